@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/KovaValueTreeHandler.h"
+
+/** The processor's parameter store: the value-tree handler plus the processor's multi-timer,
+    parameter listener and tree listener, the state tag and the pitch-fill generator.
+    [message thread, except parameterChanged, which runs on whichever thread set the value] */
+class KovaParamBase : public KovaValueTreeHandler,
+                      public juce::MultiTimer,
+                      public juce::AudioProcessorValueTreeState::Listener,
+                      public juce::ValueTree::Listener
+{
+public:
+    explicit KovaParamBase (juce::AudioProcessor& processor);
+    ~KovaParamBase() override;
+
+    juce::AudioProcessorValueTreeState& getValueTreeState() override { return valueTreeState; }
+
+    /** Returns the sequencer-control and Hexa snapshots to their defaults. */
+    virtual void resetSnapshotData() {}
+
+    void timerCallback (int) override {}
+
+    /** Every parameter to its default, except "seq_midich" and, while the effect lock is on,
+        the effect parameters. */
+    void loadInitPreset();
+
+    /** mode 0: random pitches 0..11 keeping their modulation; mode 1: pitches 0 and their
+        modulation cleared; any other mode: pitches 0, modulation kept. */
+    void randomizeHexaPitchParameters (int mode);
+
+    /** Runs the Hexa pitch fill for sequencer mode 4; other modes have no fill. */
+    void randomizeSequencerPitches (int sequencerMode, int mode);
+
+    /** Type of the value-tree state's tree and root tag of the state document. */
+    const juce::String stateTag { "KOVASTRATA2FREE" };
+
+    static constexpr int seqMidiChannelIndex = 4;
+    static constexpr int firstEffectIndex = 359;
+    static constexpr int lastEffectIndex = 378;
+    static constexpr int firstHexaPitchIndex = 82;
+    static constexpr int firstHexaPitchCompanionIndex = 89;
+    static constexpr int numHexaCells = 7;
+
+protected:
+    /** True when the midifx tree's "midifx_lock" reads as an integer above 0. */
+    bool isEffectLockOn() const;
+
+    juce::Random pitchRandom;
+};

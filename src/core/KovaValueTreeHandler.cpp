@@ -1,0 +1,132 @@
+#include "core/KovaValueTreeHandler.h"
+
+KovaValueTreeHandler::KovaValueTreeHandler (juce::AudioProcessor& processor)
+    : valueTreeState (processor, &undoManager)
+{
+}
+
+KovaValueTreeHandler::~KovaValueTreeHandler()
+{
+    for (const auto& id : idList)
+        valueTreeState.removeParameterListener (id, &forwarder);
+}
+
+// The value-tree state notifies synchronously on the thread that set the value, so a count per
+// thread tells whether a set reached the listener.
+static thread_local juce::uint64 parameterDeliveries = 0;
+
+void KovaValueTreeHandler::ListenerForwarder::parameterChanged (const juce::String& id, float newValue)
+{
+    ++parameterDeliveries;
+
+    if (target != nullptr)
+        target->parameterChanged (id, newValue);
+}
+
+juce::uint64 KovaValueTreeHandler::ListenerForwarder::deliveriesOnThisThread() const noexcept
+{
+    return parameterDeliveries;
+}
+
+void KovaValueTreeHandler::createParameters (juce::AudioProcessorValueTreeState::Listener& listener,
+                                             const juce::String& stateTag)
+{
+    forwarder.target = &listener;
+    idList.clearQuick();
+    parameterByIndex.clearQuick();
+
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+    {
+        const auto id = table.getId (i);
+        const auto name = table.getName (i);
+        const auto defaultValue = table.getDefault (i);
+
+        auto attributes = juce::AudioProcessorValueTreeStateParameterAttributes()
+                              .withLabel (name)
+                              .withAutomatable (table.isAutomatable (i))
+                              .withMeta (false)
+                              .withDiscrete (false)
+                              .withBoolean (false)
+                              .withCategory (juce::AudioProcessorParameter::genericParameter);
+
+        auto* parameter = valueTreeState.createAndAddParameter (
+            std::make_unique<juce::AudioProcessorValueTreeState::Parameter> (juce::ParameterID { id, 1 },
+                                                                             name,
+                                                                             table.getRange (i),
+                                                                             defaultValue,
+                                                                             attributes));
+        jassert (parameter != nullptr);
+
+        valueTreeState.addParameterListener (id, &forwarder);
+        idList.add (id);
+        parameterByIndex.add (parameter);
+
+        forwarder.parameterChanged (id, defaultValue);
+    }
+
+    valueTreeState.state = juce::ValueTree (stateTag);
+    createExtraTrees();
+}
+
+void KovaValueTreeHandler::createExtraTrees()
+{
+    velocurveTree = juce::ValueTree ("velocurve");
+
+    // Both default points carry the type "point1"; readers of the curve accept any child.
+    juce::ValueTree first ("point1"), last ("point1");
+    first.setProperty ("xfactor", 0.0, nullptr).setProperty ("yfactor", 1.0, nullptr).setProperty ("breakflag", true, nullptr);
+    last.setProperty ("xfactor", 1.0, nullptr).setProperty ("yfactor", 0.0, nullptr).setProperty ("breakflag", true, nullptr);
+    velocurveTree.addChild (first, 0, nullptr);
+    velocurveTree.addChild (last, 1, nullptr);
+    velocurveTree.setProperty ("tablestr", juce::String(), nullptr);
+
+    scaleTree = juce::ValueTree ("scale");
+    scaleTree.setProperty ("scale_map", juce::String(), nullptr);
+
+    midifxTree = juce::ValueTree ("midifx");
+    midifxTree.setProperty ("midifx_order", "MIDIFX:20 10 40", nullptr);
+    midifxTree.setProperty ("viewposfactorx", 0.0, nullptr);
+    midifxTree.setProperty ("midifx_lock", 0, nullptr);
+    midifxTree.setProperty ("midifx_scalelabel", "Scale", nullptr);
+
+    uistateTree = juce::ValueTree ("uistate");
+    uistateTree.setProperty ("modsnapwndw", 0, nullptr);
+    uistateTree.setProperty ("bottompanel", 1, nullptr);
+
+    for (int i = 1; i <= 4; ++i)
+        uistateTree.setProperty ("macrobutton_mode" + juce::String (i), 0, nullptr);
+}
+
+void KovaValueTreeHandler::setParameterByIndex (int index, float value)
+{
+    jassert (juce::isPositiveAndBelow (index, parameterByIndex.size()));
+    auto* parameter = parameterByIndex.getUnchecked (index);
+    const auto normalised = parameter->convertTo0to1 (value);
+    const auto deliveriesBefore = forwarder.deliveriesOnThisThread();
+
+    parameter->setValueNotifyingHost (normalised);
+
+    // The value-tree state stays silent when a value does not change; callers rely on every
+    // set reaching the listener, so deliver that one ourselves.
+    if (forwarder.deliveriesOnThisThread() == deliveriesBefore)
+        forwarder.parameterChanged (idList[index], parameter->convertFrom0to1 (normalised));
+}
+
+float KovaValueTreeHandler::getParameterByIndex (int index) const
+{
+    jassert (juce::isPositiveAndBelow (index, parameterByIndex.size()));
+    const auto* parameter = parameterByIndex.getUnchecked (index);
+    return parameter->convertFrom0to1 (parameter->getValue());
+}
+
+void KovaValueTreeHandler::undo()
+{
+    if (undoManager.canUndo())
+        undoManager.undo();
+}
+
+void KovaValueTreeHandler::redo()
+{
+    if (undoManager.canRedo())
+        undoManager.redo();
+}

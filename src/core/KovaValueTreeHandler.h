@@ -1,0 +1,73 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "core/ParameterTable.h"
+
+/** Owns the host parameters' value-tree state, the parameter table and the small state trees
+    beside them (uistate, midifx, velocurve, scale) and the rack-order value.
+    [message thread; the host's thread during a state restore] */
+class KovaValueTreeHandler
+{
+public:
+    explicit KovaValueTreeHandler (juce::AudioProcessor& processor);
+    virtual ~KovaValueTreeHandler();
+
+    virtual juce::AudioProcessorValueTreeState& getValueTreeState() = 0;
+
+    /** Sets a parameter by host index, value in the parameter's own units; notifies the host
+        and the parameter listener synchronously on the calling thread. */
+    void setParameterByIndex (int index, float value);
+
+    /** The current value of a parameter by host index, in its own units. */
+    float getParameterByIndex (int index) const;
+
+    const ParameterTable& getParameterTable() const noexcept { return table; }
+    const juce::StringArray& getIdList() const noexcept { return idList; }
+
+    juce::ValueTree& getUiStateTree() noexcept     { return uistateTree; }
+    juce::ValueTree& getMidiFxTree() noexcept      { return midifxTree; }
+    juce::ValueTree& getVeloCurveTree() noexcept   { return velocurveTree; }
+    juce::ValueTree& getScaleTree() noexcept       { return scaleTree; }
+    juce::Value& getRackOrderValue() noexcept      { return rackOrderValue; }
+
+    void undo();
+    void redo();
+
+protected:
+    /** Creates the 390 host parameters in table order and delivers each default once through
+        the listener; then builds the extra trees. Called once by the processor's constructor. */
+    void createParameters (juce::AudioProcessorValueTreeState::Listener& listener, const juce::String& stateTag);
+
+    /** True once every host parameter exists. */
+    std::atomic<bool> parametersCreated { false };
+
+    juce::CriticalSection handlerLock;
+
+    // The undo manager is declared before the value-tree state that points at it, so that it
+    // outlives it.
+    juce::UndoManager undoManager;
+    juce::AudioProcessorValueTreeState valueTreeState;
+
+private:
+    void createExtraTrees();
+
+    ParameterTable table;
+    juce::StringArray idList;
+    juce::Array<juce::RangedAudioParameter*> parameterByIndex;
+    /** Sits between the value-tree state and the processor's listener. */
+    struct ListenerForwarder final : public juce::AudioProcessorValueTreeState::Listener
+    {
+        void parameterChanged (const juce::String& id, float newValue) override;
+        juce::uint64 deliveriesOnThisThread() const noexcept;
+
+        juce::AudioProcessorValueTreeState::Listener* target = nullptr;
+    };
+
+    ListenerForwarder forwarder;
+
+    juce::ValueTree uistateTree, midifxTree, velocurveTree, scaleTree;
+    juce::Value rackOrderValue;
+
+    JUCE_DECLARE_NON_COPYABLE (KovaValueTreeHandler)
+};

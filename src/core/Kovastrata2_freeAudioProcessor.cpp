@@ -1,0 +1,199 @@
+#include "core/Kovastrata2_freeAudioProcessor.h"
+
+#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+
+namespace
+{
+    /** The marker written into a block in which the engine wrote nothing. Built once, so that the
+        audio thread only copies its four bytes. */
+    const juce::MidiMessage& emptyBlockMarker()
+    {
+        static const auto marker = juce::MidiMessage::textMetaEvent (1, "d");
+        return marker;
+    }
+}
+
+Kovastrata2_freeAudioProcessor::Kovastrata2_freeAudioProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      KovaParamBase (static_cast<juce::AudioProcessor&> (*this))
+{
+    midiTrigger.buildIds();
+
+    engine = std::make_unique<KovaQuilt2_MainEngine>();
+
+    parametersCreated = false;
+    createParameters (*this, stateTag);
+    hostStartSync = hostNeedsStartSync (juce::PluginHostType().type);
+    parametersCreated = true;
+
+    emptyBlockMarker();
+    midiMapEvents.ensureStorageAllocated (512);
+    pieceMapEvents.ensureStorageAllocated (512);
+}
+
+Kovastrata2_freeAudioProcessor::~Kovastrata2_freeAudioProcessor()
+{
+    for (const auto timerId : { 0, 10, 11 })
+        juce::MultiTimer::stopTimer (timerId);
+}
+
+bool Kovastrata2_freeAudioProcessor::hostNeedsStartSync (juce::PluginHostType::HostType type) noexcept
+{
+    using Host = juce::PluginHostType;
+
+    static constexpr Host::HostType startSyncHosts[] {
+        Host::AppleLogic,
+        Host::SteinbergCubase4, Host::SteinbergCubase5, Host::SteinbergCubase5Bridged,
+        Host::SteinbergCubase6, Host::SteinbergCubase7, Host::SteinbergCubase8, Host::SteinbergCubase8_5,
+        Host::SteinbergCubase9, Host::SteinbergCubase9_5, Host::SteinbergCubase10, Host::SteinbergCubase10_5,
+        Host::SteinbergCubaseGeneric
+    };
+
+    return std::find (std::begin (startSyncHosts), std::end (startSyncHosts), type) != std::end (startSyncHosts);
+}
+
+//==============================================================================
+void Kovastrata2_freeAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    const auto largest = (juce::uint32) juce::jmax (0, maximumExpectedSamplesPerBlock);
+
+    if (largest <= processSpec.maximumBlockSize && juce::approximatelyEqual (sampleRate, processSpec.sampleRate))
+        return;
+
+    processSpec.sampleRate = sampleRate;
+    processSpec.maximumBlockSize = juce::jmax (processSpec.maximumBlockSize, largest);
+    processSpec.numChannels = 2;
+
+    // Room for what one block can carry, so that the audio thread never grows these buffers.
+    const auto midiBytes = (size_t) juce::jmax (4096, (int) processSpec.maximumBlockSize * 16);
+    outputMidi.ensureSize (midiBytes);
+    pieceOutput.ensureSize (midiBytes);
+    pieceInput.ensureSize (midiBytes);
+
+    transport.prepare (sampleRate);
+    engine->prepare (processSpec);
+    engine->reset();
+}
+
+bool Kovastrata2_freeAudioProcessor::shouldWriteEmptyBlockMarker() const noexcept
+{
+    // An LV2 host passes the meta event on as raw bytes FF 01 01 64, which a synth downstream
+    // would read as a System Reset; VST3 drops meta events by itself.
+    return wrapperType != wrapperType_LV2;
+}
+
+void Kovastrata2_freeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+    buffer.clear();
+
+    const auto numSamples = buffer.getNumSamples();
+    midiMapEvents.clearQuick();
+
+    if (numSamples < 1)
+        return;
+
+    auto* hostPlayHead = getPlayHead();
+    const auto position = transport.positionForBlock (hostPlayHead != nullptr ? hostPlayHead->getPosition()
+                                                                          : juce::Optional<juce::AudioPlayHead::PositionInfo>(),
+                                                      numSamples);
+    outputMidi.clear();
+    const auto largest = juce::jmax (1, (int) processSpec.maximumBlockSize);
+
+    if (numSamples <= largest)
+        engine->renderBlock (midi, outputMidi, midiMapEvents, numSamples, position);
+    else
+        for (int start = 0; start < numSamples; start += largest)
+            renderPiece (midi, start, juce::jmin (largest, numSamples - start), position);
+
+    if (outputMidi.isEmpty() && shouldWriteEmptyBlockMarker())
+        outputMidi.addEvent (emptyBlockMarker(), numSamples - 1);
+
+    midi.swapWith (outputMidi);
+}
+
+void Kovastrata2_freeAudioProcessor::renderPiece (juce::MidiBuffer& midi, int start, int numSamples,
+                                                  const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept
+{
+    // A host sent more than it announced: the engine's buffers hold only the prepared largest
+    // block, so the block is rendered in pieces, each with its own transport position.
+    pieceInput.clear();
+    pieceInput.addEvents (midi, start, numSamples, -start);
+
+    pieceMapEvents.clearQuick();
+
+    for (auto event : midiMapEvents)
+    {
+        if (event.sampleOffset >= start && event.sampleOffset < start + numSamples)
+        {
+            event.sampleOffset -= start;
+            pieceMapEvents.add (event);
+        }
+    }
+
+    juce::Optional<juce::AudioPlayHead::PositionInfo> piecePosition;
+
+    if (position.hasValue())
+        piecePosition = HostTransport::advancedBy (*position, start, processSpec.sampleRate);
+
+    pieceOutput.clear();
+    engine->renderBlock (pieceInput, pieceOutput, pieceMapEvents, numSamples, piecePosition);
+    outputMidi.addEvents (pieceOutput, 0, numSamples, start);
+}
+
+void Kovastrata2_freeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    buffer.clear();
+}
+
+//==============================================================================
+juce::AudioProcessorEditor* Kovastrata2_freeAudioProcessor::createEditor()
+{
+    return new Kovastrata2_freeAudioProcessorEditor (*this, getUiStateTree().createCopy(), midiMapStateTree.createCopy());
+}
+
+//==============================================================================
+void Kovastrata2_freeAudioProcessor::parameterChanged (const juce::String& parameterId, float newValue)
+{
+    if (midiTrigger.setParameterIfOwned (parameterId, newValue))
+        return;
+}
+
+//==============================================================================
+void Kovastrata2_freeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::XmlElement document (stateTag);
+    document.setAttribute ("pluginVersion", JucePlugin_VersionString);
+
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+        document.setAttribute (getIdList()[i], getParameterByIndex (i));
+
+    copyXmlToBinary (document, destData);
+}
+
+void Kovastrata2_freeAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto document = getXmlFromBinary (data, sizeInBytes);
+
+    if (document == nullptr || ! document->hasTagName (stateTag))
+        return;
+
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+    {
+        const auto& id = getIdList()[i];
+
+        if (! document->hasAttribute (id))
+            continue;
+
+        const auto value = document->getDoubleAttribute (id);
+
+        if (std::isfinite (value))
+            setParameterByIndex (i, (float) value);
+    }
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new Kovastrata2_freeAudioProcessor();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+/** The fixed catalogue of the 390 host parameters: id, display name, range and default per entry.
+
+    The table index is the host's parameter index, so the order of the entries is part of the
+    plug-in's external interface and never changes once shipped.
+
+    Written once by the constructor on the message thread; read afterwards by any thread (immutable).
+*/
+class ParameterTable
+{
+public:
+    static constexpr int numParameters = 390;
+
+    ParameterTable();
+
+    juce::String getId (int index) const;
+    juce::String getName (int index) const;
+    juce::NormalisableRange<float> getRange (int index) const;
+    /** The default in the parameter's own units (not normalised). */
+    float getDefault (int index) const;
+    /** True for every entry in this build; kept so a host parameter can be made non-automatable later. */
+    bool isAutomatable (int index) const;
+
+    /** The index of the entry with this id, or -1. A linear search: for tests and the message thread only. */
+    int indexOf (const juce::String& id) const;
+
+private:
+    struct Row;
+
+    void addRow (const Row& row);
+    void addEntry (const juce::String& id, const juce::String& name, juce::NormalisableRange<float> range, float def);
+    void addCompanions (const juce::String& id, const juce::String& baseName, int slots);
+
+    static bool isValidIndex (int index) noexcept { return juce::isPositiveAndBelow (index, numParameters); }
+
+    juce::StringArray ids;
+    juce::StringArray names;
+    std::vector<juce::NormalisableRange<float>> ranges;
+    std::vector<float> defaults;
+    juce::Array<int> nonAutomatableIndices;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterTable)
+};

@@ -1,0 +1,61 @@
+#include "engine/HostTransport.h"
+
+void HostTransport::prepare (double newSampleRate) noexcept
+{
+    sampleRate = newSampleRate;
+    reset();
+}
+
+void HostTransport::reset() noexcept
+{
+    last = juce::nullopt;
+    lastBlockLength = 0;
+}
+
+juce::Optional<HostTransport::Position> HostTransport::positionForBlock (const juce::Optional<Position>& hostPosition,
+                                                                          int numSamples) noexcept
+{
+    juce::Optional<Position> result;
+
+    if (hostPosition.hasValue())
+        result = complete (*hostPosition);
+    else if (last.hasValue() && last->getIsPlaying())
+        result = advancedBy (*last, lastBlockLength, sampleRate);
+
+    last = result;
+    lastBlockLength = numSamples;
+    return result;
+}
+
+juce::Optional<HostTransport::Position> HostTransport::complete (Position position) const noexcept
+{
+    if (! position.getPpqPosition().hasValue())
+    {
+        const auto bpm = position.getBpm();
+        const auto samples = position.getTimeInSamples();
+
+        if (bpm.hasValue() && *bpm > 0.0 && samples.hasValue())
+            position.setPpqPosition ((double) *samples / sampleRate * *bpm / 60.0);
+    }
+
+    return position;
+}
+
+HostTransport::Position HostTransport::advancedBy (Position position, int numSamples, double rate) noexcept
+{
+    if (numSamples == 0)
+        return position;
+
+    if (const auto samples = position.getTimeInSamples())
+        position.setTimeInSamples (*samples + numSamples);
+
+    if (const auto seconds = position.getTimeInSeconds())
+        position.setTimeInSeconds (*seconds + numSamples / rate);
+
+    const auto bpm = position.getBpm();
+
+    if (const auto ppq = position.getPpqPosition(); ppq.hasValue() && bpm.hasValue())
+        position.setPpqPosition (*ppq + numSamples / rate * *bpm / 60.0);
+
+    return position;
+}

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include "core/Kovastrata2_freeAudioProcessor.h"
+#include "harness/HostHarness.h"
+
+namespace
+{
+    struct ProcessorFixture : public ::testing::Test
+    {
+        HostHarness host { 48000.0, 512 };
+        Kovastrata2_freeAudioProcessor& processor = host.getProcessorAs<Kovastrata2_freeAudioProcessor>();
+
+        int indexOf (const juce::String& id) const { return processor.getParameterTable().indexOf (id); }
+    };
+
+    juce::MidiBuffer processOnce (juce::AudioProcessor& processor, int numSamples, juce::MidiBuffer midi)
+    {
+        juce::AudioBuffer<float> audio (2, numSamples);
+        processor.processBlock (audio, midi);
+        return midi;
+    }
+}
+
+TEST_F (ProcessorFixture, HostSeesTheFixedAnswers)
+{
+    EXPECT_EQ (processor.getName(), "KOVA-Strata2_free");
+    EXPECT_TRUE (processor.acceptsMidi());
+    EXPECT_TRUE (processor.producesMidi());
+    EXPECT_TRUE (processor.isMidiEffect());
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_EQ (processor.getBusCount (true), 0);
+    ASSERT_EQ (processor.getBusCount (false), 1);
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (processor.getBus (false, 0)->getDefaultLayout(), juce::AudioChannelSet::stereo());
+}
+
+TEST_F (ProcessorFixture, HostParametersFollowTheTable)
+{
+    const auto& parameters = processor.getParameters();
+    ASSERT_EQ (parameters.size(), ParameterTable::numParameters);
+
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]);
+        ASSERT_NE (parameter, nullptr);
+        EXPECT_EQ (parameter->getParameterIndex(), i);
+        EXPECT_EQ (parameter->paramID, processor.getParameterTable().getId (i));
+        EXPECT_EQ (parameter->getName (100), processor.getParameterTable().getName (i));
+        EXPECT_EQ (parameter->getLabel(), processor.getParameterTable().getName (i));
+        EXPECT_TRUE (parameter->isAutomatable());
+        EXPECT_FLOAT_EQ (parameter->convertFrom0to1 (parameter->getDefaultValue()), processor.getParameterTable().getDefault (i)) << i;
+        EXPECT_FLOAT_EQ (processor.getParameterByIndex (i), processor.getParameterTable().getDefault (i)) << i;
+    }
+}
+
+TEST_F (ProcessorFixture, AnEmptyBlockCarriesOneMarkerAtItsLastSample)
+{
+    const auto midi = processOnce (processor, 300, {});
+
+    ASSERT_EQ (midi.getNumEvents(), 1);
+    const auto event = *midi.begin();
+    EXPECT_EQ (event.samplePosition, 299);
+    EXPECT_TRUE (event.getMessage().isTextMetaEvent());
+    EXPECT_EQ (event.getMessage().getTextFromTextMetaEvent(), "d");
+}
+
+TEST_F (ProcessorFixture, InputNotesNeverPassThrough)
+{
+    juce::MidiBuffer input;
+    input.addEvent (juce::MidiMessage::noteOn (1, 30, (juce::uint8) 100), 3);
+    input.addEvent (juce::MidiMessage::controllerEvent (1, 7, 100), 10);
+
+    const auto midi = processOnce (processor, 128, input);
+
+    for (const auto metadata : midi)
+        EXPECT_TRUE (metadata.getMessage().isTextMetaEvent());
+}
+
+TEST_F (ProcessorFixture, AZeroLengthBlockLeavesTheBufferAlone)
+{
+    juce::MidiBuffer input;
+    input.addEvent (juce::MidiMessage::noteOn (1, 30, (juce::uint8) 100), 0);
+
+    const auto midi = processOnce (processor, 0, input);
+
+    ASSERT_EQ (midi.getNumEvents(), 1);
+    EXPECT_TRUE ((*midi.begin()).getMessage().isNoteOn());
+}
+
+TEST_F (ProcessorFixture, ABlockLongerThanAnnouncedIsPlayedSafely)
+{
+    const auto midi = processOnce (processor, 5000, {});
+
+    ASSERT_EQ (midi.getNumEvents(), 1);
+    EXPECT_EQ ((*midi.begin()).samplePosition, 4999);
+    EXPECT_EQ (processor.getProcessSpec().maximumBlockSize, 512u);
+}
+
+TEST (ProcessorPrepare, KeepsTheLargestBlockAndFollowsTheSampleRate)
+{
+    HostHarness host (44100.0, 512);
+    auto& processor = host.getProcessorAs<Kovastrata2_freeAudioProcessor>();
+
+    host.prepare (44100.0, 256);
+    EXPECT_EQ (processor.getProcessSpec().maximumBlockSize, 512u);
+    EXPECT_EQ (processor.getProcessSpec().sampleRate, 44100.0);
+
+    host.prepare (48000.0, 256);
+    EXPECT_EQ (processor.getProcessSpec().maximumBlockSize, 512u);
+    EXPECT_EQ (processor.getProcessSpec().sampleRate, 48000.0);
+
+    host.prepare (48000.0, 1024);
+    EXPECT_EQ (processor.getProcessSpec().maximumBlockSize, 1024u);
+}
+
+TEST (ProcessorWrapper, AnLv2InstanceWritesNoMarker)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_LV2);
+    HostHarness host (48000.0, 256);
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+    EXPECT_TRUE (host.processBlock (256).empty());
+}
+
+TEST (ProcessorHostStartSync, OnlyLogicAndCubaseWaitForABeatLine)
+{
+    using Host = juce::PluginHostType;
+
+    for (const auto type : { Host::AppleLogic, Host::SteinbergCubase5Bridged, Host::SteinbergCubase8, Host::SteinbergCubaseGeneric, Host::SteinbergCubase10_5 })
+        EXPECT_TRUE (Kovastrata2_freeAudioProcessor::hostNeedsStartSync (type)) << (int) type;
+
+    for (const auto type : { Host::Reaper, Host::AppleMainStage, Host::AppleGarageBand, Host::SteinbergNuendo5, Host::Ardour, Host::UnknownHost })
+        EXPECT_FALSE (Kovastrata2_freeAudioProcessor::hostNeedsStartSync (type)) << (int) type;
+}
+
+TEST_F (ProcessorFixture, TriggerSettingsTruncateAndSwitchAboveHalf)
+{
+    struct Case { const char* id; float value; bool on; int mode; };
+
+    for (const auto& c : { Case { "miditrig_mode", 1.9f, false, 1 },
+                           Case { "miditrig_onoff", 0.5f, false, 1 },
+                           Case { "miditrig_onoff", 0.51f, true, 1 },
+                           Case { "miditrig_mode", 2.0f, true, 2 } })
+    {
+        processor.parameterChanged (c.id, c.value);
+        EXPECT_EQ (processor.midiTrigger.on.load(), c.on) << c.id << " " << c.value;
+        EXPECT_EQ (processor.midiTrigger.mode.load(), c.mode) << c.id << " " << c.value;
+    }
+
+    EXPECT_FALSE (processor.midiTrigger.setParameterIfOwned ("seq_mode", 1.0f));
+}
+
+TEST_F (ProcessorFixture, SettingByIndexClampsAndAlwaysNotifies)
+{
+    const auto mode = indexOf ("miditrig_mode");
+
+    processor.setParameterByIndex (mode, 7.0f);
+    EXPECT_EQ (processor.getParameterByIndex (mode), 2.0f);
+    EXPECT_EQ (processor.midiTrigger.mode.load(), 2);
+
+    // The record is changed behind the store's back; setting the same value again must still
+    // reach it, as the snapshot push relies on.
+    processor.midiTrigger.mode = 0;
+    processor.setParameterByIndex (mode, 2.0f);
+    EXPECT_EQ (processor.midiTrigger.mode.load(), 2);
+}
+
+TEST_F (ProcessorFixture, ExtraTreesStartWithTheirDefaults)
+{
+    EXPECT_EQ (processor.getMidiFxTree()["midifx_order"].toString(), "MIDIFX:20 10 40");
+    EXPECT_EQ ((int) processor.getMidiFxTree()["midifx_lock"], 0);
+    EXPECT_EQ (processor.getMidiFxTree()["midifx_scalelabel"].toString(), "Scale");
+    EXPECT_EQ ((int) processor.getUiStateTree()["bottompanel"], 1);
+    EXPECT_EQ (processor.getScaleTree()["scale_map"].toString(), "");
+    EXPECT_EQ (processor.getVeloCurveTree().getNumChildren(), 2);
+    EXPECT_EQ (processor.getValueTreeState().state.getType().toString(), "KOVASTRATA2FREE");
+}
+
+TEST_F (ProcessorFixture, InitPresetKeepsTheChannelAndLockedEffects)
+{
+    const auto channel = indexOf ("seq_midich");
+    const auto octave = indexOf ("fx_oct");
+    const auto clock = indexOf ("seq_clock");
+
+    for (const auto lock : { 0, 1 })
+    {
+        processor.getMidiFxTree().setProperty ("midifx_lock", lock, nullptr);
+        processor.setParameterByIndex (channel, 9.0f);
+        processor.setParameterByIndex (octave, 2.0f);
+        processor.setParameterByIndex (clock, 3.0f);
+
+        processor.loadInitPreset();
+
+        EXPECT_EQ (processor.getParameterByIndex (channel), 9.0f);
+        EXPECT_EQ (processor.getParameterByIndex (clock), 7.0f);
+        EXPECT_EQ (processor.getParameterByIndex (octave), lock == 1 ? 2.0f : 0.0f);
+    }
+}
+
+TEST_F (ProcessorFixture, HexaPitchFills)
+{
+    for (int round = 0; round < 50; ++round)
+    {
+        processor.randomizeHexaPitchParameters (0);
+
+        for (int cell = 0; cell < 7; ++cell)
+            EXPECT_LT (processor.getParameterByIndex (82 + cell), 12.0f);
+    }
+
+    processor.setParameterByIndex (89, 3.0f);
+    processor.randomizeHexaPitchParameters (1);
+
+    for (int i = 82; i <= 116; ++i)
+        EXPECT_EQ (processor.getParameterByIndex (i), 0.0f) << i;
+}

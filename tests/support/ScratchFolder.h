@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** A folder that exists for the lifetime of the object and is deleted with it. */
+class ScratchFolder
+{
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+
+    const juce::File& getFolder() const noexcept { return folder; }
+
+private:
+    juce::File folder;
+
+    JUCE_DECLARE_NON_COPYABLE (ScratchFolder)
+};
+
+/** Points HOME, TMPDIR and the XDG folders of this process at fresh scratch folders, so that
+    no test reads or writes the real home folder. Call before JUCE is initialised. */
+void redirectHomeToScratch();
