@@ -1,0 +1,108 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/ModDepthCurves.h"
+#include "engine/sequencers/SeqStateParams.h"
+
+/** The eight modulatable values of a Euclid track, in record and id order. */
+enum class EuclidGroup : int
+{
+    steps,    /**< step count minus one, 0..15 */
+    pulse,    /**< pulse count minus one, 0..15 */
+    rot,      /**< rotation in steps, 0..15 */
+    pitch,    /**< MIDI note 0..127 */
+    velo,     /**< 0..1 */
+    gate,     /**< fraction of the step, 0..1 */
+    acc,      /**< 0..1 */
+    pshift    /**< interval of the pitch-relative mode, semitones */
+};
+
+/** One track of a Euclid snapshot, built with track 1's defaults.
+    Written by the parameter dispatch on any thread (atomic exchanges); read by the Euclid engine on the
+    audio thread with plain loads. */
+struct EuclidTrack
+{
+    static constexpr int numGroups = 8;
+
+    EuclidTrack() noexcept;
+
+    ModulatableValue& operator[] (EuclidGroup g) noexcept { return groups[(size_t) g]; }
+    const ModulatableValue& operator[] (EuclidGroup g) const noexcept { return groups[(size_t) g]; }
+
+    /** The id suffix of group g ("_steps" ...). */
+    static const char* getGroupSuffix (int g) noexcept;
+
+    std::atomic<bool> on { true };
+    std::atomic<float> pmodrng { 0.0f };   /**< a full modulation moves the pitch by pmodrng + 1 octaves */
+    std::atomic<bool> prelmode { false };  /**< tracks 2..4 follow track 1's note */
+    std::array<ModulatableValue, numGroups> groups;
+};
+
+/** The four tracks of one snapshot, track 1 first. */
+struct EuclidSnapshot
+{
+    static constexpr int numTracks = 4;
+
+    int index = 0;
+    std::array<EuclidTrack, numTracks> tracks;
+};
+
+/** The Euclid sequencer's parameter state: twelve snapshots, the per-track rebuild flags, the ids that
+    write them, and the rotated patterns the engine publishes for the Euclid panel.
+    Nothing saves or restores these snapshots. */
+class EuclidParams
+{
+public:
+    using PatternList = std::vector<std::vector<int>>;
+
+    static constexpr int numSnapshots = SeqStateStore::numSnapshots;
+    static constexpr int numTracks = EuclidSnapshot::numTracks;
+    static constexpr int idsPerTrack = 44;
+    static constexpr int numIds = numTracks * idsPerTrack;   // 176
+
+    EuclidParams();
+
+    /** Fills the id list; called once by the processor's constructor (message thread). */
+    void buildIds();
+
+    /** When the id is ours, stores the value into the given snapshot and returns true; otherwise false. */
+    bool setParameterIfOwned (const juce::String& id, float value, int snapshot);
+
+    /** Stores the value into the field the id's list position names; a foreign id is ignored. */
+    void setParameter (const juce::String& id, float value, int snapshot);
+
+    /** Per-track steps, pulse, rotation and pitch into every snapshot, every depth and source to 0. */
+    void resetToDefaults() noexcept;
+
+    /** [audio thread] Swaps a freshly built list with the published one under the lock and marks it changed;
+        fresh receives the previous list. */
+    void publishPatterns (PatternList& fresh) noexcept;
+
+    /** [message thread] When the patterns changed, swaps the published list into dest, clears the mark and
+        returns true; otherwise leaves dest alone and returns false. */
+    bool takePublishedPatterns (PatternList& dest);
+
+    const juce::StringArray& getIds() const noexcept { return ids.getIds(); }
+
+    /** The default value of group g on track t (0-based). */
+    static float getTrackDefault (int track, EuclidGroup g) noexcept;
+
+    std::array<EuclidSnapshot, numSnapshots> snapshots;
+    std::atomic<bool> patternsChanged { false };
+    /** Set by a steps or pulse change (in any snapshot), cleared by the engine when it rebuilds the track. */
+    std::array<std::atomic<bool>, numTracks> rebuild;
+    int snapshotCount = numSnapshots;
+    juce::ValueTree snapshotTree { "Euclid_Snapshot" };   /**< stays empty */
+    juce::ValueTree defaultTree { "DefaultTree" };
+
+private:
+    void store (int position, float value, EuclidSnapshot& snapshot) noexcept;
+
+    ModDepthCurvesRef depthCurves;      // held for the state's life, as every holder of the shared curves
+    SeqStateIdList ids;
+    PatternList publishedPatterns;      // guarded by patternLock
+    juce::CriticalSection patternLock;
+
+    JUCE_DECLARE_NON_COPYABLE (EuclidParams)
+};

@@ -1,0 +1,76 @@
+#include "engine/sequencers/Step16Params.h"
+
+void Step16Snapshot::resetToDefaults() noexcept
+{
+    resetVoiceToDefaults();
+    SeqStateStore::resetAll (stepAction, 0);
+    SeqStateStore::resetAll (divideRepeat, 0);
+    SeqStateStore::resetAll (probability, 1.0f);
+}
+
+Step16Params::Step16Params()
+{
+    for (int i = 0; i < numSnapshots; ++i)
+        snapshots[(size_t) i].index = i;
+
+    resetToDefaults();
+
+    StepVoiceSnapshot::addVoiceDefaults (defaultTree, "step16");
+    SeqStateStore::addFamilyDefaults (defaultTree, "step16_stepact", 0, 0, false);
+    SeqStateStore::addFamilyDefaults (defaultTree, "step16_stepactdivmul", 0, 0, false);
+    SeqStateStore::addFamilyDefaults (defaultTree, "step16_prob", 1.0, 0, false);
+}
+
+void Step16Params::buildIds()
+{
+    ids.clear();
+    StepVoiceSnapshot::addVoiceIds (ids, "step16");
+
+    for (const auto* base : { "step16_stepact", "step16_stepactdivmul", "step16_prob" })
+        ids.addStepIds (base);
+
+    jassert (ids.size() == numIds);
+}
+
+bool Step16Params::setParameterIfOwned (const juce::String& id, float value, int snapshot)
+{
+    if (ids.indexOf (id) < 0)
+        return false;
+
+    setParameter (id, value, snapshot);
+    return true;
+}
+
+void Step16Params::setParameter (const juce::String& id, float value, int snapshot)
+{
+    const int position = ids.indexOf (id);
+    jassert (SeqStateStore::isValidSnapshot (snapshot));
+
+    if (position >= 0 && SeqStateStore::isValidSnapshot (snapshot))
+        store (position, value, snapshots[(size_t) snapshot]);
+}
+
+void Step16Params::resetToDefaults() noexcept
+{
+    for (auto& s : snapshots)
+        s.resetToDefaults();
+}
+
+void Step16Params::store (int position, float value, Step16Snapshot& s) noexcept
+{
+    if (position < StepVoiceSnapshot::numIds)
+    {
+        s.storeVoice (position, value);
+        return;
+    }
+
+    const int offset = position - StepVoiceSnapshot::numIds;
+    const auto step = (size_t) (offset % SeqStateStore::numSteps);
+
+    switch (offset / SeqStateStore::numSteps)
+    {
+        case 0:  s.stepAction[step].exchange (SeqStateStore::toInt (value)); break;
+        case 1:  s.divideRepeat[step].exchange (SeqStateStore::toInt (value)); break;
+        default: s.probability[step].exchange (value); break;
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/sequencers/SeqStateParams.h"
+
+/** The Step16 sequencer's settings of one snapshot: the voice families (pitch with two modulation slots,
+    octave, velocity and gate with one) and per step an action, a divide/repeat choice and a probability.
+    Written by the parameter dispatch on any thread (atomic exchanges); read by the Step16 engine on the
+    audio thread with plain loads.
+*/
+struct Step16Snapshot : StepVoiceSnapshot
+{
+    Step16Snapshot() noexcept { resetToDefaults(); }
+
+    /** Every field back to its default; the index is kept. */
+    void resetToDefaults() noexcept;
+
+    StepFlags<int> stepAction;     /**< 0 Normal, 1..3 divide/repeat x2..x4, 4 Mute, 5 Skip, 6 Reverse, 7 Reset */
+    StepFlags<int> divideRepeat;   /**< for actions 1..3: 0 or below divide, 1 or above repeat */
+    StepFlags<float> probability;  /**< 0..1 */
+};
+
+/** The Step16 sequencer's parameter state: twelve snapshots and the ids that write them. */
+class Step16Params
+{
+public:
+    static constexpr int numSnapshots = SeqStateStore::numSnapshots;
+    static constexpr int numIds = 272;
+
+    Step16Params();
+
+    /** Fills the id list; called once by the processor's constructor (message thread). */
+    void buildIds();
+
+    /** When the id is ours, stores the value into the given snapshot and returns true; otherwise false. */
+    bool setParameterIfOwned (const juce::String& id, float value, int snapshot);
+
+    /** Stores the value into the field the id's list position names; a foreign id is ignored. */
+    void setParameter (const juce::String& id, float value, int snapshot);
+
+    /** Writes the defaults into all twelve snapshots, keeping their indices. */
+    void resetToDefaults() noexcept;
+
+    const juce::StringArray& getIds() const noexcept { return ids.getIds(); }
+
+    std::array<Step16Snapshot, numSnapshots> snapshots;
+    int snapshotCount = numSnapshots;
+    juce::ValueTree snapshotTree { "Step16_Snapshot" };   /**< stays empty */
+    juce::ValueTree defaultTree { "DefaultTree" };
+
+private:
+    static void store (int position, float value, Step16Snapshot& snapshot) noexcept;
+
+    SeqStateIdList ids;
+
+    JUCE_DECLARE_NON_COPYABLE (Step16Params)
+};
