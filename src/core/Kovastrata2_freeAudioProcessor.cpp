@@ -17,7 +17,16 @@ Kovastrata2_freeAudioProcessor::Kovastrata2_freeAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       KovaParamBase (static_cast<juce::AudioProcessor&> (*this))
 {
-    midiTrigger.buildIds();
+    for (int unit = 0; unit < numModUnits; ++unit)
+        mpeEnvParams[(size_t) unit].pointsTree = juce::ValueTree ("mpe" + juce::String (unit + 1));
+
+    getScaleTree().addListener (this);
+    colorMode = 1;
+    midiMapEvents.ensureStorageAllocated (MidiMapQueue::capacity);
+    pieceMapEvents.ensureStorageAllocated (MidiMapQueue::capacity);
+    emptyBlockMarker();
+
+    buildOwnerIds();
 
     engine = std::make_unique<KovaQuilt2_MainEngine>();
 
@@ -26,15 +35,60 @@ Kovastrata2_freeAudioProcessor::Kovastrata2_freeAudioProcessor()
     hostStartSync = hostNeedsStartSync (juce::PluginHostType().type);
     parametersCreated = true;
 
-    emptyBlockMarker();
-    midiMapEvents.ensureStorageAllocated (512);
-    pieceMapEvents.ensureStorageAllocated (512);
+    loadSettings();
+    midiMapStateTree.addListener (this);
+    getMidiFxTree().addListener (this);
+
+    juce::MultiTimer::startTimer (rackOrderTimer, 1000);
+    juce::MultiTimer::startTimer (initialLoadTimer, 3000);
+    juce::MultiTimer::startTimer (handOverTimer, 10);
+    loadMidiMapBaseNotes();
 }
 
 Kovastrata2_freeAudioProcessor::~Kovastrata2_freeAudioProcessor()
 {
-    for (const auto timerId : { 0, 10, 11 })
+    for (const auto timerId : { rackOrderTimer, presetModifiedTimer, allNotesOffTimer, initialLoadTimer, midiMapTimer, handOverTimer })
         juce::MultiTimer::stopTimer (timerId);
+
+    getScaleTree().removeListener (this);
+    getMidiFxTree().removeListener (this);
+    midiMapStateTree.removeListener (this);
+    engine.reset();
+}
+
+void Kovastrata2_freeAudioProcessor::buildOwnerIds()
+{
+    acidParams.buildIds();
+    darkParams.buildIds();
+    m5816Params.buildIds();
+    step16Params.buildIds();
+    hexaParams.buildIds();
+    euclidParams.buildIds();
+    seqCtrlParams.buildIds();
+    chainerParams.buildIds();
+    modUnitParams.buildIds();
+    midiTrigger.buildIds();
+
+    for (int unit = 0; unit < numModUnits; ++unit)
+    {
+        const auto u = (size_t) unit;
+        lfoParams[u].buildIds (unit);
+        probLfoParams[u].buildIds (unit);
+        stepLfoParams[u].buildIds (unit);
+        mpeEnvParams[u].buildIds (unit);
+        sahParams[u].buildIds (unit);
+    }
+
+    macroParams.buildIds();
+
+    for (auto* model : getEffectModels())
+        model->initialise();
+}
+
+std::array<MidiFxDataModelBase*, 10> Kovastrata2_freeAudioProcessor::getEffectModels() noexcept
+{
+    return { &octData, &harmonizerData, &ccData, &midiCtrlData, &noteChanceData,
+             &noteEchoData, &scaleData, &transpData, &veloData, &midiRecData };
 }
 
 bool Kovastrata2_freeAudioProcessor::hostNeedsStartSync (juce::PluginHostType::HostType type) noexcept
@@ -97,6 +151,9 @@ void Kovastrata2_freeAudioProcessor::processBlock (juce::AudioBuffer<float>& buf
     const auto position = transport.positionForBlock (hostPlayHead != nullptr ? hostPlayHead->getPosition()
                                                                           : juce::Optional<juce::AudioPlayHead::PositionInfo>(),
                                                       numSamples);
+    if (! midi.isEmpty())
+        routeMidiInputNotes (midi);
+
     outputMidi.clear();
     const auto largest = juce::jmax (1, (int) processSpec.maximumBlockSize);
 
@@ -149,47 +206,8 @@ void Kovastrata2_freeAudioProcessor::processBlockBypassed (juce::AudioBuffer<flo
 //==============================================================================
 juce::AudioProcessorEditor* Kovastrata2_freeAudioProcessor::createEditor()
 {
-    return new Kovastrata2_freeAudioProcessorEditor (*this, getUiStateTree().createCopy(), midiMapStateTree.createCopy());
-}
-
-//==============================================================================
-void Kovastrata2_freeAudioProcessor::parameterChanged (const juce::String& parameterId, float newValue)
-{
-    if (midiTrigger.setParameterIfOwned (parameterId, newValue))
-        return;
-}
-
-//==============================================================================
-void Kovastrata2_freeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    juce::XmlElement document (stateTag);
-    document.setAttribute ("pluginVersion", JucePlugin_VersionString);
-
-    for (int i = 0; i < ParameterTable::numParameters; ++i)
-        document.setAttribute (getIdList()[i], getParameterByIndex (i));
-
-    copyXmlToBinary (document, destData);
-}
-
-void Kovastrata2_freeAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    const auto document = getXmlFromBinary (data, sizeInBytes);
-
-    if (document == nullptr || ! document->hasTagName (stateTag))
-        return;
-
-    for (int i = 0; i < ParameterTable::numParameters; ++i)
-    {
-        const auto& id = getIdList()[i];
-
-        if (! document->hasAttribute (id))
-            continue;
-
-        const auto value = document->getDoubleAttribute (id);
-
-        if (std::isfinite (value))
-            setParameterByIndex (i, (float) value);
-    }
+    // The editor shares these trees: what its windows change reaches the processor's listeners.
+    return new Kovastrata2_freeAudioProcessorEditor (*this, getUiStateTree(), midiMapStateTree);
 }
 
 //==============================================================================

@@ -4,11 +4,37 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "core/KovaParamBase.h"
+#include "core/MidiMapQueue.h"
 #include "core/MidiTriggerSettings.h"
 #include "core/PluginSettingState.h"
+#include "engine/ChainerParams.h"
 #include "engine/EventRecords.h"
+#include "engine/HexaParams.h"
 #include "engine/HostTransport.h"
 #include "engine/KovaQuilt2_MainEngine.h"
+#include "engine/SeqCtrlParams.h"
+#include "engine/sequencers/AcidParams.h"
+#include "engine/sequencers/DarkParams.h"
+#include "engine/sequencers/EuclidParams.h"
+#include "engine/sequencers/M5816Params.h"
+#include "engine/sequencers/Step16Params.h"
+#include "midifx/MidiFxCcData.h"
+#include "midifx/MidiFxHarmonizerData.h"
+#include "midifx/MidiFxMidiCtrlData.h"
+#include "midifx/MidiFxNoteChanceData.h"
+#include "midifx/MidiFxNoteEchoData.h"
+#include "midifx/MidiFxOctData.h"
+#include "midifx/MidiFxScaleData.h"
+#include "midifx/MidiFxTranspData.h"
+#include "midifx/MidiFxVeloData.h"
+#include "midifx/MidiRecData.h"
+#include "modulation/LfoParams.h"
+#include "modulation/MacroParams.h"
+#include "modulation/ModUnitParams.h"
+#include "modulation/MpeEnvParams.h"
+#include "modulation/ProbLfoParams.h"
+#include "modulation/SahParams.h"
+#include "modulation/StepLfoParams.h"
 
 /** The plug-in object the host talks to: parameters, records, settings and the main engine.
     Constructed and destroyed on the message thread; prepareToPlay and processBlock run on the
@@ -47,12 +73,76 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** Fills a state document (root "KOVASTRATA2FREE"): attributes, then the children. */
+    void writeStateToXml (juce::XmlElement& xml);
+
+    /** Applies a state document (host restore and preset load); a null document does nothing. */
+    void restoreStateFromXml (const juce::XmlElement* xml);
+
+    /** A new state document, for preset files. */
+    std::unique_ptr<juce::XmlElement> createStateXml();
+
+    /** The state document as text, for the clipboard. */
+    juce::String getStateAsText();
+
     //==============================================================================
     /** The single dispatch of every parameter change, values in the parameter's own units. */
     void parameterChanged (const juce::String& parameterId, float newValue) override;
 
+    /** Writes the selected snapshot's sequencer-control and Hexa values into the host
+        parameters. [message thread] */
+    void pushSnapshotToParameters();
+
+    /** Copies sequencer-control and Hexa snapshot from into snapshot to. */
+    void copySnapshotData (int from, int to);
+
+    /** Returns the sequencer-control and Hexa snapshots to their defaults. */
+    void resetSnapshotData() override;
+
+    void timerCallback (int timerId) override;
+    using KovaMidiLearnHandler::timerCallback;
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+
+    /** The selected snapshot, 0..11. */
+    int getCurrentSnapshot() const noexcept { return currentSnapshot; }
+
     //==============================================================================
+    // The records the processor owns for its whole life, in construction order.
+    juce::Value currentStepValue, chainerPositionValue;
+
+    AcidParams acidParams;
+    DarkParams darkParams;
+    M5816Params m5816Params;
+    Step16Params step16Params;
+    HexaParams hexaParams;
+    EuclidParams euclidParams;
+    SeqCtrlParams seqCtrlParams;
+
+    static constexpr int numModUnits = 4;
+    std::array<LfoParams, numModUnits> lfoParams;
+    std::array<ProbLfoParams, numModUnits> probLfoParams;
+    std::array<StepLfoParams, numModUnits> stepLfoParams;
+    std::array<MpeEnvParams, numModUnits> mpeEnvParams;
+    std::array<SahParams, numModUnits> sahParams;
+    ModUnitParams modUnitParams;
+    MacroParams macroParams;
+    ModDisplayValues modDisplayValues;
+    ChainerParams chainerParams;
     MidiTriggerSettings midiTrigger;
+
+    MidiFxOctData octData;
+    MidiFxHarmonizerData harmonizerData;
+    MidiFxCcData ccData;
+    MidiFxMidiCtrlData midiCtrlData;
+    MidiFxNoteChanceData noteChanceData;
+    MidiFxNoteEchoData noteEchoData;
+    MidiFxScaleData scaleData { juce::ValueTree() };   // scale changes arrive through the processor's tree listener
+    MidiFxTranspData transpData;
+    MidiFxVeloData veloData;
+    MidiRecData midiRecData;
+
+    /** The ten effect data models in member order. */
+    std::array<MidiFxDataModelBase*, 10> getEffectModels() noexcept;
 
     /** The largest block and the sample rate the engine was last prepared for. */
     const juce::dsp::ProcessSpec& getProcessSpec() const noexcept { return processSpec; }
@@ -63,21 +153,56 @@ public:
     /** Logic and every Cubase type (the bridged one included) need the start near a beat line. */
     static bool hostNeedsStartSync (juce::PluginHostType::HostType type) noexcept;
 
+    /** Timer ids of the processor's multi-timer. */
+    enum TimerIds
+    {
+        rackOrderTimer = 0,
+        presetModifiedTimer = 2,
+        allNotesOffTimer = 3,
+        initialLoadTimer = 10,
+        midiMapTimer = 11,
+        handOverTimer = 12
+    };
+
+    /** [audio thread] Turns the block's key-map notes into events for the engine and the queue. */
+    void routeMidiInputNotes (const juce::MidiBuffer& midi) noexcept;
+
+    /** Reads the three key-map base notes from the MidiMapState tree into their records. */
+    void loadMidiMapBaseNotes();
+
+    const juce::Array<MidiMapEvent>& getBlockMidiMapEvents() const noexcept { return midiMapEvents; }
+
 private:
+    void buildOwnerIds();
+    void offerToOwners (const juce::String& id, float value);
+    void requestPresetModifiedMark();
+    void drainMidiMapQueue();
+    void applyMidiMapEvent (const MidiMapEvent& event);
+    static bool isOnMessageThread() noexcept;
+
     void renderPiece (juce::MidiBuffer& midi, int start, int numSamples,
                       const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept;
     bool shouldWriteEmptyBlockMarker() const noexcept;
 
     juce::dsp::ProcessSpec processSpec { 1000.0, 4, 2 };
     std::unique_ptr<KovaQuilt2_MainEngine> engine;
-    juce::Value currentStepValue, chainerPositionValue;
 
     juce::Array<MidiMapEvent> midiMapEvents, pieceMapEvents;
+    MidiMapQueue midiMapQueue;
     juce::MidiBuffer outputMidi, pieceOutput, pieceInput;
     HostTransport transport;
     juce::CriticalSection processorLock;
 
     bool hostStartSync = false;
+    std::atomic<int> currentSnapshot { 0 };
+    std::atomic<bool> restoringState { false };
+    std::atomic<bool> initialLoadPending { true };
+
+    // Work asked for off the message thread (host automation on the audio thread, the MIDI
+    // routing), carried out by the running hand-over timer on the message thread.
+    std::atomic<bool> pushRequested { false };
+    std::atomic<bool> presetModifiedRequested { false };
+    std::atomic<bool> midiMapEventsQueued { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kovastrata2_freeAudioProcessor)
 };

@@ -1,9 +1,412 @@
 #include "core/PluginSettingState.h"
 
-PluginSettingState::PluginSettingState()
-    : midiMapStateTree ("MidiMapState")
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+namespace
 {
-    midiMapStateTree.setProperty ("midimap_tp", 60, nullptr);
-    midiMapStateTree.setProperty ("midimap_snap", 36, nullptr);
-    midiMapStateTree.setProperty ("midimap_trig", 48, nullptr);
+const juce::String applicationName ("KOVA-Strata2 free");
+const juce::String settingsFolderName ("KOVA-Plugins");
+const juce::String settingsSuffix ("ini");
+
+const juce::String presetRelativePath ("KOVA-Plugins/KOVA-Strata2_free");
+const juce::String stepLfoRelativePath ("KOVA-Plugins/KOVA-StepLFO3");
+const juce::String mpeEnvRelativePath ("KOVA-Plugins/KOVA-MPENV2");
+const char* const midiFxRelativePaths[PluginSettingState::numMidiFxPresetFolders] = {
+    "KOVA-Plugins/KOVA-MidiFX/Octave",      "KOVA-Plugins/KOVA-MidiFX/Transpose",
+    "KOVA-Plugins/KOVA-MidiFX/Harmonizer",  "KOVA-Plugins/KOVA-MidiFX/Scale",
+    "KOVA-Plugins/KOVA-MidiFX/Velocity",    "KOVA-Plugins/KOVA-MidiFX/Note Chance",
+    "KOVA-Plugins/KOVA-MidiFX/Note Echo",   "KOVA-Plugins/KOVA-MidiFX/Midi Ctrl",
+    "KOVA-Plugins/KOVA-MidiFX/Midi CC",     "KOVA-Plugins/KOVA-MidiFX/Rack"
+};
+
+struct MidiMapKey
+{
+    const char* key;
+    int defaultNote;
+};
+
+// 0..127 are keys, 128 is the map window's "no key" choice, 129 means no key to the routing.
+constexpr MidiMapKey midiMapKeys[] = { { "midimap_tp", 60 }, { "midimap_snap", 36 }, { "midimap_trig", 48 } };
+constexpr int highestMidiMapNote = 129;
+
+// The editor's corner resizer keeps 0.4 .. 8 times 1140 x 650 (x 0.695 with the bottom panel hidden).
+constexpr int minStoredWidth = 456, maxStoredWidth = 9120;
+constexpr int minStoredHeight = 180, maxStoredHeight = 5200;
+
+juce::String midiFxKey (int index)
+{
+    return "presetLocation_midifx" + juce::String (index + 1);
+}
+
+juce::PropertiesFile::Options makeOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = applicationName;
+    options.filenameSuffix = settingsSuffix;
+    options.folderName = settingsFolderName;
+    options.osxLibrarySubFolder = "Application Support";
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.doNotSave = false;
+    options.millisecondsBeforeSaving = 3000;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.processLock = nullptr;
+    return options;
+}
+
+//==============================================================================
+// The settings file is hand-editable, so every value is parsed strictly: text that is not
+// entirely a number counts as absent.
+std::optional<double> parseNumber (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    const auto start = p.findEndOfWhitespace();
+    p = start;
+    const auto value = juce::CharacterFunctions::readDoubleValue (p);
+
+    if (p == start || ! p.findEndOfWhitespace().isEmpty() || ! std::isfinite (value))
+        return std::nullopt;
+
+    return value;
+}
+
+std::optional<int> parseInt (const juce::String& text, int lowest, int highest)
+{
+    const auto trimmed = text.trim();
+    const auto digits = trimmed.startsWithChar ('-') || trimmed.startsWithChar ('+') ? trimmed.substring (1) : trimmed;
+
+    if (digits.isEmpty() || digits.length() > 9 || ! digits.containsOnly ("0123456789"))
+        return std::nullopt;
+
+    const auto value = trimmed.getIntValue();
+
+    if (value < lowest || value > highest)
+        return std::nullopt;
+
+    return value;
+}
+
+std::optional<bool> parseBool (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+
+    if (trimmed == "1" || trimmed.equalsIgnoreCase ("true"))
+        return true;
+
+    if (trimmed == "0" || trimmed.equalsIgnoreCase ("false"))
+        return false;
+
+    return std::nullopt;
+}
+
+float limitScale (double scale)
+{
+    if (! std::isfinite (scale))
+        return 1.0f;
+
+    return (float) juce::jlimit ((double) PluginSettingState::minWindowScale,
+                                 (double) PluginSettingState::maxWindowScale, scale);
+}
+
+class SettingsReader
+{
+public:
+    explicit SettingsReader (const juce::PropertiesFile& f) : file (f) {}
+
+    std::optional<juce::String> text (const char* key) const
+    {
+        if (! file.containsKey (key))
+            return std::nullopt;
+
+        return file.getValue (key);
+    }
+
+    bool readBool (const char* key, bool fallback) const
+    {
+        const auto t = text (key);
+        return t ? parseBool (*t).value_or (fallback) : fallback;
+    }
+
+    std::optional<int> readInt (const char* key, int lowest, int highest) const
+    {
+        const auto t = text (key);
+        return t ? parseInt (*t, lowest, highest) : std::nullopt;
+    }
+
+    std::optional<double> readNumber (const char* key) const
+    {
+        const auto t = text (key);
+        return t ? parseNumber (*t) : std::nullopt;
+    }
+
+    /** A stored folder must be an absolute path; anything else keeps the fallback. */
+    juce::String readFolder (const juce::String& key, const juce::String& fallback) const
+    {
+        const auto t = text (key.toRawUTF8());
+        return t && juce::File::isAbsolutePath (*t) ? *t : fallback;
+    }
+
+private:
+    const juce::PropertiesFile& file;
+};
+
+juce::File linuxConfigFolder()
+{
+    if (const auto* xdg = std::getenv ("XDG_CONFIG_HOME"))
+    {
+        const auto path = juce::String::fromUTF8 (xdg);
+
+        // The XDG rules ignore a relative XDG_CONFIG_HOME.
+        if (juce::File::isAbsolutePath (path) && ! path.startsWithChar ('~'))
+            return juce::File (path);
+    }
+
+    return juce::File ("~/.config");
+}
+} // namespace
+
+//==============================================================================
+PluginSettingState::PluginSettingState()
+    : presetName (juce::var ("Preset")),
+      presetLocation (juce::var (juce::String())),
+      stepLfoPresetFolder (getDefaultPresetFolder (stepLfoRelativePath).getFullPathName()),
+      mpeEnvPresetFolder (getDefaultPresetFolder (mpeEnvRelativePath).getFullPathName()),
+      midiMapStateTree ("MidiMapState")
+{
+    for (int i = 0; i < numMidiFxPresetFolders; ++i)
+        midiFxPresetFolders[(size_t) i] = getDefaultPresetFolder (midiFxRelativePaths[i]).getFullPathName();
+
+    for (const auto& m : midiMapKeys)
+        midiMapStateTree.setProperty (m.key, m.defaultNote, nullptr);
+}
+
+PluginSettingState::~PluginSettingState() = default;
+
+//==============================================================================
+juce::File PluginSettingState::getSettingsFile()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    // JUCE's own default on Linux is a folder directly in the home folder.
+    return linuxConfigFolder().getChildFile (settingsFolderName).getChildFile (applicationName + "." + settingsSuffix);
+   #else
+    return makeOptions().getDefaultFile();
+   #endif
+}
+
+juce::File PluginSettingState::getSettingsBackupFile()
+{
+    const auto file = getSettingsFile();
+    return file.getSiblingFile (file.getFileName() + ".bak");
+}
+
+juce::File PluginSettingState::getDefaultPresetFolder (const juce::String& relativePath)
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile (relativePath);
+}
+
+juce::File PluginSettingState::getOrCreateFolder (const juce::String& path)
+{
+    if (! juce::File::isAbsolutePath (path))
+        return {};
+
+    const juce::File folder (path);
+    return folder.createDirectory().wasOk() && folder.isDirectory() ? folder : juce::File();
+}
+
+//==============================================================================
+bool PluginSettingState::openSettingsFile()
+{
+    if (settingsFile != nullptr)
+        return true;
+
+    const auto file = getSettingsFile();
+
+    if (file == juce::File())
+        return false;
+
+    // Opening only reads: a missing file is not created here.
+    settingsFile = std::make_unique<juce::PropertiesFile> (file, makeOptions());
+    settingsFileUnreadable = file.exists() && ! settingsFile->isValidFile();
+    return true;
+}
+
+void PluginSettingState::loadSettings()
+{
+    if (! openSettingsFile())
+        return;
+
+    const SettingsReader reader (*settingsFile);
+    presetLocation = reader.readFolder ("presetLocation", getDefaultPresetFolder (presetRelativePath).getFullPathName());
+    openGlOn = reader.readBool ("openglonoff", false);
+    readWindowSettings();
+    readMidiMapNotes();
+    readPresetFolders();
+}
+
+void PluginSettingState::readWindowSettings()
+{
+    const SettingsReader reader (*settingsFile);
+    const auto w = reader.readInt ("window_width", minStoredWidth, maxStoredWidth);
+    const auto h = reader.readInt ("window_height", minStoredHeight, maxStoredHeight);
+
+    // The size is one pair: when either half is unusable, both take the defaults.
+    const auto width = w && h ? *w : defaultWindowWidth;
+    const auto height = w && h ? *h : defaultWindowHeight;
+
+    windowScaleFactor = limitScale (reader.readNumber ("window_scalefactor").value_or (1.0));
+    resizeCorner = reader.readBool ("resize_rightcorner", true);
+
+    if (width != windowWidth)
+    {
+        windowWidth = width;
+        windowHeight = height;
+    }
+}
+
+void PluginSettingState::readMidiMapNotes()
+{
+    const SettingsReader reader (*settingsFile);
+
+    for (const auto& m : midiMapKeys)
+        midiMapStateTree.setProperty (m.key, reader.readInt (m.key, 0, highestMidiMapNote).value_or (m.defaultNote), nullptr);
+}
+
+void PluginSettingState::readPresetFolders()
+{
+    const SettingsReader reader (*settingsFile);
+    stepLfoPresetFolder = reader.readFolder ("presetLocation_steplfo", stepLfoPresetFolder);
+    mpeEnvPresetFolder = reader.readFolder ("presetLocation_mpe", mpeEnvPresetFolder);
+
+    for (int i = 0; i < numMidiFxPresetFolders; ++i)
+        midiFxPresetFolders[(size_t) i] = reader.readFolder (midiFxKey (i), midiFxPresetFolders[(size_t) i]);
+}
+
+//==============================================================================
+bool PluginSettingState::keepCopyOfUnreadableFile()
+{
+    const auto file = settingsFile->getFile();
+
+    if (file.existsAsFile() && ! file.copyFileTo (getSettingsBackupFile()))
+        return false;
+
+    settingsFileUnreadable = false;
+    return true;
+}
+
+void PluginSettingState::saveSettings()
+{
+    if (! openSettingsFile())
+        return;
+
+    // A file that could not be read may still hold the user's settings: keep a copy before the
+    // first write replaces it, and write nothing when even the copy fails.
+    if (settingsFileUnreadable && ! keepCopyOfUnreadableFile())
+        return;
+
+    writeAllKeys();
+    settingsFile->saveIfNeeded();
+}
+
+void PluginSettingState::writeAllKeys()
+{
+    auto& file = *settingsFile;
+    const auto noSizeStored = windowWidth < 1;
+
+    file.setValue ("presetLocation", presetLocation.toString());
+    file.setValue ("openglonoff", openGlOn);
+    file.setValue ("window_width", noSizeStored ? defaultWindowWidth : windowWidth);
+    file.setValue ("window_height", noSizeStored ? defaultWindowHeight : windowHeight);
+    file.setValue ("window_scalefactor", (double) limitScale (windowScaleFactor));
+    file.setValue ("resize_rightcorner", resizeCorner);
+    file.setValue ("colorMode", colorMode);
+
+    for (const auto& m : midiMapKeys)
+        file.setValue (m.key, midiMapStateTree.getProperty (m.key, m.defaultNote).toString().getIntValue());
+
+    file.setValue ("presetLocation_steplfo", stepLfoPresetFolder);
+    file.setValue ("presetLocation_mpe", mpeEnvPresetFolder);
+
+    for (int i = 0; i < numMidiFxPresetFolders; ++i)
+        file.setValue (midiFxKey (i), midiFxPresetFolders[(size_t) i]);
+}
+
+//==============================================================================
+void PluginSettingState::choosePresetFolder()
+{
+    const auto current = presetLocation.toString();
+    auto start = juce::File::isAbsolutePath (current) ? juce::File (current).getParentDirectory()
+                                                      : getDefaultPresetFolder (presetRelativePath).getParentDirectory();
+
+    // The preset tree may not exist yet: start at the nearest folder that does.
+    while (! start.isDirectory() && start != start.getParentDirectory())
+        start = start.getParentDirectory();
+
+    folderChooser = std::make_unique<juce::FileChooser> ("Select Preset Folder of KOVA-Strata2 free", start, juce::String());
+
+    constexpr auto flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories;
+
+    folderChooser->launchAsync (flags,
+                                [weakThis = juce::WeakReference<KovaMidiLearnHandler> (this)] (const juce::FileChooser& chooser)
+                                {
+                                    auto* self = dynamic_cast<PluginSettingState*> (weakThis.get());
+                                    const auto picked = chooser.getResult();
+
+                                    if (self == nullptr || picked == juce::File())
+                                        return;
+
+                                    self->presetLocation = picked.getFullPathName();
+                                    self->saveSettings();
+                                });
+}
+
+void PluginSettingState::markPresetModified()
+{
+    auto name = presetName.toString();
+
+    if (name.containsChar ('*'))
+        return;
+
+    if (name.isEmpty())
+        name = "Preset";
+
+    presetName = name + "*";
+}
+
+//==============================================================================
+std::pair<int, int> PluginSettingState::getWindowSize() const noexcept
+{
+    if (windowWidth < 1)
+        return { defaultWindowWidth, defaultWindowHeight };
+
+    return { windowWidth, windowHeight };
+}
+
+void PluginSettingState::setWindowSize (int width, int height) noexcept
+{
+    if (width != windowWidth)
+    {
+        windowWidth = width;
+        windowHeight = height;
+    }
+}
+
+void PluginSettingState::setWindowScaleFactor (float newScale)
+{
+    // A NaN on either side counts as a change; a non-finite request is refused.
+    if (newScale == windowScaleFactor || ! std::isfinite (newScale))
+        return;
+
+    windowScaleFactor = limitScale (newScale);
+    saveSettings();
+}
+
+void PluginSettingState::setResizeCorner (bool shouldShowCorner)
+{
+    if (shouldShowCorner == resizeCorner)
+        return;
+
+    resizeCorner = shouldShowCorner;
+    saveSettings();
 }

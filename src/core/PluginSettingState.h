@@ -1,17 +1,100 @@
 #pragma once
 
+#include <array>
+#include <utility>
+
 #include <juce_data_structures/juce_data_structures.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include "core/KovaMidiLearnHandler.h"
 
-/** What outlives a project: settings file, preset folders, window size, MIDI-map base notes.
-    [message thread] */
+/** What outlives a project: the user settings file, the preset folders, the editor's window size,
+    scale and resize corner, the MIDI-map base notes and the preset name with its modified mark.
+    [message thread] every operation, except construction and loadSettings, which run on the thread
+    that creates the plug-in. The audio thread never touches it. */
 class PluginSettingState : public KovaMidiLearnHandler
 {
 public:
+    /** Resolves the default preset folders; touches no file. */
     PluginSettingState();
-    ~PluginSettingState() override = default;
+    ~PluginSettingState() override;
 
-    int colorMode = 1;
-    juce::ValueTree midiMapStateTree;
+    static constexpr int numMidiFxPresetFolders = 10;  // nine effect units in unit-type order, then rack presets
+    static constexpr float minWindowScale = 0.4f;
+    static constexpr float maxWindowScale = 8.0f;
+
+    //==============================================================================
+    /** Reads the settings file into the members; a missing or unreadable file leaves the defaults.
+        Never creates or writes a file. */
+    void loadSettings();
+
+    /** Writes every key and then the file, if anything changed. */
+    void saveSettings();
+
+    /** Lets the user pick presetLocation with a folder chooser; saves when a folder is picked. */
+    void choosePresetFolder();
+
+    /** Appends "*" to the preset name unless it already holds one ("Preset*" for an empty name). */
+    void markPresetModified();
+
+    /** The stored editor size (width, height), or the default size when none is stored. */
+    std::pair<int, int> getWindowSize() const noexcept;
+
+    /** Stores the size when the width differs from the stored one; does not save. */
+    void setWindowSize (int width, int height) noexcept;
+
+    /** Stores a changed scale, limited to minWindowScale .. maxWindowScale, and saves. */
+    void setWindowScaleFactor (float newScale);
+
+    /** Stores a changed corner flag and saves. */
+    void setResizeCorner (bool shouldShowCorner);
+
+    void setCurrentPresetPath (const juce::String& path) { currentPresetPath = path; }
+    void setPresetName (const juce::String& name) { presetName = name; }
+
+    //==============================================================================
+    /** The settings file: $XDG_CONFIG_HOME (else ~/.config) + "KOVA-Plugins/KOVA-Strata2 free.ini"
+        on Linux, the application-data folder elsewhere. */
+    static juce::File getSettingsFile();
+
+    /** Where the first save after a settings file that could not be read keeps a copy of it. */
+    static juce::File getSettingsBackupFile();
+
+    /** A folder of the preset tree under the user's documents folder ("KOVA-Plugins/..."). */
+    static juce::File getDefaultPresetFolder (const juce::String& relativePath);
+
+    /** The folder named by path, created with its parents when missing; call before writing into it.
+        Returns an invalid File for a path that is not absolute or a folder that cannot be made. */
+    static juce::File getOrCreateFolder (const juce::String& path);
+
+    //==============================================================================
+    // The editor and the preset menus read and write these directly.
+    juce::String currentPresetPath;     // empty = no current preset
+    juce::String lastPresetSaveFolder;  // not written to the settings file
+    juce::Value presetName;
+    juce::Value presetLocation;
+    std::array<juce::String, numMidiFxPresetFolders> midiFxPresetFolders;
+    juce::String stepLfoPresetFolder;
+    juce::String mpeEnvPresetFolder;
+    bool openGlOn = false;
+    int colorMode = 1;  // written to the file, never read back
+    int windowWidth = 1140, windowHeight = 650;  // a width below 1 means none stored
+    int defaultWindowWidth = 1140, defaultWindowHeight = 650;
+    float windowScaleFactor = 1.0f;
+    bool resizeCorner = true;
+    juce::ValueTree midiMapStateTree;  // "midimap_tp", "midimap_snap", "midimap_trig"
+
+private:
+    bool openSettingsFile();
+    bool keepCopyOfUnreadableFile();
+    void readWindowSettings();
+    void readMidiMapNotes();
+    void readPresetFolders();
+    void writeAllKeys();
+
+    std::unique_ptr<juce::PropertiesFile> settingsFile;
+    bool settingsFileUnreadable = false;  // the file existed but did not parse: copy it before overwriting
+    std::unique_ptr<juce::FileChooser> folderChooser;
+
+    JUCE_DECLARE_NON_COPYABLE (PluginSettingState)
 };

@@ -22,6 +22,10 @@ public:
                       int numSamples,
                       const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept;
 
+    /** Silences everything on the next playing block (after a state restore). */
+    void requestAllNotesOff() noexcept { allNotesOffRequested = true; }
+
 private:
+    std::atomic<bool> allNotesOffRequested { false };
     juce::dsp::ProcessSpec spec { 1000.0, 4, 2 };
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -24,7 +25,9 @@ public:
         out: the step's list, cleared before the call; append this step's events.
         trigger: true when the clock fired a step (an engine sounding a sub-step sets it).
         noAdvance: set when the sounded event does not advance the step counter.
-        sampleOffset: first sample of the fired step, -1 when none; stamp it into the events. */
+        sampleOffset: first sample of the fired step, -1 when none; stamp it into the events.
+        stepDisplay: where the engine publishes the step (or cell) the editor highlights; an
+        atomic, because a juce::Value would post a message from the audio thread. */
     virtual void step (std::vector<NoteEvent>& out,
                        bool& trigger,
                        bool& noAdvance,
@@ -53,7 +56,7 @@ public:
                           int source2, double depth2,
                           int sampleIndex) const noexcept;
 
-    static constexpr float maxModulation = 0.999999f;
+    static constexpr float maxModulation = ModDepthCurves::maxModulation;
 
 protected:
     /** Available to derived engines (Acid, Step16, M5816 draw from it). */
@@ -66,5 +69,4 @@ protected:
     bool isValidStep (int index) const noexcept { return index >= stepRangeBegin && index < stepRangeEnd; }
 
 private:
-    float slotAmount (const juce::dsp::AudioBlock<float>& modBlock, int source, double depth, int sampleIndex) const noexcept;
 };

@@ -21,3 +21,44 @@ float ModDepthCurves::depthCurve (float depth) const noexcept
     return depth > 0.0f ? table.processSample (depth)
                         : -table.processSample (-depth);
 }
+
+float ModDepthCurves::slotAmount (const juce::dsp::AudioBlock<float>& modBlock,
+                                  int source, double depth, int sampleIndex) const noexcept
+{
+    const auto channel = source - 1;
+    const auto numSamples = (int) modBlock.getNumSamples();
+
+    // A source beyond the view or a sample outside it would read past the buffer: no contribution.
+    if (source < 1 || depth == 0.0 || channel >= (int) modBlock.getNumChannels() || numSamples <= 0)
+        return 0.0f;
+
+    const auto* data = modBlock.getChannelPointer ((size_t) channel);
+    float sourceValue = 0.0f;
+
+    if (sampleIndex >= 0)
+    {
+        jassert (sampleIndex < numSamples);
+
+        if (sampleIndex >= numSamples)
+            return 0.0f;
+
+        sourceValue = data[sampleIndex];
+    }
+    else
+    {
+        sourceValue = juce::FloatVectorOperations::findMinAndMax (data, numSamples).getEnd();
+    }
+
+    return depthCurve ((float) depth) * sourceValue;
+}
+
+double ModDepthCurves::modulationSum (const juce::dsp::AudioBlock<float>& modBlock,
+                                      int source1, double depth1,
+                                      int source2, double depth2,
+                                      int sampleIndex) const noexcept
+{
+    float sum = 0.0f;
+    sum += slotAmount (modBlock, source1, depth1, sampleIndex);
+    sum += slotAmount (modBlock, source2, depth2, sampleIndex);
+    return (double) juce::jlimit (-maxModulation, maxModulation, sum);
+}

@@ -23,9 +23,22 @@ public:
     /** The raw curve 3x^2.3 - 2x^3.3, in single precision, as the table is built from. */
     static float curve (float x) noexcept;
 
+    /** The modulation amount of a value with two (source, depth) slots: the sum of
+        depthCurve(depth) x source value, clamped to +-maxModulation. sampleIndex >= 0 reads
+        the sources at that sample of the view; sampleIndex < 0 reads each source's largest
+        value over the view. A slot whose source lies outside 1..channel count, or whose depth
+        is exactly 0, adds nothing. Audio thread; no allocation. */
+    double modulationSum (const juce::dsp::AudioBlock<float>& modBlock,
+                          int source1, double depth1,
+                          int source2, double depth2,
+                          int sampleIndex) const noexcept;
+
     static constexpr size_t numPoints = 512;
+    static constexpr float maxModulation = 0.999999f;
 
 private:
+    float slotAmount (const juce::dsp::AudioBlock<float>& modBlock, int source, double depth, int sampleIndex) const noexcept;
+
     juce::dsp::LookupTableTransform<float> table;
 
     JUCE_DECLARE_NON_COPYABLE (ModDepthCurves)

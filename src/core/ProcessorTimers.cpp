@@ -1,0 +1,167 @@
+// The processor's MIDI input routing, its timers and its tree listener.
+
+#include "core/Kovastrata2_freeAudioProcessor.h"
+
+namespace
+{
+    constexpr int noKey = 129;
+    constexpr int numTransposeKeys = 25;
+    constexpr int numSnapshotKeys = 12;
+    constexpr int fxTransposeIndex = 367;
+    constexpr int snapshotIndex = 336;
+}
+
+void Kovastrata2_freeAudioProcessor::loadMidiMapBaseNotes()
+{
+    transpData.baseNote.exchange ((int) midiMapStateTree.getProperty ("midimap_tp", 60));
+    chainerParams.snapshotKeyBase.exchange ((int) midiMapStateTree.getProperty ("midimap_snap", 36));
+    midiTrigger.triggerNote.exchange ((int) midiMapStateTree.getProperty ("midimap_trig", 48));
+}
+
+void Kovastrata2_freeAudioProcessor::routeMidiInputNotes (const juce::MidiBuffer& midi) noexcept
+{
+    const auto transposeBase = transpData.midiCtrl ? transpData.baseNote.load() : noKey;
+    const auto snapshotBase = chainerParams.snapMidi ? chainerParams.snapshotKeyBase.load() : noKey;
+    const auto triggerKey = midiTrigger.on ? midiTrigger.triggerNote.load() : noKey;
+
+    for (const auto metadata : midi)
+    {
+        if (metadata.numBytes < 3)
+            continue;
+
+        const auto status = metadata.data[0] & 0xf0;
+
+        if (status != 0x90 && status != 0x80)
+            continue;
+
+        const int note = metadata.data[1];
+        const auto keyDown = status == 0x90 && metadata.data[2] > 0;
+        const auto offset = metadata.samplePosition;
+        MidiMapEvent event;
+
+        if (note >= transposeBase && note < transposeBase + numTransposeKeys)
+        {
+            if (! keyDown)
+                continue;
+
+            event = { MidiMapEvent::transposeKey, offset, 1, note };
+        }
+        else if (note >= snapshotBase && note < snapshotBase + numSnapshotKeys)
+        {
+            if (! keyDown)
+                continue;
+
+            event = { MidiMapEvent::snapshotKey, offset, 1, note };
+        }
+        else if (note == triggerKey)
+        {
+            event = { MidiMapEvent::triggerKey, offset, keyDown ? 1 : 0, note };
+        }
+        else
+        {
+            continue;
+        }
+
+        // Both lists hold far more than a block's worth of keys; beyond that, keys are dropped
+        // rather than allocating on the audio thread.
+        if (midiMapEvents.size() < MidiMapQueue::capacity)
+            midiMapEvents.add (event);
+
+        midiMapQueue.push (event);
+    }
+
+    midiMapEventsQueued = true;
+}
+
+void Kovastrata2_freeAudioProcessor::drainMidiMapQueue()
+{
+    MidiMapEvent event;
+
+    while (midiMapQueue.pop (event))
+        applyMidiMapEvent (event);
+}
+
+void Kovastrata2_freeAudioProcessor::applyMidiMapEvent (const MidiMapEvent& event)
+{
+    switch (event.type)
+    {
+        case MidiMapEvent::transposeKey:
+        {
+            const auto amount = juce::jlimit (-12, 12, event.note - transpData.baseNote.load() - 12);
+            setParameterByIndex (fxTransposeIndex, (float) amount);
+            break;
+        }
+
+        case MidiMapEvent::snapshotKey:
+        {
+            const auto key = event.note - chainerParams.snapshotKeyBase.load();
+
+            if ((int) getParameterByIndex (snapshotIndex) != key)
+                setParameterByIndex (snapshotIndex, (float) juce::jlimit (0, 11, key));
+
+            break;
+        }
+
+        case MidiMapEvent::triggerKey:
+        default:
+            break;
+    }
+}
+
+void Kovastrata2_freeAudioProcessor::timerCallback (int timerId)
+{
+    if (timerId != handOverTimer)
+        juce::MultiTimer::stopTimer (timerId);
+
+    switch (timerId)
+    {
+        case rackOrderTimer:
+            getRackOrderValue() = getMidiFxTree().getProperty ("midifx_order", juce::String()).toString();
+            break;
+
+        case presetModifiedTimer:
+            markPresetModified();
+            break;
+
+        case allNotesOffTimer:
+            if (engine != nullptr)
+                engine->requestAllNotesOff();
+            break;
+
+        case initialLoadTimer:
+            initialLoadPending = false;
+            break;
+
+        case midiMapTimer:
+            drainMidiMapQueue();
+            break;
+
+        case handOverTimer:
+            if (midiMapEventsQueued.exchange (false))
+                drainMidiMapQueue();
+
+            if (pushRequested.exchange (false))
+                pushSnapshotToParameters();
+
+            if (presetModifiedRequested.exchange (false))
+                juce::MultiTimer::startTimer (presetModifiedTimer, 300);
+
+            break;
+
+        default:
+            break;
+    }
+}
+
+void Kovastrata2_freeAudioProcessor::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    if (property == juce::Identifier ("scale_map"))
+        scaleData.setScaleText (getScaleTree().getProperty ("scale_map", juce::String()).toString());
+    else if (property == juce::Identifier ("midifx_order"))
+    {
+        if (getMidiFxTree().hasProperty ("midifx_order"))
+            juce::MultiTimer::startTimer (rackOrderTimer, 10);
+    }
+    else if (tree.getType() == midiMapStateTree.getType())
+        saveSettings();
+}

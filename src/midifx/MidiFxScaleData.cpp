@@ -1,0 +1,181 @@
+#include "midifx/MidiFxScaleData.h"
+
+#include "modulation/ParamStores.h"
+
+// Scale texts start with a six-character tag ("SCALE:") that the reader skips whatever it holds.
+static constexpr int scaleTagLength = 6;
+
+static bool isScaleSeparator (juce::juce_wchar c) noexcept
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// The leading integer of [start, end) the way juce::String::getIntValue reads it (white space, an
+// optional minus, digits; 0 without digits), but saturating instead of wrapping, limited to -1..12.
+static int readScaleEntry (juce::String::CharPointerType start, juce::String::CharPointerType end) noexcept
+{
+    static constexpr int saturation = 1000;
+
+    auto p = start;
+
+    while (p != end && juce::CharacterFunctions::isWhitespace (*p))
+        ++p;
+
+    const auto negative = (p != end && *p == '-');
+
+    if (negative)
+        ++p;
+
+    auto magnitude = 0;
+
+    for (; p != end && *p >= '0' && *p <= '9'; ++p)
+        magnitude = juce::jmin (saturation, magnitude * 10 + (int) (*p - '0'));
+
+    const auto v = negative ? -magnitude : magnitude;
+    return juce::jlimit (MidiFxScaleData::mutedEntry, MidiFxScaleData::highestEntry, v);
+}
+
+MidiFxScaleData::ScaleMap MidiFxScaleData::parseScaleText (const juce::String& text)
+{
+    ScaleMap entries { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 } };
+
+    auto p = text.getCharPointer();
+
+    for (int i = 0; i < scaleTagLength && ! p.isEmpty(); ++i)
+        ++p;
+
+    if (p.isEmpty())
+        return entries;
+
+    // Adjacent separators make empty tokens (entry 0), as a token split would.
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        const auto tokenStart = p;
+
+        while (! p.isEmpty() && ! isScaleSeparator (*p))
+            ++p;
+
+        entries[i] = readScaleEntry (tokenStart, p);
+
+        if (p.isEmpty())
+            break;
+
+        ++p;
+    }
+
+    return entries;
+}
+
+MidiFxScaleData::MidiFxScaleData (juce::ValueTree tree)
+    : scaleTree (std::move (tree))
+{
+    scaleTree.addListener (this);
+}
+
+MidiFxScaleData::~MidiFxScaleData()
+{
+    scaleTree.removeListener (this);
+}
+
+void MidiFxScaleData::initialise()
+{
+    static const juce::Identifier treeType { MidiFxUnitInfo::treeType (MidiFxUnitType::Scale) };
+
+    resetIdsAndTree ({ "fx_scale_onoff", "fx_scale_root", "fx_scale_root_modsrc1", "fx_scale_root_modsrc2",
+                       "fx_scale_root_moddep1", "fx_scale_root_moddep2", "fx_scale_rootshft" },
+                     treeType);
+}
+
+void MidiFxScaleData::setParameter (const juce::String& id, float value)
+{
+    switch (parameterIds.indexOf (id))
+    {
+        case 0: ParamStores::storeSwitch (on, value); return;
+        case 1: ParamStores::storeFloat (root, value); return;
+        case 2: ParamStores::storeInt (modSource1, value); break;
+        case 3: ParamStores::storeInt (modSource2, value); break;
+        case 4: ParamStores::storeFloat (modDepth1, value); break;
+        case 5: ParamStores::storeFloat (modDepth2, value); break;
+        case 6: ParamStores::storeSwitch (rootShift, value); return;
+        default: return;
+    }
+
+    updateModActiveFlags (0);
+}
+
+void MidiFxScaleData::updateModActiveFlags (int group)
+{
+    if (group == 0)
+        modActive.exchange (isModActive (modSource1.load(), modDepth1.load(), modSource2.load(), modDepth2.load()));
+}
+
+void MidiFxScaleData::writeToTree()
+{
+    if (! stateTree.isValid())
+        return;
+
+    writeDouble ("fx_scale_root", root.load());
+
+    writeInt ("fx_scale_root_modsrc1", modSource1.load());
+    writeDouble ("fx_scale_root_moddep1", modDepth1.load());
+    writeInt ("fx_scale_root_modsrc2", modSource2.load());
+    writeDouble ("fx_scale_root_moddep2", modDepth2.load());
+
+    writeBool ("fx_scale_rootshft", rootShift.load());
+    stateTree.setProperty ("fx_scale_table", getScaleText(), nullptr);
+}
+
+void MidiFxScaleData::setScaleText (const juce::String& text)
+{
+    // Parsed before the lock is taken, so the audio thread's try-lock fails as rarely as possible.
+    const auto parsed = parseScaleText (text);
+
+    const juce::ScopedLock sl (lock);
+
+    if (text == scaleText)
+        return;
+
+    scaleText = text;
+
+    if (text.isEmpty())
+        return;
+
+    map = parsed;
+    mapChanged.exchange (true);
+}
+
+bool MidiFxScaleData::tryTakeMap (ScaleMap& dest) noexcept
+{
+    if (! mapChanged.load())
+        return false;
+
+    const juce::ScopedTryLock sl (lock);
+
+    if (! sl.isLocked())
+        return false;
+
+    dest = map;
+    mapChanged.exchange (false);
+    return true;
+}
+
+MidiFxScaleData::ScaleMap MidiFxScaleData::getMap() const
+{
+    const juce::ScopedLock sl (lock);
+    return map;
+}
+
+juce::String MidiFxScaleData::getScaleText() const
+{
+    const juce::ScopedLock sl (lock);
+    return scaleText;
+}
+
+void MidiFxScaleData::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    // Only the map text of the scale tree itself is a scale text; other properties are not.
+    static const juce::Identifier scaleMapProperty { "scale_map" };
+
+    if (tree == scaleTree && property == scaleMapProperty)
+        setScaleText (scaleTree.getProperty (property).toString());
+}

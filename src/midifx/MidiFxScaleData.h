@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+
+#include "midifx/MidiFxDataModelBase.h"
+
+/** Settings of the scale effect: root key with two modulation slots, root-shift switch and the 12-entry
+    scale map, which arrives as text from the panel, the state tree and presets.
+    Atomics: written by the parameter dispatch (host or message thread), read by the scale engine on the
+    audio thread. Map and text: written by setScaleText under lock (non-audio threads); the engine takes
+    the map with tryTakeMap, which never blocks.
+*/
+class MidiFxScaleData : public MidiFxDataModelBase,
+                        private juce::ValueTree::Listener
+{
+public:
+    static constexpr int mapSize = 12;
+    static constexpr int mutedEntry = -1;
+    static constexpr int highestEntry = 12;
+
+    using ScaleMap = std::array<int, mapSize>;
+
+    /** The text of the identity map. */
+    static constexpr const char* defaultScaleText = "SCALE:0 1 2 3 4 5 6 7 8 9 10 11";
+
+    /** Keeps a reference to tree and follows its "scale_map" property. */
+    explicit MidiFxScaleData (juce::ValueTree tree);
+    ~MidiFxScaleData() override;
+
+    void initialise() override;
+    void setParameter (const juce::String& id, float value) override;
+    void updateModActiveFlags (int group) override;
+    void writeToTree() override;
+
+    /** Replaces the map from a scale text [non-audio thread]. The text is untrusted: after its first six
+        characters, tokens split at space, line feed, carriage return and tab give the entries in order,
+        each its leading integer (0 without one) limited to -1..12; entries without a token take the
+        identity value; tokens after the twelfth are ignored. A text equal to the last one changes nothing;
+        an empty text is remembered but keeps the map. */
+    void setScaleText (const juce::String& text);
+
+    /** [audio thread] When a new map waits and the lock is free, copies it into dest, lowers mapChanged
+        and returns true; otherwise returns false at once (try again next block). */
+    bool tryTakeMap (ScaleMap& dest) noexcept;
+
+    /** [non-audio thread] The current map and the last text handed in, read under the lock. */
+    ScaleMap getMap() const;
+    juce::String getScaleText() const;
+
+    /** Reads a scale text into a map, as setScaleText does; never reads outside the text. */
+    static ScaleMap parseScaleText (const juce::String& text);
+
+    std::atomic<float> root { 0.0f };
+    std::atomic<float> modDepth1 { 0.0f };
+    std::atomic<float> modDepth2 { 0.0f };
+    std::atomic<int> modSource1 { 0 };
+    std::atomic<int> modSource2 { 0 };
+    std::atomic<bool> modActive { false };
+    std::atomic<bool> rootShift { false };
+
+    /** Raised whenever the map is replaced; lowered by the engine's tryTakeMap. */
+    std::atomic<bool> mapChanged { true };
+
+private:
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+
+    ScaleMap map { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 } }; // under lock
+    juce::String scaleText { defaultScaleText };                // under lock
+    juce::ValueTree scaleTree;
+};

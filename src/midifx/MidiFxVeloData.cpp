@@ -1,0 +1,119 @@
+#include "midifx/MidiFxVeloData.h"
+
+#include <cmath>
+
+#include "modulation/ParamStores.h"
+
+static constexpr const char* veloGroupIds[] = { "fx_vel_rnd", "fx_vel_rnghi", "fx_vel_rnglo" };
+static constexpr int numVeloGroups = 3;
+
+MidiFxVeloData::MidiFxVeloData()
+{
+    curveStaging.insertMultiple (0, 0.0f, curveSize);
+    curveCopy.insertMultiple (0, 0.0f, curveSize);
+}
+
+void MidiFxVeloData::initialise()
+{
+    static const juce::Identifier treeType { MidiFxUnitInfo::treeType (MidiFxUnitType::Velocity) };
+
+    juce::StringArray ids { "fx_vel_onoff" };
+
+    for (auto* name : veloGroupIds)
+    {
+        const juce::String base (name);
+        ids.addArray ({ base, base + "_modsrc1", base + "_modsrc2", base + "_moddep1", base + "_moddep2" });
+    }
+
+    resetIdsAndTree (ids, treeType);
+}
+
+ModulatableValue& MidiFxVeloData::groupAt (int group) noexcept
+{
+    switch (group)
+    {
+        case rngHiGroup: return rngHi;
+        case rngLoGroup: return rngLo;
+        default: return rnd;
+    }
+}
+
+void MidiFxVeloData::setParameter (const juce::String& id, float value)
+{
+    const auto index = parameterIds.indexOf (id);
+
+    if (index == 0)
+    {
+        ParamStores::storeSwitch (on, value);
+        return;
+    }
+
+    if (index < 1 || index >= 1 + numVeloGroups * groupIdCount)
+        return;
+
+    const auto group = (index - 1) / groupIdCount;
+
+    if (storeGroupField (groupAt (group), (index - 1) % groupIdCount, value))
+        updateModActiveFlags (group);
+}
+
+void MidiFxVeloData::updateModActiveFlags (int group)
+{
+    if (group >= 0 && group < numVeloGroups)
+        groupAt (group).updateModActive();
+}
+
+void MidiFxVeloData::writeToTree()
+{
+    if (! stateTree.isValid())
+        return;
+
+    for (int g = 0; g < numVeloGroups; ++g)
+    {
+        const juce::String name (veloGroupIds[g]);
+        auto& group = groupAt (g);
+
+        writeDouble (name, group.value.load());
+        writeGroupSlot (name, group, 0);
+        writeGroupSlot (name, group, 1);
+    }
+}
+
+bool MidiFxVeloData::handOverCurve (juce::Array<float>& samples)
+{
+    if (samples.size() < curveSize)
+        return false;
+
+    samples.resize (curveSize);
+
+    for (auto& s : samples)
+        if (! std::isfinite (s))
+            s = 0.0f;
+
+    const juce::ScopedLock sl (lock);
+    curveStaging.swapWith (samples);
+    curveCopy = curveStaging;
+    curveChanged.exchange (true);
+    return true;
+}
+
+bool MidiFxVeloData::tryTakeCurve (juce::Array<float>& engineStaging) noexcept
+{
+    if (! curveChanged.load())
+        return false;
+
+    const juce::ScopedTryLock sl (lock);
+
+    if (! sl.isLocked())
+        return false;
+
+    engineStaging.swapWith (curveStaging);
+    curveChanged.exchange (false);
+    return true;
+}
+
+juce::Array<float> MidiFxVeloData::getCurveCopy() const
+{
+    const juce::ScopedLock sl (lock);
+    return curveCopy;
+}

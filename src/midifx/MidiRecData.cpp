@@ -1,0 +1,15 @@
+#include "midifx/MidiRecData.h"
+
+#include "modulation/ParamStores.h"
+
+void MidiRecData::initialise()
+{
+    parameterIds.clear();
+    parameterIds.add ("record_leng");
+}
+
+void MidiRecData::setParameter (const juce::String& id, float value)
+{
+    if (parameterIds.indexOf (id) == 0)
+        ParamStores::storeInt (recordLength, value);
+}

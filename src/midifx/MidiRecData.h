@@ -1,0 +1,32 @@
+#pragma once
+
+#include "midifx/MidiFxDataModelBase.h"
+
+/** The MIDI recorder's settings and GUI signals.
+    recordLength: written by the parameter dispatch (host or message thread). armed: written by the recorder
+    panel (message thread) and cleared by the recorder (audio thread). takeReady and takeValue: written by
+    the recorder on the audio thread, read by the panel.
+*/
+class MidiRecData : public MidiFxDataModelBase
+{
+public:
+    MidiRecData() = default;
+
+    /** Builds the id list {"record_leng"}; the recorder has no state tree. */
+    void initialise() override;
+
+    /** "record_leng": the value truncated to whole bars; other ids are ignored. */
+    void setParameter (const juce::String& id, float value) override;
+
+    /** Bars to record, 0..128; 0 means 128 bars. */
+    std::atomic<int> recordLength { 0 };
+
+    /** A take starts only when armed; cleared when a take is finished. */
+    std::atomic<bool> armed { false };
+
+    /** A finished take has been published. */
+    std::atomic<bool> takeReady { false };
+
+    /** 1 while a transport run has started, 0 while stopped and after a take is published. */
+    juce::Value takeValue;
+};

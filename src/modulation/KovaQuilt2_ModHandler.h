@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include "engine/KovaProcBase.h"
+
+/** Fills the modulation source buffer once per block: channels 0-3 the modulation units,
+    4-11 the macros. In this build the units are not yet running and every channel stays at 0.
+    [audio thread, except construction] */
+class KovaQuilt2_ModHandler : public KovaProcBase
+{
+public:
+    KovaQuilt2_ModHandler() = default;
+
+    void prepare (const juce::dsp::ProcessSpec& newSpec) override { spec = newSpec; }
+    void reset() override {}
+
+    void setBpm (double) noexcept {}
+
+    /** Writes numSamples values of every source channel into the view. */
+    void renderBlock (juce::dsp::AudioBlock<float> sources, float position, bool playing,
+                      int loopIndex, bool loopEndArmed, int numSamples) noexcept;
+};

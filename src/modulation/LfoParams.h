@@ -1,0 +1,46 @@
+#pragma once
+
+#include <atomic>
+
+#include <juce_data_structures/juce_data_structures.h>
+
+/** The LFO settings of one modulation unit.
+    Written by the parameter dispatch (host or message thread); read by the LFO engine on the audio thread.
+*/
+class LfoParams
+{
+public:
+    LfoParams() = default;
+
+    /** Fills the id list for unit unitIndex (0..3): "mod" + (unitIndex + 1) + suffix. */
+    void buildIds (int unitIndex);
+
+    /** Stores the value when id is one of this record's ids. */
+    bool setParameterIfOwned (juce::String id, float value);
+
+    /** Looks the index of id up and stores value in that field; an unknown id changes nothing. */
+    void setParameter (juce::String id, float value);
+
+    std::atomic<int> wave { 0 };
+    std::atomic<float> rate { 0.5f };
+    std::atomic<bool> sync { false };
+    std::atomic<float> phase { 0.0f };
+    std::atomic<bool> invert { false };
+    std::atomic<float> offset { 0.0f }; /**< bipolar -1..1, from the 0..1 parameter */
+    std::atomic<float> jitter { 0.0f };
+    std::atomic<bool> square { false };
+    std::atomic<bool> saturate { false };
+    std::atomic<float> width { 0.0f };
+    std::atomic<float> smooth { 0.0f };
+
+    /** Raised by rate and sync stores, lowered by the engine once it has applied them. */
+    std::atomic<bool> rateChanged { true };
+
+    /** The LFO's phase at the end of each block (a double), set by the engine for the display. */
+    juce::Value phaseValue;
+
+    juce::StringArray ids;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (LfoParams)
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+
+#include <juce_core/juce_core.h>
+
+/** Kind and power switch of each of the four modulation units.
+    Written by the parameter dispatch (host or message thread); read by the modulation handler on the audio thread.
+*/
+class ModUnitParams
+{
+public:
+    static constexpr int numUnits = 4;
+
+    /** The unit kinds, in the order of each unit's engines. */
+    enum class Type : int
+    {
+        lfo = 0,
+        probLfo = 1,
+        stepLfo = 2,
+        envelope = 3,
+        sampleAndHold = 4
+    };
+
+    ModUnitParams();
+
+    /** "mod_unit" + N + "_type" for N = 1..4, then "mod_unit" + N + "_onoff" for N = 1..4. */
+    void buildIds();
+
+    /** Stores the value when id is one of this record's ids. */
+    bool setParameterIfOwned (juce::String id, float value);
+
+    std::array<std::atomic<int>, numUnits> type;
+    std::array<std::atomic<bool>, numUnits> on;
+
+    juce::StringArray ids;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (ModUnitParams)
+};

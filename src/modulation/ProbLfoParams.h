@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+
+#include <juce_data_structures/juce_data_structures.h>
+
+/** The probability-LFO settings of one modulation unit.
+    Written by the parameter dispatch (host or message thread); read by the probability-LFO engine on the audio thread.
+*/
+class ProbLfoParams
+{
+public:
+    static constexpr int numWeights = 8;
+
+    ProbLfoParams();
+
+    /** Fills the id list for unit unitIndex (0..3). */
+    void buildIds (int unitIndex);
+
+    /** Stores the value when id is one of this record's ids. */
+    bool setParameterIfOwned (juce::String id, float value);
+
+    /** Looks the index of id up and stores value in that field; an unknown id changes nothing. */
+    void setParameter (juce::String id, float value);
+
+    std::array<std::atomic<float>, numWeights> weight;
+    std::atomic<bool> rateRangeOn { false };
+    std::atomic<float> rateRangeMin { 0.0f };
+    std::atomic<float> rateRangeMax { 1.0f };
+    std::atomic<bool> phaseRangeOn { false };
+    std::atomic<float> phaseRangeMin { 0.0f };
+    std::atomic<float> phaseRangeMax { 1.0f };
+    std::atomic<float> rate { 0.5f };
+    std::atomic<bool> sync { false };
+    std::atomic<float> phase { 0.0f };
+    std::atomic<bool> phaseInvert { false };
+    std::atomic<bool> saturate { false };
+    std::atomic<bool> square { false };
+
+    /** Raised by the setter, lowered by the engine once applied. */
+    std::atomic<bool> rateChanged { true };
+    std::atomic<bool> rateRangeChanged { true };
+    std::atomic<bool> phaseRangeChanged { true };
+    std::atomic<bool> weightsChanged { true };
+
+    /** The block's highest output (a double), set by the engine for the display. */
+    juce::Value displayValue;
+
+    juce::StringArray ids;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (ProbLfoParams)
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+
+#include <juce_data_structures/juce_data_structures.h>
+
+/** The 16-step LFO settings of one modulation unit.
+    Written by the parameter dispatch (host or message thread); read by the step-LFO engine on the
+    audio thread, which also writes the published per-step rates and the current-step Value.
+*/
+class StepLfoParams
+{
+public:
+    static constexpr int numSteps = 16;
+    static constexpr int numIds = 5 + 5 * numSteps;
+
+    StepLfoParams();
+
+    /** Fills the id list for unit unitIndex (0..3) and remembers the index. */
+    void buildIds (int unitIndex);
+
+    /** Stores the value when id is one of this record's ids. */
+    bool setParameterIfOwned (juce::String id, float value);
+
+    /** Looks the index of id up and stores value in that field; an unknown id changes nothing. */
+    void setParameter (juce::String id, float value);
+
+    /** The rate multiplier of a "_slfo_m2_r" value: 0 -> 0.1, 0.5 -> 1, 1 -> 20, linear on each half. */
+    static float rateFactorFromValue (float value) noexcept;
+
+    int unitIndex = 0;
+
+    std::atomic<int> speed { 9 };
+    std::atomic<int> startStep { 0 };
+    std::atomic<int> size { 15 };
+    std::atomic<int> stepRateMode { 0 };
+    std::atomic<float> swing { 0.5f };
+    std::array<std::atomic<int>, numSteps> stepWave;
+    std::array<std::atomic<float>, numSteps> stepValue;
+    std::array<std::atomic<int>, numSteps> stepRate;
+    std::array<std::atomic<float>, numSteps> stepRateFactor;
+    std::array<std::atomic<float>, numSteps> stepOn; /**< 1 sounds, 0 silent */
+
+    /** Per-step rates in Hz, written by the engine for the panel. */
+    std::array<std::atomic<float>, numSteps> publishedRates;
+
+    /** Raised by the setter, lowered by the engine once applied. */
+    std::atomic<bool> speedChanged { true };
+    std::atomic<bool> stepRatesChanged { true };
+
+    /** The step that plays (int 0..15, -1 none), set by the engine at the end of every block. */
+    juce::Value currentStepValue;
+
+    /** Panel-side requests: "0" randomize the rows, "1" clear them; the editor writes -1 back. */
+    juce::Value randomizeTrigger;
+
+    /** The randomize amount 0..1 used with the trigger. */
+    juce::Value randomizeAmount;
+
+    juce::StringArray ids;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (StepLfoParams)
+};

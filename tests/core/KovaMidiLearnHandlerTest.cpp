@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/KovaMidiLearnHandler.h"
+
+namespace
+{
+struct MenuItem
+{
+    int id;
+    juce::String text;
+    bool enabled;
+    bool separator;
+};
+
+std::vector<MenuItem> itemsOf (const juce::PopupMenu& menu)
+{
+    std::vector<MenuItem> items;
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        items.push_back ({ item.itemID, item.text, item.isEnabled, item.isSeparator });
+    }
+
+    return items;
+}
+} // namespace
+
+TEST (KovaMidiLearnHandler, LearnableIdsFollowTheControlFamilies)
+{
+    const KovaMidiLearnHandler handler;
+    const auto& ids = handler.getLearnableIds();
+
+    // 176 step ids, 33 row and set ids, 12 scale buttons, 169 unit-1 ids, 64 matrix ids.
+    ASSERT_EQ (ids.size(), 454);
+    EXPECT_EQ (ids[0], "seqrow1_stp_ptch1");
+    EXPECT_EQ (ids[10], "seqrow3_stp_onoff1");
+    EXPECT_EQ (ids[11], "seqrow1_stp_ptch2");
+    EXPECT_EQ (ids[176], "seqrow1_onoff");
+    EXPECT_EQ (ids[208], "nscale_scale");
+    EXPECT_EQ (ids[220], "cscale_b12");
+    EXPECT_EQ (ids[221], "mod1_engine");
+    EXPECT_EQ (ids[389], "mod1_sah_dstsmth");
+    EXPECT_EQ (ids[390], "modmtrx_u1_src");
+    EXPECT_EQ (ids[453], "modmtrx_u8_dstdep");
+
+    for (const auto* id : { "mod1_lfo_rate", "mod1_dlfo_stp32", "mod1_plfo_wp8", "mod1_slfo_m2_r16", "mod1_sah_srcrate" })
+        EXPECT_TRUE (handler.isLearnable (id)) << id;
+
+    EXPECT_FALSE (handler.isLearnable ("mod2_lfo_rate"));
+    EXPECT_FALSE (handler.isLearnable (""));
+
+    const std::set<juce::String> unique (ids.begin(), ids.end());
+    EXPECT_EQ (unique.size(), (size_t) ids.size());
+}
+
+TEST (KovaMidiLearnHandler, AClickFindsTheLearnableIdOfTheControlOrItsParent)
+{
+    const KovaMidiLearnHandler handler;
+    juce::Component group, knob, orphan;
+    group.setComponentID ("mod1_lfo_rate");
+    group.addChildComponent (knob);
+
+    knob.setComponentID ("inner_knob");
+    EXPECT_EQ (handler.findLearnableId (&knob), "mod1_lfo_rate");
+
+    knob.setComponentID ("cscale_b3");
+    EXPECT_EQ (handler.findLearnableId (&knob), "cscale_b3");
+
+    group.setComponentID ("not_learnable");
+    knob.setComponentID ("inner_knob");
+    EXPECT_EQ (handler.findLearnableId (&knob), "");
+
+    orphan.setComponentID ("inner_knob");
+    EXPECT_EQ (handler.findLearnableId (&orphan), "");
+    EXPECT_EQ (handler.findLearnableId (nullptr), "");
+}
+
+TEST (KovaMidiLearnHandler, MenuOffersLearnAndUnlearnAndShowsNoAssignment)
+{
+    const KovaMidiLearnHandler handler;
+    const auto items = itemsOf (handler.createLearnMenu ("mod1_lfo_rate"));
+
+    ASSERT_EQ (items.size(), 4u);
+    EXPECT_EQ (items[0].id, 1);
+    EXPECT_EQ (items[0].text, "Midi Learn");
+    EXPECT_TRUE (items[0].enabled);
+    EXPECT_EQ (items[1].id, 2);
+    EXPECT_EQ (items[1].text, "Midi UnLearn");
+    EXPECT_TRUE (items[1].enabled);
+    EXPECT_TRUE (items[2].separator);
+    EXPECT_EQ (items[3].id, 3);
+    EXPECT_EQ (items[3].text, "Assigned CC: ---");
+    EXPECT_FALSE (items[3].enabled);
+
+    EXPECT_EQ (handler.getAssignedCc ("mod1_lfo_rate"), -1);
+    EXPECT_EQ (handler.getAssignedCc (""), -1);
+}
+
+TEST (KovaMidiLearnHandler, LearnOpensAWindowThatEndsIdleWithoutAnAssignment)
+{
+    KovaMidiLearnHandler handler;
+    EXPECT_FALSE (handler.isLearning());
+
+    handler.handleLearnMenuResult ("mod1_lfo_rate", 0);
+    EXPECT_FALSE (handler.isLearning()) << "a dismissed menu changes nothing";
+
+    handler.handleLearnMenuResult ("mod1_lfo_rate", 1);
+    EXPECT_TRUE (handler.isLearning());
+    EXPECT_EQ (handler.getPendingId(), "mod1_lfo_rate");
+    EXPECT_TRUE (handler.isTimerRunning());
+    EXPECT_EQ (handler.getTimerInterval(), 5000);
+
+    handler.handleLearnMenuResult ("mod1_lfo_rate", 2);
+    EXPECT_TRUE (handler.isLearning()) << "unlearning an unassigned id does nothing";
+
+    handler.timerCallback();
+    EXPECT_FALSE (handler.isLearning());
+    EXPECT_FALSE (handler.isTimerRunning());
+    EXPECT_EQ (handler.getAssignedCc ("mod1_lfo_rate"), -1);
+}
+
+TEST (KovaMidiLearnHandler, UnlearnAlwaysClosesTheWindow)
+{
+    KovaMidiLearnHandler handler;
+    handler.handleLearnMenuResult ("cscale_b1", 1);
+    handler.unlearn ("cscale_b1");
+
+    EXPECT_FALSE (handler.isLearning());
+    EXPECT_FALSE (handler.isTimerRunning());
+}

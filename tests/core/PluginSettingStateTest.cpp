@@ -1,0 +1,457 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/PluginSettingState.h"
+#include "support/ScratchFolder.h"
+
+namespace
+{
+/** Points XDG_CONFIG_HOME at a fresh scratch folder for one test and restores it afterwards. */
+class PluginSettings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (const auto* old = std::getenv ("XDG_CONFIG_HOME"))
+            oldConfigHome = old;
+
+        setenv ("XDG_CONFIG_HOME", configHome().getFullPathName().toRawUTF8(), 1);
+    }
+
+    void TearDown() override
+    {
+        setenv ("XDG_CONFIG_HOME", oldConfigHome.c_str(), 1);
+    }
+
+    juce::File configHome() const { return scratch.getFolder(); }
+    juce::File settingsFile() const { return PluginSettingState::getSettingsFile(); }
+
+    void writeSettings (const std::vector<std::pair<juce::String, juce::String>>& entries) const
+    {
+        juce::XmlElement root ("PROPERTIES");
+
+        for (const auto& [key, value] : entries)
+        {
+            auto* e = root.createNewChildElement ("VALUE");
+            e->setAttribute ("name", key);
+            e->setAttribute ("val", value);
+        }
+
+        ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (root.writeTo (settingsFile()));
+    }
+
+    void writeRawSettings (const juce::String& text) const
+    {
+        ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (settingsFile().replaceWithText (text));
+    }
+
+    /** The keys of the settings file in file order; empty when it does not parse. */
+    juce::StringArray storedKeys() const
+    {
+        juce::StringArray keys;
+
+        if (const auto xml = juce::parseXMLIfTagMatches (settingsFile(), "PROPERTIES"))
+            for (auto* e : xml->getChildWithTagNameIterator ("VALUE"))
+                keys.add (e->getStringAttribute ("name"));
+
+        return keys;
+    }
+
+    juce::String storedValue (const juce::String& key) const
+    {
+        if (const auto xml = juce::parseXMLIfTagMatches (settingsFile(), "PROPERTIES"))
+            for (auto* e : xml->getChildWithTagNameIterator ("VALUE"))
+                if (e->getStringAttribute ("name") == key)
+                    return e->getStringAttribute ("val");
+
+        return {};
+    }
+
+    static juce::String documents (const juce::String& relative)
+    {
+        return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile (relative).getFullPathName();
+    }
+
+    ScratchFolder scratch;
+    std::string oldConfigHome;
+};
+
+int midiMapNote (const PluginSettingState& s, const char* key)
+{
+    return (int) s.midiMapStateTree.getProperty (key, -1);
+}
+} // namespace
+
+//==============================================================================
+TEST_F (PluginSettings, SettingsFileLivesInTheXdgConfigFolder)
+{
+    EXPECT_EQ (settingsFile(), configHome().getChildFile ("KOVA-Plugins/KOVA-Strata2 free.ini"));
+    EXPECT_EQ (PluginSettingState::getSettingsBackupFile(), configHome().getChildFile ("KOVA-Plugins/KOVA-Strata2 free.ini.bak"));
+
+    const auto home = juce::File (juce::String::fromUTF8 (std::getenv ("HOME")));
+
+    for (const auto* unusable : { "", "relative/config" })
+    {
+        setenv ("XDG_CONFIG_HOME", unusable, 1);
+        EXPECT_EQ (settingsFile(), home.getChildFile (".config/KOVA-Plugins/KOVA-Strata2 free.ini")) << unusable;
+    }
+
+    unsetenv ("XDG_CONFIG_HOME");
+    EXPECT_EQ (settingsFile(), home.getChildFile (".config/KOVA-Plugins/KOVA-Strata2 free.ini"));
+}
+
+TEST_F (PluginSettings, ConstructionResolvesTheFolderTreeAndTouchesNoFile)
+{
+    const PluginSettingState s;
+
+    EXPECT_EQ (s.presetLocation.toString(), "");
+    EXPECT_EQ (s.presetName.toString(), "Preset");
+    EXPECT_EQ (s.stepLfoPresetFolder, documents ("KOVA-Plugins/KOVA-StepLFO3"));
+    EXPECT_EQ (s.mpeEnvPresetFolder, documents ("KOVA-Plugins/KOVA-MPENV2"));
+
+    const char* const fx[] = { "Octave", "Transpose", "Harmonizer", "Scale", "Velocity",
+                               "Note Chance", "Note Echo", "Midi Ctrl", "Midi CC", "Rack" };
+
+    for (size_t i = 0; i < s.midiFxPresetFolders.size(); ++i)
+        EXPECT_EQ (s.midiFxPresetFolders[i], documents (juce::String ("KOVA-Plugins/KOVA-MidiFX/") + fx[i])) << i;
+
+    EXPECT_EQ (midiMapNote (s, "midimap_tp"), 60);
+    EXPECT_EQ (midiMapNote (s, "midimap_snap"), 36);
+    EXPECT_EQ (midiMapNote (s, "midimap_trig"), 48);
+
+    EXPECT_FALSE (configHome().getChildFile ("KOVA-Plugins").exists());
+    EXPECT_FALSE (juce::File (documents ("KOVA-Plugins")).exists());
+}
+
+TEST_F (PluginSettings, WithoutAFileEveryMemberKeepsItsDefaultAndNothingIsCreated)
+{
+    {
+        PluginSettingState s;
+        s.loadSettings();
+
+        EXPECT_EQ (s.presetLocation.toString(), documents ("KOVA-Plugins/KOVA-Strata2_free"));
+        EXPECT_FALSE (s.openGlOn);
+        EXPECT_EQ (s.getWindowSize(), std::make_pair (1140, 650));
+        EXPECT_EQ (s.windowScaleFactor, 1.0f);
+        EXPECT_TRUE (s.resizeCorner);
+        EXPECT_EQ (s.colorMode, 1);
+        EXPECT_EQ (midiMapNote (s, "midimap_tp"), 60);
+        EXPECT_EQ (midiMapNote (s, "midimap_snap"), 36);
+        EXPECT_EQ (midiMapNote (s, "midimap_trig"), 48);
+        EXPECT_EQ (s.stepLfoPresetFolder, documents ("KOVA-Plugins/KOVA-StepLFO3"));
+        EXPECT_EQ (s.midiFxPresetFolders[9], documents ("KOVA-Plugins/KOVA-MidiFX/Rack"));
+    }
+
+    EXPECT_FALSE (configHome().getChildFile ("KOVA-Plugins").exists());
+    EXPECT_FALSE (juce::File (documents ("KOVA-Plugins")).exists());
+}
+
+TEST_F (PluginSettings, FirstSaveWritesAllKeysInOrder)
+{
+    PluginSettingState s;
+    s.loadSettings();
+    s.saveSettings();
+
+    juce::StringArray expected { "presetLocation", "openglonoff", "window_width", "window_height",
+                                 "window_scalefactor", "resize_rightcorner", "colorMode", "midimap_tp",
+                                 "midimap_snap", "midimap_trig", "presetLocation_steplfo", "presetLocation_mpe" };
+
+    for (int n = 1; n <= 10; ++n)
+        expected.add ("presetLocation_midifx" + juce::String (n));
+
+    EXPECT_EQ (storedKeys(), expected);
+    EXPECT_EQ (storedValue ("presetLocation"), documents ("KOVA-Plugins/KOVA-Strata2_free"));
+    EXPECT_EQ (storedValue ("midimap_trig"), "48");
+    EXPECT_FALSE (juce::File (documents ("KOVA-Plugins")).exists());
+}
+
+TEST_F (PluginSettings, EveryKeySurvivesASaveAndALoad)
+{
+    const auto folder = [this] (const juce::String& name) { return configHome().getChildFile (name).getFullPathName(); };
+
+    {
+        PluginSettingState s;
+        s.loadSettings();
+        s.presetLocation = folder ("presets");
+        s.openGlOn = true;
+        s.setWindowSize (1000, 570);
+        s.windowScaleFactor = 1.3f;
+        s.resizeCorner = false;
+        s.colorMode = 0;
+        s.midiMapStateTree.setProperty ("midimap_tp", 10, nullptr);
+        s.midiMapStateTree.setProperty ("midimap_snap", 128, nullptr);
+        s.midiMapStateTree.setProperty ("midimap_trig", "20", nullptr);
+        s.stepLfoPresetFolder = folder ("step lfo");
+        s.mpeEnvPresetFolder = folder ("envelopes");
+
+        for (size_t i = 0; i < s.midiFxPresetFolders.size(); ++i)
+            s.midiFxPresetFolders[i] = folder ("fx" + juce::String ((int) i));
+
+        s.saveSettings();
+    }
+
+    PluginSettingState s;
+    s.loadSettings();
+
+    EXPECT_EQ (s.presetLocation.toString(), folder ("presets"));
+    EXPECT_TRUE (s.openGlOn);
+    EXPECT_EQ (s.getWindowSize(), std::make_pair (1000, 570));
+    EXPECT_EQ (s.windowScaleFactor, 1.3f);
+    EXPECT_FALSE (s.resizeCorner);
+    EXPECT_EQ (s.colorMode, 1) << "the colour mode is written but never read back";
+    EXPECT_EQ (midiMapNote (s, "midimap_tp"), 10);
+    EXPECT_EQ (midiMapNote (s, "midimap_snap"), 128);
+    EXPECT_EQ (midiMapNote (s, "midimap_trig"), 20);
+    EXPECT_TRUE (s.midiMapStateTree.getProperty ("midimap_trig").isInt());
+    EXPECT_EQ (s.stepLfoPresetFolder, folder ("step lfo"));
+    EXPECT_EQ (s.mpeEnvPresetFolder, folder ("envelopes"));
+
+    for (size_t i = 0; i < s.midiFxPresetFolders.size(); ++i)
+        EXPECT_EQ (s.midiFxPresetFolders[i], folder ("fx" + juce::String ((int) i))) << i;
+}
+
+TEST_F (PluginSettings, AStoredWidthEqualToTheDefaultKeepsTheDefaultHeight)
+{
+    writeSettings ({ { "window_width", "1140" }, { "window_height", "452" } });
+    PluginSettingState s;
+    s.loadSettings();
+    EXPECT_EQ (s.getWindowSize(), std::make_pair (1140, 650));
+}
+
+TEST_F (PluginSettings, NoStoredWidthMeansTheDefaultSize)
+{
+    PluginSettingState s;
+    s.windowWidth = 0;
+    s.windowHeight = 17;
+    EXPECT_EQ (s.getWindowSize(), std::make_pair (1140, 650));
+
+    s.saveSettings();
+    EXPECT_EQ (storedValue ("window_width"), "1140");
+    EXPECT_EQ (storedValue ("window_height"), "650");
+
+    s.setWindowSize (1140, 500);
+    s.setWindowSize (1140, 400);
+    EXPECT_EQ (s.getWindowSize(), std::make_pair (1140, 500)) << "the same width changes nothing";
+}
+
+//==============================================================================
+struct StoredValueCase
+{
+    const char* key;
+    const char* text;
+    const char* expected;  // what the member reads back, as text
+};
+
+std::ostream& operator<< (std::ostream& os, const StoredValueCase& c)
+{
+    return os << c.key << "=\"" << c.text << "\"";
+}
+
+class UntrustedSettingsValue : public PluginSettings,
+                               public ::testing::WithParamInterface<StoredValueCase>
+{
+protected:
+    static juce::String readBack (const PluginSettingState& s, const juce::String& key)
+    {
+        if (key == "window_scalefactor")   return juce::String (s.windowScaleFactor);
+        if (key.startsWith ("window_"))    return juce::String (s.getWindowSize().first) + "x" + juce::String (s.getWindowSize().second);
+        if (key == "openglonoff")          return s.openGlOn ? "1" : "0";
+        if (key == "resize_rightcorner")   return s.resizeCorner ? "1" : "0";
+        if (key.startsWith ("midimap_"))   return s.midiMapStateTree.getProperty (key).toString();
+        if (key == "presetLocation")       return s.presetLocation.toString() == documents ("KOVA-Plugins/KOVA-Strata2_free") ? "default" : s.presetLocation.toString();
+        if (key == "presetLocation_mpe")   return s.mpeEnvPresetFolder == documents ("KOVA-Plugins/KOVA-MPENV2") ? "default" : s.mpeEnvPresetFolder;
+        return "?";
+    }
+};
+
+TEST_P (UntrustedSettingsValue, FallsBackOrIsLimited)
+{
+    const auto& c = GetParam();
+
+    if (juce::String (c.key) == "window_height")
+        writeSettings ({ { "window_width", "1000" }, { c.key, c.text } });
+    else if (juce::String (c.key) == "window_width")
+        writeSettings ({ { c.key, c.text }, { "window_height", "570" } });
+    else
+        writeSettings ({ { c.key, c.text } });
+
+    PluginSettingState s;
+    s.loadSettings();
+    EXPECT_EQ (readBack (s, c.key), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P (PluginSettingState, UntrustedSettingsValue, ::testing::Values (
+    StoredValueCase { "window_scalefactor", "10", "8" },
+    StoredValueCase { "window_scalefactor", "0.1", "0.4" },
+    StoredValueCase { "window_scalefactor", " 1.5 ", "1.5" },
+    StoredValueCase { "window_scalefactor", "abc", "1" },
+    StoredValueCase { "window_scalefactor", "", "1" },
+    StoredValueCase { "window_scalefactor", "1.5x", "1" },
+    StoredValueCase { "window_scalefactor", "nan", "1" },
+    StoredValueCase { "window_scalefactor", "-inf", "1" },
+    StoredValueCase { "window_scalefactor", "1e400", "1" },
+    StoredValueCase { "window_width", "1000", "1000x570" },
+    StoredValueCase { "window_width", "wide", "1140x650" },
+    StoredValueCase { "window_width", "-1000", "1140x650" },
+    StoredValueCase { "window_width", "99999999999", "1140x650" },
+    StoredValueCase { "window_width", "12.5", "1140x650" },
+    StoredValueCase { "window_height", "0", "1140x650" },
+    StoredValueCase { "window_height", "60000", "1140x650" },
+    StoredValueCase { "openglonoff", "true", "1" },
+    StoredValueCase { "openglonoff", "yes", "0" },
+    StoredValueCase { "resize_rightcorner", "0", "0" },
+    StoredValueCase { "resize_rightcorner", "garbage", "1" },
+    StoredValueCase { "midimap_tp", "129", "129" },
+    StoredValueCase { "midimap_tp", "130", "60" },
+    StoredValueCase { "midimap_snap", "-1", "36" },
+    StoredValueCase { "midimap_trig", "C3", "48" },
+    StoredValueCase { "midimap_trig", "2147483647", "48" },
+    StoredValueCase { "presetLocation", "relative/folder", "default" },
+    StoredValueCase { "presetLocation", "", "default" },
+    StoredValueCase { "presetLocation", "/some/folder", "/some/folder" },
+    StoredValueCase { "presetLocation_mpe", "C:", "default" }));
+
+//==============================================================================
+class CorruptSettingsFile : public PluginSettings,
+                            public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P (CorruptSettingsFile, LoadsDefaultsAndIsCopiedBeforeTheFirstSave)
+{
+    const juce::String corrupt (GetParam());
+    writeRawSettings (corrupt);
+
+    {
+        PluginSettingState s;
+        s.loadSettings();
+        EXPECT_EQ (s.windowScaleFactor, 1.0f);
+        EXPECT_EQ (midiMapNote (s, "midimap_tp"), 60);
+    }
+
+    EXPECT_EQ (settingsFile().loadFileAsString(), corrupt) << "loading and closing leave the file alone";
+    EXPECT_FALSE (PluginSettingState::getSettingsBackupFile().exists());
+
+    PluginSettingState s;
+    s.loadSettings();
+    s.setResizeCorner (false);
+
+    EXPECT_EQ (PluginSettingState::getSettingsBackupFile().loadFileAsString(), corrupt);
+    EXPECT_EQ (storedKeys().size(), 22);
+    EXPECT_EQ (storedValue ("resize_rightcorner"), "0");
+
+    s.setWindowScaleFactor (2.0f);
+    EXPECT_EQ (PluginSettingState::getSettingsBackupFile().loadFileAsString(), corrupt) << "only the unreadable file is copied";
+    EXPECT_EQ (storedValue ("window_scalefactor"), "2.0");
+}
+
+INSTANTIATE_TEST_SUITE_P (PluginSettingState, CorruptSettingsFile, ::testing::Values (
+    "this is not a settings file",
+    "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"window_width\" val=\"1000\"",
+    "<?xml version=\"1.0\"?><OTHERAPP><VALUE name=\"window_width\" val=\"1000\"/></OTHERAPP>",
+    ""));
+
+TEST_F (PluginSettings, AFileThatCannotBeReadIsNeverOverwritten)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not stop root";
+
+    writeSettings ({ { "window_scalefactor", "2" } });
+    const auto original = settingsFile().loadFileAsString();
+    ASSERT_EQ (chmod (settingsFile().getFullPathName().toRawUTF8(), 0200), 0);
+
+    {
+        PluginSettingState s;
+        s.loadSettings();
+        EXPECT_EQ (s.windowScaleFactor, 1.0f);
+        s.setResizeCorner (false);
+    }
+
+    ASSERT_EQ (chmod (settingsFile().getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_EQ (settingsFile().loadFileAsString(), original);
+}
+
+TEST_F (PluginSettings, AnUnreadableFileIsNotOverwrittenWhenItsCopyFails)
+{
+    writeRawSettings ("not a settings file");
+    const auto backup = PluginSettingState::getSettingsBackupFile();
+    ASSERT_TRUE (backup.getChildFile ("occupied").create().wasOk());
+
+    PluginSettingState s;
+    s.loadSettings();
+    s.setResizeCorner (false);
+    s.saveSettings();
+
+    EXPECT_EQ (settingsFile().loadFileAsString(), "not a settings file");
+    EXPECT_TRUE (backup.isDirectory());
+
+    ASSERT_TRUE (backup.deleteRecursively());
+    s.saveSettings();
+    EXPECT_EQ (backup.loadFileAsString(), "not a settings file");
+    EXPECT_EQ (storedValue ("resize_rightcorner"), "0");
+}
+
+//==============================================================================
+TEST_F (PluginSettings, SettersSaveOnlyARealChange)
+{
+    PluginSettingState s;
+    s.loadSettings();
+
+    s.setResizeCorner (true);
+    s.setWindowScaleFactor (1.0f);
+    EXPECT_FALSE (settingsFile().exists());
+
+    s.setWindowScaleFactor (10.0f);
+    EXPECT_EQ (s.windowScaleFactor, 8.0f);
+    EXPECT_EQ (storedValue ("window_scalefactor"), "8.0");
+
+    s.setWindowScaleFactor (std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ (s.windowScaleFactor, 8.0f);
+
+    s.windowScaleFactor = std::numeric_limits<float>::quiet_NaN();
+    s.setWindowScaleFactor (1.5f);
+    EXPECT_EQ (s.windowScaleFactor, 1.5f) << "a NaN on the stored side counts as a change";
+    EXPECT_EQ (storedValue ("window_scalefactor"), "1.5");
+}
+
+TEST_F (PluginSettings, MidiMapNotesAreWrittenOnSave)
+{
+    PluginSettingState s;
+    s.loadSettings();
+    s.midiMapStateTree.setProperty ("midimap_snap", 40, nullptr);
+    s.saveSettings();
+    EXPECT_EQ (storedValue ("midimap_snap"), "40");
+}
+
+TEST_F (PluginSettings, PresetNameIsMarkedModifiedOnce)
+{
+    PluginSettingState s;
+
+    for (const auto& [before, after] : std::vector<std::pair<juce::String, juce::String>> {
+             { "Preset", "Preset*" }, { "", "Preset*" }, { "Bass*", "Bass*" }, { "a*b", "a*b" } })
+    {
+        s.setPresetName (before);
+        s.markPresetModified();
+        EXPECT_EQ (s.presetName.toString(), after) << before;
+    }
+}
+
+TEST_F (PluginSettings, FoldersAreCreatedOnlyWhenAsked)
+{
+    const auto target = configHome().getChildFile ("Documents/KOVA-Plugins/KOVA-MidiFX/Note Echo");
+    EXPECT_EQ (PluginSettingState::getOrCreateFolder (target.getFullPathName()), target);
+    EXPECT_TRUE (target.isDirectory());
+    EXPECT_EQ (PluginSettingState::getOrCreateFolder (target.getFullPathName()), target) << "an existing folder";
+
+    EXPECT_EQ (PluginSettingState::getOrCreateFolder ("relative/folder"), juce::File());
+    EXPECT_EQ (PluginSettingState::getOrCreateFolder (""), juce::File());
+
+    const auto aFile = configHome().getChildFile ("plain.txt");
+    ASSERT_TRUE (aFile.replaceWithText ("x"));
+    EXPECT_EQ (PluginSettingState::getOrCreateFolder (aFile.getFullPathName()), juce::File());
+}

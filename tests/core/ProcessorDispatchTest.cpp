@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "core/Kovastrata2_freeAudioProcessor.h"
+#include "harness/HostHarness.h"
+
+#include <thread>
+
+namespace
+{
+    struct DispatchFixture : public ::testing::Test
+    {
+        HostHarness host { 48000.0, 512 };
+        Kovastrata2_freeAudioProcessor& processor = host.getProcessorAs<Kovastrata2_freeAudioProcessor>();
+
+        int indexOf (const juce::String& id) const { return processor.getParameterTable().indexOf (id); }
+
+        /** Every id list of every parameter owner, in dispatch order. */
+        std::vector<std::pair<juce::String, const juce::StringArray*>> ownerLists()
+        {
+            auto& p = processor;
+            std::vector<std::pair<juce::String, const juce::StringArray*>> lists {
+                { "seqctrl", &p.seqCtrlParams.ids }, { "acid", &p.acidParams.getIds() }, { "dark", &p.darkParams.getIds() },
+                { "m5816", &p.m5816Params.getIds() }, { "step16", &p.step16Params.getIds() }, { "hexa", &p.hexaParams.ids },
+                { "euclid", &p.euclidParams.getIds() }, { "macro", &p.macroParams.ids }, { "modunit", &p.modUnitParams.ids },
+                { "chainer", &p.chainerParams.ids }, { "trigger", &p.midiTrigger.ids }
+            };
+
+            for (size_t u = 0; u < 4; ++u)
+            {
+                const auto unit = juce::String ((int) u + 1);
+                lists.push_back ({ "lfo" + unit, &p.lfoParams[u].ids });
+                lists.push_back ({ "plfo" + unit, &p.probLfoParams[u].ids });
+                lists.push_back ({ "slfo" + unit, &p.stepLfoParams[u].ids });
+                lists.push_back ({ "mpe" + unit, &p.mpeEnvParams[u].ids });
+                lists.push_back ({ "sah" + unit, &p.sahParams[u].ids });
+            }
+
+            for (auto* model : p.getEffectModels())
+                lists.push_back ({ "model", &model->parameterIds });
+
+            return lists;
+        }
+    };
+}
+
+TEST_F (DispatchFixture, EveryHostParameterHasExactlyOneOwner)
+{
+    const auto lists = ownerLists();
+
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+    {
+        const auto id = processor.getParameterTable().getId (i);
+        juce::StringArray owners;
+
+        for (const auto& [name, ids] : lists)
+            if (ids->contains (id))
+                owners.add (name);
+
+        // The randomise buttons and the step LFO's wave brush and step locks are parameters of
+        // the editor alone: no record reads them.
+        const auto editorOnly = id.startsWith ("rnd_button") || id == "mod1_slfo_wave" || id.startsWith ("mod1_slfo_lk");
+        const auto expected = editorOnly ? 0 : 1;
+        EXPECT_EQ (owners.size(), expected) << i << " " << id << " owned by " << owners.joinIntoString (",");
+    }
+}
+
+TEST_F (DispatchFixture, HostChangesLandInTheOwnersField)
+{
+    struct Case { const char* id; float value; std::function<float (Kovastrata2_freeAudioProcessor&)> read; };
+
+    const std::vector<Case> cases {
+        { "seq_gate", 0.8f, [] (auto& p) { return p.seqCtrlParams.snapshots[0][SeqCtrlGroup::gate].value.load(); } },
+        { "seq_midich", 5.0f, [] (auto& p) { return (float) p.seqCtrlParams.midiChannel.load(); } },
+        { "hexa_pitch3", 7.0f, [] (auto& p) { return p.hexaParams.snapshots[0].pitch[2].load(); } },
+        { "hexa_trigprob", 0.25f, [] (auto& p) { return (float) p.hexaParams.snapshots[0].trigProb.load(); } },
+        { "mod_macro2", 0.75f, [] (auto& p) { return p.macroParams.value[1].load(); } },
+        { "snapshot_chainer_size", 7.0f, [] (auto& p) { return (float) p.chainerParams.size.load(); } },
+        { "miditrig_mode", 2.0f, [] (auto& p) { return (float) p.midiTrigger.mode.load(); } },
+        { "fx_oct", -2.0f, [] (auto& p) { return p.octData.amount.load(); } },
+        { "fx_tp", 5.0f, [] (auto& p) { return p.transpData.amount.load(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        processor.setParameterByIndex (indexOf (c.id), c.value);
+        EXPECT_FLOAT_EQ (c.read (processor), juce::String (c.id) == "seq_midich" ? c.value + 1.0f : c.value) << c.id;
+    }
+}
+
+TEST_F (DispatchFixture, ChangesGoIntoTheSelectedSnapshotOnly)
+{
+    processor.setParameterByIndex (indexOf ("snapshot_snap"), 3.0f);
+    processor.setParameterByIndex (indexOf ("seq_gate"), 0.9f);
+    processor.setParameterByIndex (indexOf ("hexa_pitch1"), 11.0f);
+
+    EXPECT_FLOAT_EQ (processor.seqCtrlParams.snapshots[3][SeqCtrlGroup::gate].value.load(), 0.9f);
+    EXPECT_FLOAT_EQ (processor.seqCtrlParams.snapshots[0][SeqCtrlGroup::gate].value.load(), 0.5f);
+    EXPECT_FLOAT_EQ (processor.hexaParams.snapshots[3].pitch[0].load(), 11.0f);
+    EXPECT_FLOAT_EQ (processor.hexaParams.snapshots[0].pitch[0].load(), 0.0f);
+}
+
+TEST_F (DispatchFixture, SelectingASnapshotShowsItsValuesToTheHost)
+{
+    auto& p = processor;
+    p.seqCtrlParams.setParameter ("seq_gate", 0.9, 3);
+    p.seqCtrlParams.setParameter ("seq_pshift", 7.0, 3);
+    p.seqCtrlParams.setParameter ("seq_pshift_moddep2", -0.5, 3);
+    p.seqCtrlParams.setParameter ("seqctrl_velo_globalstep", 1.0, 3);
+    p.hexaParams.setParameter ("hexa_pitch1", 4.0f, 3);
+    p.hexaParams.setParameter ("hexa_pitch1_modsrc2", 6.0f, 3);
+    p.hexaParams.setParameter ("hexa_pitch1_moddep1", 0.3f, 3);
+    p.hexaParams.setParameter ("hexa_pitch1_moddep2", 0.4f, 3);
+    p.hexaParams.setParameter ("hexa_stepoct5_moddep1", -0.2f, 3);
+    p.hexaParams.setParameter ("hexa_slurprob_modsrc1", 12.0f, 3);
+
+    // The id arrives as a host would send it; a fraction selects by truncation.
+    p.parameterChanged ("snapshot_snap", 3.7f);
+
+    EXPECT_EQ (p.getCurrentSnapshot(), 3);
+    EXPECT_FLOAT_EQ (p.getParameterByIndex (indexOf ("seq_gate")), 0.9f);
+    EXPECT_FLOAT_EQ (p.getParameterByIndex (77), 7.0f);
+    EXPECT_FLOAT_EQ (p.getParameterByIndex (81), -0.5f);
+    EXPECT_FLOAT_EQ (p.getParameterByIndex (75), 1.0f);
+    EXPECT_FLOAT_EQ (p.getParameterByIndex (82), 4.0f);
+    EXPECT_FLOAT_EQ (p.getParameterByIndex (90), 6.0f);
+    EXPECT_NEAR (p.getParameterByIndex (91), 0.3f, 1.0e-6f);
+    EXPECT_NEAR (p.getParameterByIndex (92), 0.4f, 1.0e-6f);
+    EXPECT_NEAR (p.getParameterByIndex (indexOf ("hexa_stepoct5_moddep1")), -0.2f, 1.0e-6f);
+    EXPECT_FLOAT_EQ (p.getParameterByIndex (indexOf ("hexa_slurprob_modsrc1")), 12.0f);
+
+    // Snapshot 0 is untouched by the push.
+    EXPECT_FLOAT_EQ (p.seqCtrlParams.snapshots[0][SeqCtrlGroup::gate].value.load(), 0.5f);
+    EXPECT_FLOAT_EQ (p.hexaParams.snapshots[0].pitch[0].load(), 0.0f);
+}
+
+TEST_F (DispatchFixture, DepthsSurviveAnySnapshotRoundTrip)
+{
+    auto& p = processor;
+    p.setParameterByIndex (indexOf ("seq_shuffle_moddep1"), 0.5f);
+    p.setParameterByIndex (indexOf ("hexa_pitch2_moddep1"), 0.4f);
+    const auto shuffleUsed = p.seqCtrlParams.snapshots[0][SeqCtrlGroup::shuffle].depth[0].load();
+    const auto pitchUsed = p.hexaParams.snapshots[0].pitchDepth[1][0].load();
+
+    for (int round = 0; round < 5; ++round)
+    {
+        p.setParameterByIndex (indexOf ("snapshot_snap"), 1.0f);
+        p.setParameterByIndex (indexOf ("snapshot_snap"), 0.0f);
+    }
+
+    EXPECT_NEAR (p.getParameterByIndex (indexOf ("seq_shuffle_moddep1")), 0.5f, 1.0e-6f);
+    EXPECT_NEAR (p.getParameterByIndex (indexOf ("hexa_pitch2_moddep1")), 0.4f, 1.0e-6f);
+    EXPECT_FLOAT_EQ (p.seqCtrlParams.snapshots[0][SeqCtrlGroup::shuffle].depth[0].load(), shuffleUsed);
+    EXPECT_FLOAT_EQ (p.hexaParams.snapshots[0].pitchDepth[1][0].load(), pitchUsed);
+}
+
+TEST_F (DispatchFixture, UnownedIdsChangeNothing)
+{
+    const auto before = host.saveState();
+
+    processor.parameterChanged ("no_such_parameter", 1.0f);
+    processor.setParameterByIndex (indexOf ("rnd_button3"), 1.0f);
+    EXPECT_EQ (processor.getParameterByIndex (indexOf ("rnd_button3")), 1.0f);
+    processor.setParameterByIndex (indexOf ("rnd_button3"), 0.0f);
+
+    EXPECT_EQ (before, host.saveState());
+}
+
+TEST_F (DispatchFixture, CopyAndResetOfSnapshots)
+{
+    processor.setParameterByIndex (indexOf ("seq_velo"), 0.2f);
+    processor.setParameterByIndex (indexOf ("hexa_pitch4"), 9.0f);
+    processor.copySnapshotData (0, 7);
+
+    EXPECT_FLOAT_EQ (processor.seqCtrlParams.snapshots[7][SeqCtrlGroup::velo].value.load(), 0.2f);
+    EXPECT_FLOAT_EQ (processor.hexaParams.snapshots[7].pitch[3].load(), 9.0f);
+
+    processor.resetSnapshotData();
+    EXPECT_FLOAT_EQ (processor.seqCtrlParams.snapshots[7][SeqCtrlGroup::velo].value.load(), 0.5f);
+    EXPECT_FLOAT_EQ (processor.hexaParams.snapshots[7].pitch[3].load(), 0.0f);
+}
+
+TEST_F (DispatchFixture, AutomationOffTheMessageThreadIsHandedOver)
+{
+    // A VST3 or LV2 host automates on its audio thread: the snapshot push must wait for the
+    // message thread.
+    processor.seqCtrlParams.setParameter ("seq_gate", 0.7, 5);
+
+    std::thread audioThread ([this] { processor.getParameters()[indexOf ("snapshot_snap")]->setValueNotifyingHost (5.0f / 11.0f); });
+    audioThread.join();
+
+    EXPECT_EQ (processor.getCurrentSnapshot(), 5);
+    EXPECT_FLOAT_EQ (processor.getParameterByIndex (indexOf ("seq_gate")), 0.5f);
+
+    processor.timerCallback (Kovastrata2_freeAudioProcessor::handOverTimer);
+    EXPECT_FLOAT_EQ (processor.getParameterByIndex (indexOf ("seq_gate")), 0.7f);
+}
+
+TEST_F (DispatchFixture, ConcurrentAutomationWhileRendering)
+{
+    std::atomic<bool> done { false };
+    host.transport.playing = true;
+
+    std::thread automation ([this, &done]
+    {
+        juce::Random random (7);
+        auto& parameters = processor.getParameters();
+
+        for (int round = 0; round < 3000 && ! done; ++round)
+            parameters[random.nextInt (ParameterTable::numParameters)]->setValueNotifyingHost (random.nextFloat());
+    });
+
+    for (int block = 0; block < 400; ++block)
+        host.processBlock (256);
+
+    done = true;
+    automation.join();
+    SUCCEED();
+}

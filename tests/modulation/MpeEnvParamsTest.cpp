@@ -1,0 +1,159 @@
+#include "modulation/MpeEnvParams.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr int tableSize = MpeEnvParams::tableSize;
+
+/** The state's form of a table: 1024 little-endian floats as memory-block base-64 text. */
+juce::String encodeTable (const std::vector<float>& values)
+{
+    juce::MemoryOutputStream out;
+    for (auto v : values)
+        out.writeFloat (v);
+    return out.getMemoryBlock().toBase64Encoding();
+}
+
+std::vector<float> takeTable (MpeEnvParams& env)
+{
+    std::vector<float> t ((size_t) tableSize, -7.0f);
+    EXPECT_TRUE (env.tryTakeCurveTable (t.data(), tableSize));
+    return t;
+}
+
+TEST (MpeEnvTable, StateTextIsReadLimitedToZeroOne)
+{
+    MpeEnvParams env;
+    std::vector<float> values ((size_t) tableSize, 0.5f);
+    values[0] = std::numeric_limits<float>::quiet_NaN();
+    values[1] = 1.5f;
+    values[2] = -0.2f;
+    values[3] = std::numeric_limits<float>::infinity();
+    values[1023] = 0.3f;
+
+    env.loadCurveTableText (encodeTable (values));
+
+    EXPECT_TRUE (env.tableChanged);
+    EXPECT_FALSE (env.tableBusy);
+    const auto t = takeTable (env);
+    EXPECT_EQ (t[0], 0.0f);
+    EXPECT_EQ (t[1], 1.0f);
+    EXPECT_EQ (t[2], 0.0f);
+    EXPECT_EQ (t[3], 0.0f);
+    EXPECT_EQ (t[4], 0.5f);
+    EXPECT_EQ (t[1023], 0.3f);
+    EXPECT_FALSE (env.tableChanged);
+
+    const auto saved = env.getSavedTable();
+    ASSERT_EQ (saved.size(), tableSize);
+    EXPECT_EQ (saved[1], 1.0f);
+    EXPECT_EQ (saved[1023], 0.3f);
+}
+
+class MpeEnvBadTextTest : public ::testing::TestWithParam<juce::String> {};
+
+TEST_P (MpeEnvBadTextTest, ChangesNothing)
+{
+    MpeEnvParams env;
+    std::vector<float> values ((size_t) tableSize, 0.25f);
+    env.loadCurveTableText (encodeTable (values));
+    takeTable (env);
+
+    env.loadCurveTableText (GetParam());
+
+    EXPECT_FALSE (env.tableChanged);
+    EXPECT_FALSE (env.tableBusy);
+    EXPECT_EQ (env.getSavedTable()[100], 0.25f);
+}
+
+juce::String withCount (const juce::String& count, int numChars)
+{
+    return count + "." + juce::String::repeatedString ("A", numChars);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Texts, MpeEnvBadTextTest,
+    ::testing::Values (juce::String(), juce::String ("garbage"), juce::String ("4096"), juce::String ("4096."),
+                       withCount ("-1", 6000), withCount ("4095", 6000), withCount ("4097", 6000),
+                       withCount ("999999999999", 6000), withCount ("+4096", 6000), withCount ("4096", 100),
+                       withCount ("", 6000), juce::String::repeatedString ("A", 6000)));
+
+TEST (MpeEnvTable, AHandOverWaitsWhileAWriterIsBusy)
+{
+    MpeEnvParams env;
+    const std::vector<float> values ((size_t) tableSize, 0.5f);
+    env.handOverTable (values.data(), tableSize);
+    std::vector<float> t ((size_t) tableSize, -1.0f);
+
+    env.tableBusy = true; // a writer is replacing the tables
+    EXPECT_FALSE (env.tryTakeCurveTable (t.data(), tableSize));
+    EXPECT_EQ (t[0], -1.0f);
+    EXPECT_TRUE (env.tableChanged);
+
+    env.tableBusy = false;
+    EXPECT_TRUE (env.tryTakeCurveTable (t.data(), tableSize));
+    EXPECT_EQ (t[0], 0.5f);
+}
+
+TEST (MpeEnvTable, ShortHandOverKeepsTheRestAndNullIsIgnored)
+{
+    MpeEnvParams env;
+    const std::vector<float> ones ((size_t) tableSize, 1.0f);
+    const std::vector<float> halves (10, 0.5f);
+
+    env.handOverTable (ones.data(), tableSize);
+    env.handOverTable (halves.data(), (int) halves.size());
+    env.handOverTable (nullptr, tableSize);
+
+    const auto t = takeTable (env);
+    EXPECT_EQ (t[9], 0.5f);
+    EXPECT_EQ (t[10], 1.0f);
+}
+
+TEST (MpeEnvTable, TakenTablesAreNeverTorn)
+{
+    // A writer hands over uniform tables of rising level while the audio side takes them.
+    MpeEnvParams env;
+    std::atomic<bool> done { false };
+
+    std::thread writer ([&]
+                        {
+                            std::vector<float> t ((size_t) tableSize);
+                            for (int i = 0; i < 5000; ++i)
+                            {
+                                std::fill (t.begin(), t.end(), (float) i / 5000.0f);
+                                env.handOverTable (t.data(), tableSize);
+                            }
+                            done = true;
+                        });
+
+    std::vector<float> t ((size_t) tableSize);
+    auto torn = 0;
+    auto lastTaken = -1.0f;
+
+    auto take = [&]
+    {
+        if (! env.tryTakeCurveTable (t.data(), tableSize))
+            return;
+
+        lastTaken = t[0];
+        torn += std::any_of (t.begin(), t.end(), [&] (float v) { return v != t[0]; }) ? 1 : 0;
+    };
+
+    while (! done)
+        take();
+
+    writer.join();
+    take();
+
+    EXPECT_EQ (torn, 0);
+    EXPECT_EQ (lastTaken, 4999.0f / 5000.0f); // the last table handed over is never lost
+}
+} // namespace
