@@ -28,11 +28,15 @@ Kovastrata2_freeAudioProcessor::Kovastrata2_freeAudioProcessor()
 
     buildOwnerIds();
 
-    engine = std::make_unique<KovaQuilt2_MainEngine>();
+    engine = std::make_unique<KovaQuilt2_MainEngine> (KovaQuilt2_MainEngine::Sources {
+        seqCtrlParams, chainerParams, acidParams, darkParams, m5816Params, step16Params, hexaParams, euclidParams,
+        midiTrigger, octData, harmonizerData, ccData, midiCtrlData, noteChanceData, noteEchoData, scaleData,
+        transpData, veloData, getRackOrderValue(), midiRecData });
 
     parametersCreated = false;
     createParameters (*this, stateTag);
     hostStartSync = hostNeedsStartSync (juce::PluginHostType().type);
+    engine->setHostStartSync (hostStartSync);
     parametersCreated = true;
 
     loadSettings();
@@ -119,14 +123,13 @@ void Kovastrata2_freeAudioProcessor::prepareToPlay (double sampleRate, int maxim
     processSpec.numChannels = 2;
 
     // Room for what one block can carry, so that the audio thread never grows these buffers.
-    const auto midiBytes = (size_t) juce::jmax (4096, (int) processSpec.maximumBlockSize * 16);
+    const auto midiBytes = (size_t) juce::jmax (65536, (int) processSpec.maximumBlockSize * 16);
     outputMidi.ensureSize (midiBytes);
     pieceOutput.ensureSize (midiBytes);
     pieceInput.ensureSize (midiBytes);
 
     transport.prepare (sampleRate);
     engine->prepare (processSpec);
-    engine->reset();
 }
 
 bool Kovastrata2_freeAudioProcessor::shouldWriteEmptyBlockMarker() const noexcept
@@ -143,6 +146,7 @@ void Kovastrata2_freeAudioProcessor::processBlock (juce::AudioBuffer<float>& buf
 
     const auto numSamples = buffer.getNumSamples();
     midiMapEvents.clearQuick();
+    bypassed = false;
 
     if (numSamples < 1)
         return;
@@ -198,9 +202,17 @@ void Kovastrata2_freeAudioProcessor::renderPiece (juce::MidiBuffer& midi, int st
     outputMidi.addEvents (pieceOutput, 0, numSamples, start);
 }
 
-void Kovastrata2_freeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void Kovastrata2_freeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     buffer.clear();
+
+    // The host's MIDI passes untouched while bypassed, but notes still sounding when bypass
+    // begins get their note-offs once, or they would hang.
+    if (! bypassed)
+    {
+        bypassed = true;
+        engine->silence (midi);
+    }
 }
 
 //==============================================================================

@@ -172,11 +172,15 @@ public:
 
     const juce::Array<MidiMapEvent>& getBlockMidiMapEvents() const noexcept { return midiMapEvents; }
 
+    /** The main engine, for the editor (recorder take) and tests. */
+    KovaQuilt2_MainEngine& getEngine() noexcept { return *engine; }
+
 private:
     void buildOwnerIds();
     void offerToOwners (const juce::String& id, float value);
     void requestPresetModifiedMark();
     void drainMidiMapQueue();
+    void publishEngineDisplay();
     void applyMidiMapEvent (const MidiMapEvent& event);
     static bool isOnMessageThread() noexcept;
 
@@ -194,6 +198,7 @@ private:
     juce::CriticalSection processorLock;
 
     bool hostStartSync = false;
+    bool bypassed = false;
     std::atomic<int> currentSnapshot { 0 };
     std::atomic<bool> restoringState { false };
     std::atomic<bool> initialLoadPending { true };

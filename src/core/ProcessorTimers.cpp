@@ -146,11 +146,29 @@ void Kovastrata2_freeAudioProcessor::timerCallback (int timerId)
             if (presetModifiedRequested.exchange (false))
                 juce::MultiTimer::startTimer (presetModifiedTimer, 300);
 
+            publishEngineDisplay();
+
             break;
 
         default:
             break;
     }
+}
+
+void Kovastrata2_freeAudioProcessor::publishEngineDisplay()
+{
+    // The audio thread publishes through atomics; the editor's Values change here, on the
+    // message thread, so that no message is posted from the audio thread.
+    const auto step = engine->currentStepDisplay.load();
+    const auto chainerPosition = engine->chainerPositionDisplay.load();
+
+    if ((int) currentStepValue.getValue() != step)
+        currentStepValue = step;
+
+    if ((int) chainerPositionValue.getValue() != chainerPosition)
+        chainerPositionValue = chainerPosition;
+
+    engine->getRecorder().publishToValues();
 }
 
 void Kovastrata2_freeAudioProcessor::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)

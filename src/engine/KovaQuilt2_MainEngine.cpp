@@ -1,21 +1,495 @@
 #include "engine/KovaQuilt2_MainEngine.h"
 
-void KovaQuilt2_MainEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+#include "core/MidiTriggerSettings.h"
+#include "engine/KovaQuilt2_HexaEngine.h"
+
+namespace
 {
-    spec = newSpec;
+    constexpr double stepScale = 15.998;        // step k begins where the phase reaches k / 15.998, just after k / 16
+    constexpr double hostStartWindow = 0.09;    // quarter notes after a beat (or bar) line in which a synced start may begin
+    constexpr double loopNearEnd = 0.05;        // quarter notes before the loop end at which the wrap is armed
+    constexpr int maxNoteEvents = 100;
+    constexpr size_t maxEchoNoteOffs = 256;
+
+    int stepOfPhase (double phase) noexcept
+    {
+        return juce::jmin (15, (int) std::floor (phase * stepScale));
+    }
+}
+
+KovaQuilt2_MainEngine::KovaQuilt2_MainEngine (const Sources& s)
+    : sources (s),
+      rack (s.octData, s.harmonizerData, s.ccData, s.midiCtrlData, s.noteChanceData,
+            s.noteEchoData, s.scaleData, s.transpData, s.veloData, s.rackOrder),
+      recorder (s.recorderData)
+{
+    noteEvents.reserve (maxNoteEvents);
+    noteOffs.reserve (NoteOutputTracker::capacity);
+    echoNoteOffs.reserve (maxEchoNoteOffs);
+
+    engines.push_back (std::make_unique<KovaQuilt2_AcidEngine> (s.acid));
+    engines.push_back (std::make_unique<KovaQuilt2_DarkEngine> (s.dark));
+    engines.push_back (std::make_unique<KovaQuilt2_M5816Engine> (s.m5816));
+    engines.push_back (std::make_unique<KovaQuilt2_Step16Engine> (s.step16));
+    engines.push_back (std::make_unique<KovaQuilt2_HexaEngine> (s.hexa));
+    engines.push_back (std::make_unique<KovaQuilt2_EuclidEngine> (s.euclid));
+
+    tempo = StepClock::fallbackBpm;
+    tracker.setMidiChannel (1);
+    prepare ({ 1000.0, 4, 2 });
+}
+
+KovaQuilt2_MainEngine::~KovaQuilt2_MainEngine() = default;
+
+//==============================================================================
+void KovaQuilt2_MainEngine::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = spec.sampleRate;
+
+    if ((int) spec.maximumBlockSize > preparedBlockSize)
+    {
+        preparedBlockSize = (int) spec.maximumBlockSize;
+        modSources.prepare (preparedBlockSize);
+        phases.prepare (preparedBlockSize);
+    }
+
+    auto engineSpec = spec;
+    engineSpec.maximumBlockSize = (juce::uint32) preparedBlockSize;
+
+    rack.prepare (engineSpec);
+
+    for (auto& engine : engines)
+    {
+        engine->prepare (engineSpec);
+        engine->setModulationBlock (modSources.getBlock());
+    }
+
+    modHandler.prepare (engineSpec);
+    clock.prepare (engineSpec);
+    recorder.prepare (engineSpec);
     reset();
 }
 
 void KovaQuilt2_MainEngine::reset()
 {
+    rack.reset();
+    modHandler.reset();
+
+    resetOnStart = false;
+    currentStep = noStep;
+    cycleCount = 0;
+    clock.resetPhase();
+    stepCounter = 0;
+    triggerRunning = false;
+    catchUpPending = sources.seqCtrl.startPosHostSync.load();
+
+    for (auto& engine : engines)
+        engine->reset();
+
+    recorder.startTake();
 }
 
+//==============================================================================
 void KovaQuilt2_MainEngine::renderBlock (const juce::MidiBuffer&,
-                                         juce::MidiBuffer&,
-                                         const juce::Array<MidiMapEvent>&,
+                                         juce::MidiBuffer& midiOut,
+                                         const juce::Array<MidiMapEvent>& mapEvents,
                                          int numSamples,
-                                         const juce::Optional<juce::AudioPlayHead::PositionInfo>&) noexcept
+                                         const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept
 {
-    jassert (numSamples <= (int) spec.maximumBlockSize);
-    juce::ignoreUnused (numSamples);
+    jassert (numSamples <= preparedBlockSize);
+    numSamples = juce::jmin (numSamples, preparedBlockSize);
+
+    auto& seqCtrl = sources.seqCtrl;
+    const auto channel = seqCtrl.midiChannel.load();
+    tracker.setMidiChannel (channel);
+
+    const auto blockSnapshot = chooseBlockSnapshot (mapEvents);
+    const StepClock::Settings clockSettings { seqCtrl.clockDivision.load(), seqCtrl.clockType.load() };
+    const auto stepTicks = StepClock::stepLengthTicks (clockSettings.division, clockSettings.type);
+
+    if (! position.hasValue() || ! position->getIsPlaying() || ! position->getPpqPosition().hasValue())
+    {
+        renderStopped (midiOut, numSamples);
+        return;
+    }
+
+    const auto& info = *position;
+    const auto p = *info.getPpqPosition();
+
+    if (const auto bpm = info.getBpm(); bpm.hasValue() && std::isfinite (*bpm) && *bpm > 0.0 && *bpm != tempo)
+    {
+        tempo = *bpm;
+        clock.setBpm (tempo);
+        recorder.setBpm (tempo);
+        modHandler.setBpm (tempo);
+    }
+
+    if (! decideStart (p))
+    {
+        renderStopped (midiOut, numSamples);
+        return;
+    }
+
+    const auto loopIndex = findLoopIndex (info, p, numSamples);
+    const auto nearEnd = loopIndex != -2 && loopEndArmed;
+    auto modBlock = modSources.getBlock (numSamples);
+    modHandler.renderBlock (modBlock, (float) p, true, juce::jmax (-1, loopIndex), loopEndArmed, numSamples);
+
+    const auto& control = seqCtrl.snapshots[(size_t) blockSnapshot];
+    const auto shuffle = swingAmount (control, modBlock);
+
+    if (seqCtrl.dirty.exchange (false))
+        clock.markDirty();
+
+    clock.renderPhases (phases, p, blockSnapshot, clockSettings, numSamples);
+    applySwing (shuffle, numSamples);
+
+    auto step = detectStep (juce::jmax (-1, loopIndex), nearEnd, numSamples);
+
+    if (sources.chainer.on && blockSnapshot != lastChainerSnapshot)
+    {
+        lastChainerSnapshot = blockSnapshot;
+        hexaEngine().reset();
+    }
+
+    const auto& trigger = sources.trigger;
+    const auto triggerMode = trigger.on ? trigger.mode.load() : -1;
+    applyTrigger (mapEvents, step, triggerMode);
+
+    if (triggerMode == -1 && catchUpPending)
+    {
+        catchUpPending = false;
+        catchUp (step, stepTicks, blockSnapshot, control, numSamples);
+    }
+
+    noteEvents.clear();
+    auto fired = step.fired;
+    auto noAdvance = false;
+    auto offset = step.offset;
+    const auto resetCount = (int) control[SeqCtrlGroup::reset].value.load();
+
+    hexaEngine().step (noteEvents, fired, noAdvance, step.index, clock.getSamplesPerTick(), cycleCount,
+                       currentStepDisplay, stepTicks, offset, stepCounter, resetCount, blockSnapshot, control, numSamples);
+
+    if (fired)
+    {
+        chainerPositionDisplay = sources.chainer.on ? chainerPosition() : noStep;
+        stopCountdownArmed = true;
+        stopCountdown = stopCountdownSamples;
+
+        if (! noAdvance)
+            ++stepCounter;
+
+        if (step.index == 15)
+            ++cycleCount;
+    }
+
+    tracker.assignIds (noteEvents);
+    rack.renderBlock (midiOut, noteEvents, modBlock, mapEvents, channel, clock.getSamplesPerBeat(), numSamples);
+    tracker.emitNotes (midiOut, noteEvents, trigger.on, trigger.mode, triggerRunning, clock.getSamplesPerTick(), numSamples);
+
+    noteOffs.clear();
+    echoNoteOffs.clear();
+    tracker.collectDueNoteOffs (noteOffs, numSamples);
+    rack.processNoteOffs (midiOut, noteOffs, echoNoteOffs, channel, numSamples);
+    tracker.writeDueNoteOffs (midiOut);
+
+    recorder.captureBlock (midiOut, phases.getView (numSamples), p, numSamples);
+
+    if (allNotesOffRequested.exchange (false))
+    {
+        midiOut.clear();
+        tracker.allNotesOff (midiOut);
+    }
+}
+
+int KovaQuilt2_MainEngine::chainerPosition() const noexcept
+{
+    const auto& chainer = sources.chainer;
+    const auto divisor = 1 << (juce::jlimit (0, 4, chainer.stepInc.load()) + 2);
+    return (stepCounter / divisor) % (juce::jlimit (0, 15, chainer.size.load()) + 1);
+}
+
+int KovaQuilt2_MainEngine::chooseBlockSnapshot (const juce::Array<MidiMapEvent>& mapEvents) noexcept
+{
+    auto& seqCtrl = sources.seqCtrl;
+    const auto& chainer = sources.chainer;
+    auto snapshot = juce::jlimit (0, SeqCtrlParams::numSnapshots - 1, seqCtrl.currentSnapshot.load());
+
+    for (const auto& event : mapEvents)
+    {
+        if (event.type != MidiMapEvent::snapshotKey)
+            continue;
+
+        const auto key = juce::jlimit (0, SeqCtrlParams::numSnapshots - 1, event.note - chainer.snapshotKeyBase.load());
+
+        if (key != snapshot)
+        {
+            seqCtrl.currentSnapshot.exchange (key);
+            snapshot = key;
+        }
+    }
+
+    // The chainer's steps hold 0..15 but there are twelve snapshots.
+    if (chainer.on)
+        snapshot = juce::jlimit (0, SeqCtrlParams::numSnapshots - 1, chainer.steps[(size_t) chainerPosition()].load());
+
+    return snapshot;
+}
+
+bool KovaQuilt2_MainEngine::decideStart (double p) noexcept
+{
+    if (p < 0.0)
+        return false;
+
+    auto start = true;
+
+    if (hostStartSync)
+    {
+        if (firstBlockAfterStop)
+        {
+            firstBlockAfterStop = false;
+            startSynced = false;
+            const auto fraction = (double) (p - std::floor ((float) p));
+
+            if (firstStartAfterLoad)
+            {
+                start = std::fmod (p, 4.0) < hostStartWindow;
+
+                if (start)
+                    firstStartAfterLoad = false;
+            }
+            else
+            {
+                start = fraction < hostStartWindow;
+            }
+
+            startSynced = start;
+        }
+        else
+        {
+            start = startSynced;
+        }
+    }
+
+    if (start)
+    {
+        clock.syncToPpq (p);
+
+        if (resetOnStart)
+        {
+            reset();
+            clock.syncToPpq (p);
+        }
+    }
+
+    return start;
+}
+
+int KovaQuilt2_MainEngine::findLoopIndex (const juce::AudioPlayHead::PositionInfo& info, double p, int numSamples) noexcept
+{
+    // -2: no usable host loop; -1: a loop, but no wrap in this block; else the wrap's sample.
+    const auto loop = info.getLoopPoints();
+
+    if (! info.getIsLooping() || ! loop.hasValue() || p < loop->ppqStart || p > loop->ppqEnd)
+        return -2;
+
+    const auto beatsPerSample = tempo / 60.0 / sampleRate;
+    const auto last = p + (numSamples - 1) * beatsPerSample;
+    auto loopIndex = -1;
+
+    if (loop->ppqEnd - last < loopNearEnd)
+        loopEndArmed = true;
+
+    if (loopEndArmed)
+    {
+        if (last > loop->ppqEnd)
+        {
+            loopIndex = numSamples - 1;
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                if (p + (i + 1) * beatsPerSample > loop->ppqEnd)
+                {
+                    loopIndex = i;
+                    break;
+                }
+            }
+
+            loopEndArmed = false;
+        }
+
+        if (p == loop->ppqStart || p - loop->ppqStart < 0.5)
+            loopEndArmed = false;
+    }
+
+    return loopIndex;
+}
+
+double KovaQuilt2_MainEngine::swingAmount (const SeqCtrlSnapshot& control, juce::dsp::AudioBlock<float> modBlock) const noexcept
+{
+    const auto& shuffle = control[SeqCtrlGroup::shuffle];
+    auto s = (double) shuffle.value.load();
+
+    if (shuffle.modActive)
+    {
+        const auto m = depthCurves->modulationSum (modBlock,
+                                                   shuffle.source[0].load(), shuffle.depth[0].load(),
+                                                   shuffle.source[1].load(), shuffle.depth[1].load(), -1);
+        s = SwingCurve::modulateShuffle (s, m);
+    }
+
+    return s;
+}
+
+void KovaQuilt2_MainEngine::applySwing (double shuffle, int numSamples) noexcept
+{
+    if (SwingCurve::isStraight (shuffle))
+        return;
+
+    swingWarp.setSwingPoint (swingCurve.swingPoint (shuffle));
+    swingWarp.apply (phases.getWritePointer(), numSamples);
+}
+
+KovaQuilt2_MainEngine::FiredStep KovaQuilt2_MainEngine::detectStep (int loopIndex, bool nearEnd, int numSamples) noexcept
+{
+    FiredStep result;
+    const auto* phase = phases.getReadPointer();
+    const auto lastPhase = phase[numSamples - 1];
+    auto s = lastPhase < 0.0 ? noStep : stepOfPhase (lastPhase);
+
+    if (nearEnd)
+        s = currentStep;
+
+    if (loopIndex != -1)
+    {
+        // The host wraps its loop in this block: land on the step nearest the phase the clock
+        // reaches, and fire it only when the loop start lies close to a step boundary.
+        const auto y = std::fmod (std::fmod (clock.getPhase(), 1.0) + 0.015, 1.0) * stepScale;
+        auto d = std::fmod (y, 1.0);
+
+        if (d > 0.9)
+            d = 1.0 - d;
+
+        currentStep = (int) std::floor (y + 0.5);
+
+        if (currentStep >= 16)
+            currentStep = 0;
+
+        cycleCount = 0;
+        result.index = currentStep;
+
+        if (d < 0.35)
+        {
+            result.fired = true;
+            result.offset = juce::jmin (loopIndex, numSamples - 1);
+        }
+
+        return result;
+    }
+
+    if (s == noStep || s == currentStep)
+    {
+        result.index = s;
+        return result;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (phase[i] >= 0.0 && stepOfPhase (phase[i]) == s)
+        {
+            result.fired = true;
+            result.index = s;
+            result.offset = i;
+            currentStep = s;
+            break;
+        }
+    }
+
+    return result;
+}
+
+void KovaQuilt2_MainEngine::applyTrigger (const juce::Array<MidiMapEvent>& mapEvents, FiredStep& step, int mode) noexcept
+{
+    if (mode < 0)
+        return;
+
+    const MidiMapEvent* last = nullptr;
+
+    for (const auto& event : mapEvents)
+        if (event.type == MidiMapEvent::triggerKey)
+            last = &event;
+
+    if (last != nullptr)
+    {
+        if (last->isOn == 1)
+            triggerRunning = mode == 0 ? ! triggerRunning : true;
+        else if (mode == 1)
+            triggerRunning = false;
+    }
+
+    if (mode == 2)
+    {
+        const auto keyDown = last != nullptr && last->isOn == 1 && last->sampleOffset >= 0;
+        step.fired = keyDown;
+        step.offset = keyDown ? last->sampleOffset : -1;
+
+        if (keyDown && step.index == noStep)
+            step.index = juce::jmax (0, currentStep);
+    }
+    else if (! triggerRunning)
+    {
+        step.fired = false;
+    }
+}
+
+void KovaQuilt2_MainEngine::catchUp (const FiredStep& step, double stepTicks, int snapshot, const SeqCtrlSnapshot& control, int numSamples) noexcept
+{
+    // Start-position sync: walk the sequence silently as often as the song is steps into the
+    // cycle, so that the step that sounds next is the one a start from the top would reach.
+    const auto steps = juce::jmax (0, step.index);
+    const auto resetCount = (int) control[SeqCtrlGroup::reset].value.load();
+
+    for (int i = 0; i < steps; ++i)
+    {
+        noteEvents.clear();
+        auto fired = step.fired;
+        auto noAdvance = false;
+        auto offset = step.offset;
+        hexaEngine().step (noteEvents, fired, noAdvance, step.index, clock.getSamplesPerTick(), cycleCount,
+                           currentStepDisplay, stepTicks, offset, stepCounter, resetCount, snapshot, control, numSamples);
+    }
+
+    noteEvents.clear();
+    stepCounter = steps;
+}
+
+void KovaQuilt2_MainEngine::renderStopped (juce::MidiBuffer& midiOut, int numSamples) noexcept
+{
+    resetOnStart = true;
+    firstBlockAfterStop = true;
+    chainerPositionDisplay = noStep;
+
+    if (numSamples > 0 && stopCountdownArmed)
+    {
+        stopCountdown -= numSamples;
+
+        if (stopCountdown < 0)
+        {
+            recorder.finishTake();
+            tracker.allNotesOff (midiOut);
+            tracker.reset();
+            stopCountdownArmed = false;
+        }
+    }
+
+    recorder.signalStopped();
+}
+
+void KovaQuilt2_MainEngine::silence (juce::MidiBuffer& midiOut) noexcept
+{
+    if (tracker.getNumPending() > 0)
+        tracker.allNotesOff (midiOut);
+
+    tracker.reset();
 }

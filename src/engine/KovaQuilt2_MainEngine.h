@@ -3,16 +3,71 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include "engine/EventRecords.h"
+#include <atomic>
+#include <vector>
 
-/** The sequencer core the processor drives once per block. [audio thread] */
-class KovaQuilt2_MainEngine
+#include "engine/ChainerParams.h"
+#include "engine/EventRecords.h"
+#include "engine/HexaParams.h"
+#include "engine/KovaMainEngBase.h"
+#include "engine/KovaSeqEngBase.h"
+#include "engine/MidiRecorder.h"
+#include "engine/ModSourceBuffer.h"
+#include "engine/NoteOutputTracker.h"
+#include "engine/PhaseBlock.h"
+#include "engine/SeqCtrlParams.h"
+#include "engine/StepClock.h"
+#include "engine/SwingCurve.h"
+#include "engine/sequencers/KovaQuilt2_FurtherEngines.h"
+#include "midifx/KovaMidiFX_MainEngine.h"
+#include "modulation/KovaQuilt2_ModHandler.h"
+#include "modulation/SwingWarpTable.h"
+
+struct MidiTriggerSettings;
+
+/** The sequencer core the processor drives once per block: it turns the host transport into
+    steps, chooses the snapshot (snapshot keys and chainer), applies the trigger modes, steps the
+    Hexa engine, runs the effect rack, writes the notes and feeds the recorder.
+    Constructed on the message thread; prepare, reset and renderBlock run on the audio thread.
+    No lock is taken: records are read through their atomics. */
+class KovaQuilt2_MainEngine : public KovaMainEngBase
 {
 public:
-    KovaQuilt2_MainEngine() = default;
+    /** Everything the engine reads; owned by the processor for the engine's whole life. */
+    struct Sources
+    {
+        SeqCtrlParams& seqCtrl;
+        ChainerParams& chainer;
+        AcidParams& acid;
+        DarkParams& dark;
+        M5816Params& m5816;
+        Step16Params& step16;
+        HexaParams& hexa;
+        EuclidParams& euclid;
+        MidiTriggerSettings& trigger;
+        MidiFxOctData& octData;
+        MidiFxHarmonizerData& harmonizerData;
+        MidiFxCcData& ccData;
+        MidiFxMidiCtrlData& midiCtrlData;
+        MidiFxNoteChanceData& noteChanceData;
+        MidiFxNoteEchoData& noteEchoData;
+        MidiFxScaleData& scaleData;
+        MidiFxTranspData& transpData;
+        MidiFxVeloData& veloData;
+        juce::Value& rackOrder;
+        MidiRecData& recorderData;
+    };
+
+    static constexpr int hexaEngineIndex = 4;
+    static constexpr int numEngines = 6;
+    static constexpr int stopCountdownSamples = 1024;
+    static constexpr int noStep = -1;
+
+    explicit KovaQuilt2_MainEngine (const Sources& sources);
+    ~KovaQuilt2_MainEngine() override;
 
     void prepare (const juce::dsp::ProcessSpec& spec);
-    void reset();
+    void reset() override;
 
     /** Renders one block of at most the prepared largest block. The position is the host's
         transport at the block's first sample, or nothing when the host gives none. */
@@ -22,10 +77,87 @@ public:
                       int numSamples,
                       const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept;
 
+    /** Writes note-offs for every sounding note and forgets them (bypass begins). */
+    void silence (juce::MidiBuffer& midiOut) noexcept;
+
     /** Silences everything on the next playing block (after a state restore). */
     void requestAllNotesOff() noexcept { allNotesOffRequested = true; }
 
+    /** Logic and Cubase start only near a beat line; set once by the processor. */
+    void setHostStartSync (bool shouldSync) noexcept { hostStartSync = shouldSync; }
+
+    /** Display state for the editor, published by the audio thread; the processor's timer
+        copies it into the juce::Values the editor listens to. */
+    std::atomic<int> currentStepDisplay { noStep };
+    std::atomic<int> chainerPositionDisplay { noStep };
+
+    MidiRecorder& getRecorder() noexcept { return recorder; }
+    KovaMidiFX_MainEngine& getRack() noexcept { return rack; }
+    int getStepCounter() const noexcept { return stepCounter; }
+    int getCurrentStep() const noexcept { return currentStep; }
+
 private:
+    void renderStopped (juce::MidiBuffer& midiOut, int numSamples) noexcept;
+    int chooseBlockSnapshot (const juce::Array<MidiMapEvent>& mapEvents) noexcept;
+    bool decideStart (double position) noexcept;
+    int findLoopIndex (const juce::AudioPlayHead::PositionInfo& info, double position, int numSamples) noexcept;
+    double swingAmount (const SeqCtrlSnapshot& snapshot, juce::dsp::AudioBlock<float> modBlock) const noexcept;
+    void applySwing (double shuffle, int numSamples) noexcept;
+
+    struct FiredStep
+    {
+        bool fired = false;
+        int index = noStep;
+        int offset = -1;
+    };
+
+    int chainerPosition() const noexcept;
+    FiredStep detectStep (int loopIndex, bool nearEnd, int numSamples) noexcept;
+    void applyTrigger (const juce::Array<MidiMapEvent>& mapEvents, FiredStep& step, int mode) noexcept;
+    void catchUp (const FiredStep& step, double stepTicks, int snapshot, const SeqCtrlSnapshot& control, int numSamples) noexcept;
+
+    const Sources sources;
+    ModDepthCurvesRef depthCurves;
+    KovaSeqEngBase& hexaEngine() noexcept { return *engines[hexaEngineIndex]; }
+
+    // Transport (the tempo lives in the base; it starts at the clock's fallback tempo)
+    double sampleRate = 1000.0;
+    bool hostStartSync = false;
+    bool firstBlockAfterStop = true;
+    bool startSynced = false;
+    bool firstStartAfterLoad = true;
+    bool resetOnStart = true;
+    bool loopEndArmed = false;
+
+    // Step state
+    int currentStep = noStep;
+    int cycleCount = 0;
+    int stepCounter = 0;
+    int lastChainerSnapshot = -1;
+    bool catchUpPending = false;
+    bool triggerRunning = false;
+    bool stopCountdownArmed = false;
+    int stopCountdown = 1000;
     std::atomic<bool> allNotesOffRequested { false };
-    juce::dsp::ProcessSpec spec { 1000.0, 4, 2 };
+
+    // Clock and buffers
+    StepClock clock;
+    SwingCurve swingCurve;
+    SwingWarpTable swingWarp;
+    PhaseBlock phases;
+    ModSourceBuffer modSources;
+    int preparedBlockSize = 0;
+
+    // Notes
+    std::vector<NoteEvent> noteEvents;
+    std::vector<NoteOffEvent> noteOffs;
+    std::vector<EchoNoteOff> echoNoteOffs;
+    NoteOutputTracker tracker;
+
+    std::vector<std::unique_ptr<KovaSeqEngBase>> engines;
+    KovaQuilt2_ModHandler modHandler;
+    KovaMidiFX_MainEngine rack;
+    MidiRecorder recorder;
+
+    JUCE_DECLARE_NON_COPYABLE (KovaQuilt2_MainEngine)
 };

@@ -34,7 +34,7 @@ public:
                        int stepIndex,
                        double samplesPerTick,
                        int cycleCount,
-                       juce::Value& stepDisplay,
+                       std::atomic<int>& stepDisplay,
                        double stepTicks,
                        int& sampleOffset,
                        int stepCounter,

@@ -1,5 +1,7 @@
 #include "engine/SeqCtrlParams.h"
 
+#include "engine/ModSourceBuffer.h"
+
 namespace
 {
     struct GroupInfo
@@ -43,9 +45,17 @@ namespace
         return juce::String (groupInfo[(size_t) group].id) + kind + juce::String (slot + 1);
     }
 
+    // Saved states are untrusted: a number that is not finite reads as the fallback, a source
+    // outside 0..12 is limited to it (it indexes the modulation buffer), a depth to -1..1.
     double readNumber (const juce::ValueTree& tree, const juce::String& key, double fallback)
     {
-        return tree.getProperty (key, fallback).toString().getDoubleValue();
+        const auto value = tree.getProperty (key, fallback).toString().getDoubleValue();
+        return std::isfinite (value) ? value : fallback;
+    }
+
+    double readDepth (const juce::ValueTree& tree, const juce::String& key)
+    {
+        return juce::jlimit (-1.0, 1.0, readNumber (tree, key, 0.0));
     }
 
     bool readFlag (const juce::ValueTree& tree, const juce::String& key)
@@ -55,7 +65,7 @@ namespace
 
     int readSource (const juce::ValueTree& tree, const juce::String& key)
     {
-        return tree.getProperty (key, 0).toString().getIntValue();
+        return juce::jlimit (0, ModSourceBuffer::numChannels, tree.getProperty (key, 0).toString().getIntValue());
     }
 }
 
@@ -167,7 +177,7 @@ void SeqCtrlSnapshot::readFromTree (const juce::ValueTree& tree, const KnobEasin
             auto& group = groups[(size_t) g];
             group.source[(size_t) slot].exchange (readSource (tree, slotId (g, "_modsrc", slot)));
 
-            const auto knobDepth = (float) readNumber (tree, slotId (g, "_moddep", slot), 0.0);
+            const auto knobDepth = (float) readDepth (tree, slotId (g, "_moddep", slot));
             const auto used = isDepthShaped (g) ? SeqCtrlParams::shapeWithEasing (easing, knobDepth) : knobDepth;
             group.rawDepth[(size_t) slot].exchange (knobDepth);
             group.depth[(size_t) slot].exchange (used);

@@ -10,6 +10,9 @@ namespace
         HostHarness host { 48000.0, 512 };
         Kovastrata2_freeAudioProcessor& processor = host.getProcessorAs<Kovastrata2_freeAudioProcessor>();
 
+        // A stopped transport: the engine writes nothing, so what the processor adds shows.
+        ProcessorFixture() { host.transport.playing = false; }
+
         int indexOf (const juce::String& id) const { return processor.getParameterTable().indexOf (id); }
     };
 
@@ -119,6 +122,7 @@ TEST (ProcessorWrapper, AnLv2InstanceWritesNoMarker)
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_LV2);
     HostHarness host (48000.0, 256);
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    host.transport.playing = false;
 
     EXPECT_TRUE (host.processBlock (256).empty());
 }

@@ -10,7 +10,7 @@ namespace
     class NullEngine : public KovaSeqEngBase
     {
     public:
-        void step (std::vector<NoteEvent>&, bool&, bool&, int, double, int, juce::Value&, double,
+        void step (std::vector<NoteEvent>&, bool&, bool&, int, double, int, std::atomic<int>&, double,
                    int&, int, int, int, const SeqCtrlSnapshot&, int) override {}
         void setModulationBlock (juce::dsp::AudioBlock<float>) override {}
 

@@ -21,7 +21,7 @@ public:
 
     void setModulationBlock (juce::dsp::AudioBlock<float> block) override { modulationBlock = block; }
 
-    void step (std::vector<NoteEvent>&, bool&, bool&, int, double, int, juce::Value&, double,
+    void step (std::vector<NoteEvent>&, bool&, bool&, int, double, int, std::atomic<int>&, double,
                int&, int, int, int, const SeqCtrlSnapshot&, int) override {}
 
 private:

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include "midifx/MidiRecData.h"
+
+/** Records the plug-in's own MIDI output, block by block, as a take of a chosen number of bars
+    from the transport start, at 960 ticks per quarter note. A finished take becomes the
+    published take that the editor's drag-out writes as a standard MIDI file.
+
+    Threads:
+    - audio thread: prepare, setBpm, startTake, captureBlock, finishTake, signalStopped
+      (called by the main engine); they never allocate and never wait for a lock.
+    - message thread: copyPublishedTake (the drag-out) and publishToValues (the processor's
+      timer); both may take the lock.
+
+    The take is captured into fixed-capacity storage made at construction. The published take
+    is handed over under the lock, which the audio thread only tries: when the drag-out holds it,
+    the hand-over waits for a later block or for the next publishToValues. Until a take is
+    handed over its recorder stays armed, so the panel sees take-ready before the armed flag falls.
+*/
+class MidiRecorder
+{
+public:
+    static constexpr double ticksPerQuarterNote = 960.0;
+    static constexpr double defaultTicksPerBar = 3840.0;
+    static constexpr double initialBpm = 10.0;
+
+    /** Events a take holds beyond its tempo event; later events are refused, but a note-on is
+        only taken while there is room left to close it, so no note ever stays without an end. */
+    static constexpr int maxEvents = 65536;
+
+    explicit MidiRecorder (MidiRecData& model);
+    MidiRecorder (double bpm, double ticksPerBar, MidiRecData& model);
+
+    /** [audio] Stores the sample rate and recomputes the tick conversion. */
+    void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
+
+    /** [audio] A host tempo change; the take keeps the tempo event of its start. */
+    void setBpm (double bpm) noexcept;
+
+    /** [audio] At every transport start (the main engine's reset): begins a take when armed. */
+    void startTake() noexcept;
+
+    /** [audio] Appends the block's output MIDI. phases: the block's step phases (-1 where the
+        song position is negative); position: the block's start in quarter notes. */
+    void captureBlock (const juce::MidiBuffer& midiOut,
+                       juce::dsp::AudioBlock<const double> phases,
+                       double position,
+                       int numSamples) noexcept;
+
+    /** [audio] Ends the take (closing every sounding note) and publishes it when armed. */
+    void finishTake() noexcept;
+
+    /** [audio] The transport is stopped: the take Value reads 0 at the next publishToValues. */
+    void signalStopped() noexcept { takeSignal.store (0); }
+
+    /** [message] Completes a deferred hand-over and copies the take signal into the take Value. */
+    void publishToValues();
+
+    /** [message] The published take: a tempo event at tick 0, then the captured MIDI, timestamps
+        in ticks of 960 per quarter note; empty when no take was published. */
+    juce::MidiMessageSequence copyPublishedTake() const;
+
+    /** The lock that guards the published take. */
+    const juce::CriticalSection& getLock() const noexcept { return lock; }
+
+    bool isRecording() const noexcept { return recording; }
+
+private:
+    struct Event
+    {
+        double tick = 0.0;
+        juce::uint8 bytes[3] {};
+        juce::uint8 size = 0;
+    };
+
+    /** Fixed-capacity event storage; a take is valid once started with its tempo. */
+    struct Take
+    {
+        std::vector<Event> events;
+        int numEvents = 0;
+        int tempoMicros = 0;
+        bool valid = false;
+
+        void clear() noexcept { numEvents = 0; tempoMicros = 0; valid = false; }
+    };
+
+    enum HandOver : int
+    {
+        clearPublished = 1,
+        publishCapture = 2
+    };
+
+    static constexpr int numNoteSlots = 16 * 128;
+
+    void updateTicksPerSample() noexcept;
+    void beginTake() noexcept;
+    void alignToBeat (double position) noexcept;
+    void addEvent (const juce::MidiMessageMetadata& m, double tick) noexcept;
+    void append (const juce::uint8* bytes, int size, double tick) noexcept;
+    void closeOpenNotes (double closeTick) noexcept;
+    double stopClosingTick() const noexcept;
+
+    void requestHandOver (int flags) noexcept;
+    void tryHandOver() noexcept;
+    void completeHandOver() noexcept;
+    bool publishPending() const noexcept { return (pendingHandOver.load() & publishCapture) != 0; }
+
+    MidiRecData& model;
+    juce::dsp::ProcessSpec spec { 1000.0, 4, 2 };
+    double bpm;
+    double ticksPerBar;
+    double ticksPerSample = 0.0;
+
+    // Audio thread only, except that a pending publish lends `capture` to the lock holder.
+    bool recording = false;
+    Take capture;
+    double recordTick = 0.0; // ticks recorded since the take start, at the current block's start
+    double noteOnEnd = 0.0;
+    double eventEnd = 0.0;
+    std::array<int, numNoteSlots> openNotes {};        // sounding note-ons per channel and key
+    std::array<double, numNoteSlots> lastNoteOnTick {};
+    int numOpenNotes = 0;
+
+    Take published; // guarded by lock
+    juce::CriticalSection lock;
+    std::atomic<int> pendingHandOver { 0 };
+    std::atomic<int> takeSignal { 0 }; // the take Value's next value
+
+    JUCE_DECLARE_NON_COPYABLE (MidiRecorder)
+};

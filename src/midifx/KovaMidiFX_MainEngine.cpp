@@ -1,0 +1,417 @@
+#include "midifx/KovaMidiFX_MainEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int numChannels = 16;
+constexpr int typeBits = 4;
+
+bool isOrderSeparator (juce::juce_wchar c) noexcept
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// The leading integer of [p, end) the way the rack panel reads a token (white space, an optional
+// sign, digits; 0 without digits), saturating instead of wrapping.
+int readLeadingInt (juce::String::CharPointerType p, juce::String::CharPointerType end) noexcept
+{
+    static constexpr int saturation = 100000;
+
+    while (p != end && juce::CharacterFunctions::isWhitespace (*p))
+        ++p;
+
+    const auto negative = (p != end && *p == '-');
+
+    if (p != end && (*p == '-' || *p == '+'))
+        ++p;
+
+    auto magnitude = 0;
+
+    for (; p != end && *p >= '0' && *p <= '9'; ++p)
+        magnitude = juce::jmin (saturation, magnitude * 10 + (int) (*p - '0'));
+
+    return negative ? -magnitude : magnitude;
+}
+
+// A token is (type + 1) * 10 plus the panel's minimised digit, which plays no part here.
+int typeOfToken (int v) noexcept
+{
+    return juce::jlimit (0, MidiFxUnitInfo::numTypes - 1, v / 10 - 1);
+}
+
+juce::uint8 velocityByte (float velocity) noexcept
+{
+    // Nearest, halves to even (0.5 -> 64); a quiet note stays at 1, since velocity 0 means note-off.
+    return (juce::uint8) juce::jlimit (1, 127, (int) std::nearbyint ((double) velocity * 127.0));
+}
+
+int statusChannel (int channel) noexcept
+{
+    return juce::jlimit (0, numChannels - 1, channel - 1);
+}
+
+bool isNoteOnOf (const juce::MidiMessageMetadata& m, juce::uint8 status, juce::uint8 key) noexcept
+{
+    return m.numBytes >= 3 && m.data[0] == status && m.data[1] == key && m.data[2] > 0;
+}
+
+// MidiBuffer keeps insertion order within a sample and can only append behind it; a note-off that
+// falls on the sample of a note-on of its own key would end that new note. In that case the buffer
+// is rebuilt through scratch with the note-off in front of the note-on.
+void addNoteOffAhead (juce::MidiBuffer& midiOut, juce::MidiBuffer& scratch, int channel, int note, int sample) noexcept
+{
+    const auto ch = (juce::uint8) statusChannel (channel);
+    const auto key = (juce::uint8) (note & 0x7f);
+    const juce::uint8 noteOff[] = { (juce::uint8) (0x80 | ch), key, 0 };
+    const auto noteOnStatus = (juce::uint8) (0x90 | ch);
+
+    auto clash = false;
+
+    for (auto it = midiOut.findNextSamplePosition (sample); it != midiOut.cend() && (*it).samplePosition == sample; ++it)
+        clash = clash || isNoteOnOf (*it, noteOnStatus, key);
+
+    if (! clash)
+    {
+        midiOut.addEvent (noteOff, 3, sample);
+        return;
+    }
+
+    // JUCE stores an event as its bytes plus a position and a size; 8 bytes bound the latter two.
+    static constexpr size_t eventOverhead = 8;
+    size_t bytes = 3 + eventOverhead;
+
+    for (const auto m : midiOut)
+        bytes += (size_t) m.numBytes + eventOverhead;
+
+    if (bytes > (size_t) KovaMidiFX_MainEngine::scratchMidiBytes)
+    {
+        midiOut.addEvent (noteOff, 3, juce::jmax (0, sample - 1));
+        return;
+    }
+
+    scratch.clear();
+    auto written = false;
+
+    for (const auto m : midiOut)
+    {
+        if (! written && m.samplePosition == sample && isNoteOnOf (m, noteOnStatus, key))
+        {
+            scratch.addEvent (noteOff, 3, sample);
+            written = true;
+        }
+
+        scratch.addEvent (m.data, m.numBytes, m.samplePosition);
+    }
+
+    midiOut.clear();
+    midiOut.addEvents (scratch, 0, -1, 0);
+}
+} // namespace
+
+//==============================================================================
+KovaMidiFX_MainEngine::Order KovaMidiFX_MainEngine::Order::parse (const juce::String& text)
+{
+    Order order;
+    auto p = text.getCharPointer();
+
+    for (int i = 0; i < prefixLength && ! p.isEmpty(); ++i)
+        ++p;
+
+    // Nothing but separators after the prefix counts as no token at all.
+    auto rest = p;
+
+    while (! rest.isEmpty() && isOrderSeparator (*rest))
+        ++rest;
+
+    if (rest.isEmpty())
+        return order;
+
+    while (order.length < maxLength)
+    {
+        const auto tokenStart = p;
+
+        while (! p.isEmpty() && ! isOrderSeparator (*p))
+            ++p;
+
+        order.types[(size_t) order.length++] = typeOfToken (readLeadingInt (tokenStart, p));
+
+        if (p.isEmpty())
+            break;
+
+        ++p; // a separator at the end leaves an empty last token, read as 0
+    }
+
+    return order;
+}
+
+KovaMidiFX_MainEngine::Order KovaMidiFX_MainEngine::Order::defaultOrder() noexcept
+{
+    Order order;
+    order.types[0] = (int) MidiFxUnitType::Transpose;
+    order.types[1] = (int) MidiFxUnitType::Octave;
+    order.types[2] = (int) MidiFxUnitType::Scale;
+    order.length = 3;
+    return order;
+}
+
+juce::uint64 KovaMidiFX_MainEngine::Order::pack() const noexcept
+{
+    static_assert (maxLength * typeBits <= 64 && MidiFxUnitInfo::numTypes < (1 << typeBits) - 1);
+
+    auto bits = emptyPacked;
+
+    for (int i = 0; i < length; ++i)
+    {
+        const auto shift = (juce::uint64) (i * typeBits);
+        bits = (bits & ~((juce::uint64) 0xf << shift)) | ((juce::uint64) types[(size_t) i] << shift);
+    }
+
+    return bits;
+}
+
+KovaMidiFX_MainEngine::Order KovaMidiFX_MainEngine::Order::unpack (juce::uint64 bits) noexcept
+{
+    Order order;
+
+    for (; order.length < maxLength; ++order.length)
+    {
+        const auto type = (int) ((bits >> (order.length * typeBits)) & 0xf);
+
+        if (type >= MidiFxUnitInfo::numTypes)
+            break;
+
+        order.types[(size_t) order.length] = type;
+    }
+
+    return order;
+}
+
+bool KovaMidiFX_MainEngine::Order::operator== (const Order& other) const noexcept
+{
+    return length == other.length && std::equal (types.begin(), types.begin() + length, other.types.begin());
+}
+
+//==============================================================================
+KovaMidiFX_MainEngine::SoundingNotes::SoundingNotes()
+{
+    entries.reserve ((size_t) capacity);
+}
+
+bool KovaMidiFX_MainEngine::SoundingNotes::endingFor (Entry& entry,
+                                                       const std::vector<NoteEvent>& sources,
+                                                       int numSamples) const noexcept
+{
+    const auto source = std::find_if (sources.begin(), sources.end(),
+                                      [&entry] (const NoteEvent& e) { return e.id == entry.sourceId; });
+
+    if (source == sources.end())
+        return false;
+
+    // The note output writes a note when it has a key, a length and a velocity byte above 0.
+    const auto sounds = source->note >= 0 && source->lengthSamples >= 0 && source->velocity > 0.0f;
+
+    if (sounds)
+    {
+        entry.sourceKey = source->note;
+        entry.sourceStart = blockStart + juce::jlimit (0, numSamples - 1, source->sampleOffset);
+        entry.release = never;
+    }
+    else
+    {
+        entry.release = juce::jmax (entry.start + 1,
+                                    blockStart + juce::jmax (0, source->sampleOffset) + juce::jmax (0, source->lengthSamples));
+    }
+
+    return true;
+}
+
+void KovaMidiFX_MainEngine::SoundingNotes::start (juce::MidiBuffer& midiOut,
+                                                  const std::vector<FxNote>& notes,
+                                                  const std::vector<NoteEvent>* sources,
+                                                  int channel,
+                                                  int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return;
+
+    for (const auto& n : notes)
+    {
+        if (n.note < 0 || n.sampleOffset < 0 || ! (n.velocity > 0.0f) || size() >= capacity)
+            continue;
+
+        const auto offset = juce::jmin (n.sampleOffset, numSamples - 1);
+
+        Entry entry;
+        entry.sourceId = n.sourceId;
+        entry.note = n.note & 0x7f;
+        entry.channel = juce::jlimit (1, numChannels, channel);
+        entry.start = blockStart + offset;
+
+        if (sources != nullptr && ! endingFor (entry, *sources, numSamples))
+            continue;
+
+        const juce::uint8 noteOn[] = { (juce::uint8) (0x90 | statusChannel (channel)),
+                                       (juce::uint8) entry.note,
+                                       velocityByte (n.velocity) };
+        midiOut.addEvent (noteOn, 3, offset);
+        entries.push_back (entry);
+    }
+}
+
+void KovaMidiFX_MainEngine::SoundingNotes::release (int sourceId, int heldKey, int offSample, int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return;
+
+    const auto offTime = blockStart + offSample;
+    const auto releaseTime = blockStart + juce::jlimit (0, numSamples - 1, offSample - 1);
+
+    for (auto& e : entries)
+    {
+        const auto tiedIntoHeld = heldKey >= 0 && e.sourceKey == heldKey && e.sourceStart < offTime;
+
+        // Never before the sample after its own note-on, so a note-off cannot precede its note-on.
+        if (e.sourceId == sourceId || tiedIntoHeld)
+            e.release = juce::jmin (e.release, juce::jmax (releaseTime, e.start + 1));
+    }
+}
+
+void KovaMidiFX_MainEngine::SoundingNotes::endBlock (juce::MidiBuffer& midiOut, juce::MidiBuffer& scratch, int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return;
+
+    const auto blockEnd = blockStart + numSamples;
+
+    for (const auto& e : entries)
+        if (e.release < blockEnd)
+            addNoteOffAhead (midiOut, scratch, e.channel, e.note, (int) juce::jmax ((juce::int64) 0, e.release - blockStart));
+
+    entries.erase (std::remove_if (entries.begin(), entries.end(), [blockEnd] (const Entry& e) { return e.release < blockEnd; }),
+                   entries.end());
+    blockStart = blockEnd;
+}
+
+//==============================================================================
+KovaMidiFX_MainEngine::KovaMidiFX_MainEngine (MidiFxOctData& octData,
+                                              MidiFxHarmonizerData& harmonizerData,
+                                              MidiFxCcData& ccData,
+                                              MidiFxMidiCtrlData& midiCtrlData,
+                                              MidiFxNoteChanceData& noteChanceData,
+                                              MidiFxNoteEchoData& noteEchoData,
+                                              MidiFxScaleData& scaleData,
+                                              MidiFxTranspData& transpData,
+                                              MidiFxVeloData& veloData,
+                                              juce::Value& value)
+    : oct (octData),
+      harmonizer (harmonizerData),
+      transp (transpData),
+      trigChance (noteChanceData),
+      noteEcho (noteEchoData),
+      velo (veloData),
+      scaler (scaleData),
+      midiCtrl (midiCtrlData),
+      cc (ccData),
+      effectsByType { { &oct, &transp, &harmonizer, &scaler, &velo, &trigChance, &noteEcho, &midiCtrl, &cc } }
+{
+    addedNotes.reserve ((size_t) maxFxNotesPerBlock);
+    echoNotes.reserve ((size_t) maxFxNotesPerBlock);
+    scratchMidi.ensureSize ((size_t) scratchMidiBytes);
+
+    orderValue.referTo (value);
+    orderValue.addListener (this);
+
+    // A text already in the Value (set before the engine existed) is taken at once.
+    setOrderText (orderValue.toString());
+}
+
+KovaMidiFX_MainEngine::~KovaMidiFX_MainEngine()
+{
+    orderValue.removeListener (this);
+}
+
+void KovaMidiFX_MainEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    spec = newSpec;
+
+    for (auto* effect : effectsByType)
+        effect->prepare (newSpec);
+}
+
+void KovaMidiFX_MainEngine::reset()
+{
+    noteEcho.reset();
+    midiCtrl.reset();
+    cc.reset();
+
+    addedSounding.clear();
+    echoSounding.clear();
+}
+
+void KovaMidiFX_MainEngine::setOrderText (const juce::String& text)
+{
+    const auto order = Order::parse (text);
+
+    if (order.length > 0)
+        pendingOrder.store (order.pack());
+}
+
+void KovaMidiFX_MainEngine::valueChanged (juce::Value& value)
+{
+    setOrderText (value.toString());
+}
+
+void KovaMidiFX_MainEngine::takePendingOrder() noexcept
+{
+    if (pendingOrder.load() == Order::emptyPacked)
+        return;
+
+    const auto bits = pendingOrder.exchange (Order::emptyPacked);
+
+    if (bits != Order::emptyPacked)
+        activeOrder = Order::unpack (bits);
+}
+
+void KovaMidiFX_MainEngine::renderBlock (juce::MidiBuffer& midiOut,
+                                         std::vector<NoteEvent>& noteEvents,
+                                         juce::dsp::AudioBlock<float> modBlock,
+                                         MidiMapEventView mapEvents,
+                                         int channel,
+                                         double samplesPerBeat,
+                                         int numSamples) noexcept
+{
+    jassert (numSamples <= (int) modBlock.getNumSamples() || modBlock.getNumChannels() == 0);
+
+    takePendingOrder();
+
+    addedNotes.clear();
+    echoNotes.clear();
+
+    for (int i = 0; i < activeOrder.length; ++i)
+        effectsByType[(size_t) activeOrder.types[(size_t) i]]->processNotes (midiOut, noteEvents, addedNotes, echoNotes, modBlock,
+                                                                           mapEvents, samplesPerBeat, channel, numSamples);
+
+    addedSounding.start (midiOut, addedNotes, &noteEvents, channel, numSamples);
+    echoSounding.start (midiOut, echoNotes, nullptr, channel, numSamples);
+}
+
+void KovaMidiFX_MainEngine::processNoteOffs (juce::MidiBuffer& midiOut,
+                                             std::vector<NoteOffEvent>& noteOffs,
+                                             std::vector<EchoNoteOff>& echoNoteOffs,
+                                             int channel,
+                                             int numSamples) noexcept
+{
+    // The echo schedules its own note-offs whether or not it is in the order.
+    noteEcho.processNoteOffs (midiOut, noteOffs, echoNoteOffs, channel, numSamples);
+
+    for (const auto& e : noteOffs)
+        addedSounding.release (e.sourceId, e.note, e.sampleOffset, numSamples);
+
+    for (const auto& x : echoNoteOffs)
+        echoSounding.release (x.sourceId, -1, x.sampleOffset, numSamples);
+
+    addedSounding.endBlock (midiOut, scratchMidi, numSamples);
+    echoSounding.endBlock (midiOut, scratchMidi, numSamples);
+}

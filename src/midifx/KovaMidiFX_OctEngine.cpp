@@ -1,0 +1,40 @@
+#include "midifx/KovaMidiFX_OctEngine.h"
+
+void KovaMidiFX_OctEngine::processNotes (juce::MidiBuffer&,
+                                         std::vector<NoteEvent>& noteEvents,
+                                         std::vector<FxNote>& addedNotes,
+                                         std::vector<FxNote>& echoNotes,
+                                         juce::dsp::AudioBlock<float> modBlock,
+                                         MidiMapEventView,
+                                         double,
+                                         int,
+                                         int numSamples) noexcept
+{
+    if (! model.on.load())
+        return;
+
+    const auto amount = model.amount.load();
+    int semitones = 0;
+
+    if (model.modActive.load())
+    {
+        // 4.5 spreads +-1 over a little more than +-2 octaves.
+        const auto modulation = modulationAmount (modBlock,
+                                                  model.modSource1.load(), model.modDepth1.load(),
+                                                  model.modSource2.load(), model.modDepth2.load(),
+                                                  modulationIndex (noteEvents, numSamples));
+        semitones = 12 * modulatedSteps (amount, modulation, 4.5f, maxOctaves);
+    }
+    else
+    {
+        semitones = wholeSteps (amount * 12.0f, maxOctaves * 12);
+    }
+
+    if (semitones == 0)
+        return;
+
+    forEachPlayedNote (noteEvents, addedNotes, echoNotes, [semitones] (int& note, int)
+    {
+        note = shiftNote (note, semitones);
+    });
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "midifx/KovaMidiFxProcBase.h"
+#include "midifx/MidiFxOctData.h"
+
+/** The octave effect: moves the block's notes by -2..2 octaves, set by the amount and two
+    modulation slots. Audio thread; reads its model's atomics without locking, keeps no state.
+*/
+class KovaMidiFX_OctEngine : public KovaMidiFxProcBase
+{
+public:
+    explicit KovaMidiFX_OctEngine (MidiFxOctData& data) noexcept : model (data) {}
+
+    void processNotes (juce::MidiBuffer& midiOut,
+                       std::vector<NoteEvent>& noteEvents,
+                       std::vector<FxNote>& addedNotes,
+                       std::vector<FxNote>& echoNotes,
+                       juce::dsp::AudioBlock<float> modBlock,
+                       MidiMapEventView mapEvents,
+                       double samplesPerBeat,
+                       int channel,
+                       int numSamples) noexcept override;
+
+    static constexpr int maxOctaves = 2;
+
+private:
+    MidiFxOctData& model;
+};

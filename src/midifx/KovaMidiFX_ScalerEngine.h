@@ -1,0 +1,39 @@
+#pragma once
+
+#include "midifx/KovaMidiFxProcBase.h"
+#include "midifx/MidiFxScaleData.h"
+
+/** The scale effect: maps every note's pitch class through the 12-entry scale map, anchored at a
+    root key (0..11, modulatable), and removes the notes of muted pitch classes.
+    Audio thread. The map is taken from the model with a try-lock whenever it changed; a busy lock
+    leaves the previous map in use and the take is retried on the next block.
+*/
+class KovaMidiFX_ScalerEngine : public KovaMidiFxProcBase
+{
+public:
+    explicit KovaMidiFX_ScalerEngine (MidiFxScaleData& data) noexcept : model (data) {}
+
+    void processNotes (juce::MidiBuffer& midiOut,
+                       std::vector<NoteEvent>& noteEvents,
+                       std::vector<FxNote>& addedNotes,
+                       std::vector<FxNote>& echoNotes,
+                       juce::dsp::AudioBlock<float> modBlock,
+                       MidiMapEventView mapEvents,
+                       double samplesPerBeat,
+                       int channel,
+                       int numSamples) noexcept override;
+
+    /** The note that n (>= 0) becomes under map with root R (0..11); -1 when its pitch class is muted.
+        Root shift off: the map is read in the root's frame (notes below the root count as the root);
+        on: the map is read from C and the result moved up by the root. */
+    static int mapNote (int n, int root, bool rootShift, const MidiFxScaleData::ScaleMap& map) noexcept;
+
+    /** The map in use (the identity until the first take). */
+    const MidiFxScaleData::ScaleMap& getActiveMap() const noexcept { return activeMap; }
+
+private:
+    int rootKey (juce::dsp::AudioBlock<float> modBlock, const std::vector<NoteEvent>& noteEvents, int numSamples) const noexcept;
+
+    MidiFxScaleData& model;
+    MidiFxScaleData::ScaleMap activeMap { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 } };
+};

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <vector>
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include "engine/EventRecords.h"
+#include "engine/ModDepthCurves.h"
+#include "engine/NoteEvent.h"
+
+/** A read-only view of the block's key-map events, so the rack takes the processor's
+    juce::Array as well as a std::vector without copying. Audio thread, one block long. */
+struct MidiMapEventView
+{
+    MidiMapEventView() = default;
+    MidiMapEventView (const juce::Array<MidiMapEvent>& events) noexcept : first (events.begin()), count ((size_t) events.size()) {}
+    MidiMapEventView (const std::vector<MidiMapEvent>& events) noexcept : first (events.data()), count (events.size()) {}
+
+    const MidiMapEvent* begin() const noexcept { return first; }
+    const MidiMapEvent* end() const noexcept { return first + count; }
+    size_t size() const noexcept { return count; }
+
+private:
+    const MidiMapEvent* first = nullptr;
+    size_t count = 0;
+};
+
+/** Base of the rack's effects: a juce::dsp::ProcessorBase with empty defaults, the note slots the
+    rack calls on every block, and the modulation read shared by the effects.
+    Constructed and destroyed on the message thread; every other call runs on the audio thread.
+*/
+class KovaMidiFxProcBase : public juce::dsp::ProcessorBase
+{
+public:
+    /** Most FxNotes an effect may add to the added or echo list in one block (see addFxNote). */
+    static constexpr int maxFxNotesPerBlock = 128;
+
+    KovaMidiFxProcBase() = default;
+    ~KovaMidiFxProcBase() override = default;
+
+    void prepare (const juce::dsp::ProcessSpec&) override {}
+    void process (const juce::dsp::ProcessContextReplacing<float>&) override {}
+    void reset() override {}
+
+    /** Edits the block's notes in place (and may add FxNotes or write MIDI straight into midiOut).
+        Effects see the notes as the effects before them in the rack left them. */
+    virtual void processNotes (juce::MidiBuffer& midiOut,
+                               std::vector<NoteEvent>& noteEvents,
+                               std::vector<FxNote>& addedNotes,
+                               std::vector<FxNote>& echoNotes,
+                               juce::dsp::AudioBlock<float> modBlock,
+                               MidiMapEventView mapEvents,
+                               double samplesPerBeat,
+                               int channel,
+                               int numSamples) noexcept;
+
+    /** Called once per block after the note output collected its due note-offs. */
+    virtual void processNoteOffs (juce::MidiBuffer& midiOut,
+                                  std::vector<NoteOffEvent>& noteOffs,
+                                  std::vector<EchoNoteOff>& echoNoteOffs,
+                                  int channel,
+                                  int numSamples) noexcept;
+
+    /** The modulation two (source, depth) slots contribute, limited to +-0.999999: each source at
+        sampleIndex, or its largest value over the block when sampleIndex < 0. */
+    float modulationAmount (juce::dsp::AudioBlock<float> modBlock,
+                            int source1, float depth1,
+                            int source2, float depth2,
+                            int sampleIndex) const noexcept;
+
+    /** The sample at which effects read their modulation: the offset of the first note starting
+        after sample 0, limited to numSamples - 1; -1 (block maximum) when there is none. */
+    static int modulationIndex (const std::vector<NoteEvent>& noteEvents, int numSamples) noexcept;
+
+    /** Appends note unless the list already holds maxFxNotesPerBlock notes; never allocates once
+        the rack has reserved the list. Returns whether the note was added. */
+    static bool addFxNote (std::vector<FxNote>& list, const FxNote& note) noexcept;
+
+protected:
+    /** Calls fn (int& note, int sampleOffset) for every note an effect edits: the sequencer notes that
+        sound (note >= 0, sampleOffset >= 0), then the added notes and the echo notes (note >= 0,
+        sourceId >= 0), in list order. */
+    template <typename Fn>
+    static void forEachPlayedNote (std::vector<NoteEvent>& noteEvents,
+                                   std::vector<FxNote>& addedNotes,
+                                   std::vector<FxNote>& echoNotes,
+                                   Fn&& fn)
+    {
+        for (auto& e : noteEvents)
+            if (e.note >= 0 && e.sampleOffset >= 0)
+                fn (e.note, e.sampleOffset);
+
+        for (auto* list : { &addedNotes, &echoNotes })
+            for (auto& n : *list)
+                if (n.note >= 0 && n.sourceId >= 0)
+                    fn (n.note, n.sampleOffset);
+    }
+
+    /** An amount as whole steps: truncated toward zero, limited to +-limit; NaN gives 0. */
+    static int wholeSteps (float amount, int limit) noexcept;
+
+    /** A modulated amount as whole steps: floor (modulation * spread + amount), limited to +-limit;
+        NaN gives 0. */
+    static int modulatedSteps (float amount, float modulation, float spread, int limit) noexcept;
+
+    /** note moved by semitones and limited to 0..127 (never wrapped); a shift of 0 leaves it as it is. */
+    static int shiftNote (int note, int semitones) noexcept
+    {
+        return semitones == 0 ? note : juce::jlimit (0, 127, note + semitones);
+    }
+
+    /** Kept by the effects that need it in their prepare. */
+    juce::dsp::ProcessSpec spec {};
+
+    /** One reference on the shared depth curves for the effect's whole life. */
+    ModDepthCurvesRef depthCurves;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (KovaMidiFxProcBase)
+};

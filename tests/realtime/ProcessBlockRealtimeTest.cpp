@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "RealtimeGuard.h"
+#include "core/Kovastrata2_freeAudioProcessor.h"
+#include "harness/HostHarness.h"
+
+namespace
+{
+    /** Plays blocks straight into processBlock, counting what the audio thread allocates and
+        locks; the host's own bookkeeping stays outside the count. */
+    struct RealtimeFixture : public ::testing::Test
+    {
+        static constexpr int blockSize = 512;
+
+        HostHarness host { 48000.0, blockSize };
+        Kovastrata2_freeAudioProcessor& processor = host.getProcessorAs<Kovastrata2_freeAudioProcessor>();
+        juce::AudioBuffer<float> audio { 2, blockSize };
+        juce::MidiBuffer midi;
+        size_t allocations = 0, locks = 0;
+
+        RealtimeFixture() { midi.ensureSize (65536); }
+
+        void play (int numBlocks, bool withKeys = false)
+        {
+            for (int block = 0; block < numBlocks; ++block)
+            {
+                midi.clear();
+
+                if (withKeys)
+                {
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100), 10);
+                    midi.addEvent (juce::MidiMessage::noteOn (2, 40, (juce::uint8) 100), 20);
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 30);
+                    midi.addEvent (juce::MidiMessage::noteOff (1, 48), 300);
+                }
+
+                {
+                    RealtimeGuard guard;
+                    processor.processBlock (audio, midi);
+                    allocations += guard.getAllocations();
+                    locks += guard.getLocks();
+                }
+
+                if (host.transport.playing)
+                    host.transport.ppqPosition += blockSize / 48000.0 * host.transport.bpm / 60.0;
+            }
+        }
+
+        void set (const char* id, float value)
+        {
+            processor.setParameterByIndex (processor.getParameterTable().indexOf (id), value);
+        }
+    };
+}
+
+TEST_F (RealtimeFixture, PlayingStoppingLoopingAndKeysNeitherAllocateNorLock)
+{
+    set ("fx_tp_midictrl", 1.0f);
+    set ("snapshot_snapmidi", 1.0f);
+    set ("hexa_slurprob", 0.5f);
+    set ("seq_shuffle", 0.7f);
+
+    host.transport.playing = true;
+    play (200, true);
+
+    host.transport.playing = false;
+    play (6);
+
+    host.transport.playing = true;
+    host.transport.ppqPosition = 13.3;
+    play (100);
+
+    host.transport.looping = true;
+    host.transport.loopStartPpq = 16.0;
+    host.transport.loopEndPpq = 20.0;
+    host.transport.ppqPosition = 16.0;
+
+    for (int round = 0; round < 40; ++round)
+    {
+        play (1);
+
+        if (host.transport.ppqPosition >= host.transport.loopEndPpq)
+            host.transport.ppqPosition -= 4.0;
+    }
+
+    set ("snapshot_chainer_onoff", 1.0f);
+    set ("miditrig_onoff", 1.0f);
+    set ("miditrig_mode", 2.0f);
+    play (100, true);
+
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (locks, 0u);
+}
+
+TEST_F (RealtimeFixture, TheGuardSeesAllocations)
+{
+    RealtimeGuard guard;
+    auto* block = new int[16];
+    delete[] block;
+    EXPECT_GE (guard.getAllocations(), 1u);
+}
