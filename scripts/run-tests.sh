@@ -1,14 +1,39 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test: the unit and host-harness tests, the real-time safety
+# check, the tests that load the built plug-in like real hosts do, the concurrency tests under
+# ThreadSanitizer and a bounded fuzzing run of the state reader.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 
-cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
-cmake --build build/debug
+jobs=$(nproc)
+launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
+echo "== build (debug)"
+cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}"
+cmake --build build/debug -j "$jobs"
+
+echo "== tests"
 # Tests point HOME and TMPDIR at scratch folders of their own; the display is a virtual one.
-cd build/debug
-xvfb-run -a ctest --output-on-failure --timeout 600 -j "$(nproc)"
+(cd build/debug && xvfb-run -a ctest --output-on-failure --timeout 900 -j "$jobs")
+
+echo "== concurrency tests under ThreadSanitizer"
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+      -DCMAKE_CXX_FLAGS="-fsanitize=thread" -DCMAKE_C_FLAGS="-fsanitize=thread" \
+      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=thread" \
+      -DKOVA_BUILD_BENCHMARKS=OFF
+cmake --build build/tsan -j "$jobs" --target kova_tests
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    build/tsan/tests/kova_tests --gtest_filter='*Concurren*:*OffTheMessageThread*:*NeverTorn*:*BusyLock*:*HandOver*'
+
+echo "== fuzzing the state reader (60 s)"
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DKOVA_BUILD_FUZZERS=ON -DKOVA_BUILD_TESTS=OFF -DKOVA_BUILD_BENCHMARKS=OFF
+cmake --build build/fuzz -j "$jobs" --target kova_state_fuzzer
+fuzz_corpus=$(mktemp -d)
+trap 'rm -rf "$fuzz_corpus"' EXIT
+build/fuzz/tests/fuzz/kova_state_fuzzer -max_total_time=60 -print_final_stats=1 "$fuzz_corpus" tests/fuzz/corpus
+
+echo "all test stages passed"

@@ -1,36 +1,313 @@
 // The processor's state document: written for the host and presets, read back on restore.
+// State text is untrusted; everything read from it is checked before it reaches a record.
 
 #include "core/Kovastrata2_freeAudioProcessor.h"
 
+#include "core/KovaStateChunk.h"
+
+#include <optional>
+
+namespace
+{
+    using Processor = Kovastrata2_freeAudioProcessor;
+
+    constexpr int recordLengthIndex = ParameterTable::numParameters - 1;   // "record_leng"
+    constexpr int allNotesOffDelayMs = 5;
+    constexpr int initialLoadAfterRestoreMs = 500;
+    constexpr int editorReloadCommand = 1;
+
+    constexpr const char* defaultRackOrder = "MIDIFX:20 10 40";
+    constexpr const char* defaultScaleLabel = "Scale";
+    constexpr const char* missingPresetName = "--------";
+    constexpr const char* envelopeTableKey = "mpetblstr1";
+
+    /** A decimal number and nothing else (white space around it aside): an optional sign, digits
+        with at most one point, an optional exponent. */
+    bool isDecimalNumber (juce::String::CharPointerType p) noexcept
+    {
+        const auto skipDigits = [&p]
+        {
+            int n = 0;
+
+            for (; p.isDigit(); ++p)
+                ++n;
+
+            return n;
+        };
+
+        if (*p == '+' || *p == '-')
+            ++p;
+
+        auto digits = skipDigits();
+
+        if (*p == '.')
+        {
+            ++p;
+            digits += skipDigits();
+        }
+
+        if (digits == 0)
+            return false;
+
+        if (*p == 'e' || *p == 'E')
+        {
+            ++p;
+
+            if (*p == '+' || *p == '-')
+                ++p;
+
+            if (skipDigits() == 0)
+                return false;
+        }
+
+        return p.isEmpty();
+    }
+
+    /** The finite number a state text holds, or nothing ("nan", "inf", garbage, overflow). */
+    std::optional<double> readFiniteNumber (const juce::String& text)
+    {
+        const auto trimmed = text.trim();
+
+        if (! isDecimalNumber (trimmed.getCharPointer()))
+            return {};
+
+        const auto value = trimmed.getDoubleValue();
+        return std::isfinite (value) ? std::optional<double> (value) : std::nullopt;
+    }
+
+    double clampToRange (double value, const juce::NormalisableRange<float>& range) noexcept
+    {
+        return juce::jlimit ((double) range.start, (double) range.end, value);
+    }
+
+    /** The value to restore for parameter index: the document's number limited to the range, or
+        the default when the attribute is missing or holds no finite number. */
+    float readParameterValue (const juce::XmlElement& xml, const ParameterTable& table,
+                              const juce::String& id, int index)
+    {
+        if (xml.hasAttribute (id))
+            if (const auto value = readFiniteNumber (xml.getStringAttribute (id)))
+                return (float) clampToRange (*value, table.getRange (index));
+
+        return table.getDefault (index);
+    }
+
+    bool shouldRestoreParameter (int index, bool fullLoad, bool effectLock) noexcept
+    {
+        if (fullLoad)
+            return true;
+
+        if (index == Processor::seqMidiChannelIndex || index == recordLengthIndex)
+            return false;
+
+        return ! (effectLock && index >= Processor::firstEffectIndex && index <= Processor::lastEffectIndex);
+    }
+
+    /** The snapshot readers parse leniently; here every property that names a host parameter is
+        brought into that parameter's range first, and one without a finite number is dropped so
+        that the reader's fallback applies. */
+    juce::ValueTree limitSnapshotTree (juce::ValueTree tree, const ParameterTable& table,
+                                       const juce::HashMap<juce::String, int>& indexOfId)
+    {
+        for (auto child : tree)
+        {
+            for (int p = child.getNumProperties(); --p >= 0;)
+            {
+                const auto name = child.getPropertyName (p);
+
+                if (! indexOfId.contains (name.toString()))
+                    continue;
+
+                const auto text = child.getProperty (name).toString();
+                const auto value = text.getDoubleValue();
+
+                if (! std::isfinite (value))
+                {
+                    child.removeProperty (name, nullptr);
+                    continue;
+                }
+
+                const auto limited = clampToRange (value, table.getRange (indexOfId[name.toString()]));
+
+                if (limited != value)
+                    child.setProperty (name, limited, nullptr);
+            }
+        }
+
+        return tree;
+    }
+
+    juce::ValueTree childTree (const juce::XmlElement& xml, const juce::String& type)
+    {
+        if (const auto* element = xml.getChildByName (type))
+            return juce::ValueTree::fromXml (*element);
+
+        return {};
+    }
+
+    void appendTree (juce::XmlElement& xml, const juce::ValueTree& tree)
+    {
+        if (tree.isValid())
+            xml.addChildElement (tree.createXml().release());
+    }
+
+    /** The envelope table as 4096 little-endian bytes in base-64 text; a value that is not finite
+        is written as 0. */
+    juce::String encodeEnvelopeTable (const juce::Array<float>& table)
+    {
+        juce::MemoryBlock block;
+
+        {
+            juce::MemoryOutputStream out (block, false);
+
+            for (int i = 0; i < MpeEnvParams::tableSize; ++i)
+            {
+                const auto value = table[i];
+                out.writeFloat (std::isfinite (value) ? value : 0.0f);
+            }
+        }
+
+        return block.toBase64Encoding();
+    }
+
+    /** "viewposfactorx" is the rack view's position as a fraction of its width. */
+    double readViewPosition (const juce::String& text)
+    {
+        const auto value = readFiniteNumber (text);
+        return value ? juce::jlimit (0.0, 1.0, *value) : 0.0;
+    }
+}
+
+//==============================================================================
 void Kovastrata2_freeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     juce::XmlElement document (stateTag);
-    document.setAttribute ("pluginVersion", JucePlugin_VersionString);
-
-    for (int i = 0; i < ParameterTable::numParameters; ++i)
-        document.setAttribute (getIdList()[i], getParameterByIndex (i));
-
+    writeStateToXml (document);
     copyXmlToBinary (document, destData);
 }
 
 void Kovastrata2_freeAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto document = getXmlFromBinary (data, sizeInBytes);
-
-    if (document == nullptr || ! document->hasTagName (stateTag))
-        return;
-
-    for (int i = 0; i < ParameterTable::numParameters; ++i)
+    // A chunk that is refused changes nothing; the window of the first restore closes anyway.
+    if (const auto document = KovaStateChunk::unwrap (data, sizeInBytes); document != nullptr && document->hasTagName (stateTag))
     {
-        const auto& id = getIdList()[i];
-
-        if (! document->hasAttribute (id))
-            continue;
-
-        const auto value = document->getDoubleAttribute (id);
-
-        if (std::isfinite (value))
-            setParameterByIndex (i, (float) value);
+        restoringState = true;
+        restoreStateFromXml (document.get());
     }
+
+    juce::MultiTimer::startTimer (initialLoadTimer, initialLoadAfterRestoreMs);
 }
 
+std::unique_ptr<juce::XmlElement> Kovastrata2_freeAudioProcessor::createStateXml()
+{
+    auto document = std::make_unique<juce::XmlElement> (stateTag);
+    writeStateToXml (*document);
+    return document;
+}
+
+juce::String Kovastrata2_freeAudioProcessor::getStateAsText()
+{
+    return createStateXml()->toString();
+}
+
+void Kovastrata2_freeAudioProcessor::writeStateToXml (juce::XmlElement& xml)
+{
+    // The version text "1.0.24" read as a number keeps its leading "1.0".
+    xml.setAttribute ("pluginVersion", juce::String (JucePlugin_VersionString).getDoubleValue());
+    xml.setAttribute ("presetName", presetName.toString());
+
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+        xml.setAttribute (getIdList()[i], (double) getParameterByIndex (i));
+
+    seqCtrlParams.saveSnapshots();
+    appendTree (xml, seqCtrlParams.snapshotTree);
+    hexaParams.saveSnapshots();
+    appendTree (xml, hexaParams.snapshotTree);
+    appendTree (xml, getUiStateTree());
+    appendTree (xml, getMidiFxTree());
+    appendTree (xml, getScaleTree());
+
+    auto& envelope = mpeEnvParams[0];
+
+    {
+        const juce::ScopedLock sl (envelope.lock);
+        appendTree (xml, envelope.pointsTree);
+    }
+
+    xml.setAttribute (envelopeTableKey, encodeEnvelopeTable (envelope.getSavedTable()));
+}
+
+void Kovastrata2_freeAudioProcessor::restoreStateFromXml (const juce::XmlElement* xml)
+{
+    // Anything but a state document (a preset of another kind, a stray file) changes nothing.
+    if (xml == nullptr || ! xml->hasTagName (stateTag))
+        return;
+
+    restoringState = true;
+    const auto fullLoad = initialLoadPending.load();
+    const auto effectLock = isEffectLockOn();
+
+    presetName = xml->getStringAttribute ("presetName", missingPresetName);
+
+    const auto& parameterTable = getParameterTable();
+
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+        if (shouldRestoreParameter (i, fullLoad, effectLock))
+            setParameterByIndex (i, readParameterValue (*xml, parameterTable, getIdList()[i], i));
+
+    juce::HashMap<juce::String, int> indexOfId;
+
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+        indexOfId.set (getIdList()[i], i);
+
+    if (const auto tree = childTree (*xml, seqCtrlParams.snapshotTree.getType().toString()); tree.isValid())
+        seqCtrlParams.loadSnapshots (limitSnapshotTree (tree, parameterTable, indexOfId));
+
+    if (const auto tree = childTree (*xml, hexaParams.snapshotTree.getType().toString()); tree.isValid())
+        hexaParams.loadSnapshots (limitSnapshotTree (tree, parameterTable, indexOfId));
+
+    if (fullLoad || ! effectLock)
+    {
+        if (const auto* rack = xml->getChildByName ("midifx"))
+        {
+            auto& midifx = getMidiFxTree();
+            midifx.setProperty ("midifx_order", rack->getStringAttribute ("midifx_order", defaultRackOrder), nullptr);
+            midifx.setProperty ("viewposfactorx", readViewPosition (rack->getStringAttribute ("viewposfactorx", "0.0")), nullptr);
+            midifx.setProperty ("midifx_scalelabel", rack->getStringAttribute ("midifx_scalelabel", defaultScaleLabel), nullptr);
+
+            // The Value reaches the rack only through an asynchronous notification; the rack also
+            // takes the order directly, so that the next block already runs it.
+            const auto order = midifx.getProperty ("midifx_order").toString();
+            getRackOrderValue() = order;
+            engine->getRack().setOrderText (order);
+        }
+
+        if (const auto scale = childTree (*xml, "scale"); scale.isValid())
+        {
+            getScaleTree().copyPropertiesAndChildrenFrom (scale, nullptr);
+            scaleData.setScaleText (getScaleTree().getProperty ("scale_map", juce::String()).toString());
+        }
+    }
+
+    if (const auto uistate = childTree (*xml, "uistate"); uistate.isValid())
+        getUiStateTree().copyPropertiesAndChildrenFrom (uistate, nullptr);
+
+    auto& envelope = mpeEnvParams[0];
+
+    if (const auto points = childTree (*xml, envelope.pointsTree.getType().toString()); points.isValid())
+    {
+        const juce::ScopedLock sl (envelope.lock);
+        envelope.pointsTree.copyPropertiesAndChildrenFrom (points, nullptr);
+    }
+
+    envelope.loadCurveTableText (xml->getStringAttribute (envelopeTableKey));
+
+    if (auto* editor = getActiveEditor())
+        editor->postCommandMessage (editorReloadCommand);
+
+    if (! fullLoad)
+        juce::MultiTimer::startTimer (allNotesOffTimer, allNotesOffDelayMs);
+
+    restoringState = false;
+    initialLoadPending = false;
+}

@@ -1,0 +1,73 @@
+// libFuzzer target for the state chunk: a host project or a preset hands the plug-in whatever bytes
+// it has. Every input is given twice, as a chunk and as the text inside a well-formed envelope, so
+// that the fuzzer reaches the document reader without first having to find the header. Then the
+// state the plug-in took must save and restore to the same chunk.
+
+#include "core/KovaStateChunk.h"
+#include "core/Kovastrata2_freeAudioProcessor.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace
+{
+    /** One plug-in instance for the whole run: building the 390 parameters per input would leave
+        little time for fuzzing. */
+    struct FuzzHost
+    {
+        juce::ScopedJuceInitialiser_GUI juceRuntime;
+        Kovastrata2_freeAudioProcessor processor;
+    };
+
+    FuzzHost& getHost()
+    {
+        static FuzzHost host;
+        return host;
+    }
+
+    juce::MemoryBlock envelopeAround (const std::uint8_t* data, size_t size)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt ((int) KovaStateChunk::magic);
+        out.writeInt ((int) size);
+        out.write (data, size);
+        out.writeByte (0);
+        return out.getMemoryBlock();
+    }
+
+    juce::MemoryBlock saveState (juce::AudioProcessor& processor)
+    {
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+        return block;
+    }
+
+    void restoreState (juce::AudioProcessor& processor, const juce::MemoryBlock& block)
+    {
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size);
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
+{
+    if (size > (size_t) std::numeric_limits<int>::max() - 16)
+        return 0;
+
+    auto& processor = getHost().processor;
+
+    processor.setStateInformation (data, (int) size);
+    restoreState (processor, envelopeAround (data, size));
+
+    const auto saved = saveState (processor);
+    restoreState (processor, saved);
+
+    if (saveState (processor) != saved)
+    {
+        std::fputs ("A saved state did not restore to itself\n", stderr);
+        std::abort();
+    }
+
+    return 0;
+}
