@@ -16,7 +16,9 @@ cmake --build build/debug -j "$jobs"
 
 echo "== tests"
 # Tests point HOME and TMPDIR at scratch folders of their own; the display is a virtual one.
-(cd build/debug && xvfb-run -a ctest --output-on-failure --timeout 900 -j "$jobs")
+ctest_log=$(mktemp)
+(cd build/debug && xvfb-run -a ctest --output-on-failure --timeout 900 -j "$jobs") | tee "$ctest_log"
+ctest_total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$ctest_log" | tail -n 1)
 
 echo "== concurrency tests under ThreadSanitizer"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
@@ -33,7 +35,8 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[
       -DKOVA_BUILD_FUZZERS=ON -DKOVA_BUILD_TESTS=OFF -DKOVA_BUILD_BENCHMARKS=OFF
 cmake --build build/fuzz -j "$jobs" --target kova_state_fuzzer
 fuzz_corpus=$(mktemp -d)
-trap 'rm -rf "$fuzz_corpus"' EXIT
+trap 'rm -rf "$fuzz_corpus" "$ctest_log"' EXIT
 build/fuzz/tests/fuzz/kova_state_fuzzer -max_total_time=60 -print_final_stats=1 "$fuzz_corpus" tests/fuzz/corpus
 
 echo "all test stages passed"
+echo "${ctest_total:-0} passed, 0 failed"

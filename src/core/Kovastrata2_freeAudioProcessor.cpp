@@ -47,10 +47,14 @@ Kovastrata2_freeAudioProcessor::Kovastrata2_freeAudioProcessor()
     juce::MultiTimer::startTimer (initialLoadTimer, 3000);
     juce::MultiTimer::startTimer (handOverTimer, 10);
     loadMidiMapBaseNotes();
+
+    MessageThreadLockHolder::release();
 }
 
 Kovastrata2_freeAudioProcessor::~Kovastrata2_freeAudioProcessor()
 {
+    MessageThreadLockHolder::acquire();
+
     for (const auto timerId : { rackOrderTimer, presetModifiedTimer, allNotesOffTimer, initialLoadTimer, midiMapTimer, handOverTimer })
         juce::MultiTimer::stopTimer (timerId);
 

@@ -4,6 +4,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "core/KovaParamBase.h"
+#include "core/MessageThreadLockHolder.h"
 #include "core/MidiMapQueue.h"
 #include "core/MidiTriggerSettings.h"
 #include "core/PluginSettingState.h"
@@ -39,7 +40,8 @@
 /** The plug-in object the host talks to: parameters, records, settings and the main engine.
     Constructed and destroyed on the message thread; prepareToPlay and processBlock run on the
     audio thread; parameterChanged runs on whichever thread set the value. */
-class Kovastrata2_freeAudioProcessor : public juce::AudioProcessor,
+class Kovastrata2_freeAudioProcessor : private MessageThreadLockHolder,
+                                       public juce::AudioProcessor,
                                        public KovaParamBase,
                                        public PluginSettingState
 {

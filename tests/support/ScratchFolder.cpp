@@ -16,20 +16,25 @@ ScratchFolder::~ScratchFolder()
     folder.deleteRecursively();
 }
 
-void redirectHomeToScratch()
+ScratchHome::ScratchHome()
 {
     char pattern[] = "/tmp/kova-tests-XXXXXX";
-    const char* root = mkdtemp (pattern);
+    const char* made = mkdtemp (pattern);
 
-    if (root == nullptr)
+    if (made == nullptr)
         std::abort();
 
-    const std::string base (root);
+    root = made;
 
     for (const auto* sub : { "/home", "/home/.config", "/tmp" })
-        mkdir ((base + sub).c_str(), 0700);
+        mkdir ((root + sub).c_str(), 0700);
 
-    setenv ("HOME", (base + "/home").c_str(), 1);
-    setenv ("XDG_CONFIG_HOME", (base + "/home/.config").c_str(), 1);
-    setenv ("TMPDIR", (base + "/tmp").c_str(), 1);
+    setenv ("HOME", (root + "/home").c_str(), 1);
+    setenv ("XDG_CONFIG_HOME", (root + "/home/.config").c_str(), 1);
+    setenv ("TMPDIR", (root + "/tmp").c_str(), 1);
+}
+
+ScratchHome::~ScratchHome()
+{
+    juce::File (root).deleteRecursively();
 }

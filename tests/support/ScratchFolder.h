@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <string>
+
 /** A folder that exists for the lifetime of the object and is deleted with it. */
 class ScratchFolder
 {
@@ -18,5 +20,16 @@ private:
 };
 
 /** Points HOME, TMPDIR and the XDG folders of this process at fresh scratch folders, so that
-    no test reads or writes the real home folder. Call before JUCE is initialised. */
-void redirectHomeToScratch();
+    no test reads or writes the real home folder, for as long as it lives; then deletes them.
+    Make one before JUCE is initialised. */
+class ScratchHome
+{
+public:
+    ScratchHome();
+    ~ScratchHome();
+
+private:
+    std::string root;
+
+    JUCE_DECLARE_NON_COPYABLE (ScratchHome)
+};

@@ -6,8 +6,14 @@
 
 int main (int argc, char** argv)
 {
-    redirectHomeToScratch();
-    juce::ScopedJuceInitialiser_GUI juce;
-    ::testing::InitGoogleTest (&argc, argv);
-    return RUN_ALL_TESTS();
+    const ScratchHome home;
+    int result = 0;
+
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        ::testing::InitGoogleTest (&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+
+    return result;
 }

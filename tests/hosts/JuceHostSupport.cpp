@@ -1,0 +1,104 @@
+#include "JuceHostSupport.h"
+
+#include "PluginExpectations.h"
+
+#include <cmath>
+
+void TestPlayHead::advance (int numSamples, double sampleRate) noexcept
+{
+    if (! playing)
+        return;
+
+    samplePosition += numSamples;
+    ppqPosition += numSamples / sampleRate * bpm / 60.0;
+}
+
+juce::Optional<juce::AudioPlayHead::PositionInfo> TestPlayHead::getPosition() const
+{
+    PositionInfo info;
+    info.setBpm (bpm);
+    info.setTimeSignature (TimeSignature { 4, 4 });
+    info.setIsPlaying (playing);
+    info.setTimeInSamples (samplePosition);
+    info.setPpqPosition (ppqPosition);
+    info.setPpqPositionOfLastBarStart (std::floor (ppqPosition / 4.0) * 4.0);
+    return info;
+}
+
+//==============================================================================
+PluginLoader::PluginLoader()
+{
+    formatManager.addFormat (new juce::VST3PluginFormat());
+    formatManager.addFormat (new juce::LV2PluginFormat());
+}
+
+juce::AudioPluginFormat& PluginLoader::getFormat (HostedFormat format)
+{
+    const juce::String wanted = format == HostedFormat::vst3 ? "VST3" : "LV2";
+
+    for (int i = 0; i < formatManager.getNumFormats(); ++i)
+        if (formatManager.getFormat (i)->getName() == wanted)
+            return *formatManager.getFormat (i);
+
+    jassertfalse;
+    return *formatManager.getFormat (0);
+}
+
+juce::PluginDescription PluginLoader::describe (HostedFormat format)
+{
+    const auto known = scanned.find (format);
+
+    if (known != scanned.end())
+        return known->second;
+
+    return scanned[format] = scan (format);
+}
+
+juce::PluginDescription PluginLoader::scan (HostedFormat format)
+{
+    auto& pluginFormat = getFormat (format);
+    juce::String fileOrIdentifier = KOVA_VST3_BUNDLE;
+
+    if (format == HostedFormat::lv2)
+    {
+        // LV2 plug-ins are found by URI in a world of loaded bundles: load the folder that holds
+        // our bundle first, as a host's scan of that folder does.
+        const juce::FileSearchPath folder (juce::File (KOVA_LV2_BUNDLE).getParentDirectory().getFullPathName());
+        const auto found = pluginFormat.searchPathsForPlugins (folder, true, false);
+
+        if (! found.contains (KovaExpected::lv2Uri))
+            return {};
+
+        fileOrIdentifier = KovaExpected::lv2Uri;
+    }
+
+    juce::OwnedArray<juce::PluginDescription> descriptions;
+    pluginFormat.findAllTypesForFile (descriptions, fileOrIdentifier);
+
+    if (descriptions.size() != 1)
+        return {};
+
+    return *descriptions.getFirst();
+}
+
+std::unique_ptr<juce::AudioPluginInstance> PluginLoader::createInstance (HostedFormat format, juce::String& errorMessage)
+{
+    const auto description = describe (format);
+
+    if (description.name.isEmpty())
+    {
+        errorMessage = "the scan did not find the plug-in";
+        return nullptr;
+    }
+
+    return formatManager.createPluginInstance (description, 48000.0, 512, errorMessage);
+}
+
+//==============================================================================
+juce::MidiBuffer processEmptyBlock (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer)
+{
+    juce::MidiBuffer midi;
+    buffer.clear();
+    processor.processBlock (buffer, midi);
+    return midi;
+}

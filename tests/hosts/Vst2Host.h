@@ -1,0 +1,84 @@
+#pragma once
+
+#include <pluginterfaces/fst/aeffectx.h>
+
+#include <string>
+#include <vector>
+
+/** A minimal VST 2.4 host of our own: loads one plug-in library, makes the dispatcher calls a host
+    makes, answers the plug-in's callbacks (time info of our transport, MIDI it sends) and records
+    what the plug-in sends. All calls come from one thread, the way a host's audio and message
+    work is serialised in a test. */
+class Vst2Host
+{
+public:
+    /** One event as it reached the host: the four bytes of a short message or a sysex dump. */
+    struct ReceivedEvent
+    {
+        int type = 0; // kVstMidiType, kVstSysExType or whatever else the plug-in sent
+        int deltaFrames = 0;
+        std::vector<unsigned char> bytes;
+    };
+
+    /** Loads the library and creates the effect; on failure getEffect() is nullptr and
+        getError() says why. */
+    explicit Vst2Host (const std::string& libraryPath);
+    ~Vst2Host();
+
+    AEffect* getEffect() const noexcept { return effect; }
+    const std::string& getError() const noexcept { return error; }
+
+    VstIntPtr dispatch (int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
+
+    /** Asks for a string into a generous buffer; bytesWritten reports how many bytes the
+        plug-in touched (the terminator included). */
+    std::string getString (int opcode, int index, size_t& bytesWritten);
+
+    void open (float sampleRate, int maxBlockSize); // effOpen, effSetSampleRate, effSetBlockSize
+    void start();                                   // effMainsChanged on, effStartProcess
+    void stop();                                    // effStopProcess, effMainsChanged off
+
+    /** One processReplacing call. The outputs are filled with 1 before, so silence shows that the
+        plug-in wrote them; the received events are those of this block only. */
+    void process (int numSamples);
+
+    void setPlaying (bool shouldPlay) noexcept;
+
+    const std::vector<ReceivedEvent>& getReceivedEvents() const noexcept { return received; }
+    const std::vector<float>& getOutput (int channel) const { return outputs.at (static_cast<size_t> (channel)); }
+    int getNumTimeRequests() const noexcept { return timeRequests; }
+    bool wasMidiRequested() const noexcept { return midiRequested; }
+
+    /** effGetChunk of the whole bank, copied out of the plug-in's memory. */
+    std::vector<char> getChunk();
+    VstIntPtr setChunk (std::vector<char> chunk);
+
+private:
+    static VstIntPtr hostCallback (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt);
+    static VstIntPtr answerStatelessRequest (int opcode, void* ptr);
+    VstIntPtr answerRequest (int opcode, VstIntPtr value, void* ptr);
+    void receiveEvents (const VstEvents& events);
+    void close();
+
+    static constexpr double tempo = 120.0;
+
+    void* library = nullptr;
+    AEffect* effect = nullptr;
+    std::string error;
+
+    float sampleRate = 44100.0f;
+    int blockSize = 512;
+    bool running = false;
+
+    VstTimeInfo timeInfo {};
+    bool playing = false, transportChanged = false;
+    int timeRequests = 0;
+    bool midiRequested = false;
+
+    std::vector<std::vector<float>> inputs, outputs;
+    std::vector<float*> inputPointers, outputPointers;
+    std::vector<ReceivedEvent> received;
+
+    Vst2Host (const Vst2Host&) = delete;
+    Vst2Host& operator= (const Vst2Host&) = delete;
+};

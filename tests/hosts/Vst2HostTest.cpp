@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "PluginExpectations.h"
+#include "Vst2Host.h"
+
+#include <memory>
+
+namespace
+{
+    static constexpr float sampleRate = 48000.0f;
+    static constexpr int maxBlockSize = 512;
+
+    /** JUCE's VST2 wrapper copies names into the host's buffer up to this many characters plus the
+        terminator, well past the interface's nominal 8. */
+    static constexpr size_t wrapperNameLimit = 32;
+}
+
+class Vst2HostTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host = std::make_unique<Vst2Host> (KOVA_VST2_PLUGIN_FILE);
+        ASSERT_NE (host->getEffect(), nullptr) << host->getError();
+    }
+
+    std::string getString (int opcode, int index = 0)
+    {
+        size_t bytesWritten = 0;
+        return host->getString (opcode, index, bytesWritten);
+    }
+
+    std::unique_ptr<Vst2Host> host;
+};
+
+TEST_F (Vst2HostTest, EffectDescribesThePlugin)
+{
+    const auto& effect = *host->getEffect();
+
+    EXPECT_EQ (effect.magic, kEffectMagic);
+    EXPECT_EQ (effect.uniqueID, CCONST ('K', 'v', '4', '2'));
+    EXPECT_EQ (effect.numParams, KovaExpected::numParameters);
+    EXPECT_NE (effect.flags & effFlagsProgramChunks, 0);
+    EXPECT_NE (effect.flags & effFlagsIsSynth, 0);
+    EXPECT_NE (effect.flags & effFlagsCanReplacing, 0);
+
+    // The processor is a MIDI effect, which JUCE's wrapper always shows with two ins and two outs.
+    EXPECT_EQ (effect.numInputs, 2);
+    EXPECT_EQ (effect.numOutputs, 2);
+
+    host->open (sampleRate, maxBlockSize);
+    EXPECT_EQ (host->dispatch (effGetVendorVersion), KovaExpected::vst2VendorVersion);
+    EXPECT_EQ (host->dispatch (effGetPlugCategory), kPlugCategSynth);
+    EXPECT_EQ (getString (effGetEffectName), KovaExpected::name);
+    EXPECT_EQ (getString (effGetProductString), KovaExpected::name);
+    EXPECT_EQ (getString (effGetVendorString), KovaExpected::vendor);
+}
+
+TEST_F (Vst2HostTest, ParametersShowNamesAndDefaults)
+{
+    host->open (sampleRate, maxBlockSize);
+
+    for (const auto& expected : KovaExpected::sampleParameters)
+    {
+        SCOPED_TRACE (expected.name);
+        size_t bytesWritten = 0;
+        const auto name = host->getString (effGetParamName, expected.index, bytesWritten);
+
+        EXPECT_EQ (name, std::string (expected.name).substr (0, wrapperNameLimit));
+        EXPECT_LE (bytesWritten, wrapperNameLimit + 1);
+        EXPECT_NEAR (host->getEffect()->getParameter (host->getEffect(), expected.index), expected.normalisedDefault, 1.0e-5f);
+    }
+}
+
+TEST_F (Vst2HostTest, StoppedBlocksEachDeliverOneMarkerEvent)
+{
+    host->open (sampleRate, maxBlockSize);
+    host->start();
+    EXPECT_TRUE (host->wasMidiRequested());
+
+    // JUCE's wrapper passes the four-byte text meta event FF 01 01 'd' on as an ordinary
+    // VstMidiEvent, not as a sysex record.
+    const std::vector<unsigned char> marker { 0xff, 0x01, 0x01, 'd' };
+
+    for (const int numSamples : { maxBlockSize, maxBlockSize, 100, 1 })
+    {
+        SCOPED_TRACE (numSamples);
+        host->process (numSamples);
+
+        const auto& events = host->getReceivedEvents();
+        ASSERT_EQ (events.size(), 1u);
+        EXPECT_EQ (events.front().type, kVstMidiType);
+        EXPECT_EQ (events.front().deltaFrames, numSamples - 1);
+        EXPECT_EQ (events.front().bytes, marker);
+
+        for (int channel = 0; channel < host->getEffect()->numOutputs; ++channel)
+            for (int i = 0; i < numSamples; ++i)
+                ASSERT_EQ (host->getOutput (channel)[static_cast<size_t> (i)], 0.0f) << "channel " << channel;
+    }
+
+    EXPECT_GT (host->getNumTimeRequests(), 0);
+    host->stop();
+}
+
+TEST_F (Vst2HostTest, PlayingBlocksNeverGoOutEmptyAndKeepEventsInside)
+{
+    host->open (sampleRate, maxBlockSize);
+    host->start();
+    host->setPlaying (true);
+
+    for (int block = 0; block < 32; ++block)
+    {
+        SCOPED_TRACE (block);
+        host->process (maxBlockSize);
+        const auto& events = host->getReceivedEvents();
+        EXPECT_FALSE (events.empty());
+
+        for (const auto& event : events)
+        {
+            EXPECT_GE (event.deltaFrames, 0);
+            EXPECT_LT (event.deltaFrames, maxBlockSize);
+        }
+    }
+
+    host->stop();
+}
+
+TEST_F (Vst2HostTest, ChunkCarriesAChangedParameterIntoAFreshInstance)
+{
+    host->open (sampleRate, maxBlockSize);
+    auto* effect = host->getEffect();
+    effect->setParameter (effect, KovaExpected::changedParameterIndex, KovaExpected::changedNormalisedValue);
+    const auto chunk = host->getChunk();
+    ASSERT_FALSE (chunk.empty());
+
+    Vst2Host fresh (KOVA_VST2_PLUGIN_FILE);
+    ASSERT_NE (fresh.getEffect(), nullptr) << fresh.getError();
+    fresh.open (sampleRate, maxBlockSize);
+    auto* freshEffect = fresh.getEffect();
+    ASSERT_NEAR (freshEffect->getParameter (freshEffect, KovaExpected::changedParameterIndex),
+                 KovaExpected::changedParameterDefault, 1.0e-5f);
+
+    fresh.setChunk (chunk);
+
+    EXPECT_NEAR (freshEffect->getParameter (freshEffect, KovaExpected::changedParameterIndex),
+                 KovaExpected::changedNormalisedValue, 1.0e-5f);
+}
