@@ -55,7 +55,23 @@ HostTransport::Position HostTransport::advancedBy (Position position, int numSam
     const auto bpm = position.getBpm();
 
     if (const auto ppq = position.getPpqPosition(); ppq.hasValue() && bpm.hasValue())
-        position.setPpqPosition (*ppq + numSamples / rate * *bpm / 60.0);
+        position.setPpqPosition (wrappedIntoLoop (position, *ppq, *ppq + numSamples / rate * *bpm / 60.0));
 
     return position;
+}
+
+double HostTransport::wrappedIntoLoop (const Position& position, double from, double to) noexcept
+{
+    // A looping host jumps back to the loop start when its song position reaches the loop end.
+    const auto loop = position.getLoopPoints();
+
+    if (! position.getIsLooping() || ! loop.hasValue())
+        return to;
+
+    const auto length = loop->ppqEnd - loop->ppqStart;
+
+    if (length <= 0.0 || from > loop->ppqEnd || to < loop->ppqEnd)
+        return to;
+
+    return loop->ppqStart + std::fmod (to - loop->ppqStart, length);
 }

@@ -21,10 +21,12 @@ public:
     /** The position of a block of numSamples samples whose host position is hostPosition. */
     juce::Optional<Position> positionForBlock (const juce::Optional<Position>& hostPosition, int numSamples) noexcept;
 
-    /** A position moved on by a number of samples at its own tempo (for blocks cut into pieces). */
+    /** A position moved on by a number of samples at its own tempo, jumping back to the loop
+        start where a looping position passes the loop end (for blocks cut into pieces). */
     static Position advancedBy (Position position, int numSamples, double sampleRate) noexcept;
 
 private:
+    static double wrappedIntoLoop (const Position& position, double from, double to) noexcept;
     juce::Optional<Position> complete (Position position) const noexcept;
 
     double sampleRate = 44100.0;

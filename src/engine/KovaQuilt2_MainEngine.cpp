@@ -8,6 +8,7 @@ namespace
     constexpr double stepScale = 15.998;        // step k begins where the phase reaches k / 15.998, just after k / 16
     constexpr double hostStartWindow = 0.09;    // quarter notes after a beat (or bar) line in which a synced start may begin
     constexpr double loopNearEnd = 0.05;        // quarter notes before the loop end at which the wrap is armed
+    constexpr double wrapLookAhead = 0.015;     // cycles past the wrapped phase at which the loop's first step is sought
     constexpr int maxNoteEvents = 100;
     constexpr size_t maxEchoNoteOffs = 256;
 
@@ -34,12 +35,21 @@ KovaQuilt2_MainEngine::KovaQuilt2_MainEngine (const Sources& s)
     engines.push_back (std::make_unique<KovaQuilt2_HexaEngine> (s.hexa));
     engines.push_back (std::make_unique<KovaQuilt2_EuclidEngine> (s.euclid));
 
+    // Until the host reports a usable tempo, everything clocks from the fallback tempo; a host at
+    // that very tempo is never a change, so the recorder and the modulators hear of it here.
     tempo = StepClock::fallbackBpm;
+    recorder.setBpm (tempo);
+    modHandler.setBpm (tempo);
     tracker.setMidiChannel (1);
     prepare ({ 1000.0, 4, 2 });
 }
 
 KovaQuilt2_MainEngine::~KovaQuilt2_MainEngine() = default;
+
+KovaQuilt2_HexaEngine& KovaQuilt2_MainEngine::getHexaEngine() noexcept
+{
+    return static_cast<KovaQuilt2_HexaEngine&> (hexaEngine());
+}
 
 //==============================================================================
 void KovaQuilt2_MainEngine::prepare (const juce::dsp::ProcessSpec& spec)
@@ -68,6 +78,11 @@ void KovaQuilt2_MainEngine::prepare (const juce::dsp::ProcessSpec& spec)
     clock.prepare (engineSpec);
     recorder.prepare (engineSpec);
     reset();
+
+    // The first playing block after a prepare is a transport start like any after a stop: it
+    // resets again and takes the start options ("seq_clkstrthostsync") of that moment, not of
+    // the moment the host prepared, which may come before the state is restored.
+    resetOnStart = true;
 }
 
 void KovaQuilt2_MainEngine::reset()
@@ -130,10 +145,9 @@ void KovaQuilt2_MainEngine::renderBlock (const juce::MidiBuffer&,
         return;
     }
 
-    const auto loopIndex = findLoopIndex (info, p, numSamples);
-    const auto nearEnd = loopIndex != -2 && loopEndArmed;
+    const auto loop = lookAheadToLoopEnd (info, p, numSamples);
     auto modBlock = modSources.getBlock (numSamples);
-    modHandler.renderBlock (modBlock, (float) p, true, juce::jmax (-1, loopIndex), loopEndArmed, numSamples);
+    modHandler.renderBlock (modBlock, (float) p, true, loop.wrapIndex, loopEndArmed, numSamples);
 
     const auto& control = seqCtrl.snapshots[(size_t) blockSnapshot];
     const auto shuffle = swingAmount (control, modBlock);
@@ -144,7 +158,7 @@ void KovaQuilt2_MainEngine::renderBlock (const juce::MidiBuffer&,
     clock.renderPhases (phases, p, blockSnapshot, clockSettings, numSamples);
     applySwing (shuffle, numSamples);
 
-    auto step = detectStep (juce::jmax (-1, loopIndex), nearEnd, numSamples);
+    auto step = detectStep (loop, numSamples);
 
     if (sources.chainer.on && blockSnapshot != lastChainerSnapshot)
     {
@@ -186,7 +200,11 @@ void KovaQuilt2_MainEngine::renderBlock (const juce::MidiBuffer&,
 
     tracker.assignIds (noteEvents);
     rack.renderBlock (midiOut, noteEvents, modBlock, mapEvents, channel, clock.getSamplesPerBeat(), numSamples);
-    tracker.emitNotes (midiOut, noteEvents, trigger.on, trigger.mode, triggerRunning, clock.getSamplesPerTick(), numSamples);
+    // A block in which no step fired carries only the walk's rest marker, not a silent step:
+    // handed on, it would stretch a held slur once per block, so that how long a slur lasts
+    // would depend on the host's block size.
+    if (fired)
+        tracker.emitNotes (midiOut, noteEvents, trigger.on, trigger.mode, triggerRunning, clock.getSamplesPerTick(), numSamples);
 
     noteOffs.clear();
     echoNoteOffs.clear();
@@ -286,32 +304,36 @@ bool KovaQuilt2_MainEngine::decideStart (double p) noexcept
     return start;
 }
 
-int KovaQuilt2_MainEngine::findLoopIndex (const juce::AudioPlayHead::PositionInfo& info, double p, int numSamples) noexcept
+KovaQuilt2_MainEngine::LoopLookAhead KovaQuilt2_MainEngine::lookAheadToLoopEnd (const juce::AudioPlayHead::PositionInfo& info,
+                                                                              double p, int numSamples) noexcept
 {
-    // -2: no usable host loop; -1: a loop, but no wrap in this block; else the wrap's sample.
-    const auto loop = info.getLoopPoints();
+    LoopLookAhead result;
+    const auto points = info.getLoopPoints();
 
-    if (! info.getIsLooping() || ! loop.hasValue() || p < loop->ppqStart || p > loop->ppqEnd)
-        return -2;
+    if (! info.getIsLooping() || ! points.hasValue() || p < points->ppqStart || p > points->ppqEnd)
+        return result;
 
     const auto beatsPerSample = tempo / 60.0 / sampleRate;
     const auto last = p + (numSamples - 1) * beatsPerSample;
-    auto loopIndex = -1;
 
-    if (loop->ppqEnd - last < loopNearEnd)
+    result.loopStart = points->ppqStart;
+    result.loopEnd = points->ppqEnd;
+    result.nearEnd = points->ppqEnd - last < loopNearEnd;
+
+    if (result.nearEnd)
         loopEndArmed = true;
 
     if (loopEndArmed)
     {
-        if (last > loop->ppqEnd)
+        if (last > points->ppqEnd)
         {
-            loopIndex = numSamples - 1;
+            result.wrapIndex = numSamples - 1;
 
             for (int i = 0; i < numSamples; ++i)
             {
-                if (p + (i + 1) * beatsPerSample > loop->ppqEnd)
+                if (p + (i + 1) * beatsPerSample > points->ppqEnd)
                 {
-                    loopIndex = i;
+                    result.wrapIndex = i;
                     break;
                 }
             }
@@ -319,11 +341,11 @@ int KovaQuilt2_MainEngine::findLoopIndex (const juce::AudioPlayHead::PositionInf
             loopEndArmed = false;
         }
 
-        if (p == loop->ppqStart || p - loop->ppqStart < 0.5)
+        if (p == points->ppqStart || p - points->ppqStart < 0.5)
             loopEndArmed = false;
     }
 
-    return loopIndex;
+    return result;
 }
 
 double KovaQuilt2_MainEngine::swingAmount (const SeqCtrlSnapshot& control, juce::dsp::AudioBlock<float> modBlock) const noexcept
@@ -351,21 +373,26 @@ void KovaQuilt2_MainEngine::applySwing (double shuffle, int numSamples) noexcept
     swingWarp.apply (phases.getWritePointer(), numSamples);
 }
 
-KovaQuilt2_MainEngine::FiredStep KovaQuilt2_MainEngine::detectStep (int loopIndex, bool nearEnd, int numSamples) noexcept
+KovaQuilt2_MainEngine::FiredStep KovaQuilt2_MainEngine::detectStep (const LoopLookAhead& loop, int numSamples) noexcept
 {
     FiredStep result;
     const auto* phase = phases.getReadPointer();
     const auto lastPhase = phase[numSamples - 1];
     auto s = lastPhase < 0.0 ? noStep : stepOfPhase (lastPhase);
 
-    if (nearEnd)
+    if (loop.nearEnd)
         s = currentStep;
 
-    if (loopIndex != -1)
+    if (loop.wrapIndex != -1)
     {
         // The host wraps its loop in this block: land on the step nearest the phase the clock
-        // reaches, and fire it only when the loop start lies close to a step boundary.
-        const auto y = std::fmod (std::fmod (clock.getPhase(), 1.0) + 0.015, 1.0) * stepScale;
+        // reaches after the wrap, and fire it only when the loop start lies close to a step
+        // boundary. The phases ran on past the loop end, so the loop's length comes off: for a
+        // loop that is not a whole number of cycles the step after the loop end is not the step
+        // the loop starts on.
+        const auto loopCycles = (loop.loopEnd - loop.loopStart) * clock.getSamplesPerBeat() * clock.getRate();
+        const auto wrapped = clock.getPhase() - loopCycles + wrapLookAhead;
+        const auto y = (wrapped - std::floor (wrapped)) * stepScale;
         auto d = std::fmod (y, 1.0);
 
         if (d > 0.9)
@@ -382,7 +409,7 @@ KovaQuilt2_MainEngine::FiredStep KovaQuilt2_MainEngine::detectStep (int loopInde
         if (d < 0.35)
         {
             result.fired = true;
-            result.offset = juce::jmin (loopIndex, numSamples - 1);
+            result.offset = juce::jmin (loop.wrapIndex, numSamples - 1);
         }
 
         return result;

@@ -24,6 +24,7 @@
 #include "modulation/SwingWarpTable.h"
 
 struct MidiTriggerSettings;
+class KovaQuilt2_HexaEngine;
 
 /** The sequencer core the processor drives once per block: it turns the host transport into
     steps, chooses the snapshot (snapshot keys and chainer), applies the trigger modes, steps the
@@ -96,11 +97,26 @@ public:
     int getStepCounter() const noexcept { return stepCounter; }
     int getCurrentStep() const noexcept { return currentStep; }
 
+    /** The played engine, so that tests and benchmarks can seed its walk. */
+    KovaQuilt2_HexaEngine& getHexaEngine() noexcept;
+
 private:
     void renderStopped (juce::MidiBuffer& midiOut, int numSamples) noexcept;
     int chooseBlockSnapshot (const juce::Array<MidiMapEvent>& mapEvents) noexcept;
     bool decideStart (double position) noexcept;
-    int findLoopIndex (const juce::AudioPlayHead::PositionInfo& info, double position, int numSamples) noexcept;
+
+    /** What the host loop means for this block. */
+    struct LoopLookAhead
+    {
+        bool nearEnd = false;   // the block ends within 0.05 quarters of the loop end (or past it)
+        int wrapIndex = -1;     // the sample at which the host wraps, -1 = none in this block
+        double loopStart = 0.0;
+        double loopEnd = 0.0;
+    };
+
+    /** Arms the wrap near the loop end and finds the wrap's sample; nothing without a usable loop. */
+    LoopLookAhead lookAheadToLoopEnd (const juce::AudioPlayHead::PositionInfo& info, double position, int numSamples) noexcept;
+
     double swingAmount (const SeqCtrlSnapshot& snapshot, juce::dsp::AudioBlock<float> modBlock) const noexcept;
     void applySwing (double shuffle, int numSamples) noexcept;
 
@@ -112,7 +128,7 @@ private:
     };
 
     int chainerPosition() const noexcept;
-    FiredStep detectStep (int loopIndex, bool nearEnd, int numSamples) noexcept;
+    FiredStep detectStep (const LoopLookAhead& loop, int numSamples) noexcept;
     void applyTrigger (const juce::Array<MidiMapEvent>& mapEvents, FiredStep& step, int mode) noexcept;
     void catchUp (const FiredStep& step, double stepTicks, int snapshot, const SeqCtrlSnapshot& control, int numSamples) noexcept;
 

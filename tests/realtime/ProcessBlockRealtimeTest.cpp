@@ -99,3 +99,64 @@ TEST_F (RealtimeFixture, TheGuardSeesAllocations)
     delete[] block;
     EXPECT_GE (guard.getAllocations(), 1u);
 }
+
+// Recording a take: each captured event is copied into storage made when the recorder was built,
+// and the finished take is handed over with a try-lock, so the audio thread neither allocates nor
+// waits, not even while the drag-out holds the take's lock.
+TEST_F (RealtimeFixture, RecordingATakeNeitherAllocatesNorLocks)
+{
+    auto& data = processor.midiRecData;
+    set ("hexa_slurprob", 1.0f);
+
+    for (int cell = 1; cell <= 7; ++cell)
+        set (("hexa_pitch" + std::to_string (cell)).c_str(), (float) cell);
+
+    // A complete one-bar take (187.5 blocks), handed over by the audio thread itself.
+    set ("record_leng", 1.0f);
+    data.armed.store (true);
+    host.transport.playing = false;
+    play (1);
+    host.transport.playing = true;
+    play (200);
+    EXPECT_TRUE (data.takeReady.load());
+
+    // A take stopped before its end while the drag-out holds the lock: the hand-over waits for
+    // the message thread's timer.
+    set ("record_leng", 4.0f);
+    data.armed.store (true);
+    host.transport.playing = false;
+    play (1);
+    host.transport.playing = true;
+    play (100);
+    EXPECT_FALSE (data.takeReady.load());
+    {
+        // The drag-out, on a thread of its own, holds the take's lock while the transport stops.
+        juce::WaitableEvent held, release, finished;
+        const auto& takeLock = processor.getEngine().getRecorder().getLock();
+        ASSERT_TRUE (juce::Thread::launch ([&]
+        {
+            {
+                const juce::ScopedLock dragOut (takeLock);
+                held.signal();
+                release.wait();
+            }
+
+            finished.signal();
+        }));
+        held.wait();
+
+        host.transport.playing = false;
+        play (4);
+        EXPECT_FALSE (data.takeReady.load());
+
+        release.signal();
+        finished.wait();
+    }
+
+    processor.timerCallback (Kovastrata2_freeAudioProcessor::handOverTimer);
+    EXPECT_TRUE (data.takeReady.load());
+    EXPECT_GT (processor.getEngine().getRecorder().copyPublishedTake().getNumEvents(), 20);
+
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (locks, 0u);
+}

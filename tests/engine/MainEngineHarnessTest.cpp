@@ -1,0 +1,517 @@
+// The main engine driven through the headless host: the step grid, the output channel, block-size
+// independence, host jumps, loops, tempo changes, stop and restart, host start sync and the
+// start-position catch-up.
+
+#include "engine/EngineHarnessSupport.h"
+
+using namespace EngineHarness;
+
+namespace
+{
+    constexpr int hostBlock = 512;
+
+    /** Stops the transport and plays the three stopped blocks after which every note has ended. */
+    void stopAndRelease (EngineHost& h)
+    {
+        h.transport().playing = false;
+        h.play (3 * hostBlock, hostBlock);
+    }
+
+    void expectOnGrid (EngineHost& h, const SoundedNote& n, double bpm)
+    {
+        const auto late = h.samplesAfterSixteenth (n.on);
+        EXPECT_GE (late, earliestOnset) << "note-on at " << n.on;
+        EXPECT_LE (late, latestOnset (bpm)) << "note-on at " << n.on;
+    }
+}
+
+//==============================================================================
+namespace
+{
+    struct MainEngineDefaultSettings : public ::testing::TestWithParam<int> {};
+}
+
+TEST_P (MainEngineDefaultSettings, PlaySixteenthsOnTheGridOnTheChosenChannel)
+{
+    const auto midiChannelParameter = GetParam();
+    EngineHost h;
+    h.setPitches (distinctPitches);
+    h.set ("seq_midich", (float) midiChannelParameter);
+
+    // Two bars, short of the third bar's first step (one sample before its line, see latestOnset).
+    h.play (2 * 16 * samplesPerSixteenthAt120 - 100, hostBlock);
+
+    const auto ledger = h.notes();
+    EXPECT_TRUE (ledger.faults.empty()) << ledger.describeFaults();
+    EXPECT_EQ (ledger.mostSoundingOnOneChannel, 1);
+    ASSERT_EQ (ledger.notes.size(), 32u);
+
+    for (int k = 0; k < 32; ++k)
+    {
+        const auto& n = ledger.notes[(size_t) k];
+        SCOPED_TRACE (k);
+        EXPECT_EQ (n.channel, midiChannelParameter + 1);
+        EXPECT_EQ (n.key, 48 + distinctPitches[(size_t) defaultWalkCell (k)]);
+        EXPECT_EQ (n.velocity, 64); // velocity 0.5
+        EXPECT_NEAR ((double) n.on, (double) k * samplesPerSixteenthAt120, latestOnset (120.0));
+        expectOnGrid (h, n, 120.0);
+
+        // Gate 0.5 of 120 ticks at 49.99 samples per tick: 2999 samples, ended 5 samples early
+        // and written on the last sample of its count.
+        EXPECT_EQ (n.off - n.on, 2993);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineDefaultSettings, ::testing::Values (0, 9, 15));
+
+//==============================================================================
+// The same transport in blocks of any size gives the same notes at the same samples. Rules that
+// are tied to block boundaries by design stay out of this run: modulation amounts taken over the
+// whole block, the host loop look-ahead (0.05 quarter notes from the end of the block), the host
+// start test (the block's first sample), the trigger key (the block's last trigger event), snapshot
+// keys (the whole block), and a note cut at the block's first sample when the next note starts
+// within its first nine samples (no untied note outlasts its step here). Blocks stay shorter than a
+// step, since a block that crosses two step boundaries fires only the later step.
+// The tempo is 121 BPM so that no step boundary falls exactly on a sample: there the host's summed
+// song position would decide by its last bit which of two samples starts the step.
+namespace
+{
+    struct BlockSizeCase
+    {
+        int prepared;
+        int blockSize;
+    };
+
+    struct MainEngineBlockSize : public ::testing::TestWithParam<BlockSizeCase> {};
+
+    /** Four bars of a seeded random walk with slurs, accents, silent steps and octave jumps. */
+    std::vector<CapturedEvent> playSeededWalk (int prepared, int blockSize)
+    {
+        EngineHost h (prepared);
+        h.transport().bpm = 121.0;
+        h.setPitches (distinctPitches);
+
+        for (int n = 1; n <= 5; ++n)
+            h.set ("hexa_stepact" + juce::String (n), 0.2f);
+
+        for (int n = 1; n <= 7; ++n)
+            h.set ("hexa_centerstepact" + juce::String (n), 0.1f * (float) n);
+
+        const float octaves[] { 0.1f, 0.2f, 0.4f, 0.2f, 0.1f };
+
+        for (int n = 1; n <= 5; ++n)
+            h.set ("hexa_stepoct" + juce::String (n), octaves[n - 1]);
+
+        h.set ("hexa_slurprob", 0.3f);
+        h.set ("hexa_accprob", 0.5f);
+        h.set ("seq_gate", 0.7f);
+
+        // The transport start reseeds the walk at random; its first step stays silent, then the
+        // walk is seeded, so that every run draws the same numbers from step 1 on.
+        h.set ("hexa_trigprob", 0.0f);
+        h.block (32);
+        h.engine().getHexaEngine().setRandomSeed (20240611);
+        h.set ("hexa_trigprob", 0.8f);
+
+        h.play (h.host.samplesFor (4 * 4.0) - 32, blockSize);
+        return h.noteEvents();
+    }
+}
+
+TEST_P (MainEngineBlockSize, DoesNotChangeTheOutput)
+{
+    static const auto reference = playSeededWalk (4096, 512);
+    const auto events = playSeededWalk (GetParam().prepared, GetParam().blockSize);
+
+    const auto ledger = readNotes (reference);
+    ASSERT_GT (ledger.notes.size(), 30u);
+    ASSERT_GT (ledger.mostSoundingOnOneChannel, 1) << "the run should hold slurs";
+
+    ASSERT_EQ (events.size(), reference.size());
+
+    for (size_t i = 0; i < events.size(); ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_EQ (events[i].sample, reference[i].sample);
+        EXPECT_EQ (events[i].message.getDescription(), reference[i].message.getDescription());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineBlockSize,
+                          ::testing::Values (BlockSizeCase { 4096, 32 }, BlockSizeCase { 4096, 1000 },
+                                             BlockSizeCase { 4096, 4096 },
+                                             // longer than prepared: the processor plays it in pieces
+                                             BlockSizeCase { 512, 4096 }, BlockSizeCase { 512, 1500 }),
+                          [] (const auto& testCase) { return "prepared" + std::to_string (testCase.param.prepared) + "_block" + std::to_string (testCase.param.blockSize); });
+
+// A slurred note lasts 1.25 steps and is held one sixteenth longer for every silent step after
+// it, however many blocks the host cuts the steps into.
+namespace
+{
+    struct MainEngineSlur : public ::testing::TestWithParam<int> {};
+}
+
+TEST_P (MainEngineSlur, IsHeldOneSixteenthPerSilentStep)
+{
+    const auto blockSize = GetParam();
+    EngineHost h (4096);
+    h.setPitches (distinctPitches);
+    h.set ("hexa_slurprob", 1.0f);
+
+    h.play (blockSize, blockSize);   // step 0 sounds, slurred
+    h.set ("hexa_trigprob", 0.0f);   // steps 1 and 2 fire silently
+    h.play (16384 - blockSize, blockSize);
+    h.set ("hexa_trigprob", 1.0f);   // step 3 (sample 18002) sounds again
+    h.play (24000 - 16384, blockSize);
+
+    const auto ledger = h.notes();
+    ASSERT_EQ (ledger.notes.size(), 2u);
+    EXPECT_EQ (ledger.notes[1].on, 18002);
+
+    // 1.25 x 120 ticks at 49.99 samples per tick is 7498 samples, ended 5 early, written on the
+    // count's last sample; each silent step adds 120 ticks (5998 samples).
+    EXPECT_EQ (ledger.notes[0].on, 0);
+    EXPECT_EQ (ledger.notes[0].off, 7493 - 1 + 2 * 5998);
+}
+
+INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineSlur, ::testing::Values (32, 512, 4096));
+
+//==============================================================================
+// Whatever the host does with its transport, every note ends and none is struck while it sounds.
+namespace
+{
+    struct TransportScript
+    {
+        const char* name;
+        int blockSize;
+        bool slurs;
+        std::function<void (EngineHost&, int)> play;
+    };
+
+    struct MainEngineTransportScripts : public ::testing::TestWithParam<TransportScript> {};
+}
+
+TEST_P (MainEngineTransportScripts, EndEveryNote)
+{
+    const auto& script = GetParam();
+    EngineHost h (4096);
+    h.setPitches (distinctPitches);
+
+    if (script.slurs)
+        h.set ("hexa_slurprob", 0.5f);
+
+    script.play (h, script.blockSize);
+    const auto notesBeforeStop = h.notes().notes.size();
+    stopAndRelease (h);
+
+    const auto ledger = h.notes();
+    EXPECT_TRUE (ledger.faults.empty()) << ledger.describeFaults();
+    EXPECT_GT (notesBeforeStop, 8u);
+
+    if (! script.slurs)
+    {
+        EXPECT_EQ (ledger.mostSoundingOnOneChannel, 1);
+    }
+}
+
+namespace
+{
+    void jumpAfter (EngineHost& h, int blockSize, double at, double to, double until)
+    {
+        h.playTo (at, blockSize);
+        h.transport().ppqPosition = to;
+        h.playTo (until, blockSize);
+    }
+
+    void loop (EngineHost& h, int blockSize, double start, double end, int passes)
+    {
+        h.transport().looping = true;
+        h.transport().loopStartPpq = start;
+        h.transport().loopEndPpq = end;
+        h.transport().ppqPosition = start;
+        h.play (h.host.samplesFor ((end - start) * passes), blockSize);
+    }
+
+    void restartAfter (EngineHost& h, int blockSize, int stoppedBlocks)
+    {
+        h.playTo (1.1, blockSize); // a note sounds
+        h.transport().playing = false;
+        h.play (stoppedBlocks * hostBlock, hostBlock);
+        h.transport().playing = true;
+        h.playTo (3.0, blockSize);
+    }
+
+    const TransportScript transportScripts[] {
+        { "jumpForwardIntoAStep", hostBlock, false, [] (auto& h, int b) { jumpAfter (h, b, 1.1, 6.1, 8.0); } },
+        { "jumpBack", hostBlock, false, [] (auto& h, int b) { jumpAfter (h, b, 3.05, 0.6, 2.0); } },
+        { "jumpToTheSameStepOfAnotherBar", hostBlock, false, [] (auto& h, int b) { jumpAfter (h, b, 1.1, 9.1, 10.0); } },
+        { "jumpWithSlurs", 1000, true, [] (auto& h, int b) { jumpAfter (h, b, 2.1, 0.3, 4.0); } },
+        { "oneBarLoop", hostBlock, false, [] (auto& h, int b) { loop (h, b, 0.0, 4.0, 3); } },
+        { "halfBarLoop", 32, false, [] (auto& h, int b) { loop (h, b, 0.0, 2.0, 3); } },
+        { "oddLoopLongBlocks", 4096, false, [] (auto& h, int b) { loop (h, b, 1.0, 6.5, 3); } },
+        { "loopWithSlurs", hostBlock, true, [] (auto& h, int b) { loop (h, b, 0.0, 4.0, 3); } },
+        { "tempoChanges", hostBlock, false, [] (auto& h, int b)
+          {
+              h.playTo (1.1, b);
+              h.transport().bpm = 60.0;
+              h.playTo (2.1, b);
+              h.transport().bpm = 190.0;
+              h.playTo (4.0, b);
+          } },
+        { "restartAfterOneStoppedBlock", hostBlock, false, [] (auto& h, int b) { restartAfter (h, b, 1); } },
+        { "restartAfterTwoStoppedBlocks", hostBlock, true, [] (auto& h, int b) { restartAfter (h, b, 2); } },
+        { "restartAfterFiveStoppedBlocks", hostBlock, false, [] (auto& h, int b) { restartAfter (h, b, 5); } },
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineTransportScripts, ::testing::ValuesIn (transportScripts),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+//==============================================================================
+TEST (MainEngineHarness, TheThirdStoppedBlockEndsTheSoundingNotes)
+{
+    EngineHost h;
+    h.set ("seq_midich", 2.0f);
+    h.playTo (0.05, hostBlock); // step 0 sounds for 2993 samples, about 0.125 quarters
+    ASSERT_EQ (h.notes().notes.size(), 1u);
+    ASSERT_EQ (h.notes().notes[0].off, -1);
+
+    h.transport().playing = false;
+    const auto first = MidiCapture::notesOnly (h.block (hostBlock));
+    const auto second = MidiCapture::notesOnly (h.block (hostBlock));
+    const auto third = MidiCapture::notesOnly (h.block (hostBlock));
+    const auto thirdStart = h.host.getTimelinePosition() - hostBlock;
+    const auto fourth = MidiCapture::notesOnly (h.block (hostBlock));
+
+    EXPECT_TRUE (first.empty());
+    EXPECT_TRUE (second.empty());
+    EXPECT_TRUE (fourth.empty());
+    ASSERT_EQ (third.size(), 128u);
+
+    for (int key = 0; key < 128; ++key)
+    {
+        const auto& e = third[(size_t) key];
+        EXPECT_TRUE (e.message.isNoteOff());
+        EXPECT_EQ (e.message.getChannel(), 3);
+        EXPECT_EQ (e.message.getNoteNumber(), key);
+        EXPECT_EQ (e.sample, thirdStart);
+    }
+}
+
+//==============================================================================
+// A loop plays every step of its span once per pass, on the grid, and the walk goes on across the
+// wrap without an extra step.
+namespace
+{
+    struct LoopCase
+    {
+        const char* name;
+        double start, end;
+        int blockSize;
+    };
+
+    struct MainEngineLoops : public ::testing::TestWithParam<LoopCase> {};
+}
+
+TEST_P (MainEngineLoops, PlayEachStepOncePerPass)
+{
+    const auto c = GetParam();
+    constexpr int passes = 3;
+    EngineHost h (4096);
+    h.setPitches (distinctPitches);
+    h.transport().looping = true;
+    h.transport().loopStartPpq = c.start;
+    h.transport().loopEndPpq = c.end;
+    h.transport().ppqPosition = c.start;
+
+    // Short of the last wrap, which would begin a fourth pass.
+    h.play (h.host.samplesFor ((c.end - c.start) * passes) - 100, c.blockSize);
+
+    const auto ledger = h.notes();
+    const auto stepsPerPass = (size_t) std::lround ((c.end - c.start) * 4.0);
+    EXPECT_TRUE (ledger.faults.empty()) << ledger.describeFaults();
+    ASSERT_EQ (ledger.notes.size(), passes * stepsPerPass);
+
+    for (size_t k = 0; k < ledger.notes.size(); ++k)
+    {
+        SCOPED_TRACE (k);
+        EXPECT_EQ (ledger.notes[k].key, 48 + distinctPitches[(size_t) defaultWalkCell ((int) k)]);
+        expectOnGrid (h, ledger.notes[k], 120.0);
+        // The wrapped position; a note at the wrap may lie a fraction of a sample before the loop end.
+        const auto intoPass = std::fmod (h.positionAt (ledger.notes[k].on) - c.start + 0.001, c.end - c.start) - 0.001;
+        EXPECT_NEAR (intoPass, (double) (k % stepsPerPass) * 0.25, 0.001);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineLoops,
+                          ::testing::Values (LoopCase { "oneBar", 0.0, 4.0, hostBlock },
+                                             LoopCase { "oneBarShortBlocks", 0.0, 4.0, 32 },
+                                             LoopCase { "halfBar", 0.0, 2.0, hostBlock },
+                                             LoopCase { "barAndAHalfFromBeat2", 1.0, 7.0, hostBlock },
+                                             LoopCase { "tenStepsFromMidBar", 2.5, 5.0, 256 }),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+TEST (MainEngineHarness, BlocksLongerThanPreparedWrapTheLoopInEveryPiece)
+{
+    // The processor cuts a 4096-sample block into 512-sample pieces; a piece past the loop end
+    // must start from the loop start again, as the host's next block would.
+    constexpr int passes = 3;
+    EngineHost h (512);
+    h.setPitches (distinctPitches);
+    h.transport().looping = true;
+    h.transport().loopStartPpq = 0.0;
+    h.transport().loopEndPpq = 2.0;
+
+    h.play (h.host.samplesFor (2.0 * passes) - 100, 4096);
+
+    const auto ledger = h.notes();
+    EXPECT_TRUE (ledger.faults.empty()) << ledger.describeFaults();
+    EXPECT_EQ (ledger.notes.size(), (size_t) passes * 8);
+}
+
+TEST (MainEngineHarness, AJumpBackInsideALoopNearItsEndKeepsPlaying)
+{
+    EngineHost h;
+    h.setPitches (distinctPitches);
+    h.transport().looping = true;
+    h.transport().loopStartPpq = 0.0;
+    h.transport().loopEndPpq = 8.0;
+    h.playTo (7.97, hostBlock); // within the loop look-ahead of the end
+
+    const auto before = h.notes().notes.size();
+    const auto jumpSample = h.host.getTimelinePosition();
+    h.transport().ppqPosition = 1.0;
+    h.playTo (2.9, hostBlock);
+
+    const auto ledger = h.notes();
+    ASSERT_EQ (ledger.notes.size(), before + 8) << "the sixteenths 1.0 .. 2.75 after the jump";
+
+    for (auto k = before; k < ledger.notes.size(); ++k)
+    {
+        EXPECT_GE (ledger.notes[k].on, jumpSample);
+        expectOnGrid (h, ledger.notes[k], 120.0);
+    }
+}
+
+TEST (MainEngineHarness, TempoChangesKeepEveryStepOnTheGrid)
+{
+    EngineHost h;
+    const double tempos[] { 120.0, 90.0, 150.0 };
+
+    for (int bar = 0; bar < 3; ++bar)
+    {
+        h.transport().bpm = tempos[bar];
+        h.playTo (4.0 * (bar + 1) - 0.1, hostBlock);
+    }
+
+    const auto ledger = h.notes();
+    EXPECT_TRUE (ledger.faults.empty()) << ledger.describeFaults();
+    ASSERT_EQ (ledger.notes.size(), 48u);
+
+    for (size_t k = 0; k < ledger.notes.size(); ++k)
+    {
+        SCOPED_TRACE (k);
+        EXPECT_NEAR (h.positionAt (ledger.notes[k].on), 0.25 * (double) k, 0.002);
+        expectOnGrid (h, ledger.notes[k], tempos[k / 16]);
+    }
+}
+
+//==============================================================================
+// Host start sync (the processor turns it on for Logic and Cubase): after the first start on a bar
+// line, a start waits for a block that begins within 0.09 quarters after a beat line.
+namespace
+{
+    struct StartSyncCase
+    {
+        const char* name;
+        bool startedBefore; // a start since the plug-in was loaded
+        double startPpq;
+        double firstLinePpq; // the line the first note follows
+    };
+
+    struct MainEngineHostStartSync : public ::testing::TestWithParam<StartSyncCase> {};
+}
+
+TEST_P (MainEngineHostStartSync, WaitsForABeatOrBarLine)
+{
+    const auto c = GetParam();
+    EngineHost h;
+    h.engine().setHostStartSync (true);
+
+    if (c.startedBefore)
+    {
+        h.playTo (1.0, hostBlock);
+        stopAndRelease (h);
+        h.host.clearCaptured();
+    }
+
+    h.transport().ppqPosition = c.startPpq;
+    h.transport().playing = true;
+    const auto startSample = h.host.getTimelinePosition();
+    h.playTo (c.firstLinePpq + 0.9, hostBlock);
+
+    const auto ledger = h.notes();
+    ASSERT_FALSE (ledger.notes.empty());
+    const auto first = h.positionAt (ledger.notes[0].on);
+    EXPECT_GE (first, c.firstLinePpq - 1.0 / 24000.0);
+    EXPECT_LT (first, c.firstLinePpq + 0.09);
+
+    // Once started it plays every step: the first note and the three sixteenths after it.
+    EXPECT_EQ (ledger.notes.size(), 4u);
+    EXPECT_GE (ledger.notes[0].on, startSample);
+}
+
+INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineHostStartSync,
+                          ::testing::Values (StartSyncCase { "afterLoadOffTheBeat", false, 2.5, 4.0 },
+                                             StartSyncCase { "afterLoadOnABeatOfTheBar", false, 3.0, 4.0 },
+                                             StartSyncCase { "afterLoadJustAfterABarLine", false, 8.05, 8.05 },
+                                             StartSyncCase { "laterOffTheBeat", true, 2.5, 3.0 },
+                                             StartSyncCase { "laterJustAfterABeat", true, 5.02, 5.02 },
+                                             StartSyncCase { "laterJustPastTheWindow", true, 5.1, 6.0 }),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+//==============================================================================
+// "seq_clkstrthostsync": a start inside the cycle walks the sequence silently up to the step it
+// starts on, so that the step sounds as it would after a start from the top.
+namespace
+{
+    struct CatchUpCase
+    {
+        bool catchUp;
+        double startPpq;
+        int firstStep;  // the step of the cycle the first note plays
+        int firstCell;  // the cell it sounds
+    };
+
+    struct MainEngineStartPositionCatchUp : public ::testing::TestWithParam<CatchUpCase> {};
+}
+
+TEST_P (MainEngineStartPositionCatchUp, WalksSilentlyToTheStartStep)
+{
+    const auto c = GetParam();
+    EngineHost h;
+    h.setPitches (distinctPitches);
+    h.set ("seq_clkstrthostsync", c.catchUp ? 1.0f : 0.0f);
+    h.transport().ppqPosition = c.startPpq;
+
+    h.block (hostBlock);
+
+    const auto ledger = h.notes();
+    ASSERT_EQ (ledger.notes.size(), 1u);
+    EXPECT_EQ (ledger.notes[0].key, 48 + distinctPitches[(size_t) c.firstCell]);
+    EXPECT_NEAR (h.positionAt (ledger.notes[0].on), c.startPpq, 0.001);
+    EXPECT_EQ (h.engine().getCurrentStep(), c.firstStep);
+    EXPECT_EQ (h.engine().currentStepDisplay.load(), c.firstCell);
+    EXPECT_EQ (h.engine().getStepCounter(), c.catchUp ? c.firstStep + 1 : 1);
+
+    // The walk goes on from there.
+    h.playTo (c.startPpq + 0.3, hostBlock);
+    ASSERT_EQ (h.notes().notes.size(), 2u);
+    EXPECT_EQ (h.notes().notes[1].key, 48 + distinctPitches[(size_t) defaultWalkCell (c.catchUp ? c.firstStep + 1 : 1)]);
+}
+
+INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineStartPositionCatchUp,
+                          ::testing::Values (CatchUpCase { true, 1.25, 5, 5 },
+                                             CatchUpCase { false, 1.25, 5, 0 },
+                                             CatchUpCase { true, 4.0 + 2.5, 10, 4 },  // walk step 10 is cell 4
+                                             CatchUpCase { true, 0.0, 0, 0 }));
