@@ -116,8 +116,13 @@ void Kovastrata2_freeAudioProcessor::timerCallback (int timerId)
     switch (timerId)
     {
         case rackOrderTimer:
-            getRackOrderValue() = getMidiFxTree().getProperty ("midifx_order", juce::String()).toString();
+        {
+            // The Value notifies its listeners asynchronously; the rack takes the text at once.
+            const auto order = getMidiFxTree().getProperty ("midifx_order", juce::String()).toString();
+            getRackOrderValue() = order;
+            engine->getRack().setOrderText (order);
             break;
+        }
 
         case presetModifiedTimer:
             markPresetModified();
