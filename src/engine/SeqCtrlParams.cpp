@@ -1,5 +1,7 @@
 #include "engine/SeqCtrlParams.h"
 
+#include "engine/SnapshotTrees.h"
+
 #include "engine/ModSourceBuffer.h"
 
 namespace
@@ -338,30 +340,13 @@ void SeqCtrlParams::resetToDefaults()
 
 void SeqCtrlParams::saveSnapshots()
 {
-    snapshotTree.removeAllChildren (nullptr);
-    juce::ValueTree scratch ("DefaultTree");
-
-    for (int i = 0; i < snapshotCount; ++i)
-    {
-        snapshots[(size_t) i].writeToTree (scratch);
-
-        if (! scratch.isEquivalentTo (defaultSnapshotTree))
-        {
-            juce::ValueTree child ("snap" + juce::String (i + 1));
-            child.copyPropertiesFrom (scratch, nullptr);
-            snapshotTree.appendChild (child, nullptr);
-        }
-    }
+    SnapshotTrees::save (snapshots, snapshotCount, snapshotTree, defaultSnapshotTree);
 }
 
 void SeqCtrlParams::loadSnapshots (const juce::ValueTree& tree)
 {
-    if (! tree.isValid())
-        return;
-
-    for (int n = 1; n <= numSnapshots; ++n)
+    SnapshotTrees::load (snapshots, tree, defaultSnapshotTree, [this] (auto& snapshot, const juce::ValueTree& source)
     {
-        const auto child = tree.getChildWithName ("snap" + juce::String (n));
-        snapshots[(size_t) n - 1].readFromTree (child.isValid() ? child : defaultSnapshotTree, *knobEasing);
-    }
+        snapshot.readFromTree (source, *knobEasing);
+    });
 }
