@@ -102,3 +102,65 @@ juce::MidiBuffer processEmptyBlock (juce::AudioProcessor& processor, juce::Audio
     processor.processBlock (buffer, midi);
     return midi;
 }
+
+juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& processor, const juce::String& name)
+{
+    for (auto* parameter : processor.getParameters())
+        if (parameter->getName (1024) == name)
+            return parameter;
+
+    return nullptr;
+}
+
+//==============================================================================
+void PrintTo (const HostedNote& note, std::ostream* stream)
+{
+    *stream << "{ sample " << note.sample << ", ch " << note.channel << (note.isOn ? " note-on " : " note-off ")
+            << note.key << " }";
+}
+
+namespace
+{
+    void collectNotes (const juce::MidiBuffer& midi, juce::int64 blockStart, std::vector<HostedNote>& notes)
+    {
+        for (const auto metadata : midi)
+        {
+            const auto message = metadata.getMessage();
+
+            if (message.isNoteOnOrOff())
+                notes.push_back ({ blockStart + metadata.samplePosition, message.getChannel(),
+                                   message.getNoteNumber(), message.isNoteOn() });
+        }
+    }
+}
+
+std::vector<HostedNote> playNotes (juce::AudioPluginInstance& instance, const HostedPlay& play)
+{
+    TestPlayHead playHead;
+    instance.setPlayHead (&playHead);
+    instance.setRateAndBufferSizeDetails (play.sampleRate, play.blockSize);
+    instance.prepareToPlay (play.sampleRate, play.blockSize);
+    juce::AudioBuffer<float> buffer (2, play.blockSize);
+    std::vector<HostedNote> notes;
+
+    const auto rollSamples = (juce::int64) std::llround (play.bars * 4.0 * 60.0 / TestPlayHead::bpm * play.sampleRate);
+    const auto tailSamples = (juce::int64) play.blockSize * 4;
+    juce::int64 timeline = -(juce::int64) play.blockSize * play.leadInBlocks;
+
+    while (timeline < rollSamples + tailSamples)
+    {
+        const auto playing = timeline >= 0 && timeline < rollSamples;
+        const auto sectionEnd = timeline < 0 ? 0 : (playing ? rollSamples : rollSamples + tailSamples);
+        const auto numSamples = (int) juce::jmin ((juce::int64) play.blockSize, sectionEnd - timeline);
+
+        playHead.setPlaying (playing);
+        buffer.setSize (2, numSamples, false, false, true);
+        collectNotes (processEmptyBlock (instance, buffer), timeline, notes);
+        playHead.advance (numSamples, play.sampleRate);
+        timeline += numSamples;
+    }
+
+    instance.releaseResources();
+    instance.setPlayHead (nullptr);
+    return notes;
+}

@@ -4,6 +4,8 @@
 
 #include <map>
 #include <memory>
+#include <ostream>
+#include <vector>
 
 /** The plug-in formats that JUCE's own hosting loads here. */
 enum class HostedFormat
@@ -16,13 +18,14 @@ enum class HostedFormat
 class TestPlayHead final : public juce::AudioPlayHead
 {
 public:
+    static constexpr double bpm = 120.0;
+
     void setPlaying (bool shouldPlay) noexcept { playing = shouldPlay; }
     void advance (int numSamples, double sampleRate) noexcept;
 
     juce::Optional<PositionInfo> getPosition() const override;
 
 private:
-    static constexpr double bpm = 120.0;
     bool playing = false;
     juce::int64 samplePosition = 0;
     double ppqPosition = 0.0;
@@ -51,3 +54,39 @@ private:
 
 /** Processes one block of silence with no MIDI in; returns the MIDI the plug-in put out. */
 juce::MidiBuffer processEmptyBlock (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer);
+
+/** The parameter a host shows under this name, or nullptr. */
+juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& processor, const juce::String& name);
+
+//==============================================================================
+/** A note-on or note-off as a host received it: its sample on the host's timeline, counted from
+    the sample at which the transport started, its channel (1..16) and key. */
+struct HostedNote
+{
+    juce::int64 sample = 0;
+    int channel = 0;
+    int key = 0;
+    bool isOn = false;
+
+    bool operator== (const HostedNote& other) const noexcept
+    {
+        return sample == other.sample && channel == other.channel && key == other.key && isOn == other.isOn;
+    }
+};
+
+void PrintTo (const HostedNote& note, std::ostream* stream);
+
+/** How a host plays an instance: a few stopped blocks first (in which parameter changes reach the
+    plug-in), then the transport rolls from its start for a number of 4/4 bars at 120 bpm, then it
+    stops for four more blocks, as the headless harness does, so that every sounding note ends. */
+struct HostedPlay
+{
+    double sampleRate = 48000.0;
+    int blockSize = 512;
+    double bars = 2.0;
+    int leadInBlocks = 0;
+};
+
+/** Prepares, plays and releases the instance as described; returns the notes it sent. Notes of
+    the lead-in come out with negative sample positions. */
+std::vector<HostedNote> playNotes (juce::AudioPluginInstance& instance, const HostedPlay& play);

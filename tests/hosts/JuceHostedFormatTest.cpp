@@ -14,19 +14,12 @@ namespace
         bool keepsIndexOrder;  // JUCE's LV2 host orders patch parameters by their URI
     };
 
+    void PrintTo (const FormatCase& formatCase, std::ostream* stream) { *stream << formatCase.label; }
+
     const FormatCase formatCases[] {
         { HostedFormat::vst3, "VST3", true, true },
         { HostedFormat::lv2, "LV2", false, false },
     };
-
-    juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& processor, const juce::String& name)
-    {
-        for (auto* parameter : processor.getParameters())
-            if (parameter->getName (1024) == name)
-                return parameter;
-
-        return nullptr;
-    }
 }
 
 class HostedFormatTest : public ::testing::TestWithParam<FormatCase>

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "HarnessPlayer.h"
+#include "JuceHostSupport.h"
+
+#include <algorithm>
+
+namespace
+{
+    struct NotesCase
+    {
+        HostedFormat format;
+        const char* label;
+    };
+
+    void PrintTo (const NotesCase& notesCase, std::ostream* stream) { *stream << notesCase.label; }
+
+    const NotesCase notesCases[] {
+        { HostedFormat::vst3, "VST3" },
+        { HostedFormat::lv2, "LV2" },
+    };
+
+    /** A parameter moved away from its default, in its own units. */
+    struct ChangedParameter
+    {
+        const char* name;
+        float value, minimum, maximum;
+
+        float normalised() const noexcept { return (value - minimum) / (maximum - minimum); }
+    };
+
+    const ChangedParameter changedParameters[] {
+        { "SEQ Clock", 6.0f, 0.0f, 9.0f },     // eighths instead of sixteenths
+        { "Hexa Pitch0", 7.0f, 0.0f, 12.0f },
+        { "Midi CH", 3.0f, 0.0f, 15.0f },      // sends on channel 4
+        { "FX TP", 5.0f, -12.0f, 12.0f },
+    };
+
+    /** The first note of the changed settings: channel 4, the walk's first cell with its pitch 7
+        over note 48, transposed by 5. */
+    const HostedNote firstChangedNote { 0, 4, 60, true };
+
+    long countNoteOns (const std::vector<HostedNote>& notes)
+    {
+        return std::count_if (notes.begin(), notes.end(), [] (const auto& note) { return note.isOn; });
+    }
+}
+
+/** The built VST3 and LV2 under JUCE's hosting play what the headless harness plays, and carry
+    their state, notes included, into a fresh instance. */
+class HostedNotesTest : public ::testing::TestWithParam<NotesCase>
+{
+protected:
+    static void SetUpTestSuite()    { loader = std::make_unique<PluginLoader>(); }
+    static void TearDownTestSuite() { loader.reset(); }
+
+    std::unique_ptr<juce::AudioPluginInstance> createInstance()
+    {
+        juce::String error;
+        auto instance = loader->createInstance (GetParam().format, error);
+        EXPECT_NE (instance, nullptr) << error;
+        return instance;
+    }
+
+    static std::unique_ptr<PluginLoader> loader;
+};
+
+std::unique_ptr<PluginLoader> HostedNotesTest::loader;
+
+TEST_P (HostedNotesTest, PlaysTheSameNotesAsTheHarness)
+{
+    const HostedPlay play; // 2 bars at 120 bpm, 48 kHz, blocks of 512
+    const auto outFolder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kova-play", {});
+    const juce::ScopeGuard removeOutFolder { [&] { outFolder.deleteRecursively(); } };
+    std::vector<HostedNote> harnessNotes;
+    juce::String error;
+
+    ASSERT_TRUE (playThroughHarness (play, outFolder, harnessNotes, error)) << error;
+
+    // By default the plug-in sends note 48 on channel 1 on every sixteenth: at least 32 in two bars.
+    ASSERT_GE (countNoteOns (harnessNotes), 32);
+    EXPECT_TRUE (std::all_of (harnessNotes.begin(), harnessNotes.end(),
+                              [] (const auto& note) { return note.channel == 1 && (note.key == 48 || ! note.isOn); }));
+
+    const auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    EXPECT_EQ (playNotes (*instance, play), harnessNotes);
+}
+
+TEST_P (HostedNotesTest, StateCarriesValuesAndNotesIntoAFreshInstance)
+{
+    HostedPlay play;
+    play.leadInBlocks = 2;
+
+    const auto original = createInstance();
+    ASSERT_NE (original, nullptr);
+
+    for (const auto& changed : changedParameters)
+    {
+        auto* parameter = findParameter (*original, changed.name);
+        ASSERT_NE (parameter, nullptr) << changed.name;
+        parameter->setValueNotifyingHost (changed.normalised());
+    }
+
+    const auto originalNotes = playNotes (*original, play);
+    juce::MemoryBlock state;
+    original->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 0u);
+
+    for (const auto& changed : changedParameters)
+        EXPECT_NEAR (findParameter (*original, changed.name)->getValue(), changed.normalised(), 1.0e-5f) << changed.name;
+
+    // The changes show in what the original plays, so that equal notes below say something.
+    ASSERT_FALSE (originalNotes.empty());
+    EXPECT_EQ (originalNotes.front(), firstChangedNote);
+    EXPECT_TRUE (std::all_of (originalNotes.begin(), originalNotes.end(),
+                              [] (const auto& note) { return note.channel == firstChangedNote.channel; }));
+
+    const auto restored = createInstance();
+    ASSERT_NE (restored, nullptr);
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+    const auto restoredNotes = playNotes (*restored, play);
+
+    const auto& originalParameters = original->getParameters();
+    const auto& restoredParameters = restored->getParameters();
+    ASSERT_EQ (restoredParameters.size(), originalParameters.size());
+
+    for (int i = 0; i < originalParameters.size(); ++i)
+    {
+        ASSERT_EQ (restoredParameters[i]->getName (1024), originalParameters[i]->getName (1024));
+        EXPECT_NEAR (restoredParameters[i]->getValue(), originalParameters[i]->getValue(), 1.0e-5f)
+            << originalParameters[i]->getName (1024);
+    }
+
+    EXPECT_EQ (restoredNotes, originalNotes);
+}
+
+INSTANTIATE_TEST_SUITE_P (BuiltPlugin, HostedNotesTest, ::testing::ValuesIn (notesCases),
+                          [] (const auto& caseInfo) { return std::string (caseInfo.param.label); });
