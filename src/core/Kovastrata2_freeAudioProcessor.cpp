@@ -23,7 +23,7 @@ Kovastrata2_freeAudioProcessor::Kovastrata2_freeAudioProcessor()
     getScaleTree().addListener (this);
     colorMode = 1;
     midiMapEvents.ensureStorageAllocated (MidiMapQueue::capacity);
-    pieceMapEvents.ensureStorageAllocated (MidiMapQueue::capacity);
+    sliceMapEvents.ensureStorageAllocated (MidiMapQueue::capacity);
     emptyBlockMarker();
 
     buildOwnerIds();
@@ -129,10 +129,11 @@ void Kovastrata2_freeAudioProcessor::prepareToPlay (double sampleRate, int maxim
     // Room for what one block can carry, so that the audio thread never grows these buffers.
     const auto midiBytes = (size_t) juce::jmax (65536, (int) processSpec.maximumBlockSize * 16);
     outputMidi.ensureSize (midiBytes);
-    pieceOutput.ensureSize (midiBytes);
-    pieceInput.ensureSize (midiBytes);
+    sliceOutput.ensureSize (midiBytes);
+    sliceInput.ensureSize (midiBytes);
 
-    transport.prepare (sampleRate);
+    // JUCE's LV2 wrapper reports a position only in blocks where the host sent one.
+    transport.prepare (sampleRate, wrapperType == wrapperType_LV2);
     engine->prepare (processSpec);
 }
 
@@ -169,7 +170,7 @@ void Kovastrata2_freeAudioProcessor::processBlock (juce::AudioBuffer<float>& buf
         engine->renderBlock (midi, outputMidi, midiMapEvents, numSamples, position);
     else
         for (int start = 0; start < numSamples; start += largest)
-            renderPiece (midi, start, juce::jmin (largest, numSamples - start), position);
+            renderSlice (midi, start, juce::jmin (largest, numSamples - start), position);
 
     if (outputMidi.isEmpty() && shouldWriteEmptyBlockMarker())
         outputMidi.addEvent (emptyBlockMarker(), numSamples - 1);
@@ -177,33 +178,33 @@ void Kovastrata2_freeAudioProcessor::processBlock (juce::AudioBuffer<float>& buf
     midi.swapWith (outputMidi);
 }
 
-void Kovastrata2_freeAudioProcessor::renderPiece (juce::MidiBuffer& midi, int start, int numSamples,
+void Kovastrata2_freeAudioProcessor::renderSlice (juce::MidiBuffer& midi, int start, int numSamples,
                                                   const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept
 {
     // A host sent more than it announced: the engine's buffers hold only the prepared largest
-    // block, so the block is rendered in pieces, each with its own transport position.
-    pieceInput.clear();
-    pieceInput.addEvents (midi, start, numSamples, -start);
+    // block, so the block is rendered in slices, each with its own transport position.
+    sliceInput.clear();
+    sliceInput.addEvents (midi, start, numSamples, -start);
 
-    pieceMapEvents.clearQuick();
+    sliceMapEvents.clearQuick();
 
     for (auto event : midiMapEvents)
     {
         if (event.sampleOffset >= start && event.sampleOffset < start + numSamples)
         {
             event.sampleOffset -= start;
-            pieceMapEvents.add (event);
+            sliceMapEvents.add (event);
         }
     }
 
-    juce::Optional<juce::AudioPlayHead::PositionInfo> piecePosition;
+    juce::Optional<juce::AudioPlayHead::PositionInfo> slicePosition;
 
     if (position.hasValue())
-        piecePosition = HostTransport::advancedBy (*position, start, processSpec.sampleRate);
+        slicePosition = HostTransport::advancedBy (*position, start, processSpec.sampleRate);
 
-    pieceOutput.clear();
-    engine->renderBlock (pieceInput, pieceOutput, pieceMapEvents, numSamples, piecePosition);
-    outputMidi.addEvents (pieceOutput, 0, numSamples, start);
+    sliceOutput.clear();
+    engine->renderBlock (sliceInput, sliceOutput, sliceMapEvents, numSamples, slicePosition);
+    outputMidi.addEvents (sliceOutput, 0, numSamples, start);
 }
 
 void Kovastrata2_freeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

@@ -186,16 +186,16 @@ private:
     void applyMidiMapEvent (const MidiMapEvent& event);
     static bool isOnMessageThread() noexcept;
 
-    void renderPiece (juce::MidiBuffer& midi, int start, int numSamples,
+    void renderSlice (juce::MidiBuffer& midi, int start, int numSamples,
                       const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept;
     bool shouldWriteEmptyBlockMarker() const noexcept;
 
     juce::dsp::ProcessSpec processSpec { 1000.0, 4, 2 };
     std::unique_ptr<KovaQuilt2_MainEngine> engine;
 
-    juce::Array<MidiMapEvent> midiMapEvents, pieceMapEvents;
+    juce::Array<MidiMapEvent> midiMapEvents, sliceMapEvents;
     MidiMapQueue midiMapQueue;
-    juce::MidiBuffer outputMidi, pieceOutput, pieceInput;
+    juce::MidiBuffer outputMidi, sliceOutput, sliceInput;
     HostTransport transport;
     juce::CriticalSection processorLock;
 

@@ -1,8 +1,9 @@
 #include "engine/HostTransport.h"
 
-void HostTransport::prepare (double newSampleRate) noexcept
+void HostTransport::prepare (double newSampleRate, bool carryRollingPosition) noexcept
 {
     sampleRate = newSampleRate;
+    carriesPositionForward = carryRollingPosition;
     reset();
 }
 
@@ -19,7 +20,7 @@ juce::Optional<HostTransport::Position> HostTransport::positionForBlock (const j
 
     if (hostPosition.hasValue())
         result = complete (*hostPosition);
-    else if (last.hasValue() && last->getIsPlaying())
+    else if (carriesPositionForward && last.hasValue() && last->getIsPlaying())
         result = advancedBy (*last, lastBlockLength, sampleRate);
 
     last = result;

@@ -32,7 +32,7 @@ struct Block
 std::vector<MaybePosition> play (const std::vector<Block>& blocks, double sampleRate = rate)
 {
     HostTransport transport;
-    transport.prepare (sampleRate);
+    transport.prepare (sampleRate, true);
     std::vector<MaybePosition> result;
 
     for (const auto& block : blocks)
@@ -110,6 +110,19 @@ TEST (HostTransport, StopsCarryingOnceTheHostSaysStopped)
     EXPECT_FALSE (positions[3]->getIsPlaying());
     EXPECT_FALSE (positions[4].hasValue());
     EXPECT_FALSE (positions[5].hasValue());
+}
+
+TEST (HostTransport, WithoutCarryingABlockWithoutPositionIsStopped)
+{
+    HostTransport transport;
+    transport.prepare (rate, false);
+    Position rolling;
+    rolling.setIsPlaying (true);
+    rolling.setBpm (120.0);
+    rolling.setPpqPosition (1.0);
+
+    ASSERT_TRUE (transport.positionForBlock (rolling, 512).hasValue());
+    EXPECT_FALSE (transport.positionForBlock ({}, 512).hasValue());
 }
 
 TEST (HostTransport, ARelocationWhileRollingReplacesTheCarriedPosition)

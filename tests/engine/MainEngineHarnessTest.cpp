@@ -140,7 +140,7 @@ TEST_P (MainEngineBlockSize, DoesNotChangeTheOutput)
 INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineBlockSize,
                           ::testing::Values (BlockSizeCase { 4096, 32 }, BlockSizeCase { 4096, 1000 },
                                              BlockSizeCase { 4096, 4096 },
-                                             // longer than prepared: the processor plays it in pieces
+                                             // longer than prepared: the processor plays it in slices
                                              BlockSizeCase { 512, 4096 }, BlockSizeCase { 512, 1500 }),
                           [] (const auto& testCase) { return "prepared" + std::to_string (testCase.param.prepared) + "_block" + std::to_string (testCase.param.blockSize); });
 
@@ -299,6 +299,38 @@ TEST (MainEngineHarness, TheThirdStoppedBlockEndsTheSoundingNotes)
 }
 
 //==============================================================================
+// A host that clears its play head, or whose play head gives no position, has stopped: the
+// sounding note ends with the stop countdown and no further note starts.
+namespace
+{
+    struct MainEngineLostTransport : public ::testing::TestWithParam<bool> {};
+}
+
+TEST_P (MainEngineLostTransport, CountsAsStopped)
+{
+    const auto playHeadCleared = GetParam();
+    EngineHost h;
+    h.playTo (0.05, hostBlock);
+    ASSERT_EQ (h.notes().notes.size(), 1u);
+    ASSERT_EQ (h.notes().notes[0].off, -1);
+
+    if (playHeadCleared)
+        h.transport().hasPlayHead = false;
+    else
+        h.transport().hasPosition = false;
+
+    h.play (8 * hostBlock, hostBlock);
+
+    const auto ledger = h.notes();
+    EXPECT_TRUE (ledger.faults.empty()) << ledger.describeFaults();
+    ASSERT_EQ (ledger.notes.size(), 1u);
+    EXPECT_NE (ledger.notes[0].off, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineLostTransport, ::testing::Bool(),
+                          [] (const auto& testCase) { return testCase.param ? "PlayHeadCleared" : "NoPosition"; });
+
+//==============================================================================
 // A loop plays every step of its span once per pass, on the grid, and the walk goes on across the
 // wrap without an extra step.
 namespace
@@ -351,9 +383,9 @@ INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineLoops,
                                              LoopCase { "tenStepsFromMidBar", 2.5, 5.0, 256 }),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
 
-TEST (MainEngineHarness, BlocksLongerThanPreparedWrapTheLoopInEveryPiece)
+TEST (MainEngineHarness, BlocksLongerThanPreparedWrapTheLoopInEverySlice)
 {
-    // The processor cuts a 4096-sample block into 512-sample pieces; a piece past the loop end
+    // The processor cuts a 4096-sample block into 512-sample slices; a slice past the loop end
     // must start from the loop start again, as the host's next block would.
     constexpr int passes = 3;
     EngineHost h (512);
