@@ -224,7 +224,13 @@ void Kovastrata2_freeAudioProcessor::processBlockBypassed (juce::AudioBuffer<flo
 juce::AudioProcessorEditor* Kovastrata2_freeAudioProcessor::createEditor()
 {
     // The editor shares these trees: what its windows change reaches the processor's listeners.
-    return new Kovastrata2_freeAudioProcessorEditor (*this, getUiStateTree(), midiMapStateTree);
+    return new Kovastrata2_freeAudioProcessorEditor (*this, getUiStateTree(),
+                                                     &lfoParams[0], &probLfoParams[0], &stepLfoParams[0],
+                                                     &mpeEnvParams[0], &sahParams[0], &modDisplayValues,
+                                                     &octData, &harmonizerData, &ccData, &midiCtrlData,
+                                                     &noteChanceData, &noteEchoData, &scaleData, &transpData,
+                                                     &veloData, &midiRecData,
+                                                     &euclidParams, midiMapStateTree);
 }
 
 //==============================================================================

@@ -109,6 +109,13 @@ public:
     int getCurrentSnapshot() const noexcept { return currentSnapshot; }
 
     //==============================================================================
+private:
+    // Declared first, but the engine is built in the constructor's body once every record it
+    // reads exists, and the destructor deletes it before any of them goes.
+    juce::dsp::ProcessSpec processSpec { 1000.0, 4, 2 };
+    std::unique_ptr<KovaQuilt2_MainEngine> engine;
+
+public:
     // The records the processor owns for its whole life, in construction order.
     juce::Value currentStepValue, chainerPositionValue;
 
@@ -189,9 +196,6 @@ private:
     void renderSlice (juce::MidiBuffer& midi, int start, int numSamples,
                       const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept;
     bool shouldWriteEmptyBlockMarker() const noexcept;
-
-    juce::dsp::ProcessSpec processSpec { 1000.0, 4, 2 };
-    std::unique_ptr<KovaQuilt2_MainEngine> engine;
 
     juce::Array<MidiMapEvent> midiMapEvents, sliceMapEvents;
     MidiMapQueue midiMapQueue;

@@ -1,5 +1,7 @@
 #include "engine/ChainerParams.h"
 
+#include "modulation/ParamStores.h"
+
 namespace
 {
     constexpr int onIndex = 0;
@@ -43,11 +45,11 @@ void ChainerParams::storeByIndex (int index, double value) noexcept
     if (index == onIndex)
         on.exchange (value > 0.5);
     else if (index == sizeIndex)
-        size.exchange ((int) value);
+        size.exchange (ParamStores::truncateToInt (value));
     else if (index == stepIncIndex)
-        stepInc.exchange ((int) value);
+        stepInc.exchange (ParamStores::truncateToInt (value));
     else if (index < snapMidiIndex)
-        steps[(size_t) (index - firstStepIndex)].exchange ((int) value);
+        steps[(size_t) (index - firstStepIndex)].exchange (ParamStores::truncateToInt (value));
     else if (index == snapMidiIndex)
         snapMidi.exchange (value > 0.5);
 }

@@ -3,6 +3,7 @@
 #include "engine/SnapshotTrees.h"
 
 #include "engine/ModSourceBuffer.h"
+#include "modulation/ParamStores.h"
 
 namespace
 {
@@ -509,8 +510,6 @@ void HexaParams::setParameter (const juce::String& id, float value, int snapshot
 
 void HexaParams::store (const IdTarget& t, float value, int snapshot)
 {
-    jassert (snapshot >= 0 && snapshot < numSnapshots);
-
     if (snapshot < 0 || snapshot >= numSnapshots)
         return;
 
@@ -530,7 +529,7 @@ void HexaParams::store (const IdTarget& t, float value, int snapshot)
         return;
     }
 
-    const auto source = (int) value;
+    const auto source = ParamStores::truncateToInt (value);
     const auto shaped = depthCurves->depthCurve (value);
 
     if (t.group == HexaGroup::pitch)
@@ -580,7 +579,7 @@ void HexaParams::store (const IdTarget& t, float value, int snapshot)
 
 void HexaParams::updateModActive (HexaGroup group, int entry, int snapshot)
 {
-    jassert (snapshot >= 0 && snapshot < numSnapshots && entry >= 0 && entry < entryCount (group));
+    jassert (entry >= 0 && entry < entryCount (group));
 
     if (snapshot >= 0 && snapshot < numSnapshots && entry >= 0 && entry < entryCount (group))
         updateFlags (snapshots[(size_t) snapshot], group, entry);

@@ -37,8 +37,6 @@ float ModDepthCurves::slotAmount (const juce::dsp::AudioBlock<float>& modBlock,
 
     if (sampleIndex >= 0)
     {
-        jassert (sampleIndex < numSamples);
-
         if (sampleIndex >= numSamples)
             return 0.0f;
 

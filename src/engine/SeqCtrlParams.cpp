@@ -3,6 +3,7 @@
 #include "engine/SnapshotTrees.h"
 
 #include "engine/ModSourceBuffer.h"
+#include "modulation/ParamStores.h"
 
 namespace
 {
@@ -258,7 +259,6 @@ void SeqCtrlParams::setParameter (const juce::String& id, double value, int snap
 
 bool SeqCtrlParams::isValidSnapshot (int snapshot) const noexcept
 {
-    jassert (snapshot >= 0 && snapshot < numSnapshots);
     return snapshot >= 0 && snapshot < numSnapshots;
 }
 
@@ -296,7 +296,7 @@ void SeqCtrlParams::store (const IdTarget& t, double value, int snapshot)
             if (t.target == Target::value)
                 group.value.exchange ((float) value);
             else if (t.target == Target::source)
-                group.setSource (t.slot, (int) value);
+                group.setSource (t.slot, ParamStores::truncateToInt (value));
             else if (t.target == Target::depth)
                 group.setDepth (t.slot, (float) value, shapeDepth (t.group, value));
             else if (t.target == Target::veloGlobalStep)
@@ -307,17 +307,17 @@ void SeqCtrlParams::store (const IdTarget& t, double value, int snapshot)
             return;
         }
 
-        case Target::seqMode:     seqMode.exchange ((int) value);         break;
-        case Target::clock:       clockDivision.exchange ((int) value);   break;
-        case Target::clockType:   clockType.exchange ((int) value);       break;
-        case Target::snapshot:    currentSnapshot.exchange ((int) value); break;
+        case Target::seqMode:     seqMode.exchange (ParamStores::truncateToInt (value));         break;
+        case Target::clock:       clockDivision.exchange (ParamStores::truncateToInt (value));   break;
+        case Target::clockType:   clockType.exchange (ParamStores::truncateToInt (value));       break;
+        case Target::snapshot:    currentSnapshot.exchange (ParamStores::truncateToInt (value)); break;
 
         case Target::hostSync:
             startPosHostSync.exchange (value > 0.5);
             return;
 
         case Target::midiChannel:
-            midiChannel.exchange ((int) (value + 1.0));
+            midiChannel.exchange (ParamStores::truncateToInt (value + 1.0));
             return;
     }
 

@@ -4,8 +4,9 @@
 
 /** The MIDI recorder's settings and GUI signals.
     recordLength: written by the parameter dispatch (host or message thread). armed: written by the recorder
-    panel (message thread) and cleared by the recorder (audio thread). takeReady and takeValue: written by
-    the recorder on the audio thread, read by the panel.
+    panel (message thread) and cleared by the recorder when it hands a take over. takeReady: set by that
+    hand-over (audio thread, or the message thread when it was deferred), read by the panel. takeValue:
+    set on the message thread by MidiRecorder::publishToValues (the processor's hand-over timer).
 */
 class MidiRecData : public MidiFxDataModelBase
 {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 /** The three ways a parameter record stores a value it owns, each one sequentially consistent
-    exchange. Used by the modulator records and the effect data models.
+    exchange. Used by the modulator records, the effect data models and the sequencer records.
 */
 struct ParamStores
 {
@@ -31,11 +31,11 @@ struct ParamStores
     }
 
     /** Truncation toward zero; a non-finite value gives 0. */
-    static int truncateToInt (float value) noexcept
+    static int truncateToInt (double value) noexcept
     {
         if (! std::isfinite (value))
             return 0;
 
-        return (int) std::fmax (-intLimit, std::fmin (intLimit, value));
+        return (int) std::fmax (-(double) intLimit, std::fmin ((double) intLimit, value));
     }
 };

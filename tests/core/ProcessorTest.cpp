@@ -202,6 +202,54 @@ TEST_F (ProcessorFixture, InitPresetKeepsTheChannelAndLockedEffects)
     }
 }
 
+/** A snapshot other than the first is selected and both it and the first hold changed values:
+    selecting snapshot 0 on the way must not bring the old values back into the host parameters. */
+TEST_F (ProcessorFixture, InitPresetShowsDefaultsNotAnOldSnapshot)
+{
+    const auto& table = processor.getParameterTable();
+    const auto velo = indexOf ("seq_velo");
+    const auto pitch = indexOf ("hexa_pitch2");
+
+    for (const auto snapshot : { 0, 3 })
+    {
+        processor.setParameterByIndex (indexOf ("snapshot_snap"), (float) snapshot);
+        processor.setParameterByIndex (velo, 0.9f);
+        processor.setParameterByIndex (pitch, 5.0f);
+    }
+
+    processor.loadInitPreset();
+
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+        EXPECT_FLOAT_EQ (processor.getParameterByIndex (i), table.getDefault (i)) << table.getId (i);
+
+    EXPECT_EQ (processor.getCurrentSnapshot(), 0);
+
+    for (const auto snapshot : { 0, 3 })
+    {
+        EXPECT_FLOAT_EQ (processor.seqCtrlParams.snapshots[(size_t) snapshot][SeqCtrlGroup::velo].value.load(),
+                         table.getDefault (velo)) << snapshot;
+        EXPECT_FLOAT_EQ (processor.hexaParams.snapshots[(size_t) snapshot].pitch[1].load(), table.getDefault (pitch)) << snapshot;
+    }
+}
+
+/** Construction delivers every table default to its owner. Some records start from other values
+    of their own (chainer size 4, LFO width 0, S&H wave 0), so those show whether it happened. */
+TEST_F (ProcessorFixture, ConstructionDeliversTheTableDefaultsToTheRecords)
+{
+    EXPECT_EQ (processor.chainerParams.size.load(), 3);
+    EXPECT_FLOAT_EQ (processor.lfoParams[0].width.load(), 1.0f);
+    EXPECT_EQ (processor.sahParams[0].sourceWave.load(), 4);
+    EXPECT_EQ (processor.seqCtrlParams.clockDivision.load(), 7);
+    EXPECT_EQ (processor.midiRecData.recordLength.load(), 0);
+    EXPECT_TRUE (processor.octData.on.load());
+
+    const auto& hexa = processor.hexaParams.snapshots[0];
+    EXPECT_FLOAT_EQ (hexa.stepAct[0].load(), 1.0f);
+    EXPECT_FLOAT_EQ (hexa.centerStepAct[1].load(), 1.0f);
+    EXPECT_FLOAT_EQ (hexa.stepOct[2].load(), 1.0f);
+    EXPECT_DOUBLE_EQ (hexa.trigProb.load(), 1.0);
+}
+
 TEST_F (ProcessorFixture, HexaPitchFills)
 {
     for (int round = 0; round < 50; ++round)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/ParameterTable.h"
 #include "engine/ChainerParams.h"
 
@@ -79,6 +81,9 @@ namespace
         ChainerCase { "snapshot_snapmidi", 1.0, 3, 1 },
         ChainerCase { "snapshot_chainer_step1", 11.0, 5, 11 },
         ChainerCase { "snapshot_chainer_step5", 7.9, 9, 7 },
+        ChainerCase { "snapshot_chainer_step5", std::nan (""), 9, 0 },
+        ChainerCase { "snapshot_chainer_size", 1.0e30, 1, 1'000'000'000 },
+        ChainerCase { "snapshot_chainer_stepinc", -1.0e30, 2, -1'000'000'000 },
         ChainerCase { "snapshot_chainer_step16", 15.0, 20, 15 }));
 
     TEST_F (ChainerFixture, IdOrder)

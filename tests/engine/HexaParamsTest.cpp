@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -199,8 +200,24 @@ namespace
         StoreCase { "hexa_trigprob_moddep2", -1.0f, "s0.hexa_trigprob_moddep2", -1.0 },
         StoreCase { "hexa_slurprob_moddep1", 1.0f, "s0.hexa_slurprob_moddep1", 1.0 },
         StoreCase { "hexa_stepoct4_modsrc1", 2.7f, "s0.hexa_stepoct4_modsrc1", 2.0 },
+        StoreCase { "hexa_pitch2_modsrc1", std::nanf (""), "s0.hexa_pitch2_modsrc1", 0.0 },
+        StoreCase { "hexa_pitch2_modsrc1", 1.0e30f, "s0.hexa_pitch2_modsrc1", 1.0e9 },
+        StoreCase { "hexa_accprob_modsrc2", -1.0e30f, "s0.hexa_accprob_modsrc2", -1.0e9 },
         StoreCase { "hexa_accprob_modsrc2", 12.0f, "s0.hexa_accprob_modsrc2", 12.0 },
         StoreCase { "hexa_pitch7", 12.0f, "s0.hexa_pitch7", 12.0 }));
+
+    TEST_F (HexaFixture, InvalidSnapshotStoresNothing)
+    {
+        for (const auto* id : { "hexa_pitch1", "hexa_pitch1_modsrc1", "hexa_stepact2_moddep1", "hexa_trigprob_moddep1" })
+        {
+            for (const auto snapshot : { -1, HexaParams::numSnapshots })
+            {
+                const auto before = dump (params);
+                EXPECT_TRUE (params.setParameterIfOwned (id, 1.0f, snapshot));
+                EXPECT_EQ (dump (params), before) << id << " in snapshot " << snapshot;
+            }
+        }
+    }
 
     TEST_F (HexaFixture, TriggerProbabilityKeepsDoublePrecision)
     {

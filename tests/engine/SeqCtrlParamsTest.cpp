@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <thread>
@@ -184,6 +185,11 @@ namespace
         StoreCase { "seq_midich", 0.0, "seq_midich", 1.0 },
         StoreCase { "seq_midich", 15.0, "seq_midich", 16.0 },
         StoreCase { "seq_clock", 3.9, "seq_clock", 3.0 },
+        StoreCase { "seq_clock", std::nan (""), "seq_clock", 0.0 },
+        StoreCase { "seq_clock", 1.0e30, "seq_clock", 1.0e9 },
+        StoreCase { "seq_midich", -1.0e30, "seq_midich", -1.0e9 },
+        StoreCase { "seq_dir_modsrc1", std::nan (""), "s0.seq_dir_modsrc1", 0.0 },
+        StoreCase { "seq_dir_modsrc1", 1.0e30, "s0.seq_dir_modsrc1", 1.0e9 },
         StoreCase { "seq_clktype", 2.0, "seq_clktype", 2.0 },
         StoreCase { "snapshot_snap", 3.7, "snapshot_snap", 3.0 },
         StoreCase { "seq_clkstrthostsync", 0.5, "seq_clkstrthostsync", 0.0 },
@@ -203,6 +209,23 @@ namespace
         StoreCase { "seq_size", 7.0, "s0.seq_size", 7.0 },
         StoreCase { "seq_pshift", -24.0, "s0.seq_pshift", -24.0 },
         StoreCase { "seq_velo", 0.123, "s0.seq_velo", 0.123 }));
+
+    /** A snapshot index outside 0..11 is refused without a store; the globals ignore it. */
+    TEST_F (SeqCtrlFixture, InvalidSnapshotStoresNothing)
+    {
+        for (const auto* id : { "seq_velo", "seq_dir_moddep1", "seq_dir_modsrc2", "seqctrl_gate_globalstep" })
+        {
+            for (const auto snapshot : { -1, SeqCtrlParams::numSnapshots })
+            {
+                const auto before = dump (params);
+                EXPECT_TRUE (params.setParameterIfOwned (id, 1.0, snapshot));
+                EXPECT_EQ (dump (params), before) << id << " in snapshot " << snapshot;
+            }
+        }
+
+        params.setParameter ("seq_clock", 2.0, SeqCtrlParams::numSnapshots);
+        EXPECT_EQ (params.clockDivision.load(), 2);
+    }
 
     //==========================================================================
     TEST_F (SeqCtrlFixture, ConstructedWithDefaults)

@@ -42,7 +42,7 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> HostHarness::getPosition() con
     info.setIsLooping (transport.looping);
     info.setLoopPoints (LoopPoints { transport.loopStartPpq, transport.loopEndPpq });
     info.setTimeSignature (TimeSignature { transport.numerator, transport.denominator });
-    info.setTimeInSamples ((juce::int64) std::llround (transport.ppqPosition * 60.0 / transport.bpm * sampleRate));
+    info.setTimeInSamples (transport.timeInSamples.value_or ((juce::int64) std::llround (transport.ppqPosition * 60.0 / transport.bpm * sampleRate)));
     info.setTimeInSeconds (transport.ppqPosition * 60.0 / transport.bpm);
     info.setPpqPositionOfLastBarStart (std::floor (transport.ppqPosition / 4.0) * 4.0);
     return info;
@@ -76,7 +76,12 @@ std::vector<CapturedEvent> HostHarness::processBlock (int numSamples)
     timeline += numSamples;
 
     if (transport.playing)
+    {
         transport.ppqPosition += numSamples / sampleRate * transport.bpm / 60.0;
+
+        if (transport.timeInSamples.has_value())
+            *transport.timeInSamples += numSamples;
+    }
 
     return block;
 }

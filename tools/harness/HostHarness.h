@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <optional>
 #include <vector>
 
 /** One MIDI message the plug-in wrote, at its absolute sample position in the host's timeline. */
@@ -22,6 +23,9 @@ struct HarnessTransport
     double loopEndPpq = 4.0;
     int numerator = 4;
     int denominator = 4;
+    /** The host's sample position; when empty it is derived from ppqPosition and the tempo.
+        Once set it moves on by each block while playing, as a host's timeline does. */
+    std::optional<juce::int64> timeInSamples;
     /** When false the play head answers "no position" (a host without transport information). */
     bool hasPosition = true;
     /** When false the host has no play head at all. */

@@ -4,10 +4,30 @@
 
 Kovastrata2_freeAudioProcessorEditor::Kovastrata2_freeAudioProcessorEditor (Kovastrata2_freeAudioProcessor& p,
                                                                             juce::ValueTree uiState,
+                                                                            LfoParams* lfo,
+                                                                            ProbLfoParams* probLfo,
+                                                                            StepLfoParams* stepLfo,
+                                                                            MpeEnvParams* mpeEnv,
+                                                                            SahParams* sah,
+                                                                            ModDisplayValues* modDisplay,
+                                                                            MidiFxOctData* oct,
+                                                                            MidiFxHarmonizerData* harmonizer,
+                                                                            MidiFxCcData* cc,
+                                                                            MidiFxMidiCtrlData* midiCtrl,
+                                                                            MidiFxNoteChanceData* noteChance,
+                                                                            MidiFxNoteEchoData* noteEcho,
+                                                                            MidiFxScaleData* scale,
+                                                                            MidiFxTranspData* transp,
+                                                                            MidiFxVeloData* velo,
+                                                                            MidiRecData* midiRec,
+                                                                            EuclidParams* euclid,
                                                                             juce::ValueTree midiMapState)
     : juce::AudioProcessorEditor (p),
       audioProcessor (p),
       uiStateTree (std::move (uiState)),
+      records { lfo, probLfo, stepLfo, mpeEnv, sah, modDisplay,
+                oct, harmonizer, cc, midiCtrl, noteChance, noteEcho, scale, transp, velo, midiRec,
+                euclid },
       midiMapStateTree (std::move (midiMapState))
 {
     setSize (defaultWidth, defaultHeight);

@@ -3,13 +3,72 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class Kovastrata2_freeAudioProcessor;
+class LfoParams;
+class ProbLfoParams;
+class StepLfoParams;
+class MpeEnvParams;
+class SahParams;
+struct ModDisplayValues;
+class MidiFxOctData;
+class MidiFxHarmonizerData;
+class MidiFxCcData;
+class MidiFxMidiCtrlData;
+class MidiFxNoteChanceData;
+class MidiFxNoteEchoData;
+class MidiFxScaleData;
+class MidiFxTranspData;
+class MidiFxVeloData;
+class MidiRecData;
+class EuclidParams;
 
 /** The plug-in's window. [message thread] */
 class Kovastrata2_freeAudioProcessorEditor : public juce::AudioProcessorEditor
 {
 public:
+    /** The records the panels work on directly; everything else is reached through the processor.
+        The modulator records are the first of their four units. */
+    struct Records
+    {
+        LfoParams* lfo = nullptr;
+        ProbLfoParams* probLfo = nullptr;
+        StepLfoParams* stepLfo = nullptr;
+        MpeEnvParams* mpeEnv = nullptr;
+        SahParams* sah = nullptr;
+        ModDisplayValues* modDisplay = nullptr;
+
+        MidiFxOctData* oct = nullptr;
+        MidiFxHarmonizerData* harmonizer = nullptr;
+        MidiFxCcData* cc = nullptr;
+        MidiFxMidiCtrlData* midiCtrl = nullptr;
+        MidiFxNoteChanceData* noteChance = nullptr;
+        MidiFxNoteEchoData* noteEcho = nullptr;
+        MidiFxScaleData* scale = nullptr;
+        MidiFxTranspData* transp = nullptr;
+        MidiFxVeloData* velo = nullptr;
+        MidiRecData* midiRec = nullptr;
+
+        EuclidParams* euclid = nullptr;
+    };
+
     Kovastrata2_freeAudioProcessorEditor (Kovastrata2_freeAudioProcessor& processor,
                                           juce::ValueTree uiState,
+                                          LfoParams* lfo,
+                                          ProbLfoParams* probLfo,
+                                          StepLfoParams* stepLfo,
+                                          MpeEnvParams* mpeEnv,
+                                          SahParams* sah,
+                                          ModDisplayValues* modDisplay,
+                                          MidiFxOctData* oct,
+                                          MidiFxHarmonizerData* harmonizer,
+                                          MidiFxCcData* cc,
+                                          MidiFxMidiCtrlData* midiCtrl,
+                                          MidiFxNoteChanceData* noteChance,
+                                          MidiFxNoteEchoData* noteEcho,
+                                          MidiFxScaleData* scale,
+                                          MidiFxTranspData* transp,
+                                          MidiFxVeloData* velo,
+                                          MidiRecData* midiRec,
+                                          EuclidParams* euclid,
                                           juce::ValueTree midiMapState);
     ~Kovastrata2_freeAudioProcessorEditor() override;
 
@@ -18,12 +77,16 @@ public:
     /** Command 1: the processor restored a state; reload what the window shows. */
     void handleCommandMessage (int commandId) override;
 
+    const Records& getRecords() const noexcept { return records; }
+
     static constexpr int defaultWidth = 1140;
     static constexpr int defaultHeight = 650;
 
 private:
     Kovastrata2_freeAudioProcessor& audioProcessor;
-    juce::ValueTree uiStateTree, midiMapStateTree;
+    juce::ValueTree uiStateTree;
+    const Records records;
+    juce::ValueTree midiMapStateTree;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kovastrata2_freeAudioProcessorEditor)
 };
