@@ -128,6 +128,9 @@ void KovaQuilt2_MainEngine::renderBlock (const juce::MidiBuffer&,
         return;
     }
 
+    if (numSamples <= 0)
+        return;
+
     const auto& info = *position;
     const auto p = *info.getPpqPosition();
 
