@@ -166,6 +166,10 @@ namespace
     /** A note's gate in samples at 120 BPM, as the sequencer truncates it. */
     int gateSamples (double ticks, double gate) { return (int) (samplesPerTickAt120 * ticks * gate); }
 
+    /** Note-off minus note-on of an unslurred note: it ends 5 samples early, written on the
+        last sample of its count. */
+    int heardLength (double ticks, double gate = 0.5) { return gateSamples (ticks, gate) - 6; }
+
     struct SlurCase
     {
         int blockSize;
@@ -215,6 +219,88 @@ INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineSlur,
                               return "block" + std::to_string (c.blockSize) + "_clock" + std::to_string (c.division)
                                      + (c.nextSlurred ? "_nextSlurred" : "");
                           });
+
+//==============================================================================
+// The clock's division, its triplet and dotted types and the shuffle reach the notes: where each
+// step starts and how long its note lasts. Step k begins where the (swung) phase reaches
+// k / 15.998 of the 16-step cycle.
+namespace
+{
+    struct ClockCase
+    {
+        const char* name;
+        int division;
+        int clockType;
+        float shuffle;       // 0.5: straight
+        double swingPoint;   // the swing curve's J for that shuffle (0.23 + 0.54 curve, then 1.5 v + 0.3)
+    };
+
+    struct MainEngineClock : public ::testing::TestWithParam<ClockCase> {};
+
+    /** The raw cycle position (0..1) where step k begins. With swing each pair of steps is
+        warped through (0, 0), (J, 1), (2, 2), in steps, so the pair's second step starts late
+        (J > 1) or early (J < 1). */
+    double stepStart (int k, double swingPoint)
+    {
+        const auto warped = k * 16.0 / 15.998; // in steps
+        const auto pair = 2.0 * std::floor (warped / 2.0);
+        const auto inPair = warped - pair;
+        const auto raw = inPair <= 1.0 ? inPair * swingPoint : swingPoint + (inPair - 1.0) * (2.0 - swingPoint);
+        return (pair + raw) / 16.0;
+    }
+}
+
+TEST_P (MainEngineClock, PlacesAndSizesTheNotes)
+{
+    const auto& c = GetParam();
+    EngineHost h;
+    h.setPitches (distinctPitches);
+    h.set ("seq_clock", (float) c.division);
+    h.set ("seq_clktype", (float) c.clockType);
+    h.set ("seq_shuffle", c.shuffle);
+
+    const auto rate = c.clockType == 1 ? 1.5 : c.clockType == 2 ? 0.666667 : 1.0;
+    const auto cycleSamples = 16.0 * samplesPerSixteenthAt120 * (double) (1 << (7 - c.division)) / rate;
+    // Each phase value runs one sample ahead of its position. The swing table holds 512 points
+    // per cycle, interpolated, so a swung onset may lie up to one point's width from the ideal.
+    const auto tolerance = c.shuffle == 0.5f ? 2.0 : cycleSamples / 511.0;
+    h.play ((juce::int64) (stepStart (4, c.swingPoint) * cycleSamples - tolerance) - 2, hostBlock);
+    const auto ledger = h.notes();
+    ASSERT_EQ (ledger.notes.size(), 4u);
+
+    for (int k = 0; k < 4; ++k)
+    {
+        SCOPED_TRACE (k);
+        const auto& n = ledger.notes[(size_t) k];
+        EXPECT_NEAR ((double) n.on, stepStart (k, c.swingPoint) * cycleSamples, tolerance);
+        EXPECT_EQ (n.off - n.on, heardLength (stepTicks (c.division, c.clockType)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineClock,
+                          ::testing::Values (ClockCase { "triplet", 7, 1, 0.5f, 1.0 },
+                                             ClockCase { "dotted", 7, 2, 0.5f, 1.0 },
+                                             ClockCase { "eighths", 6, 0, 0.5f, 1.0 },
+                                             ClockCase { "fullShuffle", 7, 0, 1.0f, 1.5 * 0.77 + 0.3 },
+                                             ClockCase { "noShuffle", 7, 0, 0.0f, 1.5 * 0.23 + 0.3 }),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+// A block that crosses two step boundaries fires only the later step, at its first sample.
+TEST (MainEngineHarness, ABlockCrossingTwoStepsPlaysOnlyTheLater)
+{
+    EngineHost h (4096);
+    h.setPitches (distinctPitches);
+    h.set ("seq_clock", 9.0f); // steps of 30 ticks: 1500 samples
+
+    h.play (2 * 4096, 4096); // steps 0, 1, 2 in the first block, 3, 4, 5 in the second
+
+    const auto ledger = h.notes();
+    ASSERT_EQ (ledger.notes.size(), 2u);
+    const auto cycleSamples = 16.0 * 1500.0;
+    EXPECT_NEAR ((double) ledger.notes[0].on, stepStart (2, 1.0) * cycleSamples, 2.0);
+    EXPECT_NEAR ((double) ledger.notes[1].on, stepStart (5, 1.0) * cycleSamples, 2.0);
+    EXPECT_EQ (ledger.keys(), (std::vector<int> { 48 + distinctPitches[0], 48 + distinctPitches[1] }));
+}
 
 //==============================================================================
 // Whatever the host does with its transport, every note ends and none is struck while it sounds.
