@@ -24,8 +24,9 @@ static void processBlockWithRunningTransport (benchmark::State& state)
     }
 
     state.SetItemsProcessed (state.iterations() * blockSize);
-    state.counters["ns_per_sample"] = benchmark::Counter ((double) state.iterations() * blockSize,
-                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // An inverted rate: the time per sample, held in seconds and printed with its unit (e.g. 8.5ns).
+    state.counters["time_per_sample"] = benchmark::Counter ((double) state.iterations() * blockSize,
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK (processBlockWithRunningTransport)->Arg (32)->Arg (512)->Arg (4096);

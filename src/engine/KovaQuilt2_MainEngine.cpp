@@ -128,6 +128,9 @@ void KovaQuilt2_MainEngine::renderBlock (const juce::MidiBuffer&,
         return;
     }
 
+    if (numSamples <= 0)
+        return;
+
     const auto& info = *position;
     const auto p = *info.getPpqPosition();
 
@@ -200,11 +203,9 @@ void KovaQuilt2_MainEngine::renderBlock (const juce::MidiBuffer&,
 
     tracker.assignIds (noteEvents);
     rack.renderBlock (midiOut, noteEvents, modBlock, mapEvents, channel, clock.getSamplesPerBeat(), numSamples);
-    // A block in which no step fired carries only the walk's rest marker, not a silent step:
-    // handed on, it would stretch a held slur once per block, so that how long a slur lasts
-    // would depend on the host's block size.
-    if (fired)
-        tracker.emitNotes (midiOut, noteEvents, trigger.on, trigger.mode, triggerRunning, clock.getSamplesPerTick(), numSamples);
+    // Every playing block hands its list on, the rest of a block without a step included: each
+    // rest stretches a held slur by a sixteenth, so that it lasts until the next sounding note.
+    tracker.emitNotes (midiOut, noteEvents, trigger.on, trigger.mode, triggerRunning, clock.getSamplesPerTick(), numSamples);
 
     noteOffs.clear();
     echoNoteOffs.clear();

@@ -90,8 +90,11 @@ void NoteOutputTracker::handleRest (bool stretchTies, double samplesPerTick) noe
 
     auto& last = pending[(size_t) numPending - 1];
 
+    // Blocks of a few samples each add a sixteenth, so a long silence would soon overflow the
+    // count; the stretch stops at a bound that still lasts hours at any sample rate.
     if (last.tie && ! last.sent)
-        last.remaining += (int) (samplesPerTick * ticksPerSixteenth);
+        last.remaining = (int) juce::jmin ((juce::int64) maxStretchedRemaining,
+                                           (juce::int64) last.remaining + (juce::int64) (samplesPerTick * ticksPerSixteenth));
 }
 
 void NoteOutputTracker::resolveOverlaps (int& note, int length, int offset, bool tie) noexcept

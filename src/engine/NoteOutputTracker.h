@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <vector>
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -25,6 +26,7 @@ public:
     static constexpr int maxEventId = 4097; // ids run 1..4097, then 0, 1, ...
     static constexpr int gapSamples = 8;    // a cut note ends 9 samples before the next note-on
     static constexpr int endMargin = 5;     // a note's off comes 5 samples before its gate ends
+    static constexpr int maxStretchedRemaining = std::numeric_limits<int>::max() / 2; // a rest-stretched slur stops growing here
 
     /** One sounding note. */
     struct PendingNoteOff

@@ -295,3 +295,25 @@ INSTANTIATE_TEST_SUITE_P (MainEngineControls, MainEngineUnusableTempo,
                                              TempoCase { "zeroAfter90", 90.0, false, 90.0 },
                                              TempoCase { "missingAfter90", 90.0, true, 90.0 }),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+//==============================================================================
+// An empty block while the transport plays produces nothing and leaves the step state alone.
+TEST (MainEngineControls, AnEmptyPlayingBlockDoesNothing)
+{
+    EngineHost h;
+    h.play (hostBlock, hostBlock);
+
+    juce::AudioPlayHead::PositionInfo info;
+    info.setIsPlaying (true);
+    info.setPpqPosition (0.5);
+    info.setBpm (120.0);
+
+    juce::MidiBuffer midiIn, midiOut;
+    h.engine().renderBlock (midiIn, midiOut, {}, 0, info);
+    EXPECT_TRUE (midiOut.isEmpty());
+
+    h.play (oneBar - 100 - hostBlock, hostBlock);
+    const auto ledger = h.notes();
+    EXPECT_TRUE (ledger.faults.empty()) << ledger.describeFaults();
+    EXPECT_EQ (ledger.notes.size(), 16u);
+}

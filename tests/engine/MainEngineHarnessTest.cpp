@@ -70,10 +70,14 @@ INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineDefaultSettings, ::testin
 // whole block, the host loop look-ahead (0.05 quarter notes from the end of the block), the host
 // start test (the block's first sample), the trigger key (the block's last trigger event), snapshot
 // keys (the whole block), and a note cut at the block's first sample when the next note starts
-// within its first nine samples (no untied note outlasts its step here). Blocks stay shorter than a
-// step, since a block that crosses two step boundaries fires only the later step.
-// The tempo is 121 BPM so that no step boundary falls exactly on a sample: there the host's summed
-// song position would decide by its last bit which of two samples starts the step.
+// within its first nine samples (no untied note outlasts its step here). Blocks stay shorter than
+// half a step: a block that crosses two step boundaries fires only the later step, and a slur is
+// stretched by each block without a step, so that when no such block falls between two steps
+// (blocks longer than half a step) the slur ends 1.25 steps after it began instead of being held
+// into the next note.
+// The tempo is 60.5 BPM, steps of 11901 samples, so that even 4096-sample blocks leave a block
+// without a step between any two steps, and no step boundary falls exactly on a sample: there the
+// host's summed song position would decide by its last bit which of two samples starts the step.
 namespace
 {
     struct BlockSizeCase
@@ -88,7 +92,7 @@ namespace
     std::vector<CapturedEvent> playSeededWalk (int prepared, int blockSize)
     {
         EngineHost h (prepared);
-        h.transport().bpm = 121.0;
+        h.transport().bpm = 60.5;
         h.setPitches (distinctPitches);
 
         for (int n = 1; n <= 5; ++n)
@@ -144,37 +148,159 @@ INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineBlockSize,
                                              BlockSizeCase { 512, 4096 }, BlockSizeCase { 512, 1500 }),
                           [] (const auto& testCase) { return "prepared" + std::to_string (testCase.param.prepared) + "_block" + std::to_string (testCase.param.blockSize); });
 
-// A slurred note lasts 1.25 steps and is held one sixteenth longer for every silent step after
-// it, however many blocks the host cuts the steps into.
+// A slurred note is held across silent steps until the next sounding note, and then overlaps
+// that note by a quarter of its length: legato, however many blocks the host cuts the steps
+// into and however long the steps are.
 namespace
 {
-    struct MainEngineSlur : public ::testing::TestWithParam<int> {};
+    constexpr double samplesPerTickAt120 = 49.99; // 48000 / 960, truncated to hundredths
+
+    /** One step's length in ticks for "seq_clock" and "seq_clktype": a sixteenth (120 ticks)
+        at division 7, doubled per division below; 0.67 of it for triplets, 1.5 for dotted. */
+    double stepTicks (int division, int clockType = 0)
+    {
+        const auto straight = 120.0 * (double) (1 << (7 - division));
+        return clockType == 1 ? std::floor (straight * 0.67) : clockType == 2 ? std::floor (straight * 1.5) : straight;
+    }
+
+    /** A note's gate in samples at 120 BPM, as the sequencer truncates it. */
+    int gateSamples (double ticks, double gate) { return (int) (samplesPerTickAt120 * ticks * gate); }
+
+    /** Note-off minus note-on of an unslurred note: it ends 5 samples early, written on the
+        last sample of its count. */
+    int heardLength (double ticks, double gate = 0.5) { return gateSamples (ticks, gate) - 6; }
+
+    struct SlurCase
+    {
+        int blockSize;
+        int division;     // "seq_clock"
+        bool nextSlurred; // the note after the silent steps is slurred too
+    };
+
+    struct MainEngineSlur : public ::testing::TestWithParam<SlurCase> {};
 }
 
-TEST_P (MainEngineSlur, IsHeldOneSixteenthPerSilentStep)
+TEST_P (MainEngineSlur, IsHeldUntilTheNextSoundingNoteAndOverlapsAQuarterOfIt)
 {
-    const auto blockSize = GetParam();
+    const auto& c = GetParam();
+    const auto stepSamples = (juce::int64) samplesPerSixteenthAt120 << (7 - c.division);
     EngineHost h (4096);
     h.setPitches (distinctPitches);
+    h.set ("seq_clock", (float) c.division);
     h.set ("hexa_slurprob", 1.0f);
 
-    h.play (blockSize, blockSize);   // step 0 sounds, slurred
-    h.set ("hexa_trigprob", 0.0f);   // steps 1 and 2 fire silently
-    h.play (16384 - blockSize, blockSize);
-    h.set ("hexa_trigprob", 1.0f);   // step 3 (sample 18002) sounds again
-    h.play (24000 - 16384, blockSize);
+    h.play (c.blockSize, c.blockSize);                          // step 0 sounds, slurred
+    h.set ("hexa_trigprob", 0.0f);                              // steps 1 and 2 fire silently
+    h.play (stepSamples * 11 / 4 - c.blockSize, c.blockSize);
+    h.set ("hexa_trigprob", 1.0f);                              // step 3 sounds again, on another key
+    h.set ("hexa_slurprob", c.nextSlurred ? 1.0f : 0.0f);
+    h.play (stepSamples * 3 / 4, c.blockSize);
 
     const auto ledger = h.notes();
     ASSERT_EQ (ledger.notes.size(), 2u);
-    EXPECT_EQ (ledger.notes[1].on, 18002);
+    const auto& held = ledger.notes[0];
+    const auto& next = ledger.notes[1];
+    EXPECT_EQ (held.on, 0);
+    EXPECT_NEAR ((double) next.on, 3.0 * (double) stepSamples, latestOnset (120.0));
+    EXPECT_NE (next.key, held.key);
 
-    // 1.25 x 120 ticks at 49.99 samples per tick is 7498 samples, ended 5 early, written on the
-    // count's last sample; each silent step adds 120 ticks (5998 samples).
-    EXPECT_EQ (ledger.notes[0].on, 0);
-    EXPECT_EQ (ledger.notes[0].off, 7493 - 1 + 2 * 5998);
+    // Slurred notes are 1.25 steps long; unslurred ones take the gate (0.5).
+    const auto nextLength = gateSamples (stepTicks (c.division), c.nextSlurred ? 1.25 : 0.5);
+    EXPECT_EQ (held.off, next.on + (int) (nextLength * 0.25) - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineSlur, ::testing::Values (32, 512, 4096));
+INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineSlur,
+                          ::testing::Values (SlurCase { 32, 7, false }, SlurCase { 512, 7, false }, SlurCase { 4096, 7, false },
+                                             // steps of a quarter note: silent steps must not open a gap
+                                             SlurCase { 512, 5, false }, SlurCase { 4096, 5, true }),
+                          [] (const auto& testCase)
+                          {
+                              const auto& c = testCase.param;
+                              return "block" + std::to_string (c.blockSize) + "_clock" + std::to_string (c.division)
+                                     + (c.nextSlurred ? "_nextSlurred" : "");
+                          });
+
+//==============================================================================
+// The clock's division, its triplet and dotted types and the shuffle reach the notes: where each
+// step starts and how long its note lasts. Step k begins where the (swung) phase reaches
+// k / 15.998 of the 16-step cycle.
+namespace
+{
+    struct ClockCase
+    {
+        const char* name;
+        int division;
+        int clockType;
+        float shuffle;       // 0.5: straight
+        double swingPoint;   // the swing curve's J for that shuffle (0.23 + 0.54 curve, then 1.5 v + 0.3)
+    };
+
+    struct MainEngineClock : public ::testing::TestWithParam<ClockCase> {};
+
+    /** The raw cycle position (0..1) where step k begins. With swing each pair of steps is
+        warped through (0, 0), (J, 1), (2, 2), in steps, so the pair's second step starts late
+        (J > 1) or early (J < 1). */
+    double stepStart (int k, double swingPoint)
+    {
+        const auto warped = k * 16.0 / 15.998; // in steps
+        const auto pair = 2.0 * std::floor (warped / 2.0);
+        const auto inPair = warped - pair;
+        const auto raw = inPair <= 1.0 ? inPair * swingPoint : swingPoint + (inPair - 1.0) * (2.0 - swingPoint);
+        return (pair + raw) / 16.0;
+    }
+}
+
+TEST_P (MainEngineClock, PlacesAndSizesTheNotes)
+{
+    const auto& c = GetParam();
+    EngineHost h;
+    h.setPitches (distinctPitches);
+    h.set ("seq_clock", (float) c.division);
+    h.set ("seq_clktype", (float) c.clockType);
+    h.set ("seq_shuffle", c.shuffle);
+
+    const auto rate = c.clockType == 1 ? 1.5 : c.clockType == 2 ? 0.666667 : 1.0;
+    const auto cycleSamples = 16.0 * samplesPerSixteenthAt120 * (double) (1 << (7 - c.division)) / rate;
+    // Each phase value runs one sample ahead of its position. The swing table holds 512 points
+    // per cycle, interpolated, so a swung onset may lie up to one point's width from the ideal.
+    const auto tolerance = c.shuffle == 0.5f ? 2.0 : cycleSamples / 511.0;
+    h.play ((juce::int64) (stepStart (4, c.swingPoint) * cycleSamples - tolerance) - 2, hostBlock);
+    const auto ledger = h.notes();
+    ASSERT_EQ (ledger.notes.size(), 4u);
+
+    for (int k = 0; k < 4; ++k)
+    {
+        SCOPED_TRACE (k);
+        const auto& n = ledger.notes[(size_t) k];
+        EXPECT_NEAR ((double) n.on, stepStart (k, c.swingPoint) * cycleSamples, tolerance);
+        EXPECT_EQ (n.off - n.on, heardLength (stepTicks (c.division, c.clockType)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineClock,
+                          ::testing::Values (ClockCase { "triplet", 7, 1, 0.5f, 1.0 },
+                                             ClockCase { "dotted", 7, 2, 0.5f, 1.0 },
+                                             ClockCase { "eighths", 6, 0, 0.5f, 1.0 },
+                                             ClockCase { "fullShuffle", 7, 0, 1.0f, 1.5 * 0.77 + 0.3 },
+                                             ClockCase { "noShuffle", 7, 0, 0.0f, 1.5 * 0.23 + 0.3 }),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+// A block that crosses two step boundaries fires only the later step, at its first sample.
+TEST (MainEngineHarness, ABlockCrossingTwoStepsPlaysOnlyTheLater)
+{
+    EngineHost h (4096);
+    h.setPitches (distinctPitches);
+    h.set ("seq_clock", 9.0f); // steps of 30 ticks: 1500 samples
+
+    h.play (2 * 4096, 4096); // steps 0, 1, 2 in the first block, 3, 4, 5 in the second
+
+    const auto ledger = h.notes();
+    ASSERT_EQ (ledger.notes.size(), 2u);
+    const auto cycleSamples = 16.0 * 1500.0;
+    EXPECT_NEAR ((double) ledger.notes[0].on, stepStart (2, 1.0) * cycleSamples, 2.0);
+    EXPECT_NEAR ((double) ledger.notes[1].on, stepStart (5, 1.0) * cycleSamples, 2.0);
+    EXPECT_EQ (ledger.keys(), (std::vector<int> { 48 + distinctPitches[0], 48 + distinctPitches[1] }));
+}
 
 //==============================================================================
 // Whatever the host does with its transport, every note ends and none is struck while it sounds.

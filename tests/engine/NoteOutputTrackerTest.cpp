@@ -167,6 +167,35 @@ TEST (NoteOutputTracker, SlurIntoAnotherKeyOverlapsAQuarterOfTheNewNote)
     EXPECT_EQ (events, (std::vector<Event> { on (100, 60), on (6100, 62), off (6100 + 250 - 1, 60), off (6100 + 994, 62) }));
 }
 
+// The held note's new end counts from the note that continues it, not from the block start: a
+// note late in its block (offset 400 of 512) must not find its slur already ended before it.
+struct LateSlurCase
+{
+    int nextNote;
+    int nextLength;
+    std::vector<Event> expected;
+};
+
+class SlurIntoANoteLateInItsBlock : public ::testing::TestWithParam<LateSlurCase>
+{
+};
+
+TEST_P (SlurIntoANoteLateInItsBlock, EndsAfterThatNoteBegins)
+{
+    const auto& c = GetParam();
+    Player player (512);
+    const auto events = player.play ({ { 100, 60, 7500, true }, { 6 * 512 + 400, c.nextNote, c.nextLength } }, 512 * 20);
+    EXPECT_EQ (events, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table,
+                          SlurIntoANoteLateInItsBlock,
+                          ::testing::Values (// same key, length 300 < 400: held on to 300 - 5 after the note
+                                             LateSlurCase { 60, 300, { on (100, 60), off (3072 + 400 + 295 - 1, 60) } },
+                                             // another key, a quarter of 1000 < 400: overlaps it by 250
+                                             LateSlurCase { 62, 1000, { on (100, 60), on (3072 + 400, 62), off (3072 + 400 + 250 - 1, 60),
+                                                                        off (3072 + 400 + 994, 62) } }));
+
 struct RestCase
 {
     Trigger trigger;
@@ -194,6 +223,27 @@ INSTANTIATE_TEST_SUITE_P (Table,
                                              RestCase { { true, 1, true }, true },    // gate mode, running
                                              RestCase { { true, 0, false }, false },  // toggle mode, stopped
                                              RestCase { { true, 2, true }, false })); // retrigger mode
+
+TEST (NoteOutputTracker, ATieStretchedOverEndlessRestsStopsGrowingBeforeTheCountOverflows)
+{
+    NoteOutputTracker tracker;
+    juce::MidiBuffer midiOut;
+    const std::vector<NoteEvent> tied { { -1, 0, true, 1000, 0.8f, 60 } };
+    tracker.emitNotes (midiOut, tied, false, 0, false, samplesPerTick, 32);
+
+    // A very slow clock makes each rest worth about 1.2e8 samples: a few dozen would overflow.
+    const std::vector<NoteEvent> rests (100);
+    tracker.emitNotes (midiOut, rests, false, 0, false, 1.0e6, 32);
+
+    ASSERT_EQ (tracker.getNumPending(), 1);
+    EXPECT_EQ (tracker.getPending (0).remaining, NoteOutputTracker::maxStretchedRemaining);
+
+    std::vector<NoteOffEvent> noteOffs;
+    noteOffs.reserve (NoteOutputTracker::capacity);
+    tracker.collectDueNoteOffs (noteOffs, 32);
+    EXPECT_TRUE (noteOffs.empty());
+    EXPECT_EQ (tracker.getNumPending(), 1);
+}
 
 struct VelocityCase
 {

@@ -3,6 +3,7 @@
 #include "RealtimeGuard.h"
 #include "core/Kovastrata2_freeAudioProcessor.h"
 #include "harness/HostHarness.h"
+#include "midifx/OtherThreadLock.h"
 
 namespace
 {
@@ -20,7 +21,7 @@ namespace
 
         RealtimeFixture() { midi.ensureSize (65536); }
 
-        void play (int numBlocks, bool withKeys = false)
+        void play (int numBlocks, bool withKeys = false, bool bypassed = false)
         {
             for (int block = 0; block < numBlocks; ++block)
             {
@@ -36,7 +37,12 @@ namespace
 
                 {
                     RealtimeGuard guard;
-                    processor.processBlock (audio, midi);
+
+                    if (bypassed)
+                        processor.processBlockBypassed (audio, midi);
+                    else
+                        processor.processBlock (audio, midi);
+
                     allocations += guard.getAllocations();
                     locks += guard.getLocks();
                 }
@@ -46,9 +52,25 @@ namespace
             }
         }
 
-        void set (const char* id, float value)
+        void set (const juce::String& id, float value)
         {
-            processor.setParameterByIndex (processor.getParameterTable().indexOf (id), value);
+            const auto index = processor.getParameterTable().indexOf (id);
+            ASSERT_GE (index, 0) << id;
+            processor.setParameterByIndex (index, value);
+        }
+
+        /** One modulation slot of a parameter on a source, with a depth. */
+        void modulate (const juce::String& id, int slot, int source, float depth)
+        {
+            set (id + "_modsrc" + juce::String (slot), (float) source);
+            set (id + "_moddep" + juce::String (slot), depth);
+        }
+
+        /** A new rack order as the editor stores it, taken by the processor's timer. */
+        void setRackOrder (const char* order)
+        {
+            processor.getMidiFxTree().setProperty ("midifx_order", order, nullptr);
+            processor.timerCallback (Kovastrata2_freeAudioProcessor::rackOrderTimer);
         }
     };
 }
@@ -87,6 +109,61 @@ TEST_F (RealtimeFixture, PlayingStoppingLoopingAndKeysNeitherAllocateNorLock)
     set ("miditrig_onoff", 1.0f);
     set ("miditrig_mode", 2.0f);
     play (100, true);
+
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (locks, 0u);
+}
+
+// Changes made between blocks by the host, the editor or a state restore: modulated controls, a
+// new rack order and scale map (also while the scale's lock is busy), the all-notes-off request
+// and bypass. The blocks after each change take them without allocating or waiting.
+TEST_F (RealtimeFixture, ChangesBetweenBlocksNeitherAllocateNorLock)
+{
+    set ("hexa_slurprob", 0.5f);
+    set ("mod_macro1", 0.7f);
+    host.transport.playing = true;
+    play (20, true);
+
+    modulate ("hexa_pitch1", 1, 5, 0.5f);
+    modulate ("hexa_pitch1", 2, 6, -0.2f);
+    modulate ("hexa_stepact2", 1, 5, 0.5f);
+    modulate ("hexa_trigprob", 2, 5, -0.3f);
+    modulate ("seq_velo", 1, 5, 0.5f);
+    modulate ("seq_gate", 2, 5, -0.4f);
+    modulate ("seq_shuffle", 1, 5, 0.5f);
+    play (40, true);
+
+    const char* orders[] { "MIDIFX:40 10 20", "MIDIFX:10", "MIDIFX:20 40 10 10", "MIDIFX:" };
+    const char* scales[] { "SCALE:0 -1 2 -1 4 5 -1 7 -1 9 -1 11", "SCALE:11 10 9", "SCALE:x", "SCALE:0 1 2 3 4 5 6 7 8 9 10 11" };
+
+    for (int round = 0; round < 4; ++round)
+    {
+        setRackOrder (orders[round]);
+        processor.getScaleTree().setProperty ("scale_map", scales[round], nullptr);
+        play (10, true);
+    }
+
+    processor.getScaleTree().setProperty ("scale_map", scales[0], nullptr);
+    {
+        const OtherThreadLock busy (processor.scaleData.lock);
+        play (5, true);
+    }
+    play (5, true);
+
+    // The all-notes-off request, raised directly and by a state restore's timer.
+    processor.getEngine().requestAllNotesOff();
+    play (1);
+    EXPECT_GE (midi.getNumEvents(), 128);
+    play (2);
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+    processor.timerCallback (Kovastrata2_freeAudioProcessor::allNotesOffTimer);
+    play (10, true);
+
+    // Bypass while notes sound, then back.
+    play (4, true, true);
+    play (20, true);
 
     EXPECT_EQ (allocations, 0u);
     EXPECT_EQ (locks, 0u);
