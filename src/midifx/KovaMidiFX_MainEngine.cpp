@@ -13,8 +13,8 @@ bool isOrderSeparator (juce::juce_wchar c) noexcept
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
-// The leading integer of [p, end) the way the rack panel reads a token (white space, an optional
-// sign, digits; 0 without digits), saturating instead of wrapping.
+// The leading integer of [p, end) as juce::String::getIntValue reads it (white space, an optional
+// '-', digits; 0 without digits, so "+40" is 0), except that it saturates instead of wrapping.
 int readLeadingInt (juce::String::CharPointerType p, juce::String::CharPointerType end) noexcept
 {
     static constexpr int saturation = 100000;
@@ -24,7 +24,7 @@ int readLeadingInt (juce::String::CharPointerType p, juce::String::CharPointerTy
 
     const auto negative = (p != end && *p == '-');
 
-    if (p != end && (*p == '-' || *p == '+'))
+    if (negative)
         ++p;
 
     auto magnitude = 0;
