@@ -52,6 +52,11 @@ int statusChannel (int channel) noexcept
     return juce::jlimit (0, numChannels - 1, channel - 1);
 }
 
+juce::uint16 channelBit (int channel) noexcept
+{
+    return (juce::uint16) (1u << statusChannel (channel));
+}
+
 bool isNoteOnOf (const juce::MidiMessageMetadata& m, juce::uint8 status, juce::uint8 key) noexcept
 {
     return m.numBytes >= 3 && m.data[0] == status && m.data[1] == key && m.data[2] > 0;
@@ -284,14 +289,30 @@ void KovaMidiFX_MainEngine::SoundingNotes::endBlock (juce::MidiBuffer& midiOut, 
         return;
 
     const auto blockEnd = blockStart + numSamples;
+    endedChannels = 0;
 
     for (const auto& e : entries)
+    {
         if (e.release < blockEnd)
+        {
             addNoteOffAhead (midiOut, scratch, e.channel, e.note, (int) juce::jmax ((juce::int64) 0, e.release - blockStart));
+            endedChannels |= channelBit (e.channel);
+        }
+    }
 
     entries.erase (std::remove_if (entries.begin(), entries.end(), [blockEnd] (const Entry& e) { return e.release < blockEnd; }),
                    entries.end());
     blockStart = blockEnd;
+}
+
+juce::uint16 KovaMidiFX_MainEngine::SoundingNotes::channels() const noexcept
+{
+    auto result = endedChannels;
+
+    for (const auto& e : entries)
+        result |= channelBit (e.channel);
+
+    return result;
 }
 
 //==============================================================================
@@ -342,10 +363,19 @@ void KovaMidiFX_MainEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
 void KovaMidiFX_MainEngine::reset()
 {
+    resetEffects();
+    forgetSoundingNotes();
+}
+
+void KovaMidiFX_MainEngine::resetEffects() noexcept
+{
     noteEcho.reset();
     midiCtrl.reset();
     cc.reset();
+}
 
+void KovaMidiFX_MainEngine::forgetSoundingNotes() noexcept
+{
     addedSounding.clear();
     echoSounding.clear();
 }

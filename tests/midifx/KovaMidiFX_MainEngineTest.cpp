@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace
 {
 using Order = KovaMidiFX_MainEngine::Order;
@@ -442,6 +444,36 @@ TEST (RackAddedNotes, ClearForgetsWithoutNoteOffs)
 
     EXPECT_TRUE (v.events().empty());
 }
+TEST (RackAddedNotes, AllNotesOffReachesTheirChannelsUntilTheyAreForgotten)
+{
+    // Voices on channels 3 and 9 while the note output plays on channel 1; the voice on 3 ends in
+    // the block that an all-notes-off would clear.
+    const auto bit = [] (int channel) { return (juce::uint16) (1u << (channel - 1)); };
+    Voices v;
+    v.startBlock();
+    v.start ({ { 1, 0, 0.5f, 64 } }, { sequencerNote (1, 0, 60) }, 3);
+    v.start ({ { 2, 0, 0.5f, 65 } }, { sequencerNote (2, 0, 62) }, 9);
+    v.endBlock ({ { 60, 100, 1 } });
+    EXPECT_EQ (v.sounding.channels(), bit (3) | bit (9));
+
+    v.startBlock();
+    v.endBlock();
+    EXPECT_EQ (v.sounding.channels(), bit (9));
+
+    NoteOutputTracker tracker;
+    v.startBlock();
+    tracker.allNotesOff (v.midiOut, v.sounding.channels());
+    std::map<int, int> noteOffsPerStatus;
+
+    for (const auto& [sample, status, key, velocity] : v.events())
+        ++noteOffsPerStatus[status];
+
+    EXPECT_EQ (noteOffsPerStatus, (std::map<int, int> { { 0x80, 128 }, { 0x88, 128 } }));
+
+    v.sounding.clear();
+    EXPECT_EQ (v.sounding.channels(), 0);
+}
+
 TEST (RackAddedNotes, EveryVoiceEndsBehindTheNoteOutputsSlursAndRemovals)
 {
     // A seeded run of slurred, repeated, removed and silent notes through the real note output,
