@@ -87,7 +87,9 @@ void KovaQuilt2_MainEngine::prepare (const juce::dsp::ProcessSpec& spec)
 
 void KovaQuilt2_MainEngine::reset()
 {
-    rack.reset();
+    // The note output keeps its sounding notes here, so the rack keeps its added ones: both end
+    // with their note-offs after a restart.
+    rack.resetEffects();
     modHandler.reset();
 
     resetOnStart = false;
@@ -218,7 +220,7 @@ void KovaQuilt2_MainEngine::renderBlock (const juce::MidiBuffer&,
     if (allNotesOffRequested.exchange (false))
     {
         midiOut.clear();
-        tracker.allNotesOff (midiOut);
+        tracker.allNotesOff (midiOut, rack.getSoundingChannels());
     }
 }
 
@@ -505,8 +507,9 @@ void KovaQuilt2_MainEngine::renderStopped (juce::MidiBuffer& midiOut, int numSam
         if (stopCountdown < 0)
         {
             recorder.finishTake();
-            tracker.allNotesOff (midiOut);
+            tracker.allNotesOff (midiOut, rack.getSoundingChannels());
             tracker.reset();
+            rack.forgetSoundingNotes();
             stopCountdownArmed = false;
         }
     }
@@ -516,8 +519,9 @@ void KovaQuilt2_MainEngine::renderStopped (juce::MidiBuffer& midiOut, int numSam
 
 void KovaQuilt2_MainEngine::silence (juce::MidiBuffer& midiOut) noexcept
 {
-    if (tracker.getNumPending() > 0)
-        tracker.allNotesOff (midiOut);
+    if (tracker.getNumPending() > 0 || rack.getNumSoundingNotes() > 0)
+        tracker.allNotesOff (midiOut, rack.getSoundingChannels());
 
     tracker.reset();
+    rack.forgetSoundingNotes();
 }

@@ -192,10 +192,14 @@ void NoteOutputTracker::writeDueNoteOffs (juce::MidiBuffer& midiOut) const noexc
     }
 }
 
-void NoteOutputTracker::allNotesOff (juce::MidiBuffer& midiOut) const noexcept
+void NoteOutputTracker::allNotesOff (juce::MidiBuffer& midiOut, juce::uint16 moreChannels) const noexcept
 {
     std::array<bool, numChannels> used {};
     used[(size_t) statusChannel (midiChannel)] = true;
+
+    for (int c = 0; c < numChannels; ++c)
+        if (((moreChannels >> c) & 1) != 0)
+            used[(size_t) c] = true;
 
     for (int i = 0; i < numPending; ++i)
         used[(size_t) statusChannel (pending[(size_t) i].channel)] = true;

@@ -66,9 +66,10 @@ public:
         its note started on (those already written ahead of a note-on are skipped). */
     void writeDueNoteOffs (juce::MidiBuffer& midiOut) const noexcept;
 
-    /** 128 note-offs at sample 0 on the current channel and on every channel that still
-        has a pending note. The pending list is left as it is. */
-    void allNotesOff (juce::MidiBuffer& midiOut) const noexcept;
+    /** 128 note-offs at sample 0 on the current channel, on every channel that still has a
+        pending note, and on every channel c whose bit c - 1 is set in moreChannels (the effect
+        rack's added notes). The pending list is left as it is. */
+    void allNotesOff (juce::MidiBuffer& midiOut, juce::uint16 moreChannels = 0) const noexcept;
 
     /** Forgets every pending note and restarts the ids (the stop path, after allNotesOff). */
     void reset() noexcept;

@@ -13,8 +13,8 @@ bool isOrderSeparator (juce::juce_wchar c) noexcept
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
-// The leading integer of [p, end) the way the rack panel reads a token (white space, an optional
-// sign, digits; 0 without digits), saturating instead of wrapping.
+// The leading integer of [p, end) as juce::String::getIntValue reads it (white space, an optional
+// '-', digits; 0 without digits, so "+40" is 0), except that it saturates instead of wrapping.
 int readLeadingInt (juce::String::CharPointerType p, juce::String::CharPointerType end) noexcept
 {
     static constexpr int saturation = 100000;
@@ -24,7 +24,7 @@ int readLeadingInt (juce::String::CharPointerType p, juce::String::CharPointerTy
 
     const auto negative = (p != end && *p == '-');
 
-    if (p != end && (*p == '-' || *p == '+'))
+    if (negative)
         ++p;
 
     auto magnitude = 0;
@@ -50,6 +50,11 @@ juce::uint8 velocityByte (float velocity) noexcept
 int statusChannel (int channel) noexcept
 {
     return juce::jlimit (0, numChannels - 1, channel - 1);
+}
+
+juce::uint16 channelBit (int channel) noexcept
+{
+    return (juce::uint16) (1u << statusChannel (channel));
 }
 
 bool isNoteOnOf (const juce::MidiMessageMetadata& m, juce::uint8 status, juce::uint8 key) noexcept
@@ -284,14 +289,30 @@ void KovaMidiFX_MainEngine::SoundingNotes::endBlock (juce::MidiBuffer& midiOut, 
         return;
 
     const auto blockEnd = blockStart + numSamples;
+    endedChannels = 0;
 
     for (const auto& e : entries)
+    {
         if (e.release < blockEnd)
+        {
             addNoteOffAhead (midiOut, scratch, e.channel, e.note, (int) juce::jmax ((juce::int64) 0, e.release - blockStart));
+            endedChannels |= channelBit (e.channel);
+        }
+    }
 
     entries.erase (std::remove_if (entries.begin(), entries.end(), [blockEnd] (const Entry& e) { return e.release < blockEnd; }),
                    entries.end());
     blockStart = blockEnd;
+}
+
+juce::uint16 KovaMidiFX_MainEngine::SoundingNotes::channels() const noexcept
+{
+    auto result = endedChannels;
+
+    for (const auto& e : entries)
+        result |= channelBit (e.channel);
+
+    return result;
 }
 
 //==============================================================================
@@ -342,10 +363,19 @@ void KovaMidiFX_MainEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
 void KovaMidiFX_MainEngine::reset()
 {
+    resetEffects();
+    forgetSoundingNotes();
+}
+
+void KovaMidiFX_MainEngine::resetEffects() noexcept
+{
     noteEcho.reset();
     midiCtrl.reset();
     cc.reset();
+}
 
+void KovaMidiFX_MainEngine::forgetSoundingNotes() noexcept
+{
     addedSounding.clear();
     echoSounding.clear();
 }

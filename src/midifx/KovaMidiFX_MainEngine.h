@@ -94,7 +94,15 @@ public:
         void endBlock (juce::MidiBuffer& midiOut, juce::MidiBuffer& scratch, int numSamples) noexcept;
 
         /** Forgets every note without writing note-offs. */
-        void clear() noexcept { entries.clear(); }
+        void clear() noexcept
+        {
+            entries.clear();
+            endedChannels = 0;
+        }
+
+        /** The channels (bit c - 1 for channel c) of the notes still sounding and of those the last
+            endBlock ended, which an all-notes-off after this block must reach. */
+        juce::uint16 channels() const noexcept;
 
         int size() const noexcept { return (int) entries.size(); }
 
@@ -117,6 +125,7 @@ public:
 
         std::vector<Entry> entries;
         juce::int64 blockStart = 0;
+        juce::uint16 endedChannels = 0;
     };
 
     /** The data models in this order, then the processor's rack order Value (the rack listens to it). */
@@ -139,6 +148,18 @@ public:
     /** Resets the note echo, MIDI controller and CC effects and forgets the sounding added notes
         without writing note-offs. */
     void reset() override;
+
+    /** Resets the note echo, MIDI controller and CC effects but keeps the sounding added notes, which
+        still end with their sources: a transport restart, where the note output keeps its notes too. */
+    void resetEffects() noexcept;
+
+    /** Forgets the sounding added and echo notes without writing note-offs: for the moment the note
+        output forgets its own after an all-notes-off that covers getSoundingChannels(). */
+    void forgetSoundingNotes() noexcept;
+
+    /** The channels (bit c - 1 for channel c) an all-notes-off must reach for the added and echo
+        notes: those still sounding and those ended in this block. [audio thread] */
+    juce::uint16 getSoundingChannels() const noexcept { return (juce::uint16) (addedSounding.channels() | echoSounding.channels()); }
 
     /** Runs the effects of the active order on the block's notes and writes the note-ons of the
         notes they added. modBlock: this block's modulation sources; channel: the output MIDI

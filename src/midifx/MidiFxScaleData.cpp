@@ -130,11 +130,15 @@ void MidiFxScaleData::setScaleText (const juce::String& text)
     // Parsed before the lock is taken, so the audio thread's try-lock fails as rarely as possible.
     const auto parsed = parseScaleText (text);
 
+    // Declared before the lock, so the replaced text is released after the lock is; the assignment
+    // under the lock only shares text's storage, so nothing is freed or allocated while it is held.
+    juce::String previous;
     const juce::ScopedLock sl (lock);
 
     if (text == scaleText)
         return;
 
+    previous.swapWith (scaleText);
     scaleText = text;
 
     if (text.isEmpty())

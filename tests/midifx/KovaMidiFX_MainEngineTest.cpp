@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace
 {
 using Order = KovaMidiFX_MainEngine::Order;
@@ -66,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P (
         OrderTextCase { "UnknownNumbersLimited", "MIDIFX:99999999999 -99999999999 4294967296", { 8, O, 8 } },
         OrderTextCase { "DuplicatesRunTwice", "MIDIFX:10 10", { O, O } },
         OrderTextCase { "AdjacentSeparatorsGiveOctave", "MIDIFX:20\r\n40", { T, O, S } },
-        OrderTextCase { "SignedTokens", "MIDIFX:+40 -40", { S, O } },
+        OrderTextCase { "SignedTokens", "MIDIFX:+40 -40 -", { O, O, O } },
         OrderTextCase { "TooManyTokensKeepFirst16", manyTokens (100), std::vector<int> (Order::maxLength, 2) },
         OrderTextCase { "NonAscii", juce::String (juce::CharPointer_UTF8 ("MIDIFX:\xe2\x82\xac" "20 \xd9\xa3 40")), { O, O, S } }));
 
@@ -442,6 +444,36 @@ TEST (RackAddedNotes, ClearForgetsWithoutNoteOffs)
 
     EXPECT_TRUE (v.events().empty());
 }
+TEST (RackAddedNotes, AllNotesOffReachesTheirChannelsUntilTheyAreForgotten)
+{
+    // Voices on channels 3 and 9 while the note output plays on channel 1; the voice on 3 ends in
+    // the block that an all-notes-off would clear.
+    const auto bit = [] (int channel) { return (juce::uint16) (1u << (channel - 1)); };
+    Voices v;
+    v.startBlock();
+    v.start ({ { 1, 0, 0.5f, 64 } }, { sequencerNote (1, 0, 60) }, 3);
+    v.start ({ { 2, 0, 0.5f, 65 } }, { sequencerNote (2, 0, 62) }, 9);
+    v.endBlock ({ { 60, 100, 1 } });
+    EXPECT_EQ (v.sounding.channels(), bit (3) | bit (9));
+
+    v.startBlock();
+    v.endBlock();
+    EXPECT_EQ (v.sounding.channels(), bit (9));
+
+    NoteOutputTracker tracker;
+    v.startBlock();
+    tracker.allNotesOff (v.midiOut, v.sounding.channels());
+    std::map<int, int> noteOffsPerStatus;
+
+    for (const auto& [sample, status, key, velocity] : v.events())
+        ++noteOffsPerStatus[status];
+
+    EXPECT_EQ (noteOffsPerStatus, (std::map<int, int> { { 0x80, 128 }, { 0x88, 128 } }));
+
+    v.sounding.clear();
+    EXPECT_EQ (v.sounding.channels(), 0);
+}
+
 TEST (RackAddedNotes, EveryVoiceEndsBehindTheNoteOutputsSlursAndRemovals)
 {
     // A seeded run of slurred, repeated, removed and silent notes through the real note output,
