@@ -211,5 +211,7 @@ private:
     std::atomic<bool> presetModifiedRequested { false };
     std::atomic<bool> midiMapEventsQueued { false };
 
+    friend struct StateFuzzerAccess;   // the state fuzzer reopens the first-load window
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kovastrata2_freeAudioProcessor)
 };
