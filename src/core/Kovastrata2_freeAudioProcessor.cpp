@@ -55,7 +55,7 @@ Kovastrata2_freeAudioProcessor::~Kovastrata2_freeAudioProcessor()
 {
     MessageThreadLockHolder::acquire();
 
-    for (const auto timerId : { rackOrderTimer, presetModifiedTimer, allNotesOffTimer, initialLoadTimer, midiMapTimer, handOverTimer })
+    for (const auto timerId : { rackOrderTimer, presetModifiedTimer, allNotesOffTimer, initialLoadTimer, handOverTimer })
         juce::MultiTimer::stopTimer (timerId);
 
     getScaleTree().removeListener (this);

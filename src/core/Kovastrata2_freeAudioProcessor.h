@@ -162,14 +162,14 @@ public:
     /** Logic and every Cubase type (the bridged one included) need the start near a beat line. */
     static bool hostNeedsStartSync (juce::PluginHostType::HostType type) noexcept;
 
-    /** Timer ids of the processor's multi-timer. */
+    /** Timer ids of the processor's multi-timer. The key-map queue is drained by the always
+        running hand-over timer, so that the audio thread never starts a timer. */
     enum TimerIds
     {
         rackOrderTimer = 0,
         presetModifiedTimer = 2,
         allNotesOffTimer = 3,
         initialLoadTimer = 10,
-        midiMapTimer = 11,
         handOverTimer = 12
     };
 
@@ -214,6 +214,8 @@ private:
     std::atomic<bool> pushRequested { false };
     std::atomic<bool> presetModifiedRequested { false };
     std::atomic<bool> midiMapEventsQueued { false };
+
+    friend struct StateFuzzerAccess;   // the state fuzzer reopens the first-load window
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kovastrata2_freeAudioProcessor)
 };

@@ -137,10 +137,6 @@ void Kovastrata2_freeAudioProcessor::timerCallback (int timerId)
             initialLoadPending = false;
             break;
 
-        case midiMapTimer:
-            drainMidiMapQueue();
-            break;
-
         case handOverTimer:
             if (midiMapEventsQueued.exchange (false))
                 drainMidiMapQueue();

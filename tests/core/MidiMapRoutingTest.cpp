@@ -2,6 +2,7 @@
 
 #include "core/Kovastrata2_freeAudioProcessor.h"
 #include "harness/HostHarness.h"
+#include "support/MessageLoop.h"
 
 namespace
 {
@@ -60,6 +61,16 @@ TEST_F (RoutingFixture, TransposeKeysSetTheTransposeAmountThroughTheMessageThrea
     EXPECT_TRUE (route ({ { 0, on (59) }, { 0, on (85) }, { 0, off (60) } }).empty());
 }
 
+TEST_F (RoutingFixture, TheRunningTimerAppliesAKeyOnItsOwn)
+{
+    // The audio thread only raises a flag; the processor's own message-thread timer, left to
+    // JUCE's dispatch loop, must find it and set the host parameter.
+    set ("fx_tp_midictrl", 1.0f);
+    ASSERT_EQ (route ({ { 0, on (67) } }).size(), 1u);
+
+    EXPECT_TRUE (runMessageLoopUntil ([this] { return get ("fx_tp") == -5.0f; }));
+}
+
 TEST_F (RoutingFixture, SnapshotKeysSelectInOrderAndLeaveTheLast)
 {
     set ("snapshot_snapmidi", 1.0f);
@@ -71,6 +82,33 @@ TEST_F (RoutingFixture, SnapshotKeysSelectInOrderAndLeaveTheLast)
     runMessageThread();
     EXPECT_EQ (get ("snapshot_snap"), 11.0f);
     EXPECT_EQ (processor.getCurrentSnapshot(), 11);
+}
+
+TEST_F (RoutingFixture, AKeyForTheSelectedSnapshotChangesNoParameter)
+{
+    struct ChangeCounter : public juce::AudioProcessorParameter::Listener
+    {
+        int changes = 0;
+        void parameterValueChanged (int, float) override { ++changes; }
+        void parameterGestureChanged (int, bool) override {}
+    };
+
+    set ("snapshot_snapmidi", 1.0f);
+    set ("snapshot_snap", 4.0f);
+
+    ChangeCounter counter;
+    auto* snapshotParameter = processor.getParameters()[indexOf ("snapshot_snap")];
+    snapshotParameter->addListener (&counter);
+    const juce::ScopeGuard removeListener { [&] { snapshotParameter->removeListener (&counter); } };
+
+    ASSERT_EQ (route ({ { 0, on (36 + 4) } }).size(), 1u);
+    runMessageThread();
+    EXPECT_EQ (counter.changes, 0);
+
+    route ({ { 0, on (36 + 5) } });
+    runMessageThread();
+    EXPECT_EQ (counter.changes, 1);
+    EXPECT_EQ (get ("snapshot_snap"), 5.0f);
 }
 
 TEST_F (RoutingFixture, ATransposeRangeOverlappingTheSnapshotKeysWins)

@@ -11,8 +11,24 @@ namespace
         p.setParameterByIndex (p.getParameterTable().indexOf (id), value);
     }
 
-    std::vector<std::tuple<juce::int64, int, int, bool>> playTwoBars (HostHarness& host)
+    /** Keys for the three key maps at their default bases, at 120 BPM and 48 kHz: the trigger
+        key held over both bars, snapshot key 1 on beat 2, transpose key +7 on beat 5. */
+    void playKeyScript (HostHarness& host)
     {
+        constexpr juce::int64 beat = 24000;
+        host.addInput (0, juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100));
+        host.addInput (2 * beat, juce::MidiMessage::noteOn (1, 37, (juce::uint8) 100));
+        host.addInput (2 * beat + 100, juce::MidiMessage::noteOff (1, 37));
+        host.addInput (5 * beat, juce::MidiMessage::noteOn (1, 67, (juce::uint8) 100));
+        host.addInput (5 * beat + 100, juce::MidiMessage::noteOff (1, 67));
+        host.addInput (8 * beat - 1000, juce::MidiMessage::noteOff (1, 48));
+    }
+
+    std::vector<std::tuple<juce::int64, int, int, bool>> playTwoBars (HostHarness& host, bool withKeys)
+    {
+        if (withKeys)
+            playKeyScript (host);
+
         host.transport.playing = true;
         host.transport.ppqPosition = 0.0;
         host.runBars (2.0, 512);
@@ -57,6 +73,12 @@ TEST (StateRoundTrip, ARestoredInstancePlaysTheSameNotes)
     set (a, "snapshot_chainer_stepinc", 0.0f);
     set (a, "snapshot_chainer_step2", 1.0f);
 
+    // The key maps: incoming keys transpose, select the snapshot and gate the sequencer.
+    set (a, "fx_tp_midictrl", 1.0f);
+    set (a, "snapshot_snapmidi", 1.0f);
+    set (a, "miditrig_onoff", 1.0f);
+    set (a, "miditrig_mode", 1.0f);
+
     const auto state = original.saveState();
 
     HostHarness restored (48000.0, 512);
@@ -64,8 +86,13 @@ TEST (StateRoundTrip, ARestoredInstancePlaysTheSameNotes)
 
     EXPECT_EQ (restored.saveState(), state);
 
-    const auto expected = playTwoBars (original);
-    const auto actual = playTwoBars (restored);
+    const auto expected = playTwoBars (original, true);
+    const auto actual = playTwoBars (restored, true);
     ASSERT_GT (expected.size(), 20u);
     EXPECT_EQ (actual, expected);
+
+    // The maps travelled: without the keys the restored instance plays something else.
+    HostHarness withoutKeys (48000.0, 512);
+    withoutKeys.restoreState (state);
+    EXPECT_NE (playTwoBars (withoutKeys, false), expected);
 }

@@ -59,7 +59,7 @@ TEST_P (MainEngineSnapshotKeys, SelectTheSnapshotFromTheirBlockOn)
     // The engine selects the snapshot for the blocks after it too; the message thread's tick
     // shows it to the host.
     EXPECT_EQ (h.processor.seqCtrlParams.currentSnapshot.load(), c.expectedSnapshot);
-    h.processor.timerCallback (Kovastrata2_freeAudioProcessor::midiMapTimer);
+    h.processor.timerCallback (Kovastrata2_freeAudioProcessor::handOverTimer);
     EXPECT_EQ ((int) h.processor.getParameterByIndex (h.processor.getParameterTable().indexOf ("snapshot_snap")), c.expectedSnapshot);
 }
 
@@ -231,7 +231,7 @@ TEST_P (MainEngineTransposeKeys, ShiftNotesFromTheirOffsetOn)
     const auto noteSample = (juce::int64) stepOnset (4);
     h.key (noteSample + c.offsetFromNote, transposeKeyBase + 12 + 5); // +5 semitones
     h.play (6 * block, block);
-    h.processor.timerCallback (Kovastrata2_freeAudioProcessor::midiMapTimer);
+    h.processor.timerCallback (Kovastrata2_freeAudioProcessor::handOverTimer);
     h.play (10 * block, block);
 
     const auto ledger = h.notes();

@@ -1,13 +1,22 @@
 // libFuzzer target for the state chunk: a host project or a preset hands the plug-in whatever bytes
 // it has. Every input is given twice, as a chunk and as the text inside a well-formed envelope, so
 // that the fuzzer reaches the document reader without first having to find the header. Then the
-// state the plug-in took must save and restore to the same chunk.
+// state the plug-in took must save and restore to the same chunk. The input's last byte also
+// chooses how the plug-in stands when the bytes arrive: with its effect lock on, and with its
+// first-load window open again, so that every restore branch is fuzzed.
 
 #include "core/KovaStateChunk.h"
 #include "core/Kovastrata2_freeAudioProcessor.h"
+#include "support/ScratchFolder.h"
 
 #include <cstdint>
 #include <cstdlib>
+
+/** Opens the processor's first-load window again, as a fresh instance has it. */
+struct StateFuzzerAccess
+{
+    static void openFirstLoadWindow (Kovastrata2_freeAudioProcessor& processor) { processor.initialLoadPending = true; }
+};
 
 namespace
 {
@@ -15,6 +24,7 @@ namespace
         little time for fuzzing. */
     struct FuzzHost
     {
+        ScratchHome home;   // first: the processor reads its settings file, never the user's
         juce::ScopedJuceInitialiser_GUI juceRuntime;
         Kovastrata2_freeAudioProcessor processor;
     };
@@ -23,6 +33,20 @@ namespace
     {
         static FuzzHost host;
         return host;
+    }
+
+    enum ModeBits
+    {
+        effectLockOn = 1,
+        firstLoadWindowOpen = 2
+    };
+
+    void setMode (Kovastrata2_freeAudioProcessor& processor, int mode)
+    {
+        processor.getMidiFxTree().setProperty ("midifx_lock", (mode & effectLockOn) != 0 ? 1 : 0, nullptr);
+
+        if ((mode & firstLoadWindowOpen) != 0)
+            StateFuzzerAccess::openFirstLoadWindow (processor);
     }
 
     juce::MemoryBlock envelopeAround (const std::uint8_t* data, size_t size)
@@ -56,8 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         return 0;
 
     auto& processor = getHost().processor;
+    const auto mode = size > 0 ? (int) data[size - 1] : 0;
 
+    setMode (processor, mode);
     processor.setStateInformation (data, (int) size);
+    setMode (processor, mode);
     restoreState (processor, envelopeAround (data, size));
 
     const auto saved = saveState (processor);

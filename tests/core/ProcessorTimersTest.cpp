@@ -1,0 +1,153 @@
+// The processor's tree listeners, its delayed work on the message-thread timers, and the reload
+// command an open editor gets after a restore, all left to JUCE's own message loop.
+
+#include <gtest/gtest.h>
+
+#include "core/Kovastrata2_freeAudioProcessor.h"
+#include "harness/HostHarness.h"
+#include "midifx/MidiFxUnitType.h"
+#include "support/MessageLoop.h"
+
+namespace
+{
+    using Processor = Kovastrata2_freeAudioProcessor;
+
+    /** One plug-in instance behind the headless host, its transport stopped. */
+    struct PluginInstance
+    {
+        HostHarness host { 48000.0, 512 };
+        Processor& processor = host.getProcessorAs<Processor>();
+
+        PluginInstance() { host.transport.playing = false; }
+
+        void set (const char* id, float value) { processor.setParameterByIndex (processor.getParameterTable().indexOf (id), value); }
+        bool isRunning (int timerId) const { return processor.juce::MultiTimer::isTimerRunning (timerId); }
+        int intervalOf (int timerId) const { return processor.juce::MultiTimer::getTimerInterval (timerId); }
+        juce::String presetName() const { return processor.presetName.toString(); }
+    };
+
+    struct TimersFixture : public ::testing::Test,
+                           public PluginInstance
+    {
+    };
+
+    /** Closes an editor as a host does: the processor hears of it first. */
+    struct EditorCloser
+    {
+        void operator() (juce::AudioProcessorEditor* editor) const
+        {
+            editor->processor.editorBeingDeleted (editor);
+            delete editor;
+        }
+    };
+
+    /** Counts the whole-component repaints of the component it is attached to. */
+    struct RepaintCounter : public juce::CachedComponentImage
+    {
+        int wholeRepaints = 0;
+
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { ++wholeRepaints; return true; }
+        bool invalidate (const juce::Rectangle<int>&) override { return true; }
+        void releaseResources() override {}
+    };
+}
+
+TEST_F (TimersFixture, AKeyMapChangeIsWrittenToTheSettingsFileAtOnce)
+{
+    const auto file = PluginSettingState::getSettingsFile();
+    const auto existed = file.existsAsFile();
+    const auto before = processor.midiMapStateTree.getProperty ("midimap_snap");
+
+    // Later processors in this run read the same file: leave it as it was.
+    const juce::ScopeGuard restore { [&]
+    {
+        processor.midiMapStateTree.setProperty ("midimap_snap", before, nullptr);
+
+        if (! existed)
+            file.deleteFile();
+    } };
+
+    processor.midiMapStateTree.setProperty ("midimap_snap", 40, nullptr);
+
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    const juce::PropertiesFile written (file, options);
+    EXPECT_EQ (written.getIntValue ("midimap_snap"), 40);
+}
+
+TEST_F (TimersFixture, ARackOrderChangeReachesTheRackThroughTheShortTimer)
+{
+    host.transport.playing = true;
+    processor.timerCallback (Processor::rackOrderTimer);   // the constructor's one-second start, done
+    processor.getMidiFxTree().setProperty ("midifx_order", "MIDIFX:41 20 10", nullptr);
+
+    ASSERT_TRUE (isRunning (Processor::rackOrderTimer));
+    EXPECT_EQ (intervalOf (Processor::rackOrderTimer), 10);
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return ! isRunning (Processor::rackOrderTimer); }));
+
+    EXPECT_EQ (processor.getRackOrderValue().toString(), "MIDIFX:41 20 10");
+    host.processBlock (256);
+    const auto& order = processor.getEngine().getRack().getActiveOrder();
+    EXPECT_EQ (order.length, 3);
+    EXPECT_EQ (order.types[0], (int) MidiFxUnitType::Scale) << "the scale unit now comes first";
+}
+
+TEST_F (TimersFixture, AParameterChangeMarksThePresetModifiedAfterItsDelay)
+{
+    processor.setPresetName ("Mine");
+    set ("seq_gate", 0.7f);
+
+    ASSERT_TRUE (isRunning (Processor::presetModifiedTimer));
+    EXPECT_EQ (intervalOf (Processor::presetModifiedTimer), 300);
+    EXPECT_EQ (presetName(), "Mine");
+
+    EXPECT_TRUE (runMessageLoopUntil ([this] { return presetName() == "Mine*"; }));
+    EXPECT_FALSE (isRunning (Processor::presetModifiedTimer));
+}
+
+TEST_F (TimersFixture, ARestoreLeavesThePresetUnmarkedAndALaterOneSilencesNotes)
+{
+    PluginInstance source;
+    source.processor.setPresetName ("Saved");
+    source.set ("seq_gate", 0.7f);
+    const auto state = source.host.saveState();
+
+    struct Restore { bool initialLoad; bool allNotesOff; };
+
+    for (const auto r : { Restore { true, false }, Restore { false, true } })
+    {
+        host.restoreState (state);
+        EXPECT_EQ (isRunning (Processor::allNotesOffTimer), r.allNotesOff) << r.initialLoad;
+        EXPECT_EQ (intervalOf (Processor::allNotesOffTimer), r.allNotesOff ? 5 : 0);
+
+        // Long enough for the hand-over timer to have run, which starts the mark's timer when
+        // a change arrived off the message thread.
+        runMessageLoopFor (30);
+        EXPECT_FALSE (isRunning (Processor::presetModifiedTimer)) << r.initialLoad;
+        EXPECT_EQ (presetName(), "Saved");
+    }
+}
+
+TEST_F (TimersFixture, AnOpenEditorIsToldToReloadAfterARestoreOnly)
+{
+    PluginInstance source;
+    const auto state = source.host.saveState();
+
+    const std::unique_ptr<juce::AudioProcessorEditor, EditorCloser> editor (processor.createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    editor->setVisible (true);
+    auto* counter = new RepaintCounter();
+    editor->setCachedComponentImage (counter);   // the editor owns it
+    runMessageLoopFor (30);
+    counter->wholeRepaints = 0;
+
+    const char garbage[] = "not a state";
+    processor.setStateInformation (garbage, (int) sizeof (garbage));
+    runMessageLoopFor (30);
+    EXPECT_EQ (counter->wholeRepaints, 0);
+
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_EQ (counter->wholeRepaints, 0) << "the command arrives as a message, not within the call";
+    EXPECT_TRUE (runMessageLoopUntil ([counter] { return counter->wholeRepaints > 0; }));
+}
