@@ -180,6 +180,7 @@ public:
 private:
     void buildOwnerIds();
     void offerToOwners (const juce::String& id, float value);
+    int getSnapshotForStores() const noexcept;
     void requestPresetModifiedMark();
     void drainMidiMapQueue();
     void publishEngineDisplay();
@@ -210,6 +211,10 @@ private:
     std::atomic<bool> pushRequested { false };
     std::atomic<bool> presetModifiedRequested { false };
     std::atomic<bool> midiMapEventsQueued { false };
+
+    // [message thread] The snapshot a running push writes back into: the stores the push causes
+    // go there even if another thread selects another snapshot meanwhile.
+    std::optional<int> pushedSnapshot;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kovastrata2_freeAudioProcessor)
 };

@@ -29,11 +29,20 @@ bool Kovastrata2_freeAudioProcessor::isOnMessageThread() noexcept
     return messageManager != nullptr && messageManager->isThisTheMessageThread();
 }
 
+int Kovastrata2_freeAudioProcessor::getSnapshotForStores() const noexcept
+{
+    // Only the message thread pushes, so only there can a store be one the push caused.
+    if (isOnMessageThread() && pushedSnapshot.has_value())
+        return *pushedSnapshot;
+
+    return currentSnapshot.load();
+}
+
 void Kovastrata2_freeAudioProcessor::parameterChanged (const juce::String& id, float value)
 {
     if (seqCtrlParams.ids.contains (id))
     {
-        seqCtrlParams.setParameter (id, value, currentSnapshot);
+        seqCtrlParams.setParameter (id, value, getSnapshotForStores());
 
         if (id == "snapshot_snap")
         {
@@ -56,7 +65,7 @@ void Kovastrata2_freeAudioProcessor::parameterChanged (const juce::String& id, f
 
 void Kovastrata2_freeAudioProcessor::offerToOwners (const juce::String& id, float value)
 {
-    const auto snapshot = currentSnapshot.load();
+    const auto snapshot = getSnapshotForStores();
 
     if (acidParams.setParameterIfOwned (id, value, snapshot)
         || darkParams.setParameterIfOwned (id, value, snapshot)
@@ -114,6 +123,7 @@ void Kovastrata2_freeAudioProcessor::pushSnapshotToParameters()
 
     const juce::ScopedLock sl (processorLock);
     const auto s = (size_t) currentSnapshot.load();
+    const juce::ScopedValueSetter<std::optional<int>> pin (pushedSnapshot, (int) s);
     const auto& control = seqCtrlParams.snapshots[s];
     const auto& hexa = hexaParams.snapshots[s];
 

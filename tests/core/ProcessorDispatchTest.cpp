@@ -133,6 +133,59 @@ TEST_F (DispatchFixture, SelectingASnapshotShowsItsValuesToTheHost)
     EXPECT_FLOAT_EQ (p.hexaParams.snapshots[0].pitch[0].load(), 0.0f);
 }
 
+namespace
+{
+    /** Lets a second thread select another snapshot at the first value a push writes, as host
+        automation on the audio thread may do while the message thread pushes. */
+    struct SelectDuringPush : public juce::AudioProcessorListener
+    {
+        SelectDuringPush (Kovastrata2_freeAudioProcessor& p, int snapshot) : processor (p), snapshotToSelect (snapshot) {}
+
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+        {
+            if (fired || index == processor.getParameterTable().indexOf ("snapshot_snap"))
+                return;
+
+            fired = true;
+            std::thread otherThread ([this] { processor.parameterChanged ("snapshot_snap", (float) snapshotToSelect); });
+            otherThread.join();
+        }
+
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        Kovastrata2_freeAudioProcessor& processor;
+        const int snapshotToSelect;
+        bool fired = false;
+    };
+}
+
+TEST_F (DispatchFixture, SnapshotSelectedDuringAPushKeepsBothSnapshots)
+{
+    auto& p = processor;
+    p.seqCtrlParams.setParameter ("seq_gate", 0.9, 3);
+    p.seqCtrlParams.setParameter ("seq_gate", 0.2, 5);
+    p.hexaParams.setParameter ("hexa_pitch1", 4.0f, 3);
+    p.hexaParams.setParameter ("hexa_pitch1", 9.0f, 5);
+
+    SelectDuringPush selector (p, 5);
+    p.addListener (&selector);
+    p.setParameterByIndex (indexOf ("snapshot_snap"), 3.0f);
+    p.removeListener (&selector);
+    ASSERT_TRUE (selector.fired);
+
+    EXPECT_EQ (p.getCurrentSnapshot(), 5);
+    EXPECT_FLOAT_EQ (p.seqCtrlParams.snapshots[5][SeqCtrlGroup::gate].value.load(), 0.2f);
+    EXPECT_FLOAT_EQ (p.hexaParams.snapshots[5].pitch[0].load(), 9.0f);
+    EXPECT_FLOAT_EQ (p.seqCtrlParams.snapshots[3][SeqCtrlGroup::gate].value.load(), 0.9f);
+    EXPECT_FLOAT_EQ (p.hexaParams.snapshots[3].pitch[0].load(), 4.0f);
+
+    // The selection from the other thread is pushed by the message thread afterwards.
+    p.timerCallback (Kovastrata2_freeAudioProcessor::handOverTimer);
+    EXPECT_FLOAT_EQ (p.getParameterByIndex (indexOf ("seq_gate")), 0.2f);
+    EXPECT_FLOAT_EQ (p.getParameterByIndex (indexOf ("hexa_pitch1")), 9.0f);
+    EXPECT_FLOAT_EQ (p.seqCtrlParams.snapshots[5][SeqCtrlGroup::gate].value.load(), 0.2f);
+}
+
 TEST_F (DispatchFixture, DepthsSurviveAnySnapshotRoundTrip)
 {
     auto& p = processor;
