@@ -3,10 +3,92 @@
 #include "core/Kovastrata2_freeAudioProcessor.h"
 #include "harness/HostHarness.h"
 
+#include <map>
+#include <string_view>
 #include <thread>
 
 namespace
 {
+    juce::String effectModelName (const MidiFxDataModelBase& model) { return "fx:" + model.parameterIds[0]; }
+
+    /** A hash of an object's bytes: it changes whenever any field of the object is stored. The
+        records are atomics, id lists and shared handles, so nothing else moves their bytes. */
+    size_t hashBytes (const void* data, size_t size)
+    {
+        return std::hash<std::string_view>() (std::string_view (static_cast<const char*> (data), size));
+    }
+
+    template <typename T>
+    size_t hashOf (const T& object) { return hashBytes (&object, sizeof (T)); }
+
+    /** Which part of which owner holds what: one entry per record, one per snapshot of the
+        owners that keep snapshots ("hexa/4"), and one for those owners' fields outside them. */
+    using Fingerprint = std::map<juce::String, size_t>;
+
+    template <typename Owner>
+    void addSnapshotOwner (Fingerprint& f, const juce::String& name, const Owner& owner)
+    {
+        const auto* begin = reinterpret_cast<const char*> (&owner);
+        const auto* snapshotsBegin = reinterpret_cast<const char*> (&owner.snapshots);
+        const auto* snapshotsEnd = snapshotsBegin + sizeof (owner.snapshots);
+        f[name] = hashBytes (begin, (size_t) (snapshotsBegin - begin)) * 31 + hashBytes (snapshotsEnd, (size_t) (begin + sizeof (Owner) - snapshotsEnd));
+
+        for (size_t s = 0; s < owner.snapshots.size(); ++s)
+            f[name + "/" + juce::String ((int) s)] = hashOf (owner.snapshots[s]);
+    }
+
+    Fingerprint fingerprint (Kovastrata2_freeAudioProcessor& p)
+    {
+        Fingerprint f;
+        addSnapshotOwner (f, "seqctrl", p.seqCtrlParams);
+        addSnapshotOwner (f, "hexa", p.hexaParams);
+        addSnapshotOwner (f, "acid", p.acidParams);
+        addSnapshotOwner (f, "dark", p.darkParams);
+        addSnapshotOwner (f, "m5816", p.m5816Params);
+        addSnapshotOwner (f, "step16", p.step16Params);
+        addSnapshotOwner (f, "euclid", p.euclidParams);
+
+        for (size_t u = 0; u < 4; ++u)
+        {
+            const auto unit = juce::String ((int) u + 1);
+            f["lfo" + unit] = hashOf (p.lfoParams[u]);
+            f["plfo" + unit] = hashOf (p.probLfoParams[u]);
+            f["slfo" + unit] = hashOf (p.stepLfoParams[u]);
+            f["mpe" + unit] = hashOf (p.mpeEnvParams[u]);
+            f["sah" + unit] = hashOf (p.sahParams[u]);
+        }
+
+        f["macro"] = hashOf (p.macroParams);
+        f["modunit"] = hashOf (p.modUnitParams);
+        f["chainer"] = hashOf (p.chainerParams);
+        f["trigger"] = hashOf (p.midiTrigger);
+
+        const auto addModel = [&f] (const auto& model) { f[effectModelName (model)] = hashOf (model); };
+        addModel (p.octData);
+        addModel (p.harmonizerData);
+        addModel (p.ccData);
+        addModel (p.midiCtrlData);
+        addModel (p.noteChanceData);
+        addModel (p.noteEchoData);
+        addModel (p.scaleData);
+        addModel (p.transpData);
+        addModel (p.veloData);
+        addModel (p.midiRecData);
+        return f;
+    }
+
+    /** The names of the parts whose hash differs, comma separated. */
+    std::string changedParts (const Fingerprint& before, const Fingerprint& after)
+    {
+        juce::StringArray changed;
+
+        for (const auto& [name, hash] : after)
+            if (before.at (name) != hash)
+                changed.add (name);
+
+        return changed.joinIntoString (",").toStdString();
+    }
+
     struct DispatchFixture : public ::testing::Test
     {
         HostHarness host { 48000.0, 512 };
@@ -36,7 +118,7 @@ namespace
             }
 
             for (auto* model : p.getEffectModels())
-                lists.push_back ({ "model", &model->parameterIds });
+                lists.push_back ({ effectModelName (*model), &model->parameterIds });
 
             return lists;
         }
@@ -61,6 +143,51 @@ TEST_F (DispatchFixture, EveryHostParameterHasExactlyOneOwner)
         const auto editorOnly = id.startsWith ("rnd_button") || id == "mod1_slfo_wave" || id.startsWith ("mod1_slfo_lk");
         const auto expected = editorOnly ? 0 : 1;
         EXPECT_EQ (owners.size(), expected) << i << " " << id << " owned by " << owners.joinIntoString (",");
+    }
+}
+
+TEST_F (DispatchFixture, EveryHostParameterLandsInItsOwnerAndTheSelectedSnapshotOnly)
+{
+    constexpr int selected = 4;
+    processor.setParameterByIndex (indexOf ("snapshot_snap"), (float) selected);
+    const auto lists = ownerLists();
+    const auto& table = processor.getParameterTable();
+
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+    {
+        const auto id = table.getId (i);
+
+        // Selecting a snapshot moves the selection itself; its own test covers it.
+        if (id == "snapshot_snap")
+            continue;
+
+        juce::String owner;
+
+        for (const auto& [name, ids] : lists)
+            if (ids->contains (id))
+                owner = name;
+
+        juce::ValueTree seqCtrlTree ("t"), hexaTree ("t");
+        processor.seqCtrlParams.snapshots[selected].writeToTree (seqCtrlTree);
+        processor.hexaParams.snapshots[selected].writeToTree (hexaTree);
+        const auto perSnapshot = seqCtrlTree.hasProperty (id) || hexaTree.hasProperty (id);
+        const auto expected = (perSnapshot ? owner + "/" + juce::String (selected) : owner).toStdString();
+
+        // The other end of the range from the default, so that every field sees a change.
+        const auto range = table.getRange (i);
+        const auto value = table.getDefault (i) != range.end ? range.end : range.start;
+
+        const auto before = fingerprint (processor);
+        processor.setParameterByIndex (i, value);
+        EXPECT_EQ (changedParts (before, fingerprint (processor)), expected) << i << " " << id << " = " << value;
+
+        if (perSnapshot)
+        {
+            processor.seqCtrlParams.snapshots[selected].writeToTree (seqCtrlTree);
+            processor.hexaParams.snapshots[selected].writeToTree (hexaTree);
+            const auto& tree = seqCtrlTree.hasProperty (id) ? seqCtrlTree : hexaTree;
+            EXPECT_NEAR ((double) tree[juce::Identifier (id)], value, 1.0e-6) << id;
+        }
     }
 }
 
