@@ -313,6 +313,64 @@ TEST_F (DispatchFixture, SnapshotSelectedDuringAPushKeepsBothSnapshots)
     EXPECT_FLOAT_EQ (p.seqCtrlParams.snapshots[5][SeqCtrlGroup::gate].value.load(), 0.2f);
 }
 
+namespace
+{
+    /** What a host sees: every notification per parameter index, with the last normalised value. */
+    struct HostView : public juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float normalised) override
+        {
+            ++notifications[index];
+            lastValue[index] = normalised;
+        }
+
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        std::map<int, int> notifications;
+        std::map<int, float> lastValue;
+    };
+}
+
+TEST_F (DispatchFixture, SelectingASnapshotNotifiesTheHostOfEveryValueOnceWithoutFeedback)
+{
+    constexpr int firstPushed = 5, lastPushed = 182;
+    const auto& table = processor.getParameterTable();
+    const auto snapIndex = indexOf ("snapshot_snap");
+
+    // Snapshot 2 gets the other end of every range; snapshot 0 keeps its defaults.
+    std::map<int, float> snapshotTwo;
+    processor.setParameterByIndex (snapIndex, 2.0f);
+
+    for (int i = firstPushed; i <= lastPushed; ++i)
+    {
+        const auto range = table.getRange (i);
+        snapshotTwo[i] = table.getDefault (i) != range.end ? range.end : range.start;
+        processor.setParameterByIndex (i, snapshotTwo[i]);
+    }
+
+    processor.setParameterByIndex (snapIndex, 0.0f);
+    const auto before = fingerprint (processor);
+
+    HostView hostView;
+    processor.addListener (&hostView);
+    processor.setParameterByIndex (snapIndex, 2.0f);
+    processor.removeListener (&hostView);
+
+    for (int i = firstPushed; i <= lastPushed; ++i)
+    {
+        EXPECT_EQ (hostView.notifications[i], 1) << table.getId (i);
+        EXPECT_NEAR (hostView.lastValue[i], table.getRange (i).convertTo0to1 (snapshotTwo[i]), 1.0e-6f) << table.getId (i);
+    }
+
+    // Only the selection itself was notified besides the pushed range, once: no feedback.
+    EXPECT_EQ (hostView.notifications[snapIndex], 1);
+    EXPECT_EQ (hostView.notifications.size(), (size_t) (lastPushed - firstPushed + 2));
+
+    // Neither snapshot was written into; only the selection moved.
+    EXPECT_EQ (changedParts (before, fingerprint (processor)), "seqctrl");
+    EXPECT_EQ (processor.getCurrentSnapshot(), 2);
+}
+
 TEST_F (DispatchFixture, DepthsSurviveAnySnapshotRoundTrip)
 {
     auto& p = processor;
