@@ -454,3 +454,37 @@ TEST_F (DispatchFixture, ConcurrentAutomationWhileRendering)
     automation.join();
     SUCCEED();
 }
+
+TEST_F (DispatchFixture, InitPresetShowsTheDefaultsNotTheOldSnapshots)
+{
+    auto& p = processor;
+
+    for (const auto snapshot : { 0.0f, 3.0f })
+    {
+        p.setParameterByIndex (indexOf ("snapshot_snap"), snapshot);
+        p.setParameterByIndex (indexOf ("seq_gate"), 0.9f);
+        p.setParameterByIndex (indexOf ("seq_pshift"), 5.0f);
+        p.setParameterByIndex (indexOf ("seq_shuffle_moddep1"), 0.6f);
+        p.setParameterByIndex (indexOf ("hexa_pitch2"), 7.0f);
+    }
+
+    p.loadInitPreset();
+
+    EXPECT_EQ (p.getCurrentSnapshot(), 0);
+    const auto& table = p.getParameterTable();
+
+    for (int i = 5; i <= 182; ++i)
+        EXPECT_NEAR (p.getParameterByIndex (i), table.getDefault (i), 1.0e-5f) << table.getId (i);
+
+    // Snapshot 7 was never touched: the edited snapshots must equal it again.
+    const auto treeOf = [&p] (int snapshot)
+    {
+        juce::ValueTree tree ("t");
+        p.seqCtrlParams.snapshots[(size_t) snapshot].writeToTree (tree);
+        p.hexaParams.snapshots[(size_t) snapshot].writeToTree (tree);
+        return tree.toXmlString();
+    };
+
+    EXPECT_EQ (treeOf (0), treeOf (7));
+    EXPECT_EQ (treeOf (3), treeOf (7));
+}
