@@ -212,9 +212,10 @@ private:
     std::atomic<bool> presetModifiedRequested { false };
     std::atomic<bool> midiMapEventsQueued { false };
 
-    // [message thread] The snapshot a running push writes back into: the stores the push causes
+    // The thread running a push and the snapshot it writes back into: the stores the push causes
     // go there even if another thread selects another snapshot meanwhile.
-    std::optional<int> pushedSnapshot;
+    std::atomic<juce::Thread::ThreadID> pushingThread { nullptr };
+    std::atomic<int> pushedSnapshot { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kovastrata2_freeAudioProcessor)
 };

@@ -21,6 +21,34 @@ namespace
     constexpr int hexaTrigProbIndex = 168;
     constexpr int hexaSlurProbIndex = 173;
     constexpr int hexaAccProbIndex = 178;
+
+    /** Marks the calling thread as pushing a snapshot for the scope's life; a push nested in
+        another (a listener selecting a snapshot) restores the outer one when it ends. */
+    class PushPin
+    {
+    public:
+        PushPin (std::atomic<juce::Thread::ThreadID>& threadToSet, std::atomic<int>& snapshotToSet, int snapshot) noexcept
+            : thread (threadToSet), pinnedSnapshot (snapshotToSet),
+              previousThread (threadToSet.load()), previousSnapshot (snapshotToSet.load())
+        {
+            pinnedSnapshot = snapshot;
+            thread = juce::Thread::getCurrentThreadId();
+        }
+
+        ~PushPin()
+        {
+            thread = previousThread;
+            pinnedSnapshot = previousSnapshot;
+        }
+
+    private:
+        std::atomic<juce::Thread::ThreadID>& thread;
+        std::atomic<int>& pinnedSnapshot;
+        const juce::Thread::ThreadID previousThread;
+        const int previousSnapshot;
+
+        JUCE_DECLARE_NON_COPYABLE (PushPin)
+    };
 }
 
 bool Kovastrata2_freeAudioProcessor::isOnMessageThread() noexcept
@@ -31,9 +59,10 @@ bool Kovastrata2_freeAudioProcessor::isOnMessageThread() noexcept
 
 int Kovastrata2_freeAudioProcessor::getSnapshotForStores() const noexcept
 {
-    // Only the message thread pushes, so only there can a store be one the push caused.
-    if (isOnMessageThread() && pushedSnapshot.has_value())
-        return *pushedSnapshot;
+    // A thread id comparison, not the message manager's (locking) check: this runs on the
+    // audio thread for every automated value.
+    if (pushingThread.load() == juce::Thread::getCurrentThreadId())
+        return pushedSnapshot.load();
 
     return currentSnapshot.load();
 }
@@ -123,7 +152,7 @@ void Kovastrata2_freeAudioProcessor::pushSnapshotToParameters()
 
     const juce::ScopedLock sl (processorLock);
     const auto s = (size_t) currentSnapshot.load();
-    const juce::ScopedValueSetter<std::optional<int>> pin (pushedSnapshot, (int) s);
+    const PushPin pin (pushingThread, pushedSnapshot, (int) s);
     const auto& control = seqCtrlParams.snapshots[s];
     const auto& hexa = hexaParams.snapshots[s];
 

@@ -488,3 +488,58 @@ TEST_F (DispatchFixture, InitPresetShowsTheDefaultsNotTheOldSnapshots)
     EXPECT_EQ (treeOf (0), treeOf (7));
     EXPECT_EQ (treeOf (3), treeOf (7));
 }
+
+TEST_F (DispatchFixture, ChangesOffTheMessageThreadHandOverThePushAndThePresetMark)
+{
+    constexpr auto presetMark = Kovastrata2_freeAudioProcessor::presetModifiedTimer;
+    auto& p = processor;
+    p.seqCtrlParams.setParameter ("seq_gate", 0.7, 5);
+    p.juce::MultiTimer::stopTimer (presetMark);
+
+    std::thread audioThread ([&p] { p.parameterChanged ("snapshot_snap", 5.0f); });
+    audioThread.join();
+
+    EXPECT_FALSE (p.juce::MultiTimer::isTimerRunning (presetMark));
+    EXPECT_FLOAT_EQ (p.getParameterByIndex (indexOf ("seq_gate")), 0.5f);
+
+    p.timerCallback (Kovastrata2_freeAudioProcessor::handOverTimer);
+    EXPECT_TRUE (p.juce::MultiTimer::isTimerRunning (presetMark));
+    EXPECT_FLOAT_EQ (p.getParameterByIndex (indexOf ("seq_gate")), 0.7f);
+
+    // On the message thread, any change marks the preset at once, even one nobody owns.
+    p.juce::MultiTimer::stopTimer (presetMark);
+    p.parameterChanged ("no_such_parameter", 1.0f);
+    EXPECT_TRUE (p.juce::MultiTimer::isTimerRunning (presetMark));
+}
+
+TEST_F (DispatchFixture, SnapshotAutomationRacingTheHandOverKeepsEverySnapshot)
+{
+    // Each snapshot's gate tells it apart. Automation keeps selecting snapshots while the
+    // message thread keeps pushing: no push may write its snapshot's gate into another one.
+    const auto gateOf = [] (int snapshot) { return 0.05f + 0.075f * (float) snapshot; };
+
+    for (int s = 0; s < SeqCtrlParams::numSnapshots; ++s)
+        processor.seqCtrlParams.setParameter ("seq_gate", gateOf (s), s);
+
+    std::atomic<bool> done { false };
+    std::thread automation ([this, &done]
+    {
+        auto* snapshot = processor.getParameters()[indexOf ("snapshot_snap")];
+
+        for (int round = 1; round <= 3000; ++round)
+            snapshot->setValueNotifyingHost ((float) (round % SeqCtrlParams::numSnapshots) / (float) (SeqCtrlParams::numSnapshots - 1));
+
+        done = true;
+    });
+
+    while (! done)
+        processor.timerCallback (Kovastrata2_freeAudioProcessor::handOverTimer);
+
+    automation.join();
+    processor.timerCallback (Kovastrata2_freeAudioProcessor::handOverTimer);
+
+    for (int s = 0; s < SeqCtrlParams::numSnapshots; ++s)
+        EXPECT_FLOAT_EQ (processor.seqCtrlParams.snapshots[(size_t) s][SeqCtrlGroup::gate].value.load(), gateOf (s)) << s;
+
+    EXPECT_FLOAT_EQ (processor.getParameterByIndex (indexOf ("seq_gate")), gateOf (processor.getCurrentSnapshot()));
+}
