@@ -187,6 +187,7 @@ public:
 private:
     void buildOwnerIds();
     void offerToOwners (const juce::String& id, float value);
+    int getSnapshotForStores() const noexcept;
     void requestPresetModifiedMark();
     void drainMidiMapQueue();
     void publishEngineDisplay();
@@ -216,6 +217,11 @@ private:
     std::atomic<bool> midiMapEventsQueued { false };
 
     friend struct StateFuzzerAccess;   // the state fuzzer reopens the first-load window
+
+    // The thread running a push and the snapshot it writes back into: the stores the push causes
+    // go there even if another thread selects another snapshot meanwhile.
+    std::atomic<juce::Thread::ThreadID> pushingThread { nullptr };
+    std::atomic<int> pushedSnapshot { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kovastrata2_freeAudioProcessor)
 };

@@ -21,6 +21,34 @@ namespace
     constexpr int hexaTrigProbIndex = 168;
     constexpr int hexaSlurProbIndex = 173;
     constexpr int hexaAccProbIndex = 178;
+
+    /** Marks the calling thread as pushing a snapshot for the scope's life; a push nested in
+        another (a listener selecting a snapshot) restores the outer one when it ends. */
+    class PushPin
+    {
+    public:
+        PushPin (std::atomic<juce::Thread::ThreadID>& threadToSet, std::atomic<int>& snapshotToSet, int snapshot) noexcept
+            : thread (threadToSet), pinnedSnapshot (snapshotToSet),
+              previousThread (threadToSet.load()), previousSnapshot (snapshotToSet.load())
+        {
+            pinnedSnapshot = snapshot;
+            thread = juce::Thread::getCurrentThreadId();
+        }
+
+        ~PushPin()
+        {
+            thread = previousThread;
+            pinnedSnapshot = previousSnapshot;
+        }
+
+    private:
+        std::atomic<juce::Thread::ThreadID>& thread;
+        std::atomic<int>& pinnedSnapshot;
+        const juce::Thread::ThreadID previousThread;
+        const int previousSnapshot;
+
+        JUCE_DECLARE_NON_COPYABLE (PushPin)
+    };
 }
 
 bool Kovastrata2_freeAudioProcessor::isOnMessageThread() noexcept
@@ -29,11 +57,21 @@ bool Kovastrata2_freeAudioProcessor::isOnMessageThread() noexcept
     return messageManager != nullptr && messageManager->isThisTheMessageThread();
 }
 
+int Kovastrata2_freeAudioProcessor::getSnapshotForStores() const noexcept
+{
+    // A thread id comparison, not the message manager's (locking) check: this runs on the
+    // audio thread for every automated value.
+    if (pushingThread.load() == juce::Thread::getCurrentThreadId())
+        return pushedSnapshot.load();
+
+    return currentSnapshot.load();
+}
+
 void Kovastrata2_freeAudioProcessor::parameterChanged (const juce::String& id, float value)
 {
     if (seqCtrlParams.ids.contains (id))
     {
-        seqCtrlParams.setParameter (id, value, currentSnapshot);
+        seqCtrlParams.setParameter (id, value, getSnapshotForStores());
 
         if (id == "snapshot_snap")
         {
@@ -56,7 +94,7 @@ void Kovastrata2_freeAudioProcessor::parameterChanged (const juce::String& id, f
 
 void Kovastrata2_freeAudioProcessor::offerToOwners (const juce::String& id, float value)
 {
-    const auto snapshot = currentSnapshot.load();
+    const auto snapshot = getSnapshotForStores();
 
     if (acidParams.setParameterIfOwned (id, value, snapshot)
         || darkParams.setParameterIfOwned (id, value, snapshot)
@@ -114,6 +152,7 @@ void Kovastrata2_freeAudioProcessor::pushSnapshotToParameters()
 
     const juce::ScopedLock sl (processorLock);
     const auto s = (size_t) currentSnapshot.load();
+    const PushPin pin (pushingThread, pushedSnapshot, (int) s);
     const auto& control = seqCtrlParams.snapshots[s];
     const auto& hexa = hexaParams.snapshots[s];
 

@@ -3,10 +3,92 @@
 #include "core/Kovastrata2_freeAudioProcessor.h"
 #include "harness/HostHarness.h"
 
+#include <map>
+#include <string_view>
 #include <thread>
 
 namespace
 {
+    juce::String effectModelName (const MidiFxDataModelBase& model) { return "fx:" + model.parameterIds[0]; }
+
+    /** A hash of an object's bytes: it changes whenever any field of the object is stored. The
+        records are atomics, id lists and shared handles, so nothing else moves their bytes. */
+    size_t hashBytes (const void* data, size_t size)
+    {
+        return std::hash<std::string_view>() (std::string_view (static_cast<const char*> (data), size));
+    }
+
+    template <typename T>
+    size_t hashOf (const T& object) { return hashBytes (&object, sizeof (T)); }
+
+    /** Which part of which owner holds what: one entry per record, one per snapshot of the
+        owners that keep snapshots ("hexa/4"), and one for those owners' fields outside them. */
+    using Fingerprint = std::map<juce::String, size_t>;
+
+    template <typename Owner>
+    void addSnapshotOwner (Fingerprint& f, const juce::String& name, const Owner& owner)
+    {
+        const auto* begin = reinterpret_cast<const char*> (&owner);
+        const auto* snapshotsBegin = reinterpret_cast<const char*> (&owner.snapshots);
+        const auto* snapshotsEnd = snapshotsBegin + sizeof (owner.snapshots);
+        f[name] = hashBytes (begin, (size_t) (snapshotsBegin - begin)) * 31 + hashBytes (snapshotsEnd, (size_t) (begin + sizeof (Owner) - snapshotsEnd));
+
+        for (size_t s = 0; s < owner.snapshots.size(); ++s)
+            f[name + "/" + juce::String ((int) s)] = hashOf (owner.snapshots[s]);
+    }
+
+    Fingerprint fingerprint (Kovastrata2_freeAudioProcessor& p)
+    {
+        Fingerprint f;
+        addSnapshotOwner (f, "seqctrl", p.seqCtrlParams);
+        addSnapshotOwner (f, "hexa", p.hexaParams);
+        addSnapshotOwner (f, "acid", p.acidParams);
+        addSnapshotOwner (f, "dark", p.darkParams);
+        addSnapshotOwner (f, "m5816", p.m5816Params);
+        addSnapshotOwner (f, "step16", p.step16Params);
+        addSnapshotOwner (f, "euclid", p.euclidParams);
+
+        for (size_t u = 0; u < 4; ++u)
+        {
+            const auto unit = juce::String ((int) u + 1);
+            f["lfo" + unit] = hashOf (p.lfoParams[u]);
+            f["plfo" + unit] = hashOf (p.probLfoParams[u]);
+            f["slfo" + unit] = hashOf (p.stepLfoParams[u]);
+            f["mpe" + unit] = hashOf (p.mpeEnvParams[u]);
+            f["sah" + unit] = hashOf (p.sahParams[u]);
+        }
+
+        f["macro"] = hashOf (p.macroParams);
+        f["modunit"] = hashOf (p.modUnitParams);
+        f["chainer"] = hashOf (p.chainerParams);
+        f["trigger"] = hashOf (p.midiTrigger);
+
+        const auto addModel = [&f] (const auto& model) { f[effectModelName (model)] = hashOf (model); };
+        addModel (p.octData);
+        addModel (p.harmonizerData);
+        addModel (p.ccData);
+        addModel (p.midiCtrlData);
+        addModel (p.noteChanceData);
+        addModel (p.noteEchoData);
+        addModel (p.scaleData);
+        addModel (p.transpData);
+        addModel (p.veloData);
+        addModel (p.midiRecData);
+        return f;
+    }
+
+    /** The names of the parts whose hash differs, comma separated. */
+    std::string changedParts (const Fingerprint& before, const Fingerprint& after)
+    {
+        juce::StringArray changed;
+
+        for (const auto& [name, hash] : after)
+            if (before.at (name) != hash)
+                changed.add (name);
+
+        return changed.joinIntoString (",").toStdString();
+    }
+
     struct DispatchFixture : public ::testing::Test
     {
         HostHarness host { 48000.0, 512 };
@@ -36,7 +118,7 @@ namespace
             }
 
             for (auto* model : p.getEffectModels())
-                lists.push_back ({ "model", &model->parameterIds });
+                lists.push_back ({ effectModelName (*model), &model->parameterIds });
 
             return lists;
         }
@@ -61,6 +143,51 @@ TEST_F (DispatchFixture, EveryHostParameterHasExactlyOneOwner)
         const auto editorOnly = id.startsWith ("rnd_button") || id == "mod1_slfo_wave" || id.startsWith ("mod1_slfo_lk");
         const auto expected = editorOnly ? 0 : 1;
         EXPECT_EQ (owners.size(), expected) << i << " " << id << " owned by " << owners.joinIntoString (",");
+    }
+}
+
+TEST_F (DispatchFixture, EveryHostParameterLandsInItsOwnerAndTheSelectedSnapshotOnly)
+{
+    constexpr int selected = 4;
+    processor.setParameterByIndex (indexOf ("snapshot_snap"), (float) selected);
+    const auto lists = ownerLists();
+    const auto& table = processor.getParameterTable();
+
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+    {
+        const auto id = table.getId (i);
+
+        // Selecting a snapshot moves the selection itself; its own test covers it.
+        if (id == "snapshot_snap")
+            continue;
+
+        juce::String owner;
+
+        for (const auto& [name, ids] : lists)
+            if (ids->contains (id))
+                owner = name;
+
+        juce::ValueTree seqCtrlTree ("t"), hexaTree ("t");
+        processor.seqCtrlParams.snapshots[selected].writeToTree (seqCtrlTree);
+        processor.hexaParams.snapshots[selected].writeToTree (hexaTree);
+        const auto perSnapshot = seqCtrlTree.hasProperty (id) || hexaTree.hasProperty (id);
+        const auto expected = (perSnapshot ? owner + "/" + juce::String (selected) : owner).toStdString();
+
+        // The other end of the range from the default, so that every field sees a change.
+        const auto range = table.getRange (i);
+        const auto value = table.getDefault (i) != range.end ? range.end : range.start;
+
+        const auto before = fingerprint (processor);
+        processor.setParameterByIndex (i, value);
+        EXPECT_EQ (changedParts (before, fingerprint (processor)), expected) << i << " " << id << " = " << value;
+
+        if (perSnapshot)
+        {
+            processor.seqCtrlParams.snapshots[selected].writeToTree (seqCtrlTree);
+            processor.hexaParams.snapshots[selected].writeToTree (hexaTree);
+            const auto& tree = seqCtrlTree.hasProperty (id) ? seqCtrlTree : hexaTree;
+            EXPECT_NEAR ((double) tree[juce::Identifier (id)], value, 1.0e-6) << id;
+        }
     }
 }
 
@@ -131,6 +258,117 @@ TEST_F (DispatchFixture, SelectingASnapshotShowsItsValuesToTheHost)
     // Snapshot 0 is untouched by the push.
     EXPECT_FLOAT_EQ (p.seqCtrlParams.snapshots[0][SeqCtrlGroup::gate].value.load(), 0.5f);
     EXPECT_FLOAT_EQ (p.hexaParams.snapshots[0].pitch[0].load(), 0.0f);
+}
+
+namespace
+{
+    /** Lets a second thread select another snapshot at the first value a push writes, as host
+        automation on the audio thread may do while the message thread pushes. */
+    struct SelectDuringPush : public juce::AudioProcessorListener
+    {
+        SelectDuringPush (Kovastrata2_freeAudioProcessor& p, int snapshot) : processor (p), snapshotToSelect (snapshot) {}
+
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+        {
+            if (fired || index == processor.getParameterTable().indexOf ("snapshot_snap"))
+                return;
+
+            fired = true;
+            std::thread otherThread ([this] { processor.parameterChanged ("snapshot_snap", (float) snapshotToSelect); });
+            otherThread.join();
+        }
+
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        Kovastrata2_freeAudioProcessor& processor;
+        const int snapshotToSelect;
+        bool fired = false;
+    };
+}
+
+TEST_F (DispatchFixture, SnapshotSelectedDuringAPushKeepsBothSnapshots)
+{
+    auto& p = processor;
+    p.seqCtrlParams.setParameter ("seq_gate", 0.9, 3);
+    p.seqCtrlParams.setParameter ("seq_gate", 0.2, 5);
+    p.hexaParams.setParameter ("hexa_pitch1", 4.0f, 3);
+    p.hexaParams.setParameter ("hexa_pitch1", 9.0f, 5);
+
+    SelectDuringPush selector (p, 5);
+    p.addListener (&selector);
+    p.setParameterByIndex (indexOf ("snapshot_snap"), 3.0f);
+    p.removeListener (&selector);
+    ASSERT_TRUE (selector.fired);
+
+    EXPECT_EQ (p.getCurrentSnapshot(), 5);
+    EXPECT_FLOAT_EQ (p.seqCtrlParams.snapshots[5][SeqCtrlGroup::gate].value.load(), 0.2f);
+    EXPECT_FLOAT_EQ (p.hexaParams.snapshots[5].pitch[0].load(), 9.0f);
+    EXPECT_FLOAT_EQ (p.seqCtrlParams.snapshots[3][SeqCtrlGroup::gate].value.load(), 0.9f);
+    EXPECT_FLOAT_EQ (p.hexaParams.snapshots[3].pitch[0].load(), 4.0f);
+
+    // The selection from the other thread is pushed by the message thread afterwards.
+    p.timerCallback (Kovastrata2_freeAudioProcessor::handOverTimer);
+    EXPECT_FLOAT_EQ (p.getParameterByIndex (indexOf ("seq_gate")), 0.2f);
+    EXPECT_FLOAT_EQ (p.getParameterByIndex (indexOf ("hexa_pitch1")), 9.0f);
+    EXPECT_FLOAT_EQ (p.seqCtrlParams.snapshots[5][SeqCtrlGroup::gate].value.load(), 0.2f);
+}
+
+namespace
+{
+    /** What a host sees: every notification per parameter index, with the last normalised value. */
+    struct HostView : public juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float normalised) override
+        {
+            ++notifications[index];
+            lastValue[index] = normalised;
+        }
+
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        std::map<int, int> notifications;
+        std::map<int, float> lastValue;
+    };
+}
+
+TEST_F (DispatchFixture, SelectingASnapshotNotifiesTheHostOfEveryValueOnceWithoutFeedback)
+{
+    constexpr int firstPushed = 5, lastPushed = 182;
+    const auto& table = processor.getParameterTable();
+    const auto snapIndex = indexOf ("snapshot_snap");
+
+    // Snapshot 2 gets the other end of every range; snapshot 0 keeps its defaults.
+    std::map<int, float> snapshotTwo;
+    processor.setParameterByIndex (snapIndex, 2.0f);
+
+    for (int i = firstPushed; i <= lastPushed; ++i)
+    {
+        const auto range = table.getRange (i);
+        snapshotTwo[i] = table.getDefault (i) != range.end ? range.end : range.start;
+        processor.setParameterByIndex (i, snapshotTwo[i]);
+    }
+
+    processor.setParameterByIndex (snapIndex, 0.0f);
+    const auto before = fingerprint (processor);
+
+    HostView hostView;
+    processor.addListener (&hostView);
+    processor.setParameterByIndex (snapIndex, 2.0f);
+    processor.removeListener (&hostView);
+
+    for (int i = firstPushed; i <= lastPushed; ++i)
+    {
+        EXPECT_EQ (hostView.notifications[i], 1) << table.getId (i);
+        EXPECT_NEAR (hostView.lastValue[i], table.getRange (i).convertTo0to1 (snapshotTwo[i]), 1.0e-6f) << table.getId (i);
+    }
+
+    // Only the selection itself was notified besides the pushed range, once: no feedback.
+    EXPECT_EQ (hostView.notifications[snapIndex], 1);
+    EXPECT_EQ (hostView.notifications.size(), (size_t) (lastPushed - firstPushed + 2));
+
+    // Neither snapshot was written into; only the selection moved.
+    EXPECT_EQ (changedParts (before, fingerprint (processor)), "seqctrl");
+    EXPECT_EQ (processor.getCurrentSnapshot(), 2);
 }
 
 TEST_F (DispatchFixture, DepthsSurviveAnySnapshotRoundTrip)
@@ -215,4 +453,93 @@ TEST_F (DispatchFixture, ConcurrentAutomationWhileRendering)
     done = true;
     automation.join();
     SUCCEED();
+}
+
+TEST_F (DispatchFixture, InitPresetShowsTheDefaultsNotTheOldSnapshots)
+{
+    auto& p = processor;
+
+    for (const auto snapshot : { 0.0f, 3.0f })
+    {
+        p.setParameterByIndex (indexOf ("snapshot_snap"), snapshot);
+        p.setParameterByIndex (indexOf ("seq_gate"), 0.9f);
+        p.setParameterByIndex (indexOf ("seq_pshift"), 5.0f);
+        p.setParameterByIndex (indexOf ("seq_shuffle_moddep1"), 0.6f);
+        p.setParameterByIndex (indexOf ("hexa_pitch2"), 7.0f);
+    }
+
+    p.loadInitPreset();
+
+    EXPECT_EQ (p.getCurrentSnapshot(), 0);
+    const auto& table = p.getParameterTable();
+
+    for (int i = 5; i <= 182; ++i)
+        EXPECT_NEAR (p.getParameterByIndex (i), table.getDefault (i), 1.0e-5f) << table.getId (i);
+
+    // Snapshot 7 was never touched: the edited snapshots must equal it again.
+    const auto treeOf = [&p] (int snapshot)
+    {
+        juce::ValueTree tree ("t");
+        p.seqCtrlParams.snapshots[(size_t) snapshot].writeToTree (tree);
+        p.hexaParams.snapshots[(size_t) snapshot].writeToTree (tree);
+        return tree.toXmlString();
+    };
+
+    EXPECT_EQ (treeOf (0), treeOf (7));
+    EXPECT_EQ (treeOf (3), treeOf (7));
+}
+
+TEST_F (DispatchFixture, ChangesOffTheMessageThreadHandOverThePushAndThePresetMark)
+{
+    constexpr auto presetMark = Kovastrata2_freeAudioProcessor::presetModifiedTimer;
+    auto& p = processor;
+    p.seqCtrlParams.setParameter ("seq_gate", 0.7, 5);
+    p.juce::MultiTimer::stopTimer (presetMark);
+
+    std::thread audioThread ([&p] { p.parameterChanged ("snapshot_snap", 5.0f); });
+    audioThread.join();
+
+    EXPECT_FALSE (p.juce::MultiTimer::isTimerRunning (presetMark));
+    EXPECT_FLOAT_EQ (p.getParameterByIndex (indexOf ("seq_gate")), 0.5f);
+
+    p.timerCallback (Kovastrata2_freeAudioProcessor::handOverTimer);
+    EXPECT_TRUE (p.juce::MultiTimer::isTimerRunning (presetMark));
+    EXPECT_FLOAT_EQ (p.getParameterByIndex (indexOf ("seq_gate")), 0.7f);
+
+    // On the message thread, any change marks the preset at once, even one nobody owns.
+    p.juce::MultiTimer::stopTimer (presetMark);
+    p.parameterChanged ("no_such_parameter", 1.0f);
+    EXPECT_TRUE (p.juce::MultiTimer::isTimerRunning (presetMark));
+}
+
+TEST_F (DispatchFixture, SnapshotAutomationRacingTheHandOverKeepsEverySnapshot)
+{
+    // Each snapshot's gate tells it apart. Automation keeps selecting snapshots while the
+    // message thread keeps pushing: no push may write its snapshot's gate into another one.
+    const auto gateOf = [] (int snapshot) { return 0.05f + 0.075f * (float) snapshot; };
+
+    for (int s = 0; s < SeqCtrlParams::numSnapshots; ++s)
+        processor.seqCtrlParams.setParameter ("seq_gate", gateOf (s), s);
+
+    std::atomic<bool> done { false };
+    std::thread automation ([this, &done]
+    {
+        auto* snapshot = processor.getParameters()[indexOf ("snapshot_snap")];
+
+        for (int round = 1; round <= 3000; ++round)
+            snapshot->setValueNotifyingHost ((float) (round % SeqCtrlParams::numSnapshots) / (float) (SeqCtrlParams::numSnapshots - 1));
+
+        done = true;
+    });
+
+    while (! done)
+        processor.timerCallback (Kovastrata2_freeAudioProcessor::handOverTimer);
+
+    automation.join();
+    processor.timerCallback (Kovastrata2_freeAudioProcessor::handOverTimer);
+
+    for (int s = 0; s < SeqCtrlParams::numSnapshots; ++s)
+        EXPECT_FLOAT_EQ (processor.seqCtrlParams.snapshots[(size_t) s][SeqCtrlGroup::gate].value.load(), gateOf (s)) << s;
+
+    EXPECT_FLOAT_EQ (processor.getParameterByIndex (indexOf ("seq_gate")), gateOf (processor.getCurrentSnapshot()));
 }
