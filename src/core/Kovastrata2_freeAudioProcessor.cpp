@@ -17,6 +17,8 @@ Kovastrata2_freeAudioProcessor::Kovastrata2_freeAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       KovaParamBase (static_cast<juce::AudioProcessor&> (*this))
 {
+    noteMessageThread();
+
     for (int unit = 0; unit < numModUnits; ++unit)
         mpeEnvParams[(size_t) unit].pointsTree = juce::ValueTree ("mpe" + juce::String (unit + 1));
 

@@ -192,7 +192,8 @@ private:
     void drainMidiMapQueue();
     void publishEngineDisplay();
     void applyMidiMapEvent (const MidiMapEvent& event);
-    static bool isOnMessageThread() noexcept;
+    bool isOnMessageThread() const noexcept;
+    void noteMessageThread() noexcept;
 
     void renderSlice (juce::MidiBuffer& midi, int start, int numSamples,
                       const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept;
@@ -222,6 +223,10 @@ private:
     // go there even if another thread selects another snapshot meanwhile.
     std::atomic<juce::Thread::ThreadID> pushingThread { nullptr };
     std::atomic<int> pushedSnapshot { 0 };
+
+    // The message thread's id, noted from the message thread itself, so that the audio thread can
+    // tell where it runs without the message manager's locking check.
+    std::atomic<juce::Thread::ThreadID> messageThreadId { nullptr };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kovastrata2_freeAudioProcessor)
 };

@@ -51,10 +51,19 @@ namespace
     };
 }
 
-bool Kovastrata2_freeAudioProcessor::isOnMessageThread() noexcept
+void Kovastrata2_freeAudioProcessor::noteMessageThread() noexcept
 {
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    return messageManager != nullptr && messageManager->isThisTheMessageThread();
+    // Called where the message manager's own check is affordable: at construction and from the
+    // processor's timers, which always run on the message thread.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        messageThreadId = juce::Thread::getCurrentThreadId();
+}
+
+bool Kovastrata2_freeAudioProcessor::isOnMessageThread() const noexcept
+{
+    // Until the message thread is known, work is handed over to the timers, which is always safe.
+    const auto messageThread = messageThreadId.load();
+    return messageThread != nullptr && messageThread == juce::Thread::getCurrentThreadId();
 }
 
 int Kovastrata2_freeAudioProcessor::getSnapshotForStores() const noexcept

@@ -110,6 +110,9 @@ void Kovastrata2_freeAudioProcessor::applyMidiMapEvent (const MidiMapEvent& even
 
 void Kovastrata2_freeAudioProcessor::timerCallback (int timerId)
 {
+    if (timerId == handOverTimer && messageThreadId.load() == nullptr)
+        noteMessageThread();
+
     if (timerId != handOverTimer)
         juce::MultiTimer::stopTimer (timerId);
 

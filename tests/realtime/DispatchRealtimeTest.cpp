@@ -9,7 +9,7 @@
 // Host automation reaches the dispatch on the audio thread under VST3 and LV2: there it stores,
 // raises the hand-over flags and returns without allocating. The framework's own parameter
 // plumbing in front of it (setValueNotifyingHost) is not counted here.
-TEST (DispatchRealtime, ChangesOffTheMessageThreadAllocateNothing)
+TEST (DispatchRealtime, ChangesOffTheMessageThreadNeitherAllocateNorLock)
 {
     HostHarness host { 48000.0, 512 };
     auto& processor = host.getProcessorAs<Kovastrata2_freeAudioProcessor>();
@@ -32,11 +32,8 @@ TEST (DispatchRealtime, ChangesOffTheMessageThreadAllocateNothing)
     });
     audioThread.join();
 
-    // The only locks are JUCE 7's own: MessageManager::isThisTheMessageThread guards the
-    // message thread's id with a mutex, held for one comparison. The preset mark asks once per
-    // change, a snapshot push once more.
     EXPECT_EQ (allocations, 0u);
-    EXPECT_LE (locks, 2u * (size_t) ids.size());
+    EXPECT_EQ (locks, 0u);
 
     processor.timerCallback (Kovastrata2_freeAudioProcessor::handOverTimer);
     EXPECT_EQ (processor.getCurrentSnapshot(), 6);
