@@ -85,7 +85,12 @@ void Kovastrata2_freeAudioProcessor::parameterChanged (const juce::String& id, f
         if (id == "snapshot_snap")
         {
             currentSnapshot = juce::jlimit (0, SeqCtrlParams::numSnapshots - 1, (int) value);
-            pushSnapshotToParameters();
+
+            // While the defaults are delivered at construction the host parameters already show
+            // snapshot 0. A push then would only reach a host that is still setting the plug-in
+            // up (from the plug-in's message thread, where a Linux host builds it elsewhere).
+            if (parametersCreated)
+                pushSnapshotToParameters();
         }
         else if (id == "seq_mode" && parametersCreated)
         {

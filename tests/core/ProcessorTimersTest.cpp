@@ -8,6 +8,9 @@
 #include "midifx/MidiFxUnitType.h"
 #include "support/MessageLoop.h"
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
     using Processor = Kovastrata2_freeAudioProcessor;
@@ -150,4 +153,31 @@ TEST_F (TimersFixture, AnOpenEditorIsToldToReloadAfterARestoreOnly)
     processor.setStateInformation (state.getData(), (int) state.getSize());
     EXPECT_EQ (counter->wholeRepaints, 0) << "the command arrives as a message, not within the call";
     EXPECT_TRUE (runMessageLoopUntil ([counter] { return counter->wholeRepaints > 0; }));
+}
+
+// A Linux host builds the plug-in on a thread of its own and is still setting it up when the
+// plug-in's message thread runs its first timers: nothing may call back into the host then.
+TEST (ProcessorConstruction, OffTheMessageThreadLeavesNoPushForTheTimers)
+{
+    struct ParameterChanges : public juce::AudioProcessorListener
+    {
+        int count = 0;
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++count; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    };
+
+    std::unique_ptr<juce::AudioProcessor> processor;
+    std::atomic<bool> built { false };
+    std::thread hostThread ([&] { processor.reset (createPluginFilter()); built = true; });
+
+    // The processor takes the message manager's lock while it is built: keep the loop running.
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return built.load(); }, 10000));
+    hostThread.join();
+
+    ParameterChanges changes;
+    processor->addListener (&changes);
+    dynamic_cast<Kovastrata2_freeAudioProcessor&> (*processor).timerCallback (Kovastrata2_freeAudioProcessor::handOverTimer);
+    processor->removeListener (&changes);
+
+    EXPECT_EQ (changes.count, 0);
 }
