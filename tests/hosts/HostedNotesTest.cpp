@@ -2,7 +2,7 @@
 
 #include "HarnessPlayer.h"
 #include "HostedStateChunk.h"
-#include "JuceHostSupport.h"
+#include "HostedPluginTest.h"
 
 #include <algorithm>
 
@@ -119,24 +119,7 @@ namespace
 
 /** The built VST3 and LV2 under JUCE's hosting play what the headless harness plays, and carry
     their state, notes included, into a fresh instance. */
-class HostedNotesTest : public ::testing::TestWithParam<NotesCase>
-{
-protected:
-    static void SetUpTestSuite()    { loader = std::make_unique<PluginLoader>(); }
-    static void TearDownTestSuite() { loader.reset(); }
-
-    std::unique_ptr<juce::AudioPluginInstance> createInstance()
-    {
-        juce::String error;
-        auto instance = loader->createInstance (GetParam().format, error);
-        EXPECT_NE (instance, nullptr) << error;
-        return instance;
-    }
-
-    static std::unique_ptr<PluginLoader> loader;
-};
-
-std::unique_ptr<PluginLoader> HostedNotesTest::loader;
+class HostedNotesTest : public HostedPluginTest<NotesCase> {};
 
 TEST_P (HostedNotesTest, PlaysTheSameNotesAsTheHarness)
 {

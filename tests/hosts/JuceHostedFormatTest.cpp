@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "JuceHostSupport.h"
+#include "HostedPluginTest.h"
 #include "PluginExpectations.h"
 
 namespace
@@ -22,20 +22,9 @@ namespace
     };
 }
 
-class HostedFormatTest : public ::testing::TestWithParam<FormatCase>
+class HostedFormatTest : public HostedPluginTest<FormatCase>
 {
 protected:
-    static void SetUpTestSuite()    { loader = std::make_unique<PluginLoader>(); }
-    static void TearDownTestSuite() { loader.reset(); }
-
-    std::unique_ptr<juce::AudioPluginInstance> createInstance()
-    {
-        juce::String error;
-        auto instance = loader->createInstance (GetParam().format, error);
-        EXPECT_NE (instance, nullptr) << error;
-        return instance;
-    }
-
     /** Prepares like a host, processes a few empty blocks so that the plug-in takes and reports
         parameter changes, and releases. */
     static void runBlocks (juce::AudioPluginInstance& instance, int numBlocks)
@@ -52,10 +41,7 @@ protected:
         instance.setPlayHead (nullptr);
     }
 
-    static std::unique_ptr<PluginLoader> loader;
 };
-
-std::unique_ptr<PluginLoader> HostedFormatTest::loader;
 
 TEST_P (HostedFormatTest, ScanDescribesThePlugin)
 {
