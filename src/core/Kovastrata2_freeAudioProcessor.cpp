@@ -121,22 +121,22 @@ void Kovastrata2_freeAudioProcessor::prepareToPlay (double sampleRate, int maxim
 {
     const auto largest = (juce::uint32) juce::jmax (0, maximumExpectedSamplesPerBlock);
 
-    if (largest <= processSpec.maximumBlockSize && juce::approximatelyEqual (sampleRate, processSpec.sampleRate))
+    if (largest <= processSetup.maximumBlockSize && juce::approximatelyEqual (sampleRate, processSetup.sampleRate))
         return;
 
-    processSpec.sampleRate = sampleRate;
-    processSpec.maximumBlockSize = juce::jmax (processSpec.maximumBlockSize, largest);
-    processSpec.numChannels = 2;
+    processSetup.sampleRate = sampleRate;
+    processSetup.maximumBlockSize = juce::jmax (processSetup.maximumBlockSize, largest);
+    processSetup.numChannels = 2;
 
     // Room for what one block can carry, so that the audio thread never grows these buffers.
-    const auto midiBytes = (size_t) juce::jmax (65536, (int) processSpec.maximumBlockSize * 16);
+    const auto midiBytes = (size_t) juce::jmax (65536, (int) processSetup.maximumBlockSize * 16);
     outputMidi.ensureSize (midiBytes);
     sliceOutput.ensureSize (midiBytes);
     sliceInput.ensureSize (midiBytes);
 
     // JUCE's LV2 wrapper reports a position only in blocks where the host sent one.
     transport.prepare (sampleRate, wrapperType == wrapperType_LV2);
-    engine->prepare (processSpec);
+    engine->prepare (processSetup);
 }
 
 bool Kovastrata2_freeAudioProcessor::shouldWriteEmptyBlockMarker() const noexcept
@@ -166,7 +166,7 @@ void Kovastrata2_freeAudioProcessor::processBlock (juce::AudioBuffer<float>& buf
         routeMidiInputNotes (midi);
 
     outputMidi.clear();
-    const auto largest = juce::jmax (1, (int) processSpec.maximumBlockSize);
+    const auto largest = juce::jmax (1, (int) processSetup.maximumBlockSize);
 
     if (numSamples <= largest)
         engine->renderBlock (midi, outputMidi, midiMapEvents, numSamples, position);
@@ -202,7 +202,7 @@ void Kovastrata2_freeAudioProcessor::renderSlice (juce::MidiBuffer& midi, int st
     juce::Optional<juce::AudioPlayHead::PositionInfo> slicePosition;
 
     if (position.hasValue())
-        slicePosition = HostTransport::advancedBy (*position, start, processSpec.sampleRate);
+        slicePosition = HostTransport::advancedBy (*position, start, processSetup.sampleRate);
 
     sliceOutput.clear();
     engine->renderBlock (sliceInput, sliceOutput, sliceMapEvents, numSamples, slicePosition);

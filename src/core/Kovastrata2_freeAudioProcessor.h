@@ -112,7 +112,7 @@ public:
 private:
     // Declared first, but the engine is built in the constructor's body once every record it
     // reads exists, and the destructor deletes it before any of them goes.
-    juce::dsp::ProcessSpec processSpec { 1000.0, 4, 2 };
+    juce::dsp::ProcessSpec processSetup { 1000.0, 4, 2 };
     std::unique_ptr<KovaQuilt2_MainEngine> engine;
 
 public:
@@ -154,7 +154,7 @@ public:
     std::array<MidiFxDataModelBase*, 10> getEffectModels() noexcept;
 
     /** The largest block and the sample rate the engine was last prepared for. */
-    const juce::dsp::ProcessSpec& getProcessSpec() const noexcept { return processSpec; }
+    const juce::dsp::ProcessSpec& getProcessSpec() const noexcept { return processSetup; }
 
     /** Whether the engine waits for a host start near a beat line (set for Logic and Cubase). */
     bool isHostStartSyncOn() const noexcept { return hostStartSync; }

@@ -21,7 +21,7 @@ public:
 
 protected:
     /** Written by each derived engine's prepare. */
-    juce::dsp::ProcessSpec spec {};
+    juce::dsp::ProcessSpec setup {};
 
     /** One reference on the process-wide depth curves, acquired here and released by the destructor. */
     ModDepthCurvesRef depthCurves;

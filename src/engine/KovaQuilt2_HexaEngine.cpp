@@ -72,9 +72,9 @@ KovaQuilt2_HexaEngine::KovaQuilt2_HexaEngine (HexaParams& p)
 {
 }
 
-void KovaQuilt2_HexaEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+void KovaQuilt2_HexaEngine::prepare (const juce::dsp::ProcessSpec& newSetup)
 {
-    spec = newSpec;
+    setup = newSetup;
 }
 
 void KovaQuilt2_HexaEngine::reset()

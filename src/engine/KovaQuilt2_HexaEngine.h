@@ -26,7 +26,7 @@ public:
     explicit KovaQuilt2_HexaEngine (HexaParams& params);
     ~KovaQuilt2_HexaEngine() override = default;
 
-    void prepare (const juce::dsp::ProcessSpec& newSpec) override;
+    void prepare (const juce::dsp::ProcessSpec& newSetup) override;
 
     /** Forgets the cell (the next fired step starts at the centre) and reseeds the generator. */
     void reset() override;

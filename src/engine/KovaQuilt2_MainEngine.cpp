@@ -52,31 +52,31 @@ KovaQuilt2_HexaEngine& KovaQuilt2_MainEngine::getHexaEngine() noexcept
 }
 
 //==============================================================================
-void KovaQuilt2_MainEngine::prepare (const juce::dsp::ProcessSpec& spec)
+void KovaQuilt2_MainEngine::prepare (const juce::dsp::ProcessSpec& setup)
 {
-    sampleRate = spec.sampleRate;
+    sampleRate = setup.sampleRate;
 
-    if ((int) spec.maximumBlockSize > preparedBlockSize)
+    if ((int) setup.maximumBlockSize > preparedBlockSize)
     {
-        preparedBlockSize = (int) spec.maximumBlockSize;
+        preparedBlockSize = (int) setup.maximumBlockSize;
         modSources.prepare (preparedBlockSize);
         phases.prepare (preparedBlockSize);
     }
 
-    auto engineSpec = spec;
-    engineSpec.maximumBlockSize = (juce::uint32) preparedBlockSize;
+    auto engineSetup = setup;
+    engineSetup.maximumBlockSize = (juce::uint32) preparedBlockSize;
 
-    rack.prepare (engineSpec);
+    rack.prepare (engineSetup);
 
     for (auto& engine : engines)
     {
-        engine->prepare (engineSpec);
+        engine->prepare (engineSetup);
         engine->setModulationBlock (modSources.getBlock());
     }
 
-    modHandler.prepare (engineSpec);
-    clock.prepare (engineSpec);
-    recorder.prepare (engineSpec);
+    modHandler.prepare (engineSetup);
+    clock.prepare (engineSetup);
+    recorder.prepare (engineSetup);
     reset();
 
     // The first playing block after a prepare is a transport start like any after a stop: it

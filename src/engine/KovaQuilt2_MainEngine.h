@@ -67,7 +67,7 @@ public:
     explicit KovaQuilt2_MainEngine (const Sources& sources);
     ~KovaQuilt2_MainEngine() override;
 
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    void prepare (const juce::dsp::ProcessSpec& setup);
     void reset() override;
 
     /** Renders one block of at most the prepared largest block. The position is the host's

@@ -28,9 +28,9 @@ MidiRecorder::MidiRecorder (double initialTempo, double barTicks, MidiRecData& m
     updateTicksPerSample();
 }
 
-void MidiRecorder::prepare (const juce::dsp::ProcessSpec& newSpec) noexcept
+void MidiRecorder::prepare (const juce::dsp::ProcessSpec& newSetup) noexcept
 {
-    spec = newSpec;
+    setup = newSetup;
     updateTicksPerSample();
 }
 
@@ -45,7 +45,7 @@ void MidiRecorder::setBpm (double newBpm) noexcept
 
 void MidiRecorder::updateTicksPerSample() noexcept
 {
-    const auto samplesPerBeat = 60.0 / juce::jmax (bpm, minBpm) * juce::jmax (spec.sampleRate, minSampleRate);
+    const auto samplesPerBeat = 60.0 / juce::jmax (bpm, minBpm) * juce::jmax (setup.sampleRate, minSampleRate);
     ticksPerSample = ticksPerQuarterNote / samplesPerBeat;
 }
 

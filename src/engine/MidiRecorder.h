@@ -39,7 +39,7 @@ public:
     MidiRecorder (double bpm, double ticksPerBar, MidiRecData& model);
 
     /** [audio] Stores the sample rate and recomputes the tick conversion. */
-    void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
+    void prepare (const juce::dsp::ProcessSpec& setup) noexcept;
 
     /** [audio] A host tempo change; the take keeps the tempo event of its start. */
     void setBpm (double bpm) noexcept;
@@ -113,7 +113,7 @@ private:
     bool publishPending() const noexcept { return (pendingHandOver.load() & publishCapture) != 0; }
 
     MidiRecData& model;
-    juce::dsp::ProcessSpec spec { 1000.0, 4, 2 };
+    juce::dsp::ProcessSpec setup { 1000.0, 4, 2 };
     double bpm;
     double ticksPerBar;
     double ticksPerSample = 0.0;

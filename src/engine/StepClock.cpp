@@ -10,17 +10,17 @@ constexpr double minSampleRate = 1000.0;
 
 StepClock::StepClock() noexcept
 {
-    samplesPerBeat = 60.0 / bpm * spec.sampleRate;
+    samplesPerBeat = 60.0 / bpm * setup.sampleRate;
 }
 
-void StepClock::prepare (const juce::dsp::ProcessSpec& newSpec) noexcept
+void StepClock::prepare (const juce::dsp::ProcessSpec& newSetup) noexcept
 {
-    spec = newSpec;
-    inverseSampleRate = 1.0 / juce::jmax (spec.sampleRate, minSampleRate);
+    setup = newSetup;
+    inverseSampleRate = 1.0 / juce::jmax (setup.sampleRate, minSampleRate);
     phase = 0.0;
     ratesSnapshot = -1;
     lastPosition = -1.0;
-    samplesPerBeat = 60.0 / bpm * spec.sampleRate;
+    samplesPerBeat = 60.0 / bpm * setup.sampleRate;
     dirty = true;
 }
 
@@ -32,7 +32,7 @@ void StepClock::setBpm (double newBpm) noexcept
 
     bpm = newBpm;
     ratesSnapshot = -1;
-    samplesPerBeat = 60.0 / bpm * spec.sampleRate;
+    samplesPerBeat = 60.0 / bpm * setup.sampleRate;
     dirty = true;
 }
 
@@ -82,7 +82,7 @@ double StepClock::stepLengthTicks (int division, int clockType) noexcept
 
 void StepClock::updateRates() noexcept
 {
-    samplesPerBeat = spec.sampleRate / (bpm / 60.0);
+    samplesPerBeat = setup.sampleRate / (bpm / 60.0);
 
     const auto secondsPerCycle = 60.0 / bpm * quartersPerBar * cycleLengthBars (settings.division);
     rate = 1.0 / secondsPerCycle * rateMultiplier (settings.type) * inverseSampleRate;

@@ -41,7 +41,7 @@ public:
 
     StepClock() noexcept;
 
-    void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
+    void prepare (const juce::dsp::ProcessSpec& setup) noexcept;
 
     /** A new host tempo. Zero, negative or non-finite tempos keep the last usable one. */
     void setBpm (double newBpm) noexcept;
@@ -87,7 +87,7 @@ public:
 private:
     static int clampDivision (int division) noexcept { return juce::jlimit (0, numDivisions - 1, division); }
 
-    juce::dsp::ProcessSpec spec { 44100.0, 0, 0 };
+    juce::dsp::ProcessSpec setup { 44100.0, 0, 0 };
     Settings settings;
 
     double phase = 0.0;        // cycles; fractional part = position in the cycle; < 0 before the song start

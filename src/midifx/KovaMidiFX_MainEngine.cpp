@@ -353,12 +353,12 @@ KovaMidiFX_MainEngine::~KovaMidiFX_MainEngine()
     orderValue.removeListener (this);
 }
 
-void KovaMidiFX_MainEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+void KovaMidiFX_MainEngine::prepare (const juce::dsp::ProcessSpec& newSetup)
 {
-    spec = newSpec;
+    setup = newSetup;
 
     for (auto* effect : effectsByType)
-        effect->prepare (newSpec);
+        effect->prepare (newSetup);
 }
 
 void KovaMidiFX_MainEngine::reset()

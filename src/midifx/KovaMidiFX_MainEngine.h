@@ -143,7 +143,7 @@ public:
     ~KovaMidiFX_MainEngine() override;
 
     /** Prepares the nine effects. */
-    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void prepare (const juce::dsp::ProcessSpec& setup) override;
 
     /** Resets the note echo, MIDI controller and CC effects and forgets the sounding added notes
         without writing note-offs. */

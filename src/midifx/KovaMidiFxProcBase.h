@@ -111,7 +111,7 @@ protected:
     }
 
     /** Kept by the effects that need it in their prepare. */
-    juce::dsp::ProcessSpec spec {};
+    juce::dsp::ProcessSpec setup {};
 
     /** One reference on the shared depth curves for the effect's whole life. */
     ModDepthCurvesRef depthCurves;

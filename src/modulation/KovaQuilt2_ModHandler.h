@@ -12,7 +12,7 @@ class KovaQuilt2_ModHandler : public KovaProcBase
 public:
     KovaQuilt2_ModHandler() = default;
 
-    void prepare (const juce::dsp::ProcessSpec& newSpec) override { spec = newSpec; }
+    void prepare (const juce::dsp::ProcessSpec& newSetup) override { setup = newSetup; }
     void reset() override {}
 
     void setBpm (double) noexcept {}

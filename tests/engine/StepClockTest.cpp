@@ -8,7 +8,7 @@
 
 namespace
 {
-juce::dsp::ProcessSpec specFor (double sampleRate, int maxBlock = 4096)
+juce::dsp::ProcessSpec setupFor (double sampleRate, int maxBlock = 4096)
 {
     return { sampleRate, (juce::uint32) maxBlock, 1 };
 }
@@ -18,7 +18,7 @@ struct ClockFixture
     ClockFixture (double sampleRate, double bpm, StepClock::Settings s)
         : settings (s)
     {
-        clock.prepare (specFor (sampleRate));
+        clock.prepare (setupFor (sampleRate));
         clock.setBpm (bpm);
         phases.prepare (4096);
         clock.renderPhases (phases, 0.0, 0, settings, 1);
@@ -111,7 +111,7 @@ TEST (StepClock, NegativeSongPositionGivesNoPositionUntilZero)
 TEST (StepClock, MissingOrZeroTempoKeepsTheLastUsableTempo)
 {
     StepClock clock;
-    clock.prepare (specFor (48000));
+    clock.prepare (setupFor (48000));
     clock.setBpm (0.0);
     EXPECT_EQ (clock.getBpm(), StepClock::fallbackBpm);
 
@@ -165,7 +165,7 @@ protected:
         const double startPpq = -0.7; // more than one cycle before the song start
 
         StepClock clock;
-        clock.prepare (specFor (sampleRate, blockSize));
+        clock.prepare (setupFor (sampleRate, blockSize));
         clock.setBpm (bpm);
         PhaseBlock phases;
         phases.prepare (blockSize);

@@ -16,7 +16,7 @@ class KovaQuilt2_ParkedSeqEngine : public KovaSeqEngBase
 public:
     explicit KovaQuilt2_ParkedSeqEngine (ParamsType& stateToRead) noexcept : state (stateToRead) {}
 
-    void prepare (const juce::dsp::ProcessSpec& newSpec) override { spec = newSpec; }
+    void prepare (const juce::dsp::ProcessSpec& newSetup) override { setup = newSetup; }
     void reset() override {}
 
     void setModulationBlock (juce::dsp::AudioBlock<float> block) override { modulationBlock = block; }
