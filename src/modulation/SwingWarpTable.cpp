@@ -31,7 +31,7 @@ void SwingWarpTable::rebuild() noexcept
         const auto p = e - q;                                               // pair index
         const auto h = 2.0 * q;                                             // position in the pair, in steps
 
-        // Piecewise-linear through (0, pairStart), (J, boundary), (2, pairEnd).
+        // Two straight lines: through (0, pairStart), (J, boundary) and (2, pairEnd).
         const auto l = h >= j ? boundary + (h - j) / (pairEnd - j) * (pairEnd - boundary)
                               : pairStart + h / j * (boundary - pairStart);
 
