@@ -7,7 +7,6 @@ using namespace EngineHarness;
 
 namespace
 {
-    constexpr int hostBlock = 512;
     constexpr juce::int64 oneBar = 16 * samplesPerSixteenthAt120;
 }
 
@@ -137,8 +136,7 @@ TEST (MainEngineControls, AllNotesOffRequestClearsTheBlockAndSilencesTheChannel)
     EXPECT_TRUE (std::none_of (h.host.getCaptured().begin() + (long) sweepEnd, h.host.getCaptured().end(),
                                [] (const auto& e) { return e.message.isNoteOff() && e.message.getNoteNumber() == 0; }));
 
-    h.transport().playing = false;
-    h.play (3 * hostBlock, hostBlock);
+    stopAndRelease (h);
     const auto ledger = h.notes();
     EXPECT_TRUE (ledger.faults.empty()) << ledger.describeFaults();
     EXPECT_EQ (ledger.notes.size(), 4u + 16u);
@@ -187,8 +185,7 @@ TEST_P (MainEngineBypass, EndsTheSoundingNotesOnceWhenItBegins)
     // Back from bypass, it plays on and leaves nothing hanging.
     const auto resumeFrom = h.host.getCaptured().size();
     h.play (oneBar, hostBlock);
-    h.transport().playing = false;
-    h.play (3 * hostBlock, hostBlock);
+    stopAndRelease (h);
     heard.insert (heard.end(), h.host.getCaptured().begin() + (long) resumeFrom, h.host.getCaptured().end());
 
     const auto ledger = readNotes (heard);

@@ -8,15 +8,6 @@ using namespace EngineHarness;
 
 namespace
 {
-    constexpr int hostBlock = 512;
-
-    /** Stops the transport and plays the three stopped blocks after which every note has ended. */
-    void stopAndRelease (EngineHost& h)
-    {
-        h.transport().playing = false;
-        h.play (3 * hostBlock, hostBlock);
-    }
-
     void expectOnGrid (EngineHost& h, const SoundedNote& n, double bpm)
     {
         const auto late = h.samplesAfterSixteenth (n.on);

@@ -7,10 +7,8 @@ using namespace EngineHarness;
 
 namespace
 {
-    constexpr int hostBlock = 512;
     constexpr int snapshotKeyBase = 36; // the settings' default "midimap_snap"
     constexpr int triggerKey = 48;      // "midimap_trig"
-    constexpr int transposeKeyBase = 60; // "midimap_tp"
 
     /** Every cell of snapshot s sounds 48 + s, so a note names the snapshot it came from. */
     void giveEachSnapshotItsPitch (EngineHost& h)
@@ -185,8 +183,7 @@ TEST_P (MainEngineTriggerRestart, EveryTransportStartWaitsForTheKey)
     h.play (4 * samplesPerSixteenthAt120, hostBlock);
     ASSERT_EQ (h.notes().notes.size(), 4u);
 
-    h.transport().playing = false;
-    h.play (3 * hostBlock, hostBlock);
+    stopAndRelease (h);
     h.transport().playing = true;
     h.transport().ppqPosition = 0.0;
     const auto restart = h.host.getTimelinePosition();
