@@ -2,6 +2,7 @@
 // the three trigger modes and the transpose keys.
 
 #include "engine/EngineHarnessSupport.h"
+#include "support/CaseName.h"
 
 using namespace EngineHarness;
 
@@ -167,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P (
         TriggerCase { "retriggerKeyUpsOnly", true, 2, { { 1000, false }, { 7777, false } }, {} },
         TriggerCase { "triggerOff", false, 0, { { 24 * 512, true } },
                       { stepOnset (0), stepOnset (1), stepOnset (2), stepOnset (3), stepOnset (4), stepOnset (5), stepOnset (6), stepOnset (7) } }),
-    [] (const auto& testCase) { return std::string (testCase.param.name); });
+    caseName);
 
 namespace
 {
@@ -248,4 +249,4 @@ INSTANTIATE_TEST_SUITE_P (MainEngineKeys, MainEngineTransposeKeys,
                                              TransposeKeyCase { "keyOnTheNote", true, 0, 5, 5 },
                                              TransposeKeyCase { "keyAfterTheNote", true, 1, 0, 5 },
                                              TransposeKeyCase { "keysOff", false, -200, 0, 0 }),
-                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+                          caseName);
