@@ -7,6 +7,7 @@
 #include "harness/HostHarness.h"
 #include "midifx/MidiFxUnitType.h"
 #include "support/MessageLoop.h"
+#include "support/OpenEditor.h"
 
 #include <atomic>
 #include <thread>
@@ -32,16 +33,6 @@ namespace
     struct TimersFixture : public ::testing::Test,
                            public PluginInstance
     {
-    };
-
-    /** Closes an editor as a host does: the processor hears of it first. */
-    struct EditorCloser
-    {
-        void operator() (juce::AudioProcessorEditor* editor) const
-        {
-            editor->processor.editorBeingDeleted (editor);
-            delete editor;
-        }
     };
 
     /** Counts the whole-component repaints of the component it is attached to. */
@@ -137,7 +128,7 @@ TEST_F (TimersFixture, AnOpenEditorIsToldToReloadAfterARestoreOnly)
     PluginInstance source;
     const auto state = source.host.saveState();
 
-    const std::unique_ptr<juce::AudioProcessorEditor, EditorCloser> editor (processor.createEditorIfNeeded());
+    const OpenEditor editor (processor.createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);
     editor->setVisible (true);
     auto* counter = new RepaintCounter();

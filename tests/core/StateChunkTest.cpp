@@ -3,6 +3,7 @@
 #include "core/KovaStateChunk.h"
 #include "core/Kovastrata2_freeAudioProcessor.h"
 #include "harness/HostHarness.h"
+#include "support/CaseName.h"
 
 namespace
 {
@@ -319,7 +320,7 @@ TEST_P (BadChunkTest, ChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P (StateChunk, BadChunkTest, ::testing::ValuesIn (badChunks),
-                          [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
+                          caseName);
 
 TEST_F (StateFixture, ACountPastTheEndReadsTheBytesPresent)
 {

@@ -22,6 +22,8 @@ namespace EngineHarness
 {
     constexpr double sampleRate = 48000.0;
     constexpr int samplesPerSixteenthAt120 = 6000; // 48000 Hz, 120 BPM
+    constexpr int hostBlock = 512;
+    constexpr int transposeKeyBase = 60; // "midimap_tp"
 
     /** Cell pitches that tell the cells apart: cell c sounds 48 + pitches[c]. */
     constexpr std::array<int, 7> distinctPitches { 0, 2, 4, 5, 7, 9, 11 };
@@ -48,16 +50,6 @@ namespace EngineHarness
         std::vector<SoundedNote> notes; // in note-on order
         std::vector<juce::String> faults;
         int mostSoundingOnOneChannel = 0;
-
-        std::vector<juce::int64> onsets() const
-        {
-            std::vector<juce::int64> result;
-
-            for (const auto& n : notes)
-                result.push_back (n.on);
-
-            return result;
-        }
 
         std::vector<int> keys() const
         {
@@ -122,7 +114,7 @@ namespace EngineHarness
     class EngineHost
     {
     public:
-        explicit EngineHost (int preparedBlockSize = 512)
+        explicit EngineHost (int preparedBlockSize = hostBlock)
             : host (sampleRate, preparedBlockSize),
               processor (host.getProcessorAs<Kovastrata2_freeAudioProcessor>())
         {
@@ -163,7 +155,7 @@ namespace EngineHarness
             auto events = host.processBlock (numSamples);
             const auto& t = host.transport;
             const auto advance = t.playing ? numSamples / sampleRate * t.bpm / 60.0 : 0.0;
-            blocks.push_back ({ start, numSamples, t.ppqPosition - advance, t.bpm, t.playing });
+            blocks.push_back ({ start, numSamples, t.ppqPosition - advance, t.bpm });
             return events;
         }
 
@@ -187,20 +179,20 @@ namespace EngineHarness
         /** The host's song position at an absolute sample (quarters, unwrapped within a block). */
         double positionAt (juce::int64 sample) const
         {
-            for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
-                if (sample >= it->start && sample < it->start + it->length)
-                    return it->ppq + (double) (sample - it->start) * it->bpm / 60.0 / sampleRate;
-
-            ADD_FAILURE() << "no block holds sample " << sample;
-            return 0.0;
+            const auto* b = blockHolding (sample);
+            return b != nullptr ? b->positionOf (sample) : 0.0;
         }
 
         /** How many samples a sample lies after the nearest sixteenth of the host's song position. */
         double samplesAfterSixteenth (juce::int64 sample) const
         {
-            const auto sixteenths = positionAt (sample) * 4.0;
-            const auto& b = blockAt (sample);
-            return (sixteenths - std::round (sixteenths)) * 60.0 / b.bpm / 4.0 * sampleRate;
+            const auto* b = blockHolding (sample);
+
+            if (b == nullptr)
+                return 0.0;
+
+            const auto sixteenths = b->positionOf (sample) * 4.0;
+            return (sixteenths - std::round (sixteenths)) * 60.0 / b->bpm / 4.0 * sampleRate;
         }
 
         NoteLedger notes() const { return readNotes (host.getCaptured()); }
@@ -214,20 +206,31 @@ namespace EngineHarness
             int length;
             double ppq;
             double bpm;
-            bool playing;
+
+            bool holds (juce::int64 sample) const { return sample >= start && sample < start + length; }
+            double positionOf (juce::int64 sample) const { return ppq + (double) (sample - start) * bpm / 60.0 / sampleRate; }
         };
 
-        const BlockRecord& blockAt (juce::int64 sample) const
+        /** The last block played that holds the sample; a test failure when none does. */
+        const BlockRecord* blockHolding (juce::int64 sample) const
         {
             for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
-                if (sample >= it->start && sample < it->start + it->length)
-                    return *it;
+                if (it->holds (sample))
+                    return &*it;
 
-            return blocks.back();
+            ADD_FAILURE() << "no block holds sample " << sample;
+            return nullptr;
         }
 
         std::vector<BlockRecord> blocks;
     };
+
+    /** Stops the transport and plays the three stopped blocks after which every note has ended. */
+    inline void stopAndRelease (EngineHost& h)
+    {
+        h.transport().playing = false;
+        h.play (3 * hostBlock, hostBlock);
+    }
 
     /** Where a note-on may lie around its sixteenth, in samples. Step k of the cycle begins where
         the phase reaches k / 15.998, a little after k / 16: (16 / 15.998 - 1) of a step per step,

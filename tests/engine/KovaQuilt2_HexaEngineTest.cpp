@@ -8,6 +8,7 @@
 #include "engine/KovaQuilt2_HexaEngine.h"
 #include "engine/ModSourceBuffer.h"
 #include "engine/SeqCtrlParams.h"
+#include "support/CaseName.h"
 
 namespace
 {
@@ -88,9 +89,6 @@ namespace
         std::atomic<int> display { -1 };
         ModDepthCurvesRef curves;
     };
-
-    /** Names a parameterised case after its `name` field. */
-    constexpr auto caseName = [] (const auto& testInfo) { return std::string (testInfo.param.name); };
 
     void expectRest (const NoteEvent& e)
     {

@@ -39,7 +39,6 @@ namespace
             }
         }
 
-        ModDepthCurvesRef curves;
         ModSourceBuffer buffer;
         NullEngine engine;
     };

@@ -2,12 +2,12 @@
 // bypass, and a host that reports no usable tempo.
 
 #include "engine/EngineHarnessSupport.h"
+#include "support/CaseName.h"
 
 using namespace EngineHarness;
 
 namespace
 {
-    constexpr int hostBlock = 512;
     constexpr juce::int64 oneBar = 16 * samplesPerSixteenthAt120;
 }
 
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P (MainEngineControls, MainEngineAutomation,
                                                                               { "hexa_pitch7", 12.0f } }, 1, 1 },
                                              AutomationCase { "midiChannel", { { "seq_midich", 6.0f } }, 0, 7 },
                                              AutomationCase { "pitchShift", { { "seq_pshift", -12.0f } }, -12, 1 }),
-                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+                          caseName);
 
 //==============================================================================
 // The rack runs transpose, octave and scale in that order by default.
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P (MainEngineControls, MainEngineRack,
                                              RackCase { "both", -3.0f, 2.0f, identity, 69 },
                                              // transposed first, then octave, then forced into the scale: 48 + 1 + 12 = 61 -> 60
                                              RackCase { "scaleLast", 1.0f, 1.0f, sharpsDown, 60 }),
-                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+                          caseName);
 
 //==============================================================================
 TEST (MainEngineControls, AllNotesOffRequestClearsTheBlockAndSilencesTheChannel)
@@ -137,8 +137,7 @@ TEST (MainEngineControls, AllNotesOffRequestClearsTheBlockAndSilencesTheChannel)
     EXPECT_TRUE (std::none_of (h.host.getCaptured().begin() + (long) sweepEnd, h.host.getCaptured().end(),
                                [] (const auto& e) { return e.message.isNoteOff() && e.message.getNoteNumber() == 0; }));
 
-    h.transport().playing = false;
-    h.play (3 * hostBlock, hostBlock);
+    stopAndRelease (h);
     const auto ledger = h.notes();
     EXPECT_TRUE (ledger.faults.empty()) << ledger.describeFaults();
     EXPECT_EQ (ledger.notes.size(), 4u + 16u);
@@ -187,8 +186,7 @@ TEST_P (MainEngineBypass, EndsTheSoundingNotesOnceWhenItBegins)
     // Back from bypass, it plays on and leaves nothing hanging.
     const auto resumeFrom = h.host.getCaptured().size();
     h.play (oneBar, hostBlock);
-    h.transport().playing = false;
-    h.play (3 * hostBlock, hostBlock);
+    stopAndRelease (h);
     heard.insert (heard.end(), h.host.getCaptured().begin() + (long) resumeFrom, h.host.getCaptured().end());
 
     const auto ledger = readNotes (heard);
@@ -294,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P (MainEngineControls, MainEngineUnusableTempo,
                                              TempoCase { "missingFromTheStart", 0.0, true, 120.0 },
                                              TempoCase { "zeroAfter90", 90.0, false, 90.0 },
                                              TempoCase { "missingAfter90", 90.0, true, 90.0 }),
-                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+                          caseName);
 
 //==============================================================================
 // An empty block while the transport plays produces nothing and leaves the step state alone.

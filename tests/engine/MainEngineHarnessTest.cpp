@@ -3,20 +3,12 @@
 // start-position catch-up.
 
 #include "engine/EngineHarnessSupport.h"
+#include "support/CaseName.h"
 
 using namespace EngineHarness;
 
 namespace
 {
-    constexpr int hostBlock = 512;
-
-    /** Stops the transport and plays the three stopped blocks after which every note has ended. */
-    void stopAndRelease (EngineHost& h)
-    {
-        h.transport().playing = false;
-        h.play (3 * hostBlock, hostBlock);
-    }
-
     void expectOnGrid (EngineHost& h, const SoundedNote& n, double bpm)
     {
         const auto late = h.samplesAfterSixteenth (n.on);
@@ -283,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineClock,
                                              ClockCase { "eighths", 6, 0, 0.5f, 1.0 },
                                              ClockCase { "fullShuffle", 7, 0, 1.0f, 1.5 * 0.77 + 0.3 },
                                              ClockCase { "noShuffle", 7, 0, 0.0f, 1.5 * 0.23 + 0.3 }),
-                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+                          caseName);
 
 // A block that crosses two step boundaries fires only the later step, at its first sample.
 TEST (MainEngineHarness, ABlockCrossingTwoStepsPlaysOnlyTheLater)
@@ -391,7 +383,7 @@ namespace
 }
 
 INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineTransportScripts, ::testing::ValuesIn (transportScripts),
-                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+                          caseName);
 
 //==============================================================================
 TEST (MainEngineHarness, TheThirdStoppedBlockEndsTheSoundingNotes)
@@ -507,7 +499,7 @@ INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineLoops,
                                              LoopCase { "halfBar", 0.0, 2.0, hostBlock },
                                              LoopCase { "barAndAHalfFromBeat2", 1.0, 7.0, hostBlock },
                                              LoopCase { "tenStepsFromMidBar", 2.5, 5.0, 256 }),
-                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+                          caseName);
 
 TEST (MainEngineHarness, BlocksLongerThanPreparedWrapTheLoopInEverySlice)
 {
@@ -626,7 +618,7 @@ INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineHostStartSync,
                                              StartSyncCase { "laterOffTheBeat", true, 2.5, 3.0 },
                                              StartSyncCase { "laterJustAfterABeat", true, 5.02, 5.02 },
                                              StartSyncCase { "laterJustPastTheWindow", true, 5.1, 6.0 }),
-                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+                          caseName);
 
 //==============================================================================
 // "seq_clkstrthostsync": a start inside the cycle walks the sequence silently up to the step it

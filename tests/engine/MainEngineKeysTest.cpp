@@ -2,15 +2,14 @@
 // the three trigger modes and the transpose keys.
 
 #include "engine/EngineHarnessSupport.h"
+#include "support/CaseName.h"
 
 using namespace EngineHarness;
 
 namespace
 {
-    constexpr int hostBlock = 512;
     constexpr int snapshotKeyBase = 36; // the settings' default "midimap_snap"
     constexpr int triggerKey = 48;      // "midimap_trig"
-    constexpr int transposeKeyBase = 60; // "midimap_tp"
 
     /** Every cell of snapshot s sounds 48 + s, so a note names the snapshot it came from. */
     void giveEachSnapshotItsPitch (EngineHost& h)
@@ -169,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P (
         TriggerCase { "retriggerKeyUpsOnly", true, 2, { { 1000, false }, { 7777, false } }, {} },
         TriggerCase { "triggerOff", false, 0, { { 24 * 512, true } },
                       { stepOnset (0), stepOnset (1), stepOnset (2), stepOnset (3), stepOnset (4), stepOnset (5), stepOnset (6), stepOnset (7) } }),
-    [] (const auto& testCase) { return std::string (testCase.param.name); });
+    caseName);
 
 namespace
 {
@@ -185,8 +184,7 @@ TEST_P (MainEngineTriggerRestart, EveryTransportStartWaitsForTheKey)
     h.play (4 * samplesPerSixteenthAt120, hostBlock);
     ASSERT_EQ (h.notes().notes.size(), 4u);
 
-    h.transport().playing = false;
-    h.play (3 * hostBlock, hostBlock);
+    stopAndRelease (h);
     h.transport().playing = true;
     h.transport().ppqPosition = 0.0;
     const auto restart = h.host.getTimelinePosition();
@@ -251,4 +249,4 @@ INSTANTIATE_TEST_SUITE_P (MainEngineKeys, MainEngineTransposeKeys,
                                              TransposeKeyCase { "keyOnTheNote", true, 0, 5, 5 },
                                              TransposeKeyCase { "keyAfterTheNote", true, 1, 0, 5 },
                                              TransposeKeyCase { "keysOff", false, -200, 0, 0 }),
-                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+                          caseName);

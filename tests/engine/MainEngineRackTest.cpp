@@ -9,7 +9,6 @@ using namespace EngineHarness;
 
 namespace
 {
-    constexpr int transposeKeyBase = 60; // "midimap_tp"
     constexpr int numChanges = 600;
 
     const char* const scaleTexts[] { "SCALE:0 1 2 3 4 5 6 7 8 9 10 11",

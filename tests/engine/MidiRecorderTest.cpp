@@ -9,7 +9,7 @@
 #include "engine/MidiRecorder.h"
 #include "engine/MidiTakeFile.h"
 #include "engine/PhaseBlock.h"
-#include "midifx/OtherThreadLock.h"
+#include "support/OtherThreadLock.h"
 #include "support/ScratchFolder.h"
 
 namespace

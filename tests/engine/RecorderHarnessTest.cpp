@@ -10,6 +10,7 @@
 #include "core/Kovastrata2_freeAudioProcessor.h"
 #include "engine/MidiTakeFile.h"
 #include "harness/HostHarness.h"
+#include "support/CaseName.h"
 #include "support/ScratchFolder.h"
 
 // The recorder checked end to end: the plug-in plays in a headless host, and the take it records
@@ -375,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P (Transports,
                                              TakeCase { "FromBetweenBeats", 48000.0, 256, 256, 140.0, 3, 2.5, 1.0f },
                                              TakeCase { "BlocksLargerThanPrepared", 96000.0, 256, 1000, 133.0, 1, 0.0, 0.0f },
                                              TakeCase { "LengthZeroIs128Bars", 48000.0, 512, 512, 300.0, 0, 0.0, 1.0f }),
-                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+                          caseName);
 
 //==============================================================================
 // Stopping before the take is complete publishes the shorter take once the engine's stop

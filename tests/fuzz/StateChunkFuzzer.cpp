@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 /** Opens the processor's first-load window again, as a fresh instance has it. */
 struct StateFuzzerAccess

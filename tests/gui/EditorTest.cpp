@@ -3,32 +3,11 @@
 #include "core/Kovastrata2_freeAudioProcessor.h"
 #include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
 #include "harness/HostHarness.h"
-
-namespace juce
-{
-    // JUCE's Linux message loop; its plug-in wrappers declare it the same way.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+#include "support/MessageLoop.h"
+#include "support/OpenEditor.h"
 
 namespace
 {
-    void dispatchPendingMessages()
-    {
-        while (juce::dispatchNextMessageOnSystemQueue (true)) {}
-    }
-
-    /** Closes the window as a host's wrapper does: it tells the processor before deleting it. */
-    struct HostClosesEditor
-    {
-        void operator() (juce::AudioProcessorEditor* editor) const
-        {
-            editor->processor.editorBeingDeleted (editor);
-            delete editor;
-        }
-    };
-
-    using OpenEditor = std::unique_ptr<juce::AudioProcessorEditor, HostClosesEditor>;
-
     struct EditorFixture : public ::testing::Test
     {
         HostHarness host { 48000.0, 512 };

@@ -3,6 +3,7 @@
 #include "HarnessPlayer.h"
 #include "HostedStateChunk.h"
 #include "HostedPluginTest.h"
+#include "support/CaseName.h"
 
 #include <algorithm>
 
@@ -234,4 +235,4 @@ TEST_P (HostedNotesTest, TheWholeStateTravelsIntoAFreshInstance)
 }
 
 INSTANTIATE_TEST_SUITE_P (BuiltPlugin, HostedNotesTest, ::testing::ValuesIn (notesCases),
-                          [] (const auto& caseInfo) { return std::string (caseInfo.param.label); });
+                          caseLabel);

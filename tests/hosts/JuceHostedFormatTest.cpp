@@ -2,6 +2,7 @@
 
 #include "HostedPluginTest.h"
 #include "PluginExpectations.h"
+#include "support/CaseName.h"
 
 namespace
 {
@@ -166,4 +167,4 @@ TEST_P (HostedFormatTest, StateCarriesAChangedParameterIntoAFreshInstance)
 }
 
 INSTANTIATE_TEST_SUITE_P (BuiltPlugin, HostedFormatTest, ::testing::ValuesIn (formatCases),
-                          [] (const auto& caseInfo) { return std::string (caseInfo.param.label); });
+                          caseLabel);

@@ -1,6 +1,6 @@
 #include "midifx/KovaMidiFX_ScalerEngine.h"
 
-#include "midifx/OtherThreadLock.h"
+#include "support/OtherThreadLock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "midifx/MidiFxScaleData.h"
 
-#include "midifx/OtherThreadLock.h"
+#include "support/OtherThreadLock.h"
 
 #include <gtest/gtest.h>
 

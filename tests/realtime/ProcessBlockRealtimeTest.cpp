@@ -3,7 +3,7 @@
 #include "RealtimeGuard.h"
 #include "core/Kovastrata2_freeAudioProcessor.h"
 #include "harness/HostHarness.h"
-#include "midifx/OtherThreadLock.h"
+#include "support/OtherThreadLock.h"
 
 namespace
 {

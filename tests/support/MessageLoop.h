@@ -30,3 +30,9 @@ inline void runMessageLoopFor (int milliseconds)
 {
     runMessageLoopUntil ([] { return false; }, milliseconds);
 }
+
+/** Dispatches every message and timer callback that is pending now. */
+inline void dispatchPendingMessages()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+}
