@@ -181,22 +181,16 @@ void KovaQuilt2_MainEngine::renderBlock (const juce::MidiBuffer&,
         catchUp (step, stepTicks, blockSnapshot, control, numSamples);
     }
 
-    noteEvents.clear();
-    auto fired = step.fired;
-    auto noAdvance = false;
-    auto offset = step.offset;
     const auto resetCount = (int) control[SeqCtrlGroup::reset].value.load();
+    const auto outcome = stepPlayedEngine (step, stepTicks, resetCount, blockSnapshot, control, numSamples);
 
-    hexaEngine().step (noteEvents, fired, noAdvance, step.index, clock.getSamplesPerTick(), cycleCount,
-                       currentStepDisplay, stepTicks, offset, stepCounter, resetCount, blockSnapshot, control, numSamples);
-
-    if (fired)
+    if (outcome.fired)
     {
         chainerPositionDisplay = sources.chainer.on ? chainerPosition() : noStep;
         stopCountdownArmed = true;
         stopCountdown = stopCountdownSamples;
 
-        if (! noAdvance)
+        if (! outcome.noAdvance)
             ++stepCounter;
 
         if (step.index == 15)
@@ -481,17 +475,22 @@ void KovaQuilt2_MainEngine::catchUp (const FiredStep& step, double stepTicks, in
     const auto resetCount = (int) control[SeqCtrlGroup::reset].value.load();
 
     for (int i = 0; i < steps; ++i)
-    {
-        noteEvents.clear();
-        auto fired = step.fired;
-        auto noAdvance = false;
-        auto offset = step.offset;
-        hexaEngine().step (noteEvents, fired, noAdvance, step.index, clock.getSamplesPerTick(), cycleCount,
-                           currentStepDisplay, stepTicks, offset, stepCounter, resetCount, snapshot, control, numSamples);
-    }
+        stepPlayedEngine (step, stepTicks, resetCount, snapshot, control, numSamples);
 
     noteEvents.clear();
     stepCounter = steps;
+}
+
+KovaQuilt2_MainEngine::StepOutcome KovaQuilt2_MainEngine::stepPlayedEngine (const FiredStep& step, double stepTicks, int resetCount,
+                                                                           int snapshot, const SeqCtrlSnapshot& control,
+                                                                           int numSamples) noexcept
+{
+    noteEvents.clear();
+    StepOutcome outcome { step.fired, false };
+    auto offset = step.offset;
+    hexaEngine().step (noteEvents, outcome.fired, outcome.noAdvance, step.index, clock.getSamplesPerTick(), cycleCount,
+                       currentStepDisplay, stepTicks, offset, stepCounter, resetCount, snapshot, control, numSamples);
+    return outcome;
 }
 
 void KovaQuilt2_MainEngine::renderStopped (juce::MidiBuffer& midiOut, int numSamples) noexcept

@@ -132,6 +132,17 @@ private:
     void applyTrigger (const juce::Array<MidiMapEvent>& mapEvents, FiredStep& step, int mode) noexcept;
     void catchUp (const FiredStep& step, double stepTicks, int snapshot, const SeqCtrlSnapshot& control, int numSamples) noexcept;
 
+    /** What one step of the played engine reports back. */
+    struct StepOutcome
+    {
+        bool fired = false;     // a step sounded (an engine sounding a sub-step sets it)
+        bool noAdvance = false; // the sounded event does not advance the step counter
+    };
+
+    /** Clears the note list and lets the played engine write one step into it. */
+    StepOutcome stepPlayedEngine (const FiredStep& step, double stepTicks, int resetCount, int snapshot,
+                                  const SeqCtrlSnapshot& control, int numSamples) noexcept;
+
     const Sources sources;
     ModDepthCurvesRef depthCurves;
     KovaSeqEngBase& hexaEngine() noexcept { return *engines[hexaEngineIndex]; }
