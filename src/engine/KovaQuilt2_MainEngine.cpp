@@ -296,16 +296,9 @@ bool KovaQuilt2_MainEngine::decideStart (double p) noexcept
         }
     }
 
-    if (start)
-    {
-        clock.syncToPpq (p);
-
-        if (resetOnStart)
-        {
-            reset();
-            clock.syncToPpq (p);
-        }
-    }
+    // No clock sync here: renderPhases syncs the phase to this position before anything reads it.
+    if (start && resetOnStart)
+        reset();
 
     return start;
 }
