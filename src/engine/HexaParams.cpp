@@ -148,14 +148,14 @@ namespace
     juce::String activeKey (const char* base, int n)                { return juce::String (base) + "_modactivestate" + juce::String (n); }
     juce::String slotKey (const char* base, const char* kind, int m) { return juce::String (base) + kind + juce::String (m); }
 
-    // Saved states are untrusted: a number that is not finite reads as the fallback, a source
-    // outside 0..12 is limited to it (it indexes the modulation buffer), a depth to -1..1.
+    // Saved states are untrusted: a number that is not finite reads as the fallback; sources and
+    // depths are limited by SnapshotTrees.
     double finiteOr (double value, double fallback) noexcept { return std::isfinite (value) ? value : fallback; }
 
     double readDouble (const juce::ValueTree& t, const juce::String& k, double fallback) { return finiteOr ((double) t.getProperty (k, fallback), fallback); }
     bool readBool (const juce::ValueTree& t, const juce::String& k)                     { return (bool) t.getProperty (k, false); }
-    int readSource (const juce::ValueTree& t, const juce::String& k)                    { return juce::jlimit (0, ModSourceBuffer::numChannels, t.getProperty (k, 0).toString().getIntValue()); }
-    float readDepth (const juce::ValueTree& t, const juce::String& k)                   { return (float) juce::jlimit (-1.0, 1.0, finiteOr (t.getProperty (k, 0).toString().getDoubleValue(), 0.0)); }
+    using SnapshotTrees::readSource;
+    using SnapshotTrees::readDepth;
 
     /** One one-slot weight entry: value, flag, source, depth, under "base"+n. */
     void writeWeight (juce::ValueTree& t, const char* base, int n, const Snap& s, HexaGroup g)

@@ -10,6 +10,13 @@ namespace
     constexpr double loopNearEnd = 0.05;        // quarter notes before the loop end at which the wrap is armed
     constexpr double wrapLookAhead = 0.015;     // cycles past the wrapped phase at which the loop's first step is sought
     constexpr int maxNoteEvents = 100;
+
+    // The MIDI trigger's modes as MidiTriggerSettings stores them, and the value that stands for
+    // "trigger off" within a block.
+    constexpr int triggerOff = -1;
+    constexpr int toggleTrigger = 0;  // each key-down starts or stops the sequence
+    constexpr int gateTrigger = 1;    // the sequence runs while the key is held
+    constexpr int restartTrigger = 2; // each key-down plays one step
     constexpr size_t maxEchoNoteOffs = 256;
 
     int stepOfPhase (double phase) noexcept
@@ -171,32 +178,28 @@ void KovaQuilt2_MainEngine::renderBlock (const juce::MidiBuffer&,
         hexaEngine().reset();
     }
 
-    const auto& trigger = sources.trigger;
-    const auto triggerMode = trigger.on ? trigger.mode.load() : -1;
+    // The trigger settings are read once, so that the step decision and the note output agree
+    // even when the settings change during the block.
+    const auto triggerOn = sources.trigger.on.load();
+    const auto triggerMode = triggerOn ? sources.trigger.mode.load() : triggerOff;
     applyTrigger (mapEvents, step, triggerMode);
 
-    if (triggerMode == -1 && catchUpPending)
+    if (triggerMode == triggerOff && catchUpPending)
     {
         catchUpPending = false;
         catchUp (step, stepTicks, blockSnapshot, control, numSamples);
     }
 
-    noteEvents.clear();
-    auto fired = step.fired;
-    auto noAdvance = false;
-    auto offset = step.offset;
     const auto resetCount = (int) control[SeqCtrlGroup::reset].value.load();
+    const auto outcome = stepPlayedEngine (step, stepTicks, resetCount, blockSnapshot, control, numSamples);
 
-    hexaEngine().step (noteEvents, fired, noAdvance, step.index, clock.getSamplesPerTick(), cycleCount,
-                       currentStepDisplay, stepTicks, offset, stepCounter, resetCount, blockSnapshot, control, numSamples);
-
-    if (fired)
+    if (outcome.fired)
     {
         chainerPositionDisplay = sources.chainer.on ? chainerPosition() : noStep;
         stopCountdownArmed = true;
         stopCountdown = stopCountdownSamples;
 
-        if (! noAdvance)
+        if (! outcome.noAdvance)
             ++stepCounter;
 
         if (step.index == 15)
@@ -207,7 +210,7 @@ void KovaQuilt2_MainEngine::renderBlock (const juce::MidiBuffer&,
     rack.renderBlock (midiOut, noteEvents, modBlock, mapEvents, channel, clock.getSamplesPerBeat(), numSamples);
     // Every playing block hands its list on, the rest of a block without a step included: each
     // rest stretches a held slur by a sixteenth, so that it lasts until the next sounding note.
-    tracker.emitNotes (midiOut, noteEvents, trigger.on, trigger.mode, triggerRunning, clock.getSamplesPerTick(), numSamples);
+    tracker.emitNotes (midiOut, noteEvents, triggerOn, triggerMode, triggerRunning, clock.getSamplesPerTick(), numSamples);
 
     noteOffs.clear();
     echoNoteOffs.clear();
@@ -293,16 +296,9 @@ bool KovaQuilt2_MainEngine::decideStart (double p) noexcept
         }
     }
 
-    if (start)
-    {
-        clock.syncToPpq (p);
-
-        if (resetOnStart)
-        {
-            reset();
-            clock.syncToPpq (p);
-        }
-    }
+    // No clock sync here: renderPhases syncs the phase to this position before anything reads it.
+    if (start && resetOnStart)
+        reset();
 
     return start;
 }
@@ -453,12 +449,12 @@ void KovaQuilt2_MainEngine::applyTrigger (const juce::Array<MidiMapEvent>& mapEv
     if (last != nullptr)
     {
         if (last->isOn == 1)
-            triggerRunning = mode == 0 ? ! triggerRunning : true;
-        else if (mode == 1)
+            triggerRunning = mode == toggleTrigger ? ! triggerRunning : true;
+        else if (mode == gateTrigger)
             triggerRunning = false;
     }
 
-    if (mode == 2)
+    if (mode == restartTrigger)
     {
         const auto keyDown = last != nullptr && last->isOn == 1 && last->sampleOffset >= 0;
         step.fired = keyDown;
@@ -481,17 +477,22 @@ void KovaQuilt2_MainEngine::catchUp (const FiredStep& step, double stepTicks, in
     const auto resetCount = (int) control[SeqCtrlGroup::reset].value.load();
 
     for (int i = 0; i < steps; ++i)
-    {
-        noteEvents.clear();
-        auto fired = step.fired;
-        auto noAdvance = false;
-        auto offset = step.offset;
-        hexaEngine().step (noteEvents, fired, noAdvance, step.index, clock.getSamplesPerTick(), cycleCount,
-                           currentStepDisplay, stepTicks, offset, stepCounter, resetCount, snapshot, control, numSamples);
-    }
+        stepPlayedEngine (step, stepTicks, resetCount, snapshot, control, numSamples);
 
     noteEvents.clear();
     stepCounter = steps;
+}
+
+KovaQuilt2_MainEngine::StepOutcome KovaQuilt2_MainEngine::stepPlayedEngine (const FiredStep& step, double stepTicks, int resetCount,
+                                                                           int snapshot, const SeqCtrlSnapshot& control,
+                                                                           int numSamples) noexcept
+{
+    noteEvents.clear();
+    StepOutcome outcome { step.fired, false };
+    auto offset = step.offset;
+    hexaEngine().step (noteEvents, outcome.fired, outcome.noAdvance, step.index, clock.getSamplesPerTick(), cycleCount,
+                       currentStepDisplay, stepTicks, offset, stepCounter, resetCount, snapshot, control, numSamples);
+    return outcome;
 }
 
 void KovaQuilt2_MainEngine::renderStopped (juce::MidiBuffer& midiOut, int numSamples) noexcept

@@ -29,7 +29,8 @@ class KovaQuilt2_HexaEngine;
 /** The sequencer core the processor drives once per block: it turns the host transport into
     steps, chooses the snapshot (snapshot keys and chainer), applies the trigger modes, steps the
     Hexa engine, runs the effect rack, writes the notes and feeds the recorder.
-    Constructed on the message thread; prepare, reset and renderBlock run on the audio thread.
+    Constructed on the message thread; prepare runs where the host prepares playback (it
+    allocates); reset and renderBlock run on the audio thread.
     No lock is taken: records are read through their atomics. */
 class KovaQuilt2_MainEngine : public KovaMainEngBase
 {
@@ -60,7 +61,6 @@ public:
     };
 
     static constexpr int hexaEngineIndex = 4;
-    static constexpr int numEngines = 6;
     static constexpr int stopCountdownSamples = 1024;
     static constexpr int noStep = -1;
 
@@ -132,6 +132,17 @@ private:
     void applyTrigger (const juce::Array<MidiMapEvent>& mapEvents, FiredStep& step, int mode) noexcept;
     void catchUp (const FiredStep& step, double stepTicks, int snapshot, const SeqCtrlSnapshot& control, int numSamples) noexcept;
 
+    /** What one step of the played engine reports back. */
+    struct StepOutcome
+    {
+        bool fired = false;     // a step sounded (an engine sounding a sub-step sets it)
+        bool noAdvance = false; // the sounded event does not advance the step counter
+    };
+
+    /** Clears the note list and lets the played engine write one step into it. */
+    StepOutcome stepPlayedEngine (const FiredStep& step, double stepTicks, int resetCount, int snapshot,
+                                  const SeqCtrlSnapshot& control, int numSamples) noexcept;
+
     const Sources sources;
     ModDepthCurvesRef depthCurves;
     KovaSeqEngBase& hexaEngine() noexcept { return *engines[hexaEngineIndex]; }
@@ -153,7 +164,7 @@ private:
     bool catchUpPending = false;
     bool triggerRunning = false;
     bool stopCountdownArmed = false;
-    int stopCountdown = 1000;
+    int stopCountdown = stopCountdownSamples;
     std::atomic<bool> allNotesOffRequested { false };
 
     // Clock and buffers

@@ -1,5 +1,7 @@
 #include "engine/ModDepthCurves.h"
 
+#include "engine/ModSourceBuffer.h"
+
 #include <cmath>
 
 ModDepthCurves::ModDepthCurves()
@@ -25,11 +27,11 @@ float ModDepthCurves::depthCurve (float depth) const noexcept
 float ModDepthCurves::slotAmount (const juce::dsp::AudioBlock<float>& modBlock,
                                   int source, double depth, int sampleIndex) const noexcept
 {
-    const auto channel = source - 1;
+    const auto channel = ModSourceBuffer::channelForSource (source);
     const auto numSamples = (int) modBlock.getNumSamples();
 
     // A source beyond the view or a sample outside it would read past the buffer: no contribution.
-    if (source < 1 || depth == 0.0 || channel >= (int) modBlock.getNumChannels() || numSamples <= 0)
+    if (channel < 0 || depth == 0.0 || channel >= (int) modBlock.getNumChannels() || numSamples <= 0)
         return 0.0f;
 
     const auto* data = modBlock.getChannelPointer ((size_t) channel);

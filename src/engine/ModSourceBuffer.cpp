@@ -6,11 +6,6 @@ void ModSourceBuffer::prepare (int maximumBlockSize)
     buffer.clear();
 }
 
-void ModSourceBuffer::clear() noexcept
-{
-    buffer.clear();
-}
-
 juce::dsp::AudioBlock<float> ModSourceBuffer::getBlock (int numSamples) noexcept
 {
     jassert (numSamples <= buffer.getNumSamples());

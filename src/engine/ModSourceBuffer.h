@@ -20,9 +20,6 @@ public:
     /** Sizes the buffer for the largest block and clears it. */
     void prepare (int maximumBlockSize);
 
-    /** Zeroes every channel. */
-    void clear() noexcept;
-
     int getMaximumBlockSize() const noexcept { return buffer.getNumSamples(); }
 
     /** A view of all 12 channels over the first numSamples samples (clamped to the prepared size). */

@@ -48,17 +48,12 @@ namespace
         return juce::String (groupInfo[(size_t) group].id) + kind + juce::String (slot + 1);
     }
 
-    // Saved states are untrusted: a number that is not finite reads as the fallback, a source
-    // outside 0..12 is limited to it (it indexes the modulation buffer), a depth to -1..1.
+    // Saved states are untrusted: a number that is not finite reads as the fallback; sources and
+    // depths are limited by SnapshotTrees.
     double readNumber (const juce::ValueTree& tree, const juce::String& key, double fallback)
     {
         const auto value = tree.getProperty (key, fallback).toString().getDoubleValue();
         return std::isfinite (value) ? value : fallback;
-    }
-
-    double readDepth (const juce::ValueTree& tree, const juce::String& key)
-    {
-        return juce::jlimit (-1.0, 1.0, readNumber (tree, key, 0.0));
     }
 
     bool readFlag (const juce::ValueTree& tree, const juce::String& key)
@@ -66,10 +61,8 @@ namespace
         return (float) readNumber (tree, key, 0.0) > 0.5f;
     }
 
-    int readSource (const juce::ValueTree& tree, const juce::String& key)
-    {
-        return juce::jlimit (0, ModSourceBuffer::numChannels, tree.getProperty (key, 0).toString().getIntValue());
-    }
+    using SnapshotTrees::readSource;
+    using SnapshotTrees::readDepth;
 }
 
 //==============================================================================
@@ -180,7 +173,7 @@ void SeqCtrlSnapshot::readFromTree (const juce::ValueTree& tree, const KnobEasin
             auto& group = groups[(size_t) g];
             group.source[(size_t) slot].exchange (readSource (tree, slotId (g, "_modsrc", slot)));
 
-            const auto knobDepth = (float) readDepth (tree, slotId (g, "_moddep", slot));
+            const auto knobDepth = readDepth (tree, slotId (g, "_moddep", slot));
             const auto used = isDepthShaped (g) ? SeqCtrlParams::shapeWithEasing (easing, knobDepth) : knobDepth;
             group.rawDepth[(size_t) slot].exchange (knobDepth);
             group.depth[(size_t) slot].exchange (used);

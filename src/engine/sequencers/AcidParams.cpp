@@ -21,10 +21,8 @@ void AcidSnapshot::resetToDefaults() noexcept
 }
 
 AcidParams::AcidParams()
+    : SeqStateParams ("Acid_Snapshot")
 {
-    for (int i = 0; i < numSnapshots; ++i)
-        snapshots[(size_t) i].index = i;
-
     resetToDefaults();
 
     for (const auto* base : modulatedBases)
@@ -43,30 +41,6 @@ void AcidParams::buildIds()
 
     ids.addStepIds ("seq_prob");
     jassert (ids.size() == numIds);
-}
-
-bool AcidParams::setParameterIfOwned (const juce::String& id, float value, int snapshot)
-{
-    if (ids.indexOf (id) < 0)
-        return false;
-
-    setParameter (id, value, snapshot);
-    return true;
-}
-
-void AcidParams::setParameter (const juce::String& id, float value, int snapshot)
-{
-    const int position = ids.indexOf (id);
-    jassert (SeqStateStore::isValidSnapshot (snapshot));
-
-    if (position >= 0 && SeqStateStore::isValidSnapshot (snapshot))
-        store (position, value, snapshots[(size_t) snapshot]);
-}
-
-void AcidParams::resetToDefaults() noexcept
-{
-    for (auto& s : snapshots)
-        s.resetToDefaults();
 }
 
 void AcidParams::store (int position, float value, AcidSnapshot& s) noexcept

@@ -24,10 +24,9 @@ struct AcidSnapshot
 };
 
 /** The Acid sequencer's parameter state: twelve snapshots and the ids that write them. */
-class AcidParams
+class AcidParams : public SeqStateParams<AcidSnapshot, AcidParams>
 {
 public:
-    static constexpr int numSnapshots = SeqStateStore::numSnapshots;
     static constexpr int numIds = 416;
 
     AcidParams();
@@ -35,26 +34,10 @@ public:
     /** Fills the id list; called once by the processor's constructor (message thread). */
     void buildIds();
 
-    /** When the id is ours, stores the value into the given snapshot and returns true; otherwise false. */
-    bool setParameterIfOwned (const juce::String& id, float value, int snapshot);
-
-    /** Stores the value into the field the id's list position names; a foreign id is ignored. */
-    void setParameter (const juce::String& id, float value, int snapshot);
-
-    /** Writes the defaults into all twelve snapshots, keeping their indices. */
-    void resetToDefaults() noexcept;
-
-    const juce::StringArray& getIds() const noexcept { return ids.getIds(); }
-
-    std::array<AcidSnapshot, numSnapshots> snapshots;
-    int snapshotCount = numSnapshots;
-    juce::ValueTree snapshotTree { "Acid_Snapshot" };   /**< stays empty */
-    juce::ValueTree defaultTree { "DefaultTree" };
-
 private:
-    void store (int position, float value, AcidSnapshot& snapshot) noexcept;
+    friend class SeqStateParams<AcidSnapshot, AcidParams>;
 
-    SeqStateIdList ids;
+    void store (int position, float value, AcidSnapshot& snapshot) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE (AcidParams)
 };

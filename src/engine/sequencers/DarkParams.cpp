@@ -44,10 +44,8 @@ void DarkSnapshot::updateJumpsAndStop() noexcept
 }
 
 DarkParams::DarkParams()
+    : SeqStateParams ("Dark_Snapshot")
 {
-    for (int i = 0; i < numSnapshots; ++i)
-        snapshots[(size_t) i].index = i;
-
     SeqStateStore::addFamilyDefaults (defaultTree, "darkseq_pitch", 0.0, slotsPerStep, true);
     SeqStateStore::addFamilyDefaults (defaultTree, "darkseq_buttona", 0.0, 0, false);
     SeqStateStore::addFamilyDefaults (defaultTree, "darkseq_buttonb", 0.0, 0, false);
@@ -64,24 +62,6 @@ void DarkParams::buildIds()
     ids.addStepIds ("darkseq_buttona");
     ids.addStepIds ("darkseq_buttonb");
     jassert (ids.size() == numIds);
-}
-
-bool DarkParams::setParameterIfOwned (const juce::String& id, float value, int snapshot)
-{
-    if (ids.indexOf (id) < 0)
-        return false;
-
-    setParameter (id, value, snapshot);
-    return true;
-}
-
-void DarkParams::setParameter (const juce::String& id, float value, int snapshot)
-{
-    const int position = ids.indexOf (id);
-    jassert (SeqStateStore::isValidSnapshot (snapshot));
-
-    if (position >= 0 && SeqStateStore::isValidSnapshot (snapshot))
-        store (position, value, snapshots[(size_t) snapshot]);
 }
 
 void DarkParams::store (int position, float value, DarkSnapshot& s) noexcept

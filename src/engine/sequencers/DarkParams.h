@@ -32,10 +32,9 @@ struct DarkSnapshot
 
 /** The Dark sequencer's parameter state: twelve snapshots and the ids that write them.
     Nothing saves or restores these snapshots; the constructor's defaults hold until a parameter changes. */
-class DarkParams
+class DarkParams : public SeqStateParams<DarkSnapshot, DarkParams>
 {
 public:
-    static constexpr int numSnapshots = SeqStateStore::numSnapshots;
     static constexpr int numIds = 112;
 
     DarkParams();
@@ -43,23 +42,10 @@ public:
     /** Fills the id list; called once by the processor's constructor (message thread). */
     void buildIds();
 
-    /** When the id is ours, stores the value into the given snapshot and returns true; otherwise false. */
-    bool setParameterIfOwned (const juce::String& id, float value, int snapshot);
-
-    /** Stores the value into the field the id's list position names; a foreign id is ignored. */
-    void setParameter (const juce::String& id, float value, int snapshot);
-
-    const juce::StringArray& getIds() const noexcept { return ids.getIds(); }
-
-    std::array<DarkSnapshot, numSnapshots> snapshots;
-    int snapshotCount = numSnapshots;
-    juce::ValueTree snapshotTree { "Dark_Snapshot" };   /**< stays empty */
-    juce::ValueTree defaultTree { "DefaultTree" };
-
 private:
-    static void store (int position, float value, DarkSnapshot& snapshot) noexcept;
+    friend class SeqStateParams<DarkSnapshot, DarkParams>;
 
-    SeqStateIdList ids;
+    static void store (int position, float value, DarkSnapshot& snapshot) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE (DarkParams)
 };

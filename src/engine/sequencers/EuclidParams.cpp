@@ -46,10 +46,8 @@ float EuclidParams::getTrackDefault (int track, EuclidGroup g) noexcept
 }
 
 EuclidParams::EuclidParams()
+    : SeqStateParams ("Euclid_Snapshot")
 {
-    for (int i = 0; i < numSnapshots; ++i)
-        snapshots[(size_t) i].index = i;
-
     for (auto& r : rebuild)
         r.store (true);
 
@@ -97,24 +95,6 @@ void EuclidParams::buildIds()
     }
 
     jassert (ids.size() == numIds);
-}
-
-bool EuclidParams::setParameterIfOwned (const juce::String& id, float value, int snapshot)
-{
-    if (ids.indexOf (id) < 0)
-        return false;
-
-    setParameter (id, value, snapshot);
-    return true;
-}
-
-void EuclidParams::setParameter (const juce::String& id, float value, int snapshot)
-{
-    const int position = ids.indexOf (id);
-    jassert (SeqStateStore::isValidSnapshot (snapshot));
-
-    if (position >= 0 && SeqStateStore::isValidSnapshot (snapshot))
-        store (position, value, snapshots[(size_t) snapshot]);
 }
 
 void EuclidParams::resetToDefaults() noexcept

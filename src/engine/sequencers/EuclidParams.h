@@ -51,12 +51,11 @@ struct EuclidSnapshot
 /** The Euclid sequencer's parameter state: twelve snapshots, the per-track rebuild flags, the ids that
     write them, and the rotated patterns the engine publishes for the Euclid panel.
     Nothing saves or restores these snapshots. */
-class EuclidParams
+class EuclidParams : public SeqStateParams<EuclidSnapshot, EuclidParams>
 {
 public:
     using PatternList = std::vector<std::vector<int>>;
 
-    static constexpr int numSnapshots = SeqStateStore::numSnapshots;
     static constexpr int numTracks = EuclidSnapshot::numTracks;
     static constexpr int idsPerTrack = 44;
     static constexpr int numIds = numTracks * idsPerTrack;   // 176
@@ -65,12 +64,6 @@ public:
 
     /** Fills the id list; called once by the processor's constructor (message thread). */
     void buildIds();
-
-    /** When the id is ours, stores the value into the given snapshot and returns true; otherwise false. */
-    bool setParameterIfOwned (const juce::String& id, float value, int snapshot);
-
-    /** Stores the value into the field the id's list position names; a foreign id is ignored. */
-    void setParameter (const juce::String& id, float value, int snapshot);
 
     /** Per-track steps, pulse, rotation and pitch into every snapshot, every depth and source to 0. */
     void resetToDefaults() noexcept;
@@ -83,24 +76,19 @@ public:
         returns true; otherwise leaves dest alone and returns false. */
     bool takePublishedPatterns (PatternList& dest);
 
-    const juce::StringArray& getIds() const noexcept { return ids.getIds(); }
-
     /** The default value of group g on track t (0-based). */
     static float getTrackDefault (int track, EuclidGroup g) noexcept;
 
-    std::array<EuclidSnapshot, numSnapshots> snapshots;
     std::atomic<bool> patternsChanged { false };
     /** Set by a steps or pulse change (in any snapshot), cleared by the engine when it rebuilds the track. */
     std::array<std::atomic<bool>, numTracks> rebuild;
-    int snapshotCount = numSnapshots;
-    juce::ValueTree snapshotTree { "Euclid_Snapshot" };   /**< stays empty */
-    juce::ValueTree defaultTree { "DefaultTree" };
 
 private:
+    friend class SeqStateParams<EuclidSnapshot, EuclidParams>;
+
     void store (int position, float value, EuclidSnapshot& snapshot) noexcept;
 
     ModDepthCurvesRef depthCurves;      // held for the state's life, as every holder of the shared curves
-    SeqStateIdList ids;
     PatternList publishedPatterns;      // guarded by patternLock
     juce::CriticalSection patternLock;
 

@@ -28,10 +28,8 @@ void M5816Snapshot::resetToDefaults() noexcept
 }
 
 M5816Params::M5816Params()
+    : SeqStateParams ("M5816_Snapshot")
 {
-    for (int i = 0; i < numSnapshots; ++i)
-        snapshots[(size_t) i].index = i;
-
     resetToDefaults();
 
     // The part switches and joins have no default property.
@@ -55,30 +53,6 @@ void M5816Params::buildIds()
         ids.addStepIds (base);
 
     jassert (ids.size() == numIds);
-}
-
-bool M5816Params::setParameterIfOwned (const juce::String& id, float value, int snapshot)
-{
-    if (ids.indexOf (id) < 0)
-        return false;
-
-    setParameter (id, value, snapshot);
-    return true;
-}
-
-void M5816Params::setParameter (const juce::String& id, float value, int snapshot)
-{
-    const int position = ids.indexOf (id);
-    jassert (SeqStateStore::isValidSnapshot (snapshot));
-
-    if (position >= 0 && SeqStateStore::isValidSnapshot (snapshot))
-        store (position, value, snapshots[(size_t) snapshot]);
-}
-
-void M5816Params::resetToDefaults() noexcept
-{
-    for (auto& s : snapshots)
-        s.resetToDefaults();
 }
 
 void M5816Params::store (int position, float value, M5816Snapshot& s) noexcept

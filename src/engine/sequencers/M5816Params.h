@@ -28,10 +28,9 @@ struct M5816Snapshot : StepVoiceSnapshot
 };
 
 /** The M5816 sequencer's parameter state: twelve snapshots and the ids that write them. */
-class M5816Params
+class M5816Params : public SeqStateParams<M5816Snapshot, M5816Params>
 {
 public:
-    static constexpr int numSnapshots = SeqStateStore::numSnapshots;
     static constexpr int numIds = 416;
 
     M5816Params();
@@ -39,26 +38,10 @@ public:
     /** Fills the id list; called once by the processor's constructor (message thread). */
     void buildIds();
 
-    /** When the id is ours, stores the value into the given snapshot and returns true; otherwise false. */
-    bool setParameterIfOwned (const juce::String& id, float value, int snapshot);
-
-    /** Stores the value into the field the id's list position names; a foreign id is ignored. */
-    void setParameter (const juce::String& id, float value, int snapshot);
-
-    /** Writes the defaults into all twelve snapshots, keeping their indices. */
-    void resetToDefaults() noexcept;
-
-    const juce::StringArray& getIds() const noexcept { return ids.getIds(); }
-
-    std::array<M5816Snapshot, numSnapshots> snapshots;
-    int snapshotCount = numSnapshots;
-    juce::ValueTree snapshotTree { "M5816_Snapshot" };   /**< stays empty */
-    juce::ValueTree defaultTree { "DefaultTree" };
-
 private:
-    static void store (int position, float value, M5816Snapshot& snapshot) noexcept;
+    friend class SeqStateParams<M5816Snapshot, M5816Params>;
 
-    SeqStateIdList ids;
+    static void store (int position, float value, M5816Snapshot& snapshot) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE (M5816Params)
 };

@@ -114,3 +114,66 @@ struct StepVoiceSnapshot
     int index = 0;
     StepValues pitch, octave, velocity, gate;
 };
+
+/** What every sequencer parameter state shares: twelve snapshots (each knowing its index), the id
+    list, the two trees, and the id-to-field dispatch. Derived provides the ids (buildIds), the
+    defaults, and store (position, value, snapshot), which writes the field the id's list position
+    names; it befriends this class so that store can stay private.
+    Stores run on any thread (atomic exchanges); one id lookup per store, no allocation, no lock.
+*/
+template <typename Snapshot, typename Derived>
+class SeqStateParams
+{
+public:
+    static constexpr int numSnapshots = SeqStateStore::numSnapshots;
+
+    /** When the id is ours, stores the value into the given snapshot and returns true; otherwise false. */
+    bool setParameterIfOwned (const juce::String& id, float value, int snapshot)
+    {
+        const int position = ids.indexOf (id);
+
+        if (position < 0)
+            return false;
+
+        jassert (SeqStateStore::isValidSnapshot (snapshot));
+
+        if (SeqStateStore::isValidSnapshot (snapshot))
+            static_cast<Derived&> (*this).store (position, value, snapshots[(size_t) snapshot]);
+
+        return true;
+    }
+
+    /** Stores the value into the field the id's list position names; a foreign id is ignored. */
+    void setParameter (const juce::String& id, float value, int snapshot)
+    {
+        setParameterIfOwned (id, value, snapshot);
+    }
+
+    /** Writes the defaults into all twelve snapshots, keeping their indices. */
+    void resetToDefaults() noexcept
+    {
+        for (auto& s : snapshots)
+            s.resetToDefaults();
+    }
+
+    const juce::StringArray& getIds() const noexcept { return ids.getIds(); }
+
+    std::array<Snapshot, numSnapshots> snapshots;
+    int snapshotCount = numSnapshots;
+    juce::ValueTree snapshotTree;                       /**< stays empty */
+    juce::ValueTree defaultTree { "DefaultTree" };
+
+protected:
+    explicit SeqStateParams (const juce::Identifier& snapshotTreeType)
+        : snapshotTree (snapshotTreeType)
+    {
+        for (int i = 0; i < numSnapshots; ++i)
+            snapshots[(size_t) i].index = i;
+    }
+
+    ~SeqStateParams() = default;
+
+    SeqStateIdList ids;
+
+    JUCE_DECLARE_NON_COPYABLE (SeqStateParams)
+};

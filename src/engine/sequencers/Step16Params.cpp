@@ -9,10 +9,8 @@ void Step16Snapshot::resetToDefaults() noexcept
 }
 
 Step16Params::Step16Params()
+    : SeqStateParams ("Step16_Snapshot")
 {
-    for (int i = 0; i < numSnapshots; ++i)
-        snapshots[(size_t) i].index = i;
-
     resetToDefaults();
 
     StepVoiceSnapshot::addVoiceDefaults (defaultTree, "step16");
@@ -30,30 +28,6 @@ void Step16Params::buildIds()
         ids.addStepIds (base);
 
     jassert (ids.size() == numIds);
-}
-
-bool Step16Params::setParameterIfOwned (const juce::String& id, float value, int snapshot)
-{
-    if (ids.indexOf (id) < 0)
-        return false;
-
-    setParameter (id, value, snapshot);
-    return true;
-}
-
-void Step16Params::setParameter (const juce::String& id, float value, int snapshot)
-{
-    const int position = ids.indexOf (id);
-    jassert (SeqStateStore::isValidSnapshot (snapshot));
-
-    if (position >= 0 && SeqStateStore::isValidSnapshot (snapshot))
-        store (position, value, snapshots[(size_t) snapshot]);
-}
-
-void Step16Params::resetToDefaults() noexcept
-{
-    for (auto& s : snapshots)
-        s.resetToDefaults();
 }
 
 void Step16Params::store (int position, float value, Step16Snapshot& s) noexcept

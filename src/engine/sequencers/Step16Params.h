@@ -20,10 +20,9 @@ struct Step16Snapshot : StepVoiceSnapshot
 };
 
 /** The Step16 sequencer's parameter state: twelve snapshots and the ids that write them. */
-class Step16Params
+class Step16Params : public SeqStateParams<Step16Snapshot, Step16Params>
 {
 public:
-    static constexpr int numSnapshots = SeqStateStore::numSnapshots;
     static constexpr int numIds = 272;
 
     Step16Params();
@@ -31,26 +30,10 @@ public:
     /** Fills the id list; called once by the processor's constructor (message thread). */
     void buildIds();
 
-    /** When the id is ours, stores the value into the given snapshot and returns true; otherwise false. */
-    bool setParameterIfOwned (const juce::String& id, float value, int snapshot);
-
-    /** Stores the value into the field the id's list position names; a foreign id is ignored. */
-    void setParameter (const juce::String& id, float value, int snapshot);
-
-    /** Writes the defaults into all twelve snapshots, keeping their indices. */
-    void resetToDefaults() noexcept;
-
-    const juce::StringArray& getIds() const noexcept { return ids.getIds(); }
-
-    std::array<Step16Snapshot, numSnapshots> snapshots;
-    int snapshotCount = numSnapshots;
-    juce::ValueTree snapshotTree { "Step16_Snapshot" };   /**< stays empty */
-    juce::ValueTree defaultTree { "DefaultTree" };
-
 private:
-    static void store (int position, float value, Step16Snapshot& snapshot) noexcept;
+    friend class SeqStateParams<Step16Snapshot, Step16Params>;
 
-    SeqStateIdList ids;
+    static void store (int position, float value, Step16Snapshot& snapshot) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE (Step16Params)
 };
