@@ -78,10 +78,8 @@ int Kovastrata2_freeAudioProcessor::getSnapshotForStores() const noexcept
 
 void Kovastrata2_freeAudioProcessor::parameterChanged (const juce::String& id, float value)
 {
-    if (seqCtrlParams.ids.contains (id))
+    if (seqCtrlParams.setParameterIfOwned (id, value, getSnapshotForStores()))
     {
-        seqCtrlParams.setParameter (id, value, getSnapshotForStores());
-
         if (id == "snapshot_snap")
         {
             currentSnapshot = juce::jlimit (0, SeqCtrlParams::numSnapshots - 1, (int) value);
