@@ -19,9 +19,6 @@ Kovastrata2_freeAudioProcessor::Kovastrata2_freeAudioProcessor()
 {
     noteMessageThread();
 
-    for (int unit = 0; unit < numModUnits; ++unit)
-        mpeEnvParams[(size_t) unit].pointsTree = juce::ValueTree ("mpe" + juce::String (unit + 1));
-
     getScaleTree().addListener (this);
     colorMode = 1;
     midiMapEvents.ensureStorageAllocated (MidiMapQueue::capacity);
