@@ -191,6 +191,11 @@ private:
     void requestPresetModifiedMark();
     void drainMidiMapQueue();
     void publishEngineDisplay();
+
+    /** Hands the rack tree's "midifx_order" to the rack order Value and to the rack itself: the
+        Value notifies its listeners asynchronously, the rack takes the order at once, so that the
+        next block already runs it. */
+    void applyRackOrder();
     void applyMidiMapEvent (const MidiMapEvent& event);
     bool isOnMessageThread() const noexcept;
     void noteMessageThread() noexcept;

@@ -274,12 +274,7 @@ void Kovastrata2_freeAudioProcessor::restoreStateFromXml (const juce::XmlElement
             midifx.setProperty ("midifx_order", rack->getStringAttribute ("midifx_order", defaultRackOrder), nullptr);
             midifx.setProperty ("viewposfactorx", readViewPosition (rack->getStringAttribute ("viewposfactorx", "0.0")), nullptr);
             midifx.setProperty ("midifx_scalelabel", rack->getStringAttribute ("midifx_scalelabel", defaultScaleLabel), nullptr);
-
-            // The Value reaches the rack only through an asynchronous notification; the rack also
-            // takes the order directly, so that the next block already runs it.
-            const auto order = midifx.getProperty ("midifx_order").toString();
-            getRackOrderValue() = order;
-            engine->getRack().setOrderText (order);
+            applyRackOrder();
         }
 
         if (const auto scale = childTree (*xml, "scale"); scale.isValid())
