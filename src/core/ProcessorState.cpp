@@ -181,20 +181,13 @@ namespace
 //==============================================================================
 void Kovastrata2_freeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    juce::XmlElement document (stateTag);
-    writeStateToXml (document);
-    copyXmlToBinary (document, destData);
+    copyXmlToBinary (*createStateXml(), destData);
 }
 
 void Kovastrata2_freeAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // A chunk that is refused changes nothing; the window of the first restore closes anyway.
-    if (const auto document = KovaStateChunk::unwrap (data, sizeInBytes); document != nullptr && document->hasTagName (stateTag))
-    {
-        restoringState = true;
-        restoreStateFromXml (document.get());
-    }
-
+    restoreStateFromXml (KovaStateChunk::unwrap (data, sizeInBytes).get());
     juce::MultiTimer::startTimer (initialLoadTimer, initialLoadAfterRestoreMs);
 }
 
