@@ -34,8 +34,7 @@ Kovastrata2_freeAudioProcessor::Kovastrata2_freeAudioProcessor()
 
     parametersCreated = false;
     createParameters (*this, stateTag);
-    hostStartSync = hostNeedsStartSync (juce::PluginHostType().type);
-    engine->setHostStartSync (hostStartSync);
+    engine->setHostStartSync (hostNeedsStartSync (juce::PluginHostType().type));
     parametersCreated = true;
 
     loadSettings();
