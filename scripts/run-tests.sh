@@ -8,6 +8,12 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 jobs=$(nproc)
+
+# Both scratch paths exist from here on, so that a failing stage leaves neither behind.
+ctest_log=$(mktemp)
+fuzz_corpus=$(mktemp -d)
+trap 'rm -rf "$fuzz_corpus" "$ctest_log"' EXIT
+
 launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 echo "== build (debug)"
@@ -16,7 +22,6 @@ cmake --build build/debug -j "$jobs"
 
 echo "== tests"
 # Tests point HOME and TMPDIR at scratch folders of their own; the display is a virtual one.
-ctest_log=$(mktemp)
 (cd build/debug && xvfb-run -a ctest --output-on-failure --timeout 900 -j "$jobs") | tee "$ctest_log"
 ctest_total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$ctest_log" | tail -n 1)
 
@@ -34,8 +39,6 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DKOVA_BUILD_FUZZERS=ON -DKOVA_BUILD_TESTS=OFF -DKOVA_BUILD_BENCHMARKS=OFF
 cmake --build build/fuzz -j "$jobs" --target kova_state_fuzzer
-fuzz_corpus=$(mktemp -d)
-trap 'rm -rf "$fuzz_corpus" "$ctest_log"' EXIT
 build/fuzz/tests/fuzz/kova_state_fuzzer -max_total_time=60 -print_final_stats=1 "$fuzz_corpus" tests/fuzz/corpus
 
 echo "all test stages passed"

@@ -19,9 +19,6 @@ Kovastrata2_freeAudioProcessor::Kovastrata2_freeAudioProcessor()
 {
     noteMessageThread();
 
-    for (int unit = 0; unit < numModUnits; ++unit)
-        mpeEnvParams[(size_t) unit].pointsTree = juce::ValueTree ("mpe" + juce::String (unit + 1));
-
     getScaleTree().addListener (this);
     colorMode = 1;
     midiMapEvents.ensureStorageAllocated (MidiMapQueue::capacity);
@@ -37,8 +34,7 @@ Kovastrata2_freeAudioProcessor::Kovastrata2_freeAudioProcessor()
 
     parametersCreated = false;
     createParameters (*this, stateTag);
-    hostStartSync = hostNeedsStartSync (juce::PluginHostType().type);
-    engine->setHostStartSync (hostStartSync);
+    engine->setHostStartSync (hostNeedsStartSync (juce::PluginHostType().type));
     parametersCreated = true;
 
     loadSettings();

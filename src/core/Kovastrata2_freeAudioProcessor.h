@@ -156,9 +156,6 @@ public:
     /** The largest block and the sample rate the engine was last prepared for. */
     const juce::dsp::ProcessSpec& getProcessSpec() const noexcept { return processSetup; }
 
-    /** Whether the engine waits for a host start near a beat line (set for Logic and Cubase). */
-    bool isHostStartSyncOn() const noexcept { return hostStartSync; }
-
     /** Logic and every Cubase type (the bridged one included) need the start near a beat line. */
     static bool hostNeedsStartSync (juce::PluginHostType::HostType type) noexcept;
 
@@ -191,6 +188,11 @@ private:
     void requestPresetModifiedMark();
     void drainMidiMapQueue();
     void publishEngineDisplay();
+
+    /** Hands the rack tree's "midifx_order" to the rack order Value and to the rack itself: the
+        Value notifies its listeners asynchronously, the rack takes the order at once, so that the
+        next block already runs it. */
+    void applyRackOrder();
     void applyMidiMapEvent (const MidiMapEvent& event);
     bool isOnMessageThread() const noexcept;
     void noteMessageThread() noexcept;
@@ -205,7 +207,6 @@ private:
     HostTransport transport;
     juce::CriticalSection processorLock;
 
-    bool hostStartSync = false;
     bool bypassed = false;
     std::atomic<int> currentSnapshot { 0 };
     std::atomic<bool> restoringState { false };

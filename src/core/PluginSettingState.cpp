@@ -1,5 +1,7 @@
 #include "core/PluginSettingState.h"
 
+#include "core/StrictNumber.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -59,19 +61,6 @@ juce::PropertiesFile::Options makeOptions()
 //==============================================================================
 // The settings file is hand-editable, so every value is parsed strictly: text that is not
 // entirely a number counts as absent.
-std::optional<double> parseNumber (const juce::String& text)
-{
-    auto p = text.getCharPointer();
-    const auto start = p.findEndOfWhitespace();
-    p = start;
-    const auto value = juce::CharacterFunctions::readDoubleValue (p);
-
-    if (p == start || ! p.findEndOfWhitespace().isEmpty() || ! std::isfinite (value))
-        return std::nullopt;
-
-    return value;
-}
-
 std::optional<int> parseInt (const juce::String& text, int lowest, int highest)
 {
     const auto trimmed = text.trim();
@@ -138,7 +127,7 @@ public:
     std::optional<double> readNumber (const char* key) const
     {
         const auto t = text (key);
-        return t ? parseNumber (*t) : std::nullopt;
+        return t ? parseStrictNumber (*t) : std::nullopt;
     }
 
     /** A stored folder must be an absolute path; anything else keeps the fallback. */

@@ -49,7 +49,6 @@ public:
     /** Stores a changed corner flag and saves. */
     void setResizeCorner (bool shouldShowCorner);
 
-    void setCurrentPresetPath (const juce::String& path) { currentPresetPath = path; }
     void setPresetName (const juce::String& name) { presetName = name; }
 
     //==============================================================================
@@ -69,8 +68,6 @@ public:
 
     //==============================================================================
     // The editor and the preset menus read and write these directly.
-    juce::String currentPresetPath;     // empty = no current preset
-    juce::String lastPresetSaveFolder;  // not written to the settings file
     juce::Value presetName;
     juce::Value presetLocation;
     std::array<juce::String, numMidiFxPresetFolders> midiFxPresetFolders;

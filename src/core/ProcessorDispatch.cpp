@@ -10,8 +10,6 @@ namespace
     constexpr int veloGlobalStepIndex = 75;
     constexpr int gateGlobalStepIndex = 76;
     constexpr int pitchShiftIndex = 77;
-    constexpr int hexaPitchIndex = 82;
-    constexpr int hexaPitchCompanionIndex = 89;
     constexpr int hexaStepActIndex = 117;
     constexpr int hexaStepActCompanionIndex = 122;
     constexpr int hexaCenterStepActIndex = 132;
@@ -78,10 +76,8 @@ int Kovastrata2_freeAudioProcessor::getSnapshotForStores() const noexcept
 
 void Kovastrata2_freeAudioProcessor::parameterChanged (const juce::String& id, float value)
 {
-    if (seqCtrlParams.ids.contains (id))
+    if (seqCtrlParams.setParameterIfOwned (id, value, getSnapshotForStores()))
     {
-        seqCtrlParams.setParameter (id, value, getSnapshotForStores());
-
         if (id == "snapshot_snap")
         {
             currentSnapshot = juce::jlimit (0, SeqCtrlParams::numSnapshots - 1, (int) value);
@@ -193,12 +189,12 @@ void Kovastrata2_freeAudioProcessor::pushSnapshotToParameters()
     for (int c = 0; c < HexaSnapshot::numCells; ++c)
     {
         const auto cell = (size_t) c;
-        setParameterByIndex (hexaPitchIndex + c, hexa.pitch[cell].load());
+        setParameterByIndex (firstHexaPitchIndex + c, hexa.pitch[cell].load());
 
         for (int slot = 0; slot < HexaSnapshot::numSlots; ++slot)
         {
-            setParameterByIndex (hexaPitchCompanionIndex + 4 * c + slot, (float) hexa.pitchSource[cell][(size_t) slot].load());
-            setParameterByIndex (hexaPitchCompanionIndex + 4 * c + 2 + slot, (float) hexa.getRawDepth (HexaGroup::pitch, c, slot));
+            setParameterByIndex (firstHexaPitchCompanionIndex + 4 * c + slot, (float) hexa.pitchSource[cell][(size_t) slot].load());
+            setParameterByIndex (firstHexaPitchCompanionIndex + 4 * c + 2 + slot, (float) hexa.getRawDepth (HexaGroup::pitch, c, slot));
         }
     }
 

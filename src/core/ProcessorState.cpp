@@ -4,6 +4,7 @@
 #include "core/Kovastrata2_freeAudioProcessor.h"
 
 #include "core/KovaStateChunk.h"
+#include "core/StrictNumber.h"
 
 #include <optional>
 
@@ -21,60 +22,6 @@ namespace
     constexpr const char* missingPresetName = "--------";
     constexpr const char* envelopeTableKey = "mpetblstr1";
 
-    /** A decimal number and nothing else (white space around it aside): an optional sign, digits
-        with at most one point, an optional exponent. */
-    bool isDecimalNumber (juce::String::CharPointerType p) noexcept
-    {
-        const auto skipDigits = [&p]
-        {
-            int n = 0;
-
-            for (; p.isDigit(); ++p)
-                ++n;
-
-            return n;
-        };
-
-        if (*p == '+' || *p == '-')
-            ++p;
-
-        auto digits = skipDigits();
-
-        if (*p == '.')
-        {
-            ++p;
-            digits += skipDigits();
-        }
-
-        if (digits == 0)
-            return false;
-
-        if (*p == 'e' || *p == 'E')
-        {
-            ++p;
-
-            if (*p == '+' || *p == '-')
-                ++p;
-
-            if (skipDigits() == 0)
-                return false;
-        }
-
-        return p.isEmpty();
-    }
-
-    /** The finite number a state text holds, or nothing ("nan", "inf", garbage, overflow). */
-    std::optional<double> readFiniteNumber (const juce::String& text)
-    {
-        const auto trimmed = text.trim();
-
-        if (! isDecimalNumber (trimmed.getCharPointer()))
-            return {};
-
-        const auto value = trimmed.getDoubleValue();
-        return std::isfinite (value) ? std::optional<double> (value) : std::nullopt;
-    }
-
     double clampToRange (double value, const juce::NormalisableRange<float>& range) noexcept
     {
         return juce::jlimit ((double) range.start, (double) range.end, value);
@@ -86,7 +33,7 @@ namespace
                               const juce::String& id, int index)
     {
         if (xml.hasAttribute (id))
-            if (const auto value = readFiniteNumber (xml.getStringAttribute (id)))
+            if (const auto value = parseStrictNumber (xml.getStringAttribute (id)))
                 return (float) clampToRange (*value, table.getRange (index));
 
         return table.getDefault (index);
@@ -173,7 +120,7 @@ namespace
     /** "viewposfactorx" is the rack view's position as a fraction of its width. */
     double readViewPosition (const juce::String& text)
     {
-        const auto value = readFiniteNumber (text);
+        const auto value = parseStrictNumber (text);
         return value ? juce::jlimit (0.0, 1.0, *value) : 0.0;
     }
 }
@@ -181,20 +128,13 @@ namespace
 //==============================================================================
 void Kovastrata2_freeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    juce::XmlElement document (stateTag);
-    writeStateToXml (document);
-    copyXmlToBinary (document, destData);
+    copyXmlToBinary (*createStateXml(), destData);
 }
 
 void Kovastrata2_freeAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // A chunk that is refused changes nothing; the window of the first restore closes anyway.
-    if (const auto document = KovaStateChunk::unwrap (data, sizeInBytes); document != nullptr && document->hasTagName (stateTag))
-    {
-        restoringState = true;
-        restoreStateFromXml (document.get());
-    }
-
+    restoreStateFromXml (KovaStateChunk::unwrap (data, sizeInBytes).get());
     juce::MultiTimer::startTimer (initialLoadTimer, initialLoadAfterRestoreMs);
 }
 
@@ -274,19 +214,12 @@ void Kovastrata2_freeAudioProcessor::restoreStateFromXml (const juce::XmlElement
             midifx.setProperty ("midifx_order", rack->getStringAttribute ("midifx_order", defaultRackOrder), nullptr);
             midifx.setProperty ("viewposfactorx", readViewPosition (rack->getStringAttribute ("viewposfactorx", "0.0")), nullptr);
             midifx.setProperty ("midifx_scalelabel", rack->getStringAttribute ("midifx_scalelabel", defaultScaleLabel), nullptr);
-
-            // The Value reaches the rack only through an asynchronous notification; the rack also
-            // takes the order directly, so that the next block already runs it.
-            const auto order = midifx.getProperty ("midifx_order").toString();
-            getRackOrderValue() = order;
-            engine->getRack().setOrderText (order);
+            applyRackOrder();
         }
 
+        // The processor's own tree listener hands a changed "scale_map" to the scale effect.
         if (const auto scale = childTree (*xml, "scale"); scale.isValid())
-        {
             getScaleTree().copyPropertiesAndChildrenFrom (scale, nullptr);
-            scaleData.setScaleText (getScaleTree().getProperty ("scale_map", juce::String()).toString());
-        }
     }
 
     if (const auto uistate = childTree (*xml, "uistate"); uistate.isValid())

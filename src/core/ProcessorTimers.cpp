@@ -119,13 +119,8 @@ void Kovastrata2_freeAudioProcessor::timerCallback (int timerId)
     switch (timerId)
     {
         case rackOrderTimer:
-        {
-            // The Value notifies its listeners asynchronously; the rack takes the text at once.
-            const auto order = getMidiFxTree().getProperty ("midifx_order", juce::String()).toString();
-            getRackOrderValue() = order;
-            engine->getRack().setOrderText (order);
+            applyRackOrder();
             break;
-        }
 
         case presetModifiedTimer:
             markPresetModified();
@@ -157,6 +152,13 @@ void Kovastrata2_freeAudioProcessor::timerCallback (int timerId)
         default:
             break;
     }
+}
+
+void Kovastrata2_freeAudioProcessor::applyRackOrder()
+{
+    const auto order = getMidiFxTree().getProperty ("midifx_order", juce::String()).toString();
+    getRackOrderValue() = order;
+    engine->getRack().setOrderText (order);
 }
 
 void Kovastrata2_freeAudioProcessor::publishEngineDisplay()
