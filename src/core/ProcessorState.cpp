@@ -217,9 +217,11 @@ void Kovastrata2_freeAudioProcessor::restoreStateFromXml (const juce::XmlElement
             applyRackOrder();
         }
 
-        // The processor's own tree listener hands a changed "scale_map" to the scale effect.
         if (const auto scale = childTree (*xml, "scale"); scale.isValid())
+        {
             getScaleTree().copyPropertiesAndChildrenFrom (scale, nullptr);
+            scaleData.setScaleText (getScaleTree().getProperty ("scale_map", juce::String()).toString());
+        }
     }
 
     if (const auto uistate = childTree (*xml, "uistate"); uistate.isValid())
