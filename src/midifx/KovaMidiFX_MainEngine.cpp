@@ -85,12 +85,8 @@ void addNoteOffAhead (juce::MidiBuffer& midiOut, juce::MidiBuffer& scratch, int 
 
     // JUCE stores an event as its bytes plus a position and a size; 8 bytes bound the latter two.
     static constexpr size_t eventOverhead = 8;
-    size_t bytes = 3 + eventOverhead;
 
-    for (const auto m : midiOut)
-        bytes += (size_t) m.numBytes + eventOverhead;
-
-    if (bytes > (size_t) KovaMidiFX_MainEngine::scratchMidiBytes)
+    if ((size_t) midiOut.data.size() + 3 + eventOverhead > (size_t) KovaMidiFX_MainEngine::scratchMidiBytes)
     {
         midiOut.addEvent (noteOff, 3, juce::jmax (0, sample - 1));
         return;
