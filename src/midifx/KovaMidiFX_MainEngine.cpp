@@ -1,7 +1,8 @@
 #include "midifx/KovaMidiFX_MainEngine.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "engine/NoteOutputTracker.h"
 
 namespace
 {
@@ -41,20 +42,9 @@ int typeOfToken (int v) noexcept
     return juce::jlimit (0, MidiFxUnitInfo::numTypes - 1, v / 10 - 1);
 }
 
-juce::uint8 velocityByte (float velocity) noexcept
-{
-    // Nearest, halves to even (0.5 -> 64); a quiet note stays at 1, since velocity 0 means note-off.
-    return (juce::uint8) juce::jlimit (1, 127, (int) std::nearbyint ((double) velocity * 127.0));
-}
-
-int statusChannel (int channel) noexcept
-{
-    return juce::jlimit (0, numChannels - 1, channel - 1);
-}
-
 juce::uint16 channelBit (int channel) noexcept
 {
-    return (juce::uint16) (1u << statusChannel (channel));
+    return (juce::uint16) (1u << NoteOutputTracker::statusChannel (channel));
 }
 
 bool isNoteOnOf (const juce::MidiMessageMetadata& m, juce::uint8 status, juce::uint8 key) noexcept
@@ -67,10 +57,8 @@ bool isNoteOnOf (const juce::MidiMessageMetadata& m, juce::uint8 status, juce::u
 // is rebuilt through scratch with the note-off in front of the note-on.
 void addNoteOffAhead (juce::MidiBuffer& midiOut, juce::MidiBuffer& scratch, int channel, int note, int sample) noexcept
 {
-    const auto ch = (juce::uint8) statusChannel (channel);
     const auto key = (juce::uint8) (note & 0x7f);
-    const juce::uint8 noteOff[] = { (juce::uint8) (0x80 | ch), key, 0 };
-    const auto noteOnStatus = (juce::uint8) (0x90 | ch);
+    const auto noteOnStatus = (juce::uint8) (0x90 | NoteOutputTracker::statusChannel (channel));
 
     auto clash = false;
 
@@ -79,7 +67,7 @@ void addNoteOffAhead (juce::MidiBuffer& midiOut, juce::MidiBuffer& scratch, int 
 
     if (! clash)
     {
-        midiOut.addEvent (noteOff, 3, sample);
+        NoteOutputTracker::writeNoteOff (midiOut, channel, note, sample);
         return;
     }
 
@@ -88,7 +76,7 @@ void addNoteOffAhead (juce::MidiBuffer& midiOut, juce::MidiBuffer& scratch, int 
 
     if ((size_t) midiOut.data.size() + 3 + eventOverhead > (size_t) KovaMidiFX_MainEngine::scratchMidiBytes)
     {
-        midiOut.addEvent (noteOff, 3, juce::jmax (0, sample - 1));
+        NoteOutputTracker::writeNoteOff (midiOut, channel, note, juce::jmax (0, sample - 1));
         return;
     }
 
@@ -99,7 +87,7 @@ void addNoteOffAhead (juce::MidiBuffer& midiOut, juce::MidiBuffer& scratch, int 
     {
         if (! written && m.samplePosition == sample && isNoteOnOf (m, noteOnStatus, key))
         {
-            scratch.addEvent (noteOff, 3, sample);
+            NoteOutputTracker::writeNoteOff (scratch, channel, note, sample);
             written = true;
         }
 
@@ -211,7 +199,7 @@ bool KovaMidiFX_MainEngine::SoundingNotes::endingFor (Entry& entry,
         return false;
 
     // The note output writes a note when it has a key, a length and a velocity byte above 0.
-    const auto sounds = source->note >= 0 && source->lengthSamples >= 0 && source->velocity > 0.0f;
+    const auto sounds = source->note >= 0 && source->lengthSamples >= 0 && NoteOutputTracker::velocityByte (source->velocity) > 0;
 
     if (sounds)
     {
@@ -253,9 +241,9 @@ void KovaMidiFX_MainEngine::SoundingNotes::start (juce::MidiBuffer& midiOut,
         if (sources != nullptr && ! endingFor (entry, *sources, numSamples))
             continue;
 
-        const juce::uint8 noteOn[] = { (juce::uint8) (0x90 | statusChannel (channel)),
+        const juce::uint8 noteOn[] = { (juce::uint8) (0x90 | NoteOutputTracker::statusChannel (channel)),
                                        (juce::uint8) entry.note,
-                                       velocityByte (n.velocity) };
+                                       NoteOutputTracker::velocityByte (n.velocity) };
         midiOut.addEvent (noteOn, 3, offset);
         entries.push_back (entry);
     }
