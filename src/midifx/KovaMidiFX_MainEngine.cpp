@@ -3,38 +3,12 @@
 #include <algorithm>
 
 #include "engine/NoteOutputTracker.h"
+#include "midifx/TokenText.h"
 
 namespace
 {
 constexpr int numChannels = 16;
 constexpr int typeBits = 4;
-
-bool isOrderSeparator (juce::juce_wchar c) noexcept
-{
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
-}
-
-// The leading integer of [p, end) as juce::String::getIntValue reads it (white space, an optional
-// '-', digits; 0 without digits, so "+40" is 0), except that it saturates instead of wrapping.
-int readLeadingInt (juce::String::CharPointerType p, juce::String::CharPointerType end) noexcept
-{
-    static constexpr int saturation = 100000;
-
-    while (p != end && juce::CharacterFunctions::isWhitespace (*p))
-        ++p;
-
-    const auto negative = (p != end && *p == '-');
-
-    if (negative)
-        ++p;
-
-    auto magnitude = 0;
-
-    for (; p != end && *p >= '0' && *p <= '9'; ++p)
-        magnitude = juce::jmin (saturation, magnitude * 10 + (int) (*p - '0'));
-
-    return negative ? -magnitude : magnitude;
-}
 
 // A token is (type + 1) * 10 plus the panel's minimised digit, which plays no part here.
 int typeOfToken (int v) noexcept
@@ -103,35 +77,19 @@ void addNoteOffAhead (juce::MidiBuffer& midiOut, juce::MidiBuffer& scratch, int 
 KovaMidiFX_MainEngine::Order KovaMidiFX_MainEngine::Order::parse (const juce::String& text)
 {
     Order order;
-    auto p = text.getCharPointer();
-
-    for (int i = 0; i < prefixLength && ! p.isEmpty(); ++i)
-        ++p;
+    const auto p = TokenText::afterTag (text, prefixLength);
 
     // Nothing but separators after the prefix counts as no token at all.
     auto rest = p;
 
-    while (! rest.isEmpty() && isOrderSeparator (*rest))
+    while (! rest.isEmpty() && TokenText::isSeparator (*rest))
         ++rest;
 
     if (rest.isEmpty())
         return order;
 
-    while (order.length < maxLength)
-    {
-        const auto tokenStart = p;
-
-        while (! p.isEmpty() && ! isOrderSeparator (*p))
-            ++p;
-
-        order.types[(size_t) order.length++] = typeOfToken (readLeadingInt (tokenStart, p));
-
-        if (p.isEmpty())
-            break;
-
-        ++p; // a separator at the end leaves an empty last token, read as 0
-    }
-
+    // A separator at the end leaves an empty last token, read as 0.
+    TokenText::readTokens (p, maxLength, [&order] (int v) { order.types[(size_t) order.length++] = typeOfToken (v); });
     return order;
 }
 
