@@ -10,7 +10,7 @@ namespace
 constexpr int numChannels = 16;
 constexpr int typeBits = 4;
 
-// A token is (type + 1) * 10 plus the panel's minimised digit, which plays no part here.
+// A token is MidiFxUnitInfo::orderToken (type) plus the panel's minimised digit, which plays no part here.
 int typeOfToken (int v) noexcept
 {
     return juce::jlimit (0, MidiFxUnitInfo::numTypes - 1, v / 10 - 1);

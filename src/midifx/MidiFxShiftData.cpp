@@ -2,7 +2,7 @@
 
 #include "modulation/ParamStores.h"
 
-void MidiFxShiftData::initialiseShift (MidiFxUnitType type, const juce::StringArray& extraIds)
+void MidiFxShiftData::initialiseShift (const juce::StringArray& extraIds)
 {
     juce::StringArray ids { prefix + "_onoff" };
     ids.addArray (groupIds (prefix));
