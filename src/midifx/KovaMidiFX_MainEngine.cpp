@@ -297,8 +297,6 @@ KovaMidiFX_MainEngine::~KovaMidiFX_MainEngine()
 
 void KovaMidiFX_MainEngine::prepare (const juce::dsp::ProcessSpec& newSetup)
 {
-    setup = newSetup;
-
     for (auto* effect : effectsByType)
         effect->prepare (newSetup);
 }
