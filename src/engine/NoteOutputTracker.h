@@ -82,6 +82,13 @@ public:
         engine hands it at most maxNoteEvents notes; for MidiBuffer::ensureSize in prepare. */
     static size_t maxMidiBytesPerBlock (int maxNoteEvents) noexcept;
 
+    /** The MIDI byte rules every writer of note messages shares (the effect rack too): the
+        status nibble of channel 1..16 (clamped), a 3-byte note-off, and a note-on velocity byte
+        that is 0 only for velocity <= 0 (or NaN) and otherwise at least 1. */
+    static int statusChannel (int channel) noexcept { return juce::jlimit (0, 15, channel - 1); }
+    static void writeNoteOff (juce::MidiBuffer& midiOut, int channel, int note, int sample) noexcept;
+    static juce::uint8 velocityByte (float velocity) noexcept;
+
 private:
     struct DueNoteOff
     {
@@ -96,9 +103,6 @@ private:
     void writeNoteOffsDueAt (juce::MidiBuffer& midiOut, int offset, int numSamples) noexcept;
     void addPending (const PendingNoteOff& entry) noexcept;
 
-    static int statusChannel (int channel) noexcept { return juce::jlimit (0, 15, channel - 1); }
-    static void writeNoteOff (juce::MidiBuffer& midiOut, int channel, int note, int sample) noexcept;
-    static juce::uint8 velocityByte (float velocity) noexcept;
 
     int midiChannel = 1;
     int lastEventId = 0;

@@ -1,60 +1,24 @@
 #include "midifx/KovaMidiFX_MainEngine.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "engine/NoteOutputTracker.h"
+#include "midifx/TokenText.h"
 
 namespace
 {
 constexpr int numChannels = 16;
 constexpr int typeBits = 4;
 
-bool isOrderSeparator (juce::juce_wchar c) noexcept
-{
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
-}
-
-// The leading integer of [p, end) as juce::String::getIntValue reads it (white space, an optional
-// '-', digits; 0 without digits, so "+40" is 0), except that it saturates instead of wrapping.
-int readLeadingInt (juce::String::CharPointerType p, juce::String::CharPointerType end) noexcept
-{
-    static constexpr int saturation = 100000;
-
-    while (p != end && juce::CharacterFunctions::isWhitespace (*p))
-        ++p;
-
-    const auto negative = (p != end && *p == '-');
-
-    if (negative)
-        ++p;
-
-    auto magnitude = 0;
-
-    for (; p != end && *p >= '0' && *p <= '9'; ++p)
-        magnitude = juce::jmin (saturation, magnitude * 10 + (int) (*p - '0'));
-
-    return negative ? -magnitude : magnitude;
-}
-
-// A token is (type + 1) * 10 plus the panel's minimised digit, which plays no part here.
+// A token is MidiFxUnitInfo::orderToken (type) plus the panel's minimised digit, which plays no part here.
 int typeOfToken (int v) noexcept
 {
     return juce::jlimit (0, MidiFxUnitInfo::numTypes - 1, v / 10 - 1);
 }
 
-juce::uint8 velocityByte (float velocity) noexcept
-{
-    // Nearest, halves to even (0.5 -> 64); a quiet note stays at 1, since velocity 0 means note-off.
-    return (juce::uint8) juce::jlimit (1, 127, (int) std::nearbyint ((double) velocity * 127.0));
-}
-
-int statusChannel (int channel) noexcept
-{
-    return juce::jlimit (0, numChannels - 1, channel - 1);
-}
-
 juce::uint16 channelBit (int channel) noexcept
 {
-    return (juce::uint16) (1u << statusChannel (channel));
+    return (juce::uint16) (1u << NoteOutputTracker::statusChannel (channel));
 }
 
 bool isNoteOnOf (const juce::MidiMessageMetadata& m, juce::uint8 status, juce::uint8 key) noexcept
@@ -67,10 +31,8 @@ bool isNoteOnOf (const juce::MidiMessageMetadata& m, juce::uint8 status, juce::u
 // is rebuilt through scratch with the note-off in front of the note-on.
 void addNoteOffAhead (juce::MidiBuffer& midiOut, juce::MidiBuffer& scratch, int channel, int note, int sample) noexcept
 {
-    const auto ch = (juce::uint8) statusChannel (channel);
     const auto key = (juce::uint8) (note & 0x7f);
-    const juce::uint8 noteOff[] = { (juce::uint8) (0x80 | ch), key, 0 };
-    const auto noteOnStatus = (juce::uint8) (0x90 | ch);
+    const auto noteOnStatus = (juce::uint8) (0x90 | NoteOutputTracker::statusChannel (channel));
 
     auto clash = false;
 
@@ -79,20 +41,16 @@ void addNoteOffAhead (juce::MidiBuffer& midiOut, juce::MidiBuffer& scratch, int 
 
     if (! clash)
     {
-        midiOut.addEvent (noteOff, 3, sample);
+        NoteOutputTracker::writeNoteOff (midiOut, channel, note, sample);
         return;
     }
 
     // JUCE stores an event as its bytes plus a position and a size; 8 bytes bound the latter two.
     static constexpr size_t eventOverhead = 8;
-    size_t bytes = 3 + eventOverhead;
 
-    for (const auto m : midiOut)
-        bytes += (size_t) m.numBytes + eventOverhead;
-
-    if (bytes > (size_t) KovaMidiFX_MainEngine::scratchMidiBytes)
+    if ((size_t) midiOut.data.size() + 3 + eventOverhead > (size_t) KovaMidiFX_MainEngine::scratchMidiBytes)
     {
-        midiOut.addEvent (noteOff, 3, juce::jmax (0, sample - 1));
+        NoteOutputTracker::writeNoteOff (midiOut, channel, note, juce::jmax (0, sample - 1));
         return;
     }
 
@@ -103,7 +61,7 @@ void addNoteOffAhead (juce::MidiBuffer& midiOut, juce::MidiBuffer& scratch, int 
     {
         if (! written && m.samplePosition == sample && isNoteOnOf (m, noteOnStatus, key))
         {
-            scratch.addEvent (noteOff, 3, sample);
+            NoteOutputTracker::writeNoteOff (scratch, channel, note, sample);
             written = true;
         }
 
@@ -119,35 +77,19 @@ void addNoteOffAhead (juce::MidiBuffer& midiOut, juce::MidiBuffer& scratch, int 
 KovaMidiFX_MainEngine::Order KovaMidiFX_MainEngine::Order::parse (const juce::String& text)
 {
     Order order;
-    auto p = text.getCharPointer();
-
-    for (int i = 0; i < prefixLength && ! p.isEmpty(); ++i)
-        ++p;
+    const auto p = TokenText::afterTag (text, prefixLength);
 
     // Nothing but separators after the prefix counts as no token at all.
     auto rest = p;
 
-    while (! rest.isEmpty() && isOrderSeparator (*rest))
+    while (! rest.isEmpty() && TokenText::isSeparator (*rest))
         ++rest;
 
     if (rest.isEmpty())
         return order;
 
-    while (order.length < maxLength)
-    {
-        const auto tokenStart = p;
-
-        while (! p.isEmpty() && ! isOrderSeparator (*p))
-            ++p;
-
-        order.types[(size_t) order.length++] = typeOfToken (readLeadingInt (tokenStart, p));
-
-        if (p.isEmpty())
-            break;
-
-        ++p; // a separator at the end leaves an empty last token, read as 0
-    }
-
+    // A separator at the end leaves an empty last token, read as 0.
+    TokenText::readTokens (p, maxLength, [&order] (int v) { order.types[(size_t) order.length++] = typeOfToken (v); });
     return order;
 }
 
@@ -215,7 +157,7 @@ bool KovaMidiFX_MainEngine::SoundingNotes::endingFor (Entry& entry,
         return false;
 
     // The note output writes a note when it has a key, a length and a velocity byte above 0.
-    const auto sounds = source->note >= 0 && source->lengthSamples >= 0 && source->velocity > 0.0f;
+    const auto sounds = source->note >= 0 && source->lengthSamples >= 0 && NoteOutputTracker::velocityByte (source->velocity) > 0;
 
     if (sounds)
     {
@@ -257,9 +199,9 @@ void KovaMidiFX_MainEngine::SoundingNotes::start (juce::MidiBuffer& midiOut,
         if (sources != nullptr && ! endingFor (entry, *sources, numSamples))
             continue;
 
-        const juce::uint8 noteOn[] = { (juce::uint8) (0x90 | statusChannel (channel)),
+        const juce::uint8 noteOn[] = { (juce::uint8) (0x90 | NoteOutputTracker::statusChannel (channel)),
                                        (juce::uint8) entry.note,
-                                       velocityByte (n.velocity) };
+                                       NoteOutputTracker::velocityByte (n.velocity) };
         midiOut.addEvent (noteOn, 3, offset);
         entries.push_back (entry);
     }
@@ -355,8 +297,6 @@ KovaMidiFX_MainEngine::~KovaMidiFX_MainEngine()
 
 void KovaMidiFX_MainEngine::prepare (const juce::dsp::ProcessSpec& newSetup)
 {
-    setup = newSetup;
-
     for (auto* effect : effectsByType)
         effect->prepare (newSetup);
 }

@@ -6,7 +6,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "engine/EventRecords.h"
-#include "engine/ModDepthCurves.h"
+#include "engine/KovaProcBase.h"
 #include "engine/NoteEvent.h"
 
 /** A read-only view of the block's key-map events, so the rack takes the processor's
@@ -26,22 +26,15 @@ private:
     size_t count = 0;
 };
 
-/** Base of the rack's effects: a juce::dsp::ProcessorBase with empty defaults, the note slots the
-    rack calls on every block, and the modulation read shared by the effects.
-    Constructed and destroyed on the message thread; every other call runs on the audio thread.
+/** Base of the rack's effects: a KovaProcBase (empty ProcessorBase defaults and the shared depth
+    curves) with the note slots the rack calls on every block, and the modulation read shared by the
+    effects. Constructed and destroyed on the message thread; every other call runs on the audio thread.
 */
-class KovaMidiFxProcBase : public juce::dsp::ProcessorBase
+class KovaMidiFxProcBase : public KovaProcBase
 {
 public:
     /** Most FxNotes an effect may add to the added or echo list in one block (see addFxNote). */
     static constexpr int maxFxNotesPerBlock = 128;
-
-    KovaMidiFxProcBase() = default;
-    ~KovaMidiFxProcBase() override = default;
-
-    void prepare (const juce::dsp::ProcessSpec&) override {}
-    void process (const juce::dsp::ProcessContextReplacing<float>&) override {}
-    void reset() override {}
 
     /** Edits the block's notes in place (and may add FxNotes or write MIDI straight into midiOut).
         Effects see the notes as the effects before them in the rack left them. */
@@ -109,13 +102,4 @@ protected:
     {
         return semitones == 0 ? note : juce::jlimit (0, 127, note + semitones);
     }
-
-    /** Kept by the effects that need it in their prepare. */
-    juce::dsp::ProcessSpec setup {};
-
-    /** One reference on the shared depth curves for the effect's whole life. */
-    ModDepthCurvesRef depthCurves;
-
-private:
-    JUCE_DECLARE_NON_COPYABLE (KovaMidiFxProcBase)
 };

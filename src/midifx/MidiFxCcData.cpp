@@ -19,8 +19,9 @@ void MidiFxCcData::initialise()
     for (int k = 1; k <= numSlots; ++k)
     {
         const auto val = ccValueId (k);
-        ids.addArray ({ "fx_ccctrl_target" + juce::String (k), val, val + "_modsrc1", val + "_modsrc2",
-                        val + "_moddep1", val + "_moddep2", val + "max", val + "min" });
+        ids.add ("fx_ccctrl_target" + juce::String (k));
+        ids.addArray (groupIds (val));
+        ids.addArray ({ val + "max", val + "min" });
     }
 
     resetIdsAndTree (ids, treeType);

@@ -38,6 +38,11 @@ void MidiFxDataModelBase::writeBool (const juce::String& name, bool v)
     stateTree.setProperty (juce::Identifier (name), v, nullptr);
 }
 
+juce::StringArray MidiFxDataModelBase::groupIds (const juce::String& base)
+{
+    return { base, base + "_modsrc1", base + "_modsrc2", base + "_moddep1", base + "_moddep2" };
+}
+
 bool MidiFxDataModelBase::storeGroupField (ModulatableValue& group, int offset, float value) noexcept
 {
     switch (offset)

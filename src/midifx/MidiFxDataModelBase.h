@@ -53,6 +53,9 @@ protected:
     /** The five ids of a modulatable value, in id-list order: value, source 1, source 2, depth 1, depth 2. */
     static constexpr int groupIdCount = 5;
 
+    /** The five ids of the modulatable value named base, in the order above. */
+    static juce::StringArray groupIds (const juce::String& base);
+
     /** Stores into field offset (0..4, the order above) of a modulatable value; returns true when the
         field was a source or a depth, so that the caller recomputes the group's flag. */
     static bool storeGroupField (ModulatableValue& group, int offset, float value) noexcept;

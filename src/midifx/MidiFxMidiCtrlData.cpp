@@ -14,14 +14,11 @@ void MidiFxMidiCtrlData::initialise()
 
     juce::StringArray ids { "fx_midictrl_onoff" };
 
-    auto addGroup = [&ids] (const juce::String& base)
-    { ids.addArray ({ base, base + "_modsrc1", base + "_modsrc2", base + "_moddep1", base + "_moddep2" }); };
-
-    addGroup ("fx_midictrl_mw");
+    ids.addArray (groupIds ("fx_midictrl_mw"));
     ids.addArray ({ "fx_midictrl_mwmin", "fx_midictrl_mwmax" });
-    addGroup ("fx_midictrl_at");
+    ids.addArray (groupIds ("fx_midictrl_at"));
     ids.addArray ({ "fx_midictrl_atmin", "fx_midictrl_atmax" });
-    addGroup ("fx_midictrl_pb");
+    ids.addArray (groupIds ("fx_midictrl_pb"));
     ids.add ("fx_midictrl_pbmax");
 
     resetIdsAndTree (ids, treeType);

@@ -19,10 +19,7 @@ void MidiFxNoteChanceData::initialise()
     juce::StringArray ids { "fx_chance_onoff" };
 
     for (auto* name : chanceGroupIds)
-    {
-        const juce::String base (name);
-        ids.addArray ({ base, base + "_modsrc1", base + "_modsrc2", base + "_moddep1", base + "_moddep2" });
-    }
+        ids.addArray (groupIds (name));
 
     for (int k = 1; k <= numKeys; ++k)
         ids.add ("fx_chance_tarkey" + juce::String (k));

@@ -8,7 +8,7 @@
 class MidiFxOctData : public MidiFxShiftData
 {
 public:
-    MidiFxOctData() : MidiFxShiftData ("fx_oct") {}
+    MidiFxOctData() : MidiFxShiftData (MidiFxUnitType::Octave) {}
 
-    void initialise() override { initialiseShift (MidiFxUnitType::Octave, {}); }
+    void initialise() override { initialiseShift ({}); }
 };

@@ -1,68 +1,22 @@
 #include "midifx/MidiFxScaleData.h"
 
+#include "midifx/TokenText.h"
 #include "modulation/ParamStores.h"
 
 // Scale texts start with a six-character tag ("SCALE:") that the reader skips whatever it holds.
 static constexpr int scaleTagLength = 6;
 
-static bool isScaleSeparator (juce::juce_wchar c) noexcept
-{
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
-}
-
-// The leading integer of [start, end) the way juce::String::getIntValue reads it (white space, an
-// optional minus, digits; 0 without digits), but saturating instead of wrapping, limited to -1..12.
-static int readScaleEntry (juce::String::CharPointerType start, juce::String::CharPointerType end) noexcept
-{
-    static constexpr int saturation = 1000;
-
-    auto p = start;
-
-    while (p != end && juce::CharacterFunctions::isWhitespace (*p))
-        ++p;
-
-    const auto negative = (p != end && *p == '-');
-
-    if (negative)
-        ++p;
-
-    auto magnitude = 0;
-
-    for (; p != end && *p >= '0' && *p <= '9'; ++p)
-        magnitude = juce::jmin (saturation, magnitude * 10 + (int) (*p - '0'));
-
-    const auto v = negative ? -magnitude : magnitude;
-    return juce::jlimit (MidiFxScaleData::mutedEntry, MidiFxScaleData::highestEntry, v);
-}
-
 MidiFxScaleData::ScaleMap MidiFxScaleData::parseScaleText (const juce::String& text)
 {
     ScaleMap entries { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 } };
-
-    auto p = text.getCharPointer();
-
-    for (int i = 0; i < scaleTagLength && ! p.isEmpty(); ++i)
-        ++p;
+    const auto p = TokenText::afterTag (text, scaleTagLength);
 
     if (p.isEmpty())
         return entries;
 
     // Adjacent separators make empty tokens (entry 0), as a token split would.
-    for (size_t i = 0; i < entries.size(); ++i)
-    {
-        const auto tokenStart = p;
-
-        while (! p.isEmpty() && ! isScaleSeparator (*p))
-            ++p;
-
-        entries[i] = readScaleEntry (tokenStart, p);
-
-        if (p.isEmpty())
-            break;
-
-        ++p;
-    }
-
+    size_t i = 0;
+    TokenText::readTokens (p, (int) entries.size(), [&entries, &i] (int v) { entries[i++] = juce::jlimit (mutedEntry, highestEntry, v); });
     return entries;
 }
 

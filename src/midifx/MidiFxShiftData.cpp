@@ -2,10 +2,10 @@
 
 #include "modulation/ParamStores.h"
 
-void MidiFxShiftData::initialiseShift (MidiFxUnitType type, const juce::StringArray& extraIds)
+void MidiFxShiftData::initialiseShift (const juce::StringArray& extraIds)
 {
-    juce::StringArray ids { prefix + "_onoff", prefix, prefix + "_modsrc1", prefix + "_modsrc2",
-                            prefix + "_moddep1", prefix + "_moddep2" };
+    juce::StringArray ids { prefix + "_onoff" };
+    ids.addArray (groupIds (prefix));
     ids.addArray (extraIds);
     resetIdsAndTree (ids, juce::Identifier (MidiFxUnitInfo::treeType (type)));
 }

@@ -12,9 +12,9 @@ public:
     /** baseNote value meaning "no transpose key range". */
     static constexpr int noBaseNote = 129;
 
-    MidiFxTranspData() : MidiFxShiftData ("fx_tp") {}
+    MidiFxTranspData() : MidiFxShiftData (MidiFxUnitType::Transpose) {}
 
-    void initialise() override { initialiseShift (MidiFxUnitType::Transpose, { "fx_tp_midictrl" }); }
+    void initialise() override { initialiseShift ({ "fx_tp_midictrl" }); }
 
     std::atomic<bool> midiCtrl { false };
 

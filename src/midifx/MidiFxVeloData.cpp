@@ -20,10 +20,7 @@ void MidiFxVeloData::initialise()
     juce::StringArray ids { "fx_vel_onoff" };
 
     for (auto* name : veloGroupIds)
-    {
-        const juce::String base (name);
-        ids.addArray ({ base, base + "_modsrc1", base + "_modsrc2", base + "_moddep1", base + "_moddep2" });
-    }
+        ids.addArray (groupIds (name));
 
     resetIdsAndTree (ids, treeType);
 }

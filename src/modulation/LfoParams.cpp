@@ -21,16 +21,23 @@ void LfoParams::buildIds (int unitIndex)
 
 bool LfoParams::setParameterIfOwned (juce::String id, float value)
 {
-    if (! ids.contains (id))
+    const auto index = ids.indexOf (id);
+
+    if (index < 0)
         return false;
 
-    setParameter (id, value);
+    storeAt (index, value);
     return true;
 }
 
 void LfoParams::setParameter (juce::String id, float value)
 {
-    switch (ids.indexOf (id))
+    storeAt (ids.indexOf (id), value);
+}
+
+void LfoParams::storeAt (int index, float value)
+{
+    switch (index)
     {
         case 0: ParamStores::storeInt (wave, value); break;
         case 1: ParamStores::storeFloat (rate, value); rateChanged.exchange (true); break;

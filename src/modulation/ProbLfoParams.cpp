@@ -28,17 +28,22 @@ void ProbLfoParams::buildIds (int unitIndex)
 
 bool ProbLfoParams::setParameterIfOwned (juce::String id, float value)
 {
-    if (! ids.contains (id))
+    const auto index = ids.indexOf (id);
+
+    if (index < 0)
         return false;
 
-    setParameter (id, value);
+    storeAt (index, value);
     return true;
 }
 
 void ProbLfoParams::setParameter (juce::String id, float value)
 {
-    const auto index = ids.indexOf (id);
+    storeAt (ids.indexOf (id), value);
+}
 
+void ProbLfoParams::storeAt (int index, float value)
+{
     if (index >= 0 && index < numWeights)
     {
         ParamStores::storeFloat (weight[(size_t) index], value);

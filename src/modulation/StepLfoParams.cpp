@@ -37,10 +37,12 @@ void StepLfoParams::buildIds (int newUnitIndex)
 
 bool StepLfoParams::setParameterIfOwned (juce::String id, float value)
 {
-    if (! ids.contains (id))
+    const auto index = ids.indexOf (id);
+
+    if (index < 0)
         return false;
 
-    setParameter (id, value);
+    storeAt (index, value);
     return true;
 }
 
@@ -57,8 +59,11 @@ float StepLfoParams::rateFactorFromValue (float value) noexcept
 
 void StepLfoParams::setParameter (juce::String id, float value)
 {
-    const auto index = ids.indexOf (id);
+    storeAt (ids.indexOf (id), value);
+}
 
+void StepLfoParams::storeAt (int index, float value)
+{
     switch (index)
     {
         case 0: ParamStores::storeInt (speed, value); speedChanged.exchange (true); return;

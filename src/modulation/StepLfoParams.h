@@ -61,5 +61,8 @@ public:
     juce::StringArray ids;
 
 private:
+    /** Stores value in the field of id index (an index outside the list changes nothing). */
+    void storeAt (int index, float value);
+
     JUCE_DECLARE_NON_COPYABLE (StepLfoParams)
 };

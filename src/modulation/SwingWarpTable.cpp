@@ -10,11 +10,11 @@ void SwingWarpTable::setSwingPoint (double newSwingPoint) noexcept
     if (! std::isfinite (newSwingPoint))
         newSwingPoint = 1.0;
 
-    swingPoint = juce::jlimit (0.001, 1.999, newSwingPoint);
+    const auto point = juce::jlimit (0.001, 1.999, newSwingPoint);
 
-    if (swingPoint != builtForPoint)
+    if (point != builtForPoint)
     {
-        builtForPoint = swingPoint;
+        builtForPoint = point;
         rebuild();
     }
 }
@@ -22,7 +22,7 @@ void SwingWarpTable::setSwingPoint (double newSwingPoint) noexcept
 void SwingWarpTable::rebuild() noexcept
 {
     constexpr double pairsPerCycle = steps / 2;
-    const auto j = swingPoint;
+    const auto j = builtForPoint;
 
     for (int i = 0; i < size; ++i)
     {
@@ -35,10 +35,9 @@ void SwingWarpTable::rebuild() noexcept
         const auto l = h >= j ? boundary + (h - j) / (pairEnd - j) * (pairEnd - boundary)
                               : pairStart + h / j * (boundary - pairStart);
 
-        scratch[(size_t) i] = (l + 2.0 * p) / steps;
+        table[(size_t) i] = (l + 2.0 * p) / steps;
     }
 
-    std::copy (scratch.begin(), scratch.end(), table.begin());
     table[size] = table[0];
 }
 

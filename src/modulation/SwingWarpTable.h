@@ -22,11 +22,7 @@ public:
         and rebuilds the table only when J differs from the point it was last built for. */
     void setSwingPoint (double newSwingPoint) noexcept;
 
-    double getSwingPoint() const noexcept { return swingPoint; }
     double getBuiltForPoint() const noexcept { return builtForPoint; }
-
-    /** Recomputes the 512 points for the current swing point. */
-    void rebuild() noexcept;
 
     /** Warps the first numSamples values in place. Values are positions 0 <= x < 1;
         a negative value (the "no position" marker -1) is left as it is. */
@@ -44,7 +40,6 @@ public:
 private:
     static constexpr double indexScale = size - 1;
 
-    double swingPoint = 1.0;
     double builtForPoint = 0.0; // never a valid point, so the first use always builds
 
     // In-pair anchors, in steps: the pair starts at 0, the boundary maps to 1, the pair ends at 2.
@@ -54,5 +49,7 @@ private:
 
     // The 512 points plus one guard entry, so that interpolation at the very end stays inside.
     std::array<double, size + 1> table {};
-    std::array<double, size> scratch {};
+
+    /** Recomputes the 512 points for builtForPoint. */
+    void rebuild() noexcept;
 };
