@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "engine/EventRecords.h"
+#include "common/EventRecords.h"
 
 /** First-in-first-out queue of key-map events from the audio thread (the only writer) to the
     message thread (the only reader). Neither side blocks; when the queue is full, new events

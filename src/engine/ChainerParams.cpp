@@ -1,6 +1,6 @@
 #include "engine/ChainerParams.h"
 
-#include "modulation/ParamStores.h"
+#include "common/ParamStores.h"
 
 namespace
 {

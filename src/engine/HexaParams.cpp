@@ -2,8 +2,8 @@
 
 #include "engine/SnapshotTrees.h"
 
-#include "engine/ModSourceBuffer.h"
-#include "modulation/ParamStores.h"
+#include "common/ModSourceBuffer.h"
+#include "common/ParamStores.h"
 
 namespace
 {

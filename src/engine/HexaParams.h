@@ -5,7 +5,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
-#include "engine/ModDepthCurves.h"
+#include "common/ModDepthCurves.h"
 
 /** The modulatable groups of the Hexa settings. */
 enum class HexaGroup : int

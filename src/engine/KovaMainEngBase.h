@@ -1,34 +1,19 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_core/juce_core.h>
 
-/** Base of the main engine: a juce::AudioProcessor that is never registered with a host,
-    so every operation the processor interface requires does nothing or returns an empty
-    result. It adds the tempo the engine clocks from. Message-thread construction; setTempo
-    may be called from the audio thread. */
-class KovaMainEngBase : public juce::AudioProcessor
+/** Base of the main engine: the tempo the engine clocks from and the reset every engine offers.
+    The main engine is driven by the processor, never by a host, so it carries none of the
+    host-facing processor interface. Message-thread construction; setTempo and reset run on the
+    audio thread. */
+class KovaMainEngBase
 {
 public:
     KovaMainEngBase() = default;
-    ~KovaMainEngBase() override = default;
+    virtual ~KovaMainEngBase() = default;
 
-    const juce::String getName() const override { return {}; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using juce::AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 0; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    /** Clears playing state without allocating. */
+    virtual void reset() {}
 
     /** Stores the tempo (beats per minute), widened to double. */
     virtual void setTempo (float newTempo) noexcept { tempo = (double) newTempo; }

@@ -8,7 +8,7 @@
 
 #include "engine/HexaParams.h"
 #include "engine/KovaSeqEngBase.h"
-#include "engine/NoteEvent.h"
+#include "common/NoteEvent.h"
 #include "engine/SeqCtrlParams.h"
 
 /** The Hexa sequencer: a weighted random walk over seven pitch cells, cell 0 in the centre

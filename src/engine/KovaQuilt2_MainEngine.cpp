@@ -1,6 +1,6 @@
 #include "engine/KovaQuilt2_MainEngine.h"
 
-#include "core/MidiTriggerSettings.h"
+#include "common/MidiTriggerSettings.h"
 #include "engine/KovaQuilt2_HexaEngine.h"
 
 namespace

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
 #include <vector>
 
 #include "engine/ChainerParams.h"
-#include "engine/EventRecords.h"
+#include "common/EventRecords.h"
 #include "engine/HexaParams.h"
 #include "engine/KovaMainEngBase.h"
 #include "engine/KovaSeqEngBase.h"
 #include "engine/MidiRecorder.h"
-#include "engine/ModSourceBuffer.h"
+#include "common/ModSourceBuffer.h"
 #include "engine/NoteOutputTracker.h"
 #include "engine/PhaseBlock.h"
 #include "engine/SeqCtrlParams.h"

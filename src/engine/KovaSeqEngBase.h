@@ -6,8 +6,8 @@
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include "engine/KovaProcBase.h"
-#include "engine/NoteEvent.h"
+#include "common/KovaProcBase.h"
+#include "common/NoteEvent.h"
 
 struct SeqCtrlSnapshot;
 

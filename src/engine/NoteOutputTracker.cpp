@@ -1,5 +1,7 @@
 #include "engine/NoteOutputTracker.h"
 
+#include "common/MidiNoteBytes.h"
+
 #include <cmath>
 
 namespace
@@ -17,23 +19,6 @@ void NoteOutputTracker::assignIds (std::vector<NoteEvent>& events) noexcept
         lastEventId = lastEventId >= maxEventId ? 0 : lastEventId + 1;
         e.id = lastEventId;
     }
-}
-
-juce::uint8 NoteOutputTracker::velocityByte (float velocity) noexcept
-{
-    if (! (velocity > 0.0f))
-        return 0;
-
-    // Nearest integer with ties to even (0.5 -> 63.5 -> 64). A quiet note never becomes a
-    // note-on of velocity 0, which MIDI reads as a note-off.
-    const auto rounded = std::nearbyint ((double) velocity * 127.0);
-    return (juce::uint8) juce::jlimit (1, 127, (int) rounded);
-}
-
-void NoteOutputTracker::writeNoteOff (juce::MidiBuffer& midiOut, int channel, int note, int sample) noexcept
-{
-    const juce::uint8 bytes[] = { (juce::uint8) (0x80 | statusChannel (channel)), (juce::uint8) (note & 0x7f), 0 };
-    midiOut.addEvent (bytes, 3, sample);
 }
 
 void NoteOutputTracker::emitNotes (juce::MidiBuffer& midiOut,
@@ -63,14 +48,14 @@ void NoteOutputTracker::emitNotes (juce::MidiBuffer& midiOut,
         auto note = e.note;
         resolveOverlaps (note, e.lengthSamples, offset, e.tie);
 
-        const auto velocity = velocityByte (e.velocity);
+        const auto velocity = MidiNoteBytes::velocityByte (e.velocity);
 
         if (note < 0 || velocity == 0 || numPending >= capacity)
             continue;
 
         writeNoteOffsDueAt (midiOut, offset, numSamples);
 
-        const juce::uint8 bytes[] = { (juce::uint8) (0x90 | statusChannel (midiChannel)), (juce::uint8) (note & 0x7f), velocity };
+        const juce::uint8 bytes[] = { (juce::uint8) (0x90 | MidiNoteBytes::statusChannel (midiChannel)), (juce::uint8) (note & 0x7f), velocity };
         midiOut.addEvent (bytes, 3, offset);
 
         addPending ({ note,
@@ -141,7 +126,7 @@ void NoteOutputTracker::writeNoteOffsDueAt (juce::MidiBuffer& midiOut, int offse
 
         if (! p.sent && p.remaining <= numSamples && juce::jmax (p.remaining - 1, 0) == offset)
         {
-            writeNoteOff (midiOut, p.channel, p.note, offset);
+            MidiNoteBytes::writeNoteOff (midiOut, p.channel, p.note, offset);
             p.sent = true;
         }
     }
@@ -188,26 +173,26 @@ void NoteOutputTracker::writeDueNoteOffs (juce::MidiBuffer& midiOut) const noexc
         const auto& d = due[(size_t) i];
 
         if (! d.sent)
-            writeNoteOff (midiOut, d.channel, d.note, d.sampleOffset);
+            MidiNoteBytes::writeNoteOff (midiOut, d.channel, d.note, d.sampleOffset);
     }
 }
 
 void NoteOutputTracker::allNotesOff (juce::MidiBuffer& midiOut, juce::uint16 moreChannels) const noexcept
 {
     std::array<bool, numChannels> used {};
-    used[(size_t) statusChannel (midiChannel)] = true;
+    used[(size_t) MidiNoteBytes::statusChannel (midiChannel)] = true;
 
     for (int c = 0; c < numChannels; ++c)
         if (((moreChannels >> c) & 1) != 0)
             used[(size_t) c] = true;
 
     for (int i = 0; i < numPending; ++i)
-        used[(size_t) statusChannel (pending[(size_t) i].channel)] = true;
+        used[(size_t) MidiNoteBytes::statusChannel (pending[(size_t) i].channel)] = true;
 
     for (int c = 0; c < numChannels; ++c)
         if (used[(size_t) c])
             for (int key = 0; key < numKeys; ++key)
-                writeNoteOff (midiOut, c + 1, key, 0);
+                MidiNoteBytes::writeNoteOff (midiOut, c + 1, key, 0);
 }
 
 void NoteOutputTracker::reset() noexcept

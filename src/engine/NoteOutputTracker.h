@@ -6,8 +6,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include "engine/EventRecords.h"
-#include "engine/NoteEvent.h"
+#include "common/EventRecords.h"
+#include "common/NoteEvent.h"
 
 /** Writes the sequencer's notes into the block's MIDI output and keeps every sounding note
     until its note-off falls due, across blocks.
@@ -82,12 +82,6 @@ public:
         engine hands it at most maxNoteEvents notes; for MidiBuffer::ensureSize in prepare. */
     static size_t maxMidiBytesPerBlock (int maxNoteEvents) noexcept;
 
-    /** The MIDI byte rules every writer of note messages shares (the effect rack too): the
-        status nibble of channel 1..16 (clamped), a 3-byte note-off, and a note-on velocity byte
-        that is 0 only for velocity <= 0 (or NaN) and otherwise at least 1. */
-    static int statusChannel (int channel) noexcept { return juce::jlimit (0, 15, channel - 1); }
-    static void writeNoteOff (juce::MidiBuffer& midiOut, int channel, int note, int sample) noexcept;
-    static juce::uint8 velocityByte (float velocity) noexcept;
 
 private:
     struct DueNoteOff

@@ -6,7 +6,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include "engine/KnobEasingTables.h"
-#include "engine/ModulatableValue.h"
+#include "common/ModulatableValue.h"
 
 /** The fifteen modulatable sequencer controls of a snapshot, in record order. */
 enum class SeqCtrlGroup : int

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ModSourceBuffer.h"
+#include "common/ModSourceBuffer.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/NoteOutputTracker.h"
+#include "common/MidiNoteBytes.h"
 #include "midifx/TokenText.h"
 
 namespace
@@ -18,7 +18,7 @@ int typeOfToken (int v) noexcept
 
 juce::uint16 channelBit (int channel) noexcept
 {
-    return (juce::uint16) (1u << NoteOutputTracker::statusChannel (channel));
+    return (juce::uint16) (1u << MidiNoteBytes::statusChannel (channel));
 }
 
 bool isNoteOnOf (const juce::MidiMessageMetadata& m, juce::uint8 status, juce::uint8 key) noexcept
@@ -32,7 +32,7 @@ bool isNoteOnOf (const juce::MidiMessageMetadata& m, juce::uint8 status, juce::u
 void addNoteOffAhead (juce::MidiBuffer& midiOut, juce::MidiBuffer& scratch, int channel, int note, int sample) noexcept
 {
     const auto key = (juce::uint8) (note & 0x7f);
-    const auto noteOnStatus = (juce::uint8) (0x90 | NoteOutputTracker::statusChannel (channel));
+    const auto noteOnStatus = (juce::uint8) (0x90 | MidiNoteBytes::statusChannel (channel));
 
     auto clash = false;
 
@@ -41,7 +41,7 @@ void addNoteOffAhead (juce::MidiBuffer& midiOut, juce::MidiBuffer& scratch, int 
 
     if (! clash)
     {
-        NoteOutputTracker::writeNoteOff (midiOut, channel, note, sample);
+        MidiNoteBytes::writeNoteOff (midiOut, channel, note, sample);
         return;
     }
 
@@ -50,7 +50,7 @@ void addNoteOffAhead (juce::MidiBuffer& midiOut, juce::MidiBuffer& scratch, int 
 
     if ((size_t) midiOut.data.size() + 3 + eventOverhead > (size_t) KovaMidiFX_MainEngine::scratchMidiBytes)
     {
-        NoteOutputTracker::writeNoteOff (midiOut, channel, note, juce::jmax (0, sample - 1));
+        MidiNoteBytes::writeNoteOff (midiOut, channel, note, juce::jmax (0, sample - 1));
         return;
     }
 
@@ -61,7 +61,7 @@ void addNoteOffAhead (juce::MidiBuffer& midiOut, juce::MidiBuffer& scratch, int 
     {
         if (! written && m.samplePosition == sample && isNoteOnOf (m, noteOnStatus, key))
         {
-            NoteOutputTracker::writeNoteOff (scratch, channel, note, sample);
+            MidiNoteBytes::writeNoteOff (scratch, channel, note, sample);
             written = true;
         }
 
@@ -157,7 +157,7 @@ bool KovaMidiFX_MainEngine::SoundingNotes::endingFor (Entry& entry,
         return false;
 
     // The note output writes a note when it has a key, a length and a velocity byte above 0.
-    const auto sounds = source->note >= 0 && source->lengthSamples >= 0 && NoteOutputTracker::velocityByte (source->velocity) > 0;
+    const auto sounds = source->note >= 0 && source->lengthSamples >= 0 && MidiNoteBytes::velocityByte (source->velocity) > 0;
 
     if (sounds)
     {
@@ -199,9 +199,9 @@ void KovaMidiFX_MainEngine::SoundingNotes::start (juce::MidiBuffer& midiOut,
         if (sources != nullptr && ! endingFor (entry, *sources, numSamples))
             continue;
 
-        const juce::uint8 noteOn[] = { (juce::uint8) (0x90 | NoteOutputTracker::statusChannel (channel)),
+        const juce::uint8 noteOn[] = { (juce::uint8) (0x90 | MidiNoteBytes::statusChannel (channel)),
                                        (juce::uint8) entry.note,
-                                       NoteOutputTracker::velocityByte (n.velocity) };
+                                       MidiNoteBytes::velocityByte (n.velocity) };
         midiOut.addEvent (noteOn, 3, offset);
         entries.push_back (entry);
     }

@@ -5,9 +5,9 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include "engine/EventRecords.h"
-#include "engine/KovaProcBase.h"
-#include "engine/NoteEvent.h"
+#include "common/EventRecords.h"
+#include "common/KovaProcBase.h"
+#include "common/NoteEvent.h"
 
 /** A read-only view of the block's key-map events, so the rack takes the processor's
     juce::Array as well as a std::vector without copying. Audio thread, one block long. */

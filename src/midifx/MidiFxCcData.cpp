@@ -1,6 +1,6 @@
 #include "midifx/MidiFxCcData.h"
 
-#include "modulation/ParamStores.h"
+#include "common/ParamStores.h"
 
 // Each slot owns eight ids: target, the value's five, max, min.
 static constexpr int idsPerSlot = 8;

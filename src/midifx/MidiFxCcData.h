@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/ModulatableValue.h"
+#include "common/ModulatableValue.h"
 #include "midifx/MidiFxDataModelBase.h"
 
 /** Settings of the CC effect: eight freely assigned control changes, each value modulatable.

@@ -1,7 +1,7 @@
 #include "midifx/MidiFxDataModelBase.h"
 
-#include "engine/ModulatableValue.h"
-#include "modulation/ParamStores.h"
+#include "common/ModulatableValue.h"
+#include "common/ParamStores.h"
 
 bool MidiFxDataModelBase::setParameterIfOwned (const juce::String& id, float value)
 {

@@ -1,6 +1,6 @@
 #include "midifx/MidiFxHarmonizerData.h"
 
-#include "modulation/ParamStores.h"
+#include "common/ParamStores.h"
 
 // Each voice owns ten ids: interval, its source 1, depth 1, source 2, depth 2, then the same for the ratio.
 static constexpr int idsPerVoice = 10;

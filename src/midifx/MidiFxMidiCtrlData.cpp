@@ -1,6 +1,6 @@
 #include "midifx/MidiFxMidiCtrlData.h"
 
-#include "modulation/ParamStores.h"
+#include "common/ParamStores.h"
 
 static constexpr const char* midiCtrlGroupIds[] = { "fx_midictrl_mw", "fx_midictrl_at", "fx_midictrl_pb" };
 static constexpr int numMidiCtrlGroups = 3;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ModulatableValue.h"
+#include "common/ModulatableValue.h"
 #include "midifx/MidiFxDataModelBase.h"
 
 /** Settings of the MIDI controller effect: mod wheel, channel pressure and pitch bend, each modulatable.

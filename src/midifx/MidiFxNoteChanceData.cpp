@@ -1,6 +1,6 @@
 #include "midifx/MidiFxNoteChanceData.h"
 
-#include "modulation/ParamStores.h"
+#include "common/ParamStores.h"
 
 static constexpr const char* chanceGroupIds[] = { "fx_chance_ch", "fx_chance_tarhi", "fx_chance_tarlo" };
 static constexpr int numChanceGroups = 3;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/ModulatableValue.h"
+#include "common/ModulatableValue.h"
 #include "midifx/MidiFxDataModelBase.h"
 
 /** Settings of the note chance effect: pass chance and target pitch range, each with two modulation

@@ -1,6 +1,6 @@
 #include "midifx/MidiFxNoteEchoData.h"
 
-#include "modulation/ParamStores.h"
+#include "common/ParamStores.h"
 
 // Index layout of the id list.
 static constexpr int firstStepVelIndex = 13;

@@ -1,7 +1,7 @@
 #include "midifx/MidiFxScaleData.h"
 
 #include "midifx/TokenText.h"
-#include "modulation/ParamStores.h"
+#include "common/ParamStores.h"
 
 // Scale texts start with a six-character tag ("SCALE:") that the reader skips whatever it holds.
 static constexpr int scaleTagLength = 6;

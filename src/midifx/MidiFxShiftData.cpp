@@ -1,6 +1,6 @@
 #include "midifx/MidiFxShiftData.h"
 
-#include "modulation/ParamStores.h"
+#include "common/ParamStores.h"
 
 void MidiFxShiftData::initialiseShift (const juce::StringArray& extraIds)
 {

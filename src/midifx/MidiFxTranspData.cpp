@@ -1,6 +1,6 @@
 #include "midifx/MidiFxTranspData.h"
 
-#include "modulation/ParamStores.h"
+#include "common/ParamStores.h"
 
 void MidiFxTranspData::setExtraParameter (int index, float value)
 {

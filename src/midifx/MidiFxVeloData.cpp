@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "modulation/ParamStores.h"
+#include "common/ParamStores.h"
 
 static constexpr const char* veloGroupIds[] = { "fx_vel_rnd", "fx_vel_rnghi", "fx_vel_rnglo" };
 static constexpr int numVeloGroups = 3;

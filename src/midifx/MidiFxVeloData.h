@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ModulatableValue.h"
+#include "common/ModulatableValue.h"
 #include "midifx/MidiFxDataModelBase.h"
 
 /** Settings of the velocity effect: random amount and target range, each with two modulation slots,

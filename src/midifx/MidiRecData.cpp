@@ -1,6 +1,6 @@
 #include "midifx/MidiRecData.h"
 
-#include "modulation/ParamStores.h"
+#include "common/ParamStores.h"
 
 void MidiRecData::initialise()
 {

@@ -2,7 +2,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-#include "engine/KovaProcBase.h"
+#include "common/KovaProcBase.h"
 
 /** Fills the modulation source buffer once per block: channels 0-3 the modulation units,
     4-11 the macros. In this build the units are not yet running and every channel stays at 0.

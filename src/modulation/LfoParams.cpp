@@ -1,6 +1,6 @@
 #include "modulation/LfoParams.h"
 
-#include "modulation/ParamStores.h"
+#include "common/ParamStores.h"
 
 // Index order is the store order of setParameter.
 static constexpr const char* lfoSuffixes[] = { "_lfo_wave", "_lfo_rate", "_lfo_sync", "_lfo_ph",

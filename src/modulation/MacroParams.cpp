@@ -1,6 +1,6 @@
 #include "modulation/MacroParams.h"
 
-#include "modulation/ParamStores.h"
+#include "common/ParamStores.h"
 
 MacroParams::MacroParams()
 {

@@ -1,6 +1,6 @@
 #include "modulation/ModUnitParams.h"
 
-#include "modulation/ParamStores.h"
+#include "common/ParamStores.h"
 
 ModUnitParams::ModUnitParams()
 {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <thread>
 
-#include "modulation/ParamStores.h"
+#include "common/ParamStores.h"
 
 static constexpr const char* mpeEnvSuffixes[] = { "_mpenv_frate", "_mpenv_srate", "_mpenv_sync" };
 

@@ -1,6 +1,6 @@
 #include "modulation/ProbLfoParams.h"
 
-#include "modulation/ParamStores.h"
+#include "common/ParamStores.h"
 
 // The ids after the eight weights, in index order 8..19.
 static constexpr const char* probLfoSuffixes[] = { "_plfo_raterngonoff", "_plfo_raterngmin", "_plfo_raterngmax",

@@ -1,6 +1,6 @@
 #include "modulation/SahParams.h"
 
-#include "modulation/ParamStores.h"
+#include "common/ParamStores.h"
 
 static constexpr const char* sahSuffixes[] = { "_sah_srcwave", "_sah_srcrate", "_sah_srcsync", "_sah_srcph",
                                                "_sah_dstrate", "_sah_dstsync", "_sah_smth" };

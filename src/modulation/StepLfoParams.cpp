@@ -1,6 +1,6 @@
 #include "modulation/StepLfoParams.h"
 
-#include "modulation/ParamStores.h"
+#include "common/ParamStores.h"
 
 // Index layout: five single settings, then five blocks of sixteen per-step ids.
 static constexpr const char* stepLfoSuffixes[] = { "_slfo_spd", "_slfo_start", "_slfo_size", "_slfo_stepratemode", "_slfo_swg" };

@@ -6,7 +6,7 @@
 
 #include "engine/HexaParams.h"
 #include "engine/KovaQuilt2_HexaEngine.h"
-#include "engine/ModSourceBuffer.h"
+#include "common/ModSourceBuffer.h"
 #include "engine/SeqCtrlParams.h"
 #include "support/CaseName.h"
 

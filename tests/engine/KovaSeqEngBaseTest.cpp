@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/EventRecords.h"
+#include "common/EventRecords.h"
 #include "engine/KovaSeqEngBase.h"
-#include "engine/ModSourceBuffer.h"
+#include "common/ModSourceBuffer.h"
 
 namespace
 {

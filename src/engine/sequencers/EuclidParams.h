@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/ModDepthCurves.h"
+#include "common/ModDepthCurves.h"
 #include "engine/sequencers/SeqStateParams.h"
 
 /** The eight modulatable values of a Euclid track, in record and id order. */

@@ -5,7 +5,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
-#include "engine/ModulatableValue.h"
+#include "common/ModulatableValue.h"
 
 /** Sixteen per-step modulatable values of one family (pitch, octave, ...). */
 using StepValues = std::array<ModulatableValue, 16>;

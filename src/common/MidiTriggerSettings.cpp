@@ -1,4 +1,4 @@
-#include "core/MidiTriggerSettings.h"
+#include "common/MidiTriggerSettings.h"
 
 void MidiTriggerSettings::buildIds()
 {

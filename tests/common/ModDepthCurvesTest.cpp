@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/ModDepthCurves.h"
+#include "common/ModDepthCurves.h"
 
 namespace
 {

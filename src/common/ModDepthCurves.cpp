@@ -1,6 +1,6 @@
-#include "engine/ModDepthCurves.h"
+#include "common/ModDepthCurves.h"
 
-#include "engine/ModSourceBuffer.h"
+#include "common/ModSourceBuffer.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-#include "engine/ModDepthCurves.h"
+#include "common/ModDepthCurves.h"
 
 /** Base of the sequencer engines, the modulation handler and the modulation units:
     a juce::dsp::ProcessorBase with empty defaults that holds the shared depth curves

@@ -1,4 +1,4 @@
-#include "engine/ModulatableValue.h"
+#include "common/ModulatableValue.h"
 
 #include <juce_core/juce_core.h>
 

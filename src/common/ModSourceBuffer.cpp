@@ -1,4 +1,4 @@
-#include "engine/ModSourceBuffer.h"
+#include "common/ModSourceBuffer.h"
 
 void ModSourceBuffer::prepare (int maximumBlockSize)
 {
