@@ -84,59 +84,6 @@ void KovaMidiLearnHandler::buildLearnableIds()
 }
 
 //==============================================================================
-juce::String KovaMidiLearnHandler::findLearnableId (const juce::Component* clicked) const
-{
-    if (clicked == nullptr)
-        return {};
-
-    if (const auto own = clicked->getComponentID(); isLearnable (own))
-        return own;
-
-    if (const auto* parent = clicked->getParentComponent())
-        if (const auto parentId = parent->getComponentID(); isLearnable (parentId))
-            return parentId;
-
-    return {};
-}
-
-void KovaMidiLearnHandler::handleLearnClick (const juce::MouseEvent& e)
-{
-    const auto id = findLearnableId (e.originalComponent);
-
-    if (id.isNotEmpty())
-        showLearnMenu (e, id);
-}
-
-void KovaMidiLearnHandler::showLearnMenu (const juce::MouseEvent& e, const juce::String& id)
-{
-    // Modal loops are off in this build, so the menu reports its choice through a callback;
-    // the handler may be gone by the time the menu closes.
-    const auto options = juce::PopupMenu::Options()
-                             .withTargetComponent (e.originalComponent)
-                             .withMinimumWidth (78)
-                             .withStandardItemHeight (35)
-                             .withMaximumNumColumns (4);
-
-    createLearnMenu (id).showMenuAsync (options,
-                                        [weakThis = juce::WeakReference<KovaMidiLearnHandler> (this), id] (int result)
-                                        {
-                                            if (weakThis != nullptr)
-                                                weakThis->handleLearnMenuResult (id, result);
-                                        });
-}
-
-juce::PopupMenu KovaMidiLearnHandler::createLearnMenu (const juce::String& id) const
-{
-    const auto cc = getAssignedCc (id);
-
-    juce::PopupMenu menu;
-    menu.addItem (learnItemId, "Midi Learn", true);
-    menu.addItem (unlearnItemId, "Midi UnLearn", true);
-    menu.addSeparator();
-    menu.addItem (assignedCcItemId, "Assigned CC: " + (cc >= 0 ? juce::String (cc) : juce::String ("---")), false);
-    return menu;
-}
-
 void KovaMidiLearnHandler::handleLearnMenuResult (const juce::String& id, int result)
 {
     if (result == learnItemId)

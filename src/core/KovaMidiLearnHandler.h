@@ -1,10 +1,10 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
 /** MIDI-learn state: the learnable control ids, the controller assignments and a five-second
-    learning window armed from a control's learn menu.
-    [message thread] everything: the mouse handler, the menu, the timer. */
+    learning window armed from a control's learn menu (the menu itself belongs to the editor,
+    see MidiLearnMenu). [message thread] everything, the timer included. */
 class KovaMidiLearnHandler : public juce::Timer
 {
 public:
@@ -19,22 +19,8 @@ public:
     /** How long "Midi Learn" keeps the learning window open. */
     static constexpr int learnWindowMs = 5000;
 
-    /** Entry for a control's mouse handler: offers the learn menu for the learnable id of the
-        clicked component or of its parent, and nothing when neither is learnable. */
-    virtual void handleLearnClick (const juce::MouseEvent& e);
-
-    /** The id the learn menu is offered for: the component's own ID when learnable, else its
-        parent's when learnable, else empty. */
-    juce::String findLearnableId (const juce::Component* clicked) const;
-
-    /** Shows the learn menu for id at the clicked component; the chosen item reaches
-        handleLearnMenuResult when the menu closes (0 when dismissed). */
-    void showLearnMenu (const juce::MouseEvent& e, const juce::String& id);
-
     /** Acts on a learn-menu choice: 1 arms the learning window for id, 2 removes id's assignment. */
     void handleLearnMenuResult (const juce::String& id, int result);
-
-    juce::PopupMenu createLearnMenu (const juce::String& id) const;
 
     /** Removes id's assignment (if any) and closes the learning window. */
     void unlearn (const juce::String& id);

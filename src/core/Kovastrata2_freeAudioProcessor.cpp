@@ -1,6 +1,5 @@
 #include "core/Kovastrata2_freeAudioProcessor.h"
 
-#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
 
 namespace
 {
@@ -13,9 +12,10 @@ namespace
     }
 }
 
-Kovastrata2_freeAudioProcessor::Kovastrata2_freeAudioProcessor()
+Kovastrata2_freeAudioProcessor::Kovastrata2_freeAudioProcessor (EditorFactory editorFactory)
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      KovaParamBase (static_cast<juce::AudioProcessor&> (*this))
+      KovaParamBase (static_cast<juce::AudioProcessor&> (*this)),
+      makeEditor (std::move (editorFactory))
 {
     noteMessageThread();
 
@@ -221,18 +221,5 @@ void Kovastrata2_freeAudioProcessor::processBlockBypassed (juce::AudioBuffer<flo
 //==============================================================================
 juce::AudioProcessorEditor* Kovastrata2_freeAudioProcessor::createEditor()
 {
-    // The editor shares these trees: what its windows change reaches the processor's listeners.
-    return new Kovastrata2_freeAudioProcessorEditor (*this, getUiStateTree(),
-                                                     &lfoParams[0], &probLfoParams[0], &stepLfoParams[0],
-                                                     &mpeEnvParams[0], &sahParams[0], &modDisplayValues,
-                                                     &octData, &harmonizerData, &ccData, &midiCtrlData,
-                                                     &noteChanceData, &noteEchoData, &scaleData, &transpData,
-                                                     &veloData, &midiRecData,
-                                                     &euclidParams, midiMapStateTree);
-}
-
-//==============================================================================
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new Kovastrata2_freeAudioProcessor();
+    return makeEditor != nullptr ? makeEditor (*this) : nullptr;
 }

@@ -46,7 +46,11 @@ class Kovastrata2_freeAudioProcessor : private MessageThreadLockHolder,
                                        public PluginSettingState
 {
 public:
-    Kovastrata2_freeAudioProcessor();
+    /** Makes the processor's window. The plug-in passes the real editor's; headless users (the
+        harness, the tools, the engine and core tests) pass none and get no editor. */
+    using EditorFactory = std::function<juce::AudioProcessorEditor* (Kovastrata2_freeAudioProcessor&)>;
+
+    explicit Kovastrata2_freeAudioProcessor (EditorFactory editorFactory = nullptr);
     ~Kovastrata2_freeAudioProcessor() override;
 
     //==============================================================================
@@ -64,7 +68,7 @@ public:
     bool isMidiEffect() const override { return true; }
 
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
+    bool hasEditor() const override { return makeEditor != nullptr; }
 
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
@@ -110,6 +114,8 @@ public:
 
     //==============================================================================
 private:
+    const EditorFactory makeEditor;
+
     // Declared first, but the engine is built in the constructor's body once every record it
     // reads exists, and the destructor deletes it before any of them goes.
     juce::dsp::ProcessSpec processSetup { 1000.0, 4, 2 };

@@ -322,7 +322,7 @@ void PluginSettingState::writeAllKeys()
 }
 
 //==============================================================================
-void PluginSettingState::choosePresetFolder()
+juce::File PluginSettingState::getPresetFolderChooserStart() const
 {
     const auto current = presetLocation.toString();
     auto start = juce::File::isAbsolutePath (current) ? juce::File (current).getParentDirectory()
@@ -332,22 +332,16 @@ void PluginSettingState::choosePresetFolder()
     while (! start.isDirectory() && start != start.getParentDirectory())
         start = start.getParentDirectory();
 
-    folderChooser = std::make_unique<juce::FileChooser> ("Select Preset Folder of KOVA-Strata2 free", start, juce::String());
+    return start;
+}
 
-    constexpr auto flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories;
+void PluginSettingState::setPickedPresetFolder (const juce::File& folder)
+{
+    if (folder == juce::File())
+        return;
 
-    folderChooser->launchAsync (flags,
-                                [weakThis = juce::WeakReference<KovaMidiLearnHandler> (this)] (const juce::FileChooser& chooser)
-                                {
-                                    auto* self = dynamic_cast<PluginSettingState*> (weakThis.get());
-                                    const auto picked = chooser.getResult();
-
-                                    if (self == nullptr || picked == juce::File())
-                                        return;
-
-                                    self->presetLocation = picked.getFullPathName();
-                                    self->saveSettings();
-                                });
+    presetLocation = folder.getFullPathName();
+    saveSettings();
 }
 
 void PluginSettingState::markPresetModified()

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include <juce_data_structures/juce_data_structures.h>
-#include <juce_gui_basics/juce_gui_basics.h>
 
 #include "core/KovaMidiLearnHandler.h"
 
@@ -31,8 +30,12 @@ public:
     /** Writes every key and then the file, if anything changed. */
     void saveSettings();
 
-    /** Lets the user pick presetLocation with a folder chooser; saves when a folder is picked. */
-    void choosePresetFolder();
+    /** Where the preset-folder chooser opens: the current preset folder's parent, or the default
+        tree's, or the nearest of their parents that exists. */
+    juce::File getPresetFolderChooserStart() const;
+
+    /** Takes a folder the user picked as presetLocation and saves; an empty File changes nothing. */
+    void setPickedPresetFolder (const juce::File& folder);
 
     /** Appends "*" to the preset name unless it already holds one ("Preset*" for an empty name). */
     void markPresetModified();
@@ -91,7 +94,6 @@ private:
 
     std::unique_ptr<juce::PropertiesFile> settingsFile;
     bool settingsFileUnreadable = false;  // the file existed but did not parse: copy it before overwriting
-    std::unique_ptr<juce::FileChooser> folderChooser;
 
     JUCE_DECLARE_NON_COPYABLE (PluginSettingState)
 };

@@ -153,7 +153,7 @@ juce::String Kovastrata2_freeAudioProcessor::getStateAsText()
 void Kovastrata2_freeAudioProcessor::writeStateToXml (juce::XmlElement& xml)
 {
     // The version text "1.0.24" read as a number keeps its leading "1.0".
-    xml.setAttribute ("pluginVersion", juce::String (JucePlugin_VersionString).getDoubleValue());
+    xml.setAttribute ("pluginVersion", juce::String (KOVA_PLUGIN_VERSION).getDoubleValue());
     xml.setAttribute ("presetName", presetName.toString());
 
     for (int i = 0; i < ParameterTable::numParameters; ++i)

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -35,15 +36,14 @@ namespace
     {
     };
 
-    /** Counts the whole-component repaints of the component it is attached to. */
-    struct RepaintCounter : public juce::CachedComponentImage
+    /** A window that only notes the commands the processor sends it. */
+    struct CommandRecorder : public juce::AudioProcessorEditor
     {
-        int wholeRepaints = 0;
+        explicit CommandRecorder (juce::AudioProcessor& p) : juce::AudioProcessorEditor (p) {}
 
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { ++wholeRepaints; return true; }
-        bool invalidate (const juce::Rectangle<int>&) override { return true; }
-        void releaseResources() override {}
+        std::vector<int> commands;
+
+        void handleCommandMessage (int commandId) override { commands.push_back (commandId); }
     };
 }
 
@@ -123,27 +123,28 @@ TEST_F (TimersFixture, ARestoreLeavesThePresetUnmarkedAndALaterOneSilencesNotes)
     }
 }
 
-TEST_F (TimersFixture, AnOpenEditorIsToldToReloadAfterARestoreOnly)
+TEST (ProcessorEditorCommands, AnOpenEditorIsToldToReloadAfterARestoreOnly)
 {
     PluginInstance source;
     const auto state = source.host.saveState();
 
+    HostHarness host { 48000.0, 512, []
+    {
+        return new Processor ([] (Processor& p) { return new CommandRecorder (p); });
+    } };
+    auto& processor = host.getProcessorAs<Processor>();
     const OpenEditor editor (processor.createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);
-    editor->setVisible (true);
-    auto* counter = new RepaintCounter();
-    editor->setCachedComponentImage (counter);   // the editor owns it
-    runMessageLoopFor (30);
-    counter->wholeRepaints = 0;
+    auto& commands = dynamic_cast<CommandRecorder&> (*editor).commands;
 
     const char garbage[] = "not a state";
     processor.setStateInformation (garbage, (int) sizeof (garbage));
-    runMessageLoopFor (30);
-    EXPECT_EQ (counter->wholeRepaints, 0);
-
     processor.setStateInformation (state.getData(), (int) state.getSize());
-    EXPECT_EQ (counter->wholeRepaints, 0) << "the command arrives as a message, not within the call";
-    EXPECT_TRUE (runMessageLoopUntil ([counter] { return counter->wholeRepaints > 0; }));
+    EXPECT_TRUE (commands.empty()) << "the command arrives as a message, not within the call";
+
+    EXPECT_TRUE (runMessageLoopUntil ([&commands] { return ! commands.empty(); }));
+    runMessageLoopFor (30);
+    EXPECT_EQ (commands, std::vector<int> { 1 }) << "one command, for the good state only";
 }
 
 // A Linux host builds the plug-in on a thread of its own and is still setting it up when the
@@ -159,7 +160,7 @@ TEST (ProcessorConstruction, OffTheMessageThreadLeavesNoPushForTheTimers)
 
     std::unique_ptr<juce::AudioProcessor> processor;
     std::atomic<bool> built { false };
-    std::thread hostThread ([&] { processor.reset (createPluginFilter()); built = true; });
+    std::thread hostThread ([&] { processor.reset (new Kovastrata2_freeAudioProcessor()); built = true; });
 
     // The processor takes the message manager's lock while it is built: keep the loop running.
     ASSERT_TRUE (runMessageLoopUntil ([&] { return built.load(); }, 10000));

@@ -1,10 +1,12 @@
 #include "harness/HostHarness.h"
 
+#include "core/Kovastrata2_freeAudioProcessor.h"
+
 #include <algorithm>
 
 
-HostHarness::HostHarness (double rate, int preparedBlockSize)
-    : processor (createPluginFilter()),
+HostHarness::HostHarness (double rate, int preparedBlockSize, const ProcessorFactory& makeProcessor)
+    : processor (makeProcessor != nullptr ? makeProcessor() : new Kovastrata2_freeAudioProcessor()),
       sampleRate (rate)
 {
     processor->setPlayHead (this);

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,7 +40,11 @@ struct HarnessTransport
 class HostHarness final : private juce::AudioPlayHead
 {
 public:
-    explicit HostHarness (double sampleRate = 48000.0, int preparedBlockSize = 512);
+    /** Makes the plug-in's processor; the default makes it as the plug-in does, without a window. */
+    using ProcessorFactory = std::function<juce::AudioProcessor*()>;
+
+    explicit HostHarness (double sampleRate = 48000.0, int preparedBlockSize = 512,
+                          const ProcessorFactory& makeProcessor = nullptr);
     ~HostHarness() override;
 
     juce::AudioProcessor& getProcessor() noexcept { return *processor; }

@@ -35,6 +35,18 @@ Kovastrata2_freeAudioProcessorEditor::Kovastrata2_freeAudioProcessorEditor (Kova
 
 Kovastrata2_freeAudioProcessorEditor::~Kovastrata2_freeAudioProcessorEditor() = default;
 
+juce::AudioProcessorEditor* Kovastrata2_freeAudioProcessorEditor::createFor (Kovastrata2_freeAudioProcessor& p)
+{
+    // The editor shares these trees: what its windows change reaches the processor's listeners.
+    return new Kovastrata2_freeAudioProcessorEditor (p, p.getUiStateTree(),
+                                                     &p.lfoParams[0], &p.probLfoParams[0], &p.stepLfoParams[0],
+                                                     &p.mpeEnvParams[0], &p.sahParams[0], &p.modDisplayValues,
+                                                     &p.octData, &p.harmonizerData, &p.ccData, &p.midiCtrlData,
+                                                     &p.noteChanceData, &p.noteEchoData, &p.scaleData, &p.transpData,
+                                                     &p.veloData, &p.midiRecData,
+                                                     &p.euclidParams, p.midiMapStateTree);
+}
+
 void Kovastrata2_freeAudioProcessorEditor::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff1e2126));

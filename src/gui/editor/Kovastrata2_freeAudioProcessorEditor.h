@@ -72,6 +72,9 @@ public:
                                           juce::ValueTree midiMapState);
     ~Kovastrata2_freeAudioProcessorEditor() override;
 
+    /** The processor's editor factory: a window on the processor's own trees and records. */
+    static juce::AudioProcessorEditor* createFor (Kovastrata2_freeAudioProcessor& processor);
+
     void paint (juce::Graphics&) override;
 
     /** Command 1: the processor restored a state; reload what the window shows. */

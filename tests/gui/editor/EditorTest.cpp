@@ -10,7 +10,10 @@ namespace
 {
     struct EditorFixture : public ::testing::Test
     {
-        HostHarness host { 48000.0, 512 };
+        HostHarness host { 48000.0, 512, []
+        {
+            return new Kovastrata2_freeAudioProcessor (&Kovastrata2_freeAudioProcessorEditor::createFor);
+        } };
         Kovastrata2_freeAudioProcessor& processor = host.getProcessorAs<Kovastrata2_freeAudioProcessor>();
     };
 }
