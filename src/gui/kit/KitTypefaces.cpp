@@ -22,10 +22,16 @@ KitTypefaces::KitTypefaces()
 {
 }
 
+KitTypefaces::~KitTypefaces()
+{
+    clearSingletonInstance();
+}
+
+JUCE_IMPLEMENT_SINGLETON (KitTypefaces)
+
 const KitTypefaces& KitTypefaces::get()
 {
-    static const KitTypefaces faces;
-    return faces;
+    return *getInstance();
 }
 
 juce::Typeface::Ptr KitTypefaces::forName (const juce::String& name) const
