@@ -32,11 +32,10 @@ public:
 
     /** JUCE reads the window manager's atoms once, when the first test that needs the display
         opens it; a manager started later comes too late. ctest runs every case in a process of
-        its own, so there such a test is always first. */
+        its own, where this is the only test. */
     static bool displayMayAlreadyBeOpen()
     {
-        const auto* unit = ::testing::UnitTest::GetInstance();
-        return unit->successful_test_count() + unit->failed_test_count() + unit->skipped_test_count() > 0;
+        return ::testing::UnitTest::GetInstance()->test_to_run_count() > 1;
     }
 
 private:
