@@ -94,7 +94,9 @@ endfunction ()
 kova_add_layer (kova_engine FOLDERS common engine modulation midifx LINK kova_juce_engine_api PCH ${KOVA_ENGINE_PCH})
 kova_add_layer (kova_core FOLDERS core LINK kova_engine kova_juce_api PCH ${KOVA_CORE_PCH})
 target_compile_definitions (kova_core PRIVATE KOVA_PLUGIN_VERSION="${PROJECT_VERSION}")
-kova_add_layer (kova_gui FOLDERS gui LINK kova_core PCH ${KOVA_GUI_PCH})
+# The widget kit's embedded typefaces (target kova_resources).
+include ("${CMAKE_CURRENT_LIST_DIR}/KovaResources.cmake")
+kova_add_layer (kova_gui FOLDERS gui LINK kova_core kova_resources PCH ${KOVA_GUI_PCH})
 
 # Precompiled headers for a test or tool target of the given layer.
 function (kova_precompile_for target layer)

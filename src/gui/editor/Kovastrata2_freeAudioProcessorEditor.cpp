@@ -1,6 +1,7 @@
 #include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
 
 #include "core/Kovastrata2_freeAudioProcessor.h"
+#include "gui/kit/KovaMessageWindow.h"
 
 Kovastrata2_freeAudioProcessorEditor::Kovastrata2_freeAudioProcessorEditor (Kovastrata2_freeAudioProcessor& p,
                                                                             juce::ValueTree uiState,
@@ -30,6 +31,11 @@ Kovastrata2_freeAudioProcessorEditor::Kovastrata2_freeAudioProcessorEditor (Kova
                 euclid },
       midiMapStateTree (std::move (midiMapState))
 {
+    // The scope made the shared look the default; bubbles and call-out boxes take these two.
+    auto& kitLook = lookAndFeelScope.getLookAndFeel();
+    kitLook.setColour (juce::BubbleComponent::backgroundColourId, (*palette)[120]);
+    kitLook.setColour (juce::BubbleComponent::outlineColourId, juce::Colour (0xffcccccc));
+
     setSize (defaultWidth, defaultHeight);
 }
 
@@ -45,6 +51,16 @@ juce::AudioProcessorEditor* Kovastrata2_freeAudioProcessorEditor::createFor (Kov
                                                      &p.noteChanceData, &p.noteEchoData, &p.scaleData, &p.transpData,
                                                      &p.veloData, &p.midiRecData,
                                                      &p.euclidParams, p.midiMapStateTree);
+}
+
+void Kovastrata2_freeAudioProcessorEditor::showMessageWindow (const juce::String& text)
+{
+    const juce::Colour black (0xff000000);
+    messageWindow.reset();
+    messageWindow = std::make_unique<KovaMessageWindow> (text, juce::Colour (0xff202020), juce::Colour (0xffdddddd),
+                                                         black, black, black, black);
+    addAndMakeVisible (*messageWindow);
+    messageWindow->setBounds (getLocalBounds());
 }
 
 void Kovastrata2_freeAudioProcessorEditor::paint (juce::Graphics& g)

@@ -2,6 +2,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "gui/kit/KitDefaultLookAndFeelScope.h"
+#include "gui/kit/resources/SpinLockedShared.h"
+#include "gui/kit/resources/ThemePalette.h"
+
 class Kovastrata2_freeAudioProcessor;
 class LfoParams;
 class ProbLfoParams;
@@ -82,10 +86,21 @@ public:
 
     const Records& getRecords() const noexcept { return records; }
 
+    /** Shows a message over the whole window until it is clicked; replaces the previous one. */
+    void showMessageWindow (const juce::String& text);
+
+    /** The window in the message-window slot, or null before the first message. */
+    juce::Component* getMessageWindow() const noexcept { return messageWindow.get(); }
+
     static constexpr int defaultWidth = 1140;
     static constexpr int defaultHeight = 650;
 
 private:
+    // Declared before every component they dress, so that they outlive them.
+    SpinLockedShared<ThemePalette> palette;
+    KitDefaultLookAndFeelScope lookAndFeelScope;
+    std::unique_ptr<juce::Component> messageWindow;
+
     Kovastrata2_freeAudioProcessor& audioProcessor;
     juce::ValueTree uiStateTree;
     const Records records;

@@ -2,7 +2,7 @@
 
 #include "core/Kovastrata2_freeAudioProcessor.h"
 #include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
-#include "harness/HostHarness.h"
+#include "harness/PluginWithEditor.h"
 #include "support/MessageLoop.h"
 #include "support/OpenEditor.h"
 
@@ -10,10 +10,7 @@ namespace
 {
     struct EditorFixture : public ::testing::Test
     {
-        HostHarness host { 48000.0, 512, []
-        {
-            return new Kovastrata2_freeAudioProcessor (&Kovastrata2_freeAudioProcessorEditor::createFor);
-        } };
+        HostHarness host { 48000.0, 512, pluginWithEditor() };
         Kovastrata2_freeAudioProcessor& processor = host.getProcessorAs<Kovastrata2_freeAudioProcessor>();
     };
 }

@@ -1,0 +1,45 @@
+#include "gui/kit/KovaStrata2_GuiBase.h"
+
+#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+#include "gui/kit/KovaMessageWindow.h"
+
+KovaStrata2_GuiBase::KovaStrata2_GuiBase() = default;
+KovaStrata2_GuiBase::~KovaStrata2_GuiBase() = default;
+
+void KovaStrata2_GuiBase::setBaseColour (const juce::Colour& colour)
+{
+    baseColour = colour.getARGB();
+    refreshColours();
+}
+
+void KovaStrata2_GuiBase::setupKnob (juce::Slider& knob, juce::LookAndFeel& knobLook, juce::String name,
+                                     juce::String tooltip)
+{
+    addAndMakeVisible (knob);
+    knob.setName (name);
+    knob.setTooltip (tooltip);
+    knob.setLookAndFeel (&knobLook);
+    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
+    knob.setRotaryParameters (1.2f * juce::MathConstants<float>::pi, 2.8f * juce::MathConstants<float>::pi, true);
+    knob.setRange (0.0, 1.0, 0.0);
+    knob.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (0xff000000));
+    knob.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffdddddd));
+}
+
+void KovaStrata2_GuiBase::showPresetFolderNotFound (juce::Component& anchor)
+{
+    auto* editor = findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>();
+
+    if (editor == nullptr)
+        return;
+
+    const juce::Colour black (0xff000000);
+    auto window = std::make_unique<KovaMessageWindow> ("Preset folder not found", (*themePalette)[120],
+                                                       (*themePalette)[121], black, black, black, black);
+    const auto h = (double) editor->getHeight();
+    window->setSize ((int) (1.2 * h), (int) (0.35 * h));
+
+    const auto anchorArea = editor->getLocalArea (&anchor, anchor.getLocalBounds());
+    juce::CallOutBox::launchAsynchronously (std::move (window), anchorArea, editor);
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "gui/kit/KovaStrata2_GuiBase.h"
+#include "gui/kit/laf/KovaCLAF_ModKnob.h"
+
+/** One modulation slot of a parameter P: a small bipolar depth knob bound to P + "_moddepN" and a
+    hidden source slider bound to P + "_modsrcN" (0 none, 1..4 modulation units, 5..12 macros).
+    The source comes from the right-click menu, from dropping "Mod1".."Mod4" or "Macro1".."Macro8",
+    or from the owner. [message thread] */
+class FxModKnob : public KovaStrata2_GuiBase,
+                  public juce::DragAndDropTarget
+{
+public:
+    /** The depth knob: a right click opens the slot's source menu; a detent at +0.5 depth. */
+    class PopupSlider : public juce::Slider
+    {
+    public:
+        void mouseDown (const juce::MouseEvent&) override;
+        double snapValue (double attemptedValue, DragMode) override;
+    };
+
+    FxModKnob();
+    ~FxModKnob() override;
+
+    /** Binds the depth knob and the source slider, then refreshes. */
+    void attachModSlot (juce::AudioProcessorValueTreeState& state, const juce::String& sourceParamId,
+                        const juce::String& depthParamId);
+
+    /** Label, colours, cursor and the owning knob's ring colour, from the current source. */
+    void refreshModSlot();
+
+    /** Opens the source menu inside the editor; nothing when disabled or outside an editor. */
+    void showModSourceMenu();
+    /** The source menu: "Clear" 1, "Mod Unit 1".."Mod Unit 4" 2..5, "Macro 1".."Macro 8" 6..13. */
+    static juce::PopupMenu buildModSourceMenu();
+    /** What a menu result does: r != 0 sets source r - 1; 0 (dismissed) changes nothing. */
+    void applyModSourceMenuResult (int result);
+
+    void setBackgroundColour (juce::Colour);
+    void setOutlineColour (juce::Colour);
+
+    bool hasSource() const { return sourceSlider.getValue() > 0.0; }
+    double getSource() const { return sourceSlider.getValue(); }
+    void setSource (double source);
+    void setDepth (double depth) { depthKnob.setValue (depth, juce::sendNotification); }
+    double getDepth() const { return depthKnob.getValue(); }
+    /** Depth 0, then source 0. */
+    void clear();
+
+    bool isInterestedInDragSource (const SourceDetails&) override;
+    void itemDragEnter (const SourceDetails&) override;
+    void itemDragExit (const SourceDetails&) override;
+    void itemDropped (const SourceDetails&) override;
+    bool shouldDrawDragImageWhenOver() override { return true; }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void layoutChildren() override;
+
+    /** The drag descriptions a slot accepts; index i stands for source i + 1. */
+    static const juce::StringArray& getSourceNames();
+    /** The label of a source, "" outside 0..12. */
+    static juce::String labelFor (int source);
+
+    static constexpr auto depthTooltip = "Mod depth of this parameter, right click/drag&drop to assign a mod source";
+
+    PopupSlider& getDepthKnob() noexcept { return depthKnob; }
+
+private:
+    SpinLockedShared<KovaCLAF_ModKnob3> modKnob3Laf;
+    SpinLockedShared<KovaCLAF_ModKnob2> modKnob2Laf;
+
+public:
+    /** 0 for the first slot of the owning control, 1 for the second; set by the owner. */
+    int slotIndex = 0;
+
+private:
+    PopupSlider depthKnob;
+    juce::Slider sourceSlider;
+    juce::Colour slotBackgroundColour { 0xff000000 };
+    juce::Colour slotOutlineColour { 0xff909090 };
+    juce::Colour assignedTextBoxColour { 0xff303030 };
+    std::array<juce::Colour, 5> sourceColours;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> depthAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> sourceAttachment;
+
+    void setupModKnobChild (juce::Slider& slider, const juce::String& name, const juce::String& tooltip, juce::Colour trackColour);
+    /** The colour a hovering source lights the slot in: its colour brightened by 0.3. */
+    juce::Colour dragHighlightFor (int nameIndex) const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FxModKnob)
+};

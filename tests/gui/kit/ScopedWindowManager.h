@@ -1,0 +1,46 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+/** Runs Debian's matchbox-window-manager on the test's X display for its lifetime. JUCE 7's X11
+    windows fail on a bare virtual display (BadAtom), so a test that needs a real window or peer
+    holds one of these; it stops only the process it started. */
+class ScopedWindowManager
+{
+public:
+    ScopedWindowManager()
+    {
+        const juce::File binary ("/usr/bin/matchbox-window-manager");
+
+        if (! binary.existsAsFile() || juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+            return;
+
+        running = process.start (juce::StringArray { binary.getFullPathName(), "-use_titlebar", "no" }, 0);
+
+        if (running)
+            juce::Thread::sleep (300); // lets it claim the display before windows appear
+    }
+
+    ~ScopedWindowManager()
+    {
+        if (running)
+            process.kill();
+    }
+
+    bool isRunning() const noexcept { return running; }
+
+    /** JUCE reads the window manager's atoms once, when the first test that needs the display
+        opens it; a manager started later comes too late. ctest runs every case in a process of
+        its own, where this is the only test. */
+    static bool displayMayAlreadyBeOpen()
+    {
+        return ::testing::UnitTest::GetInstance()->test_to_run_count() > 1;
+    }
+
+private:
+    juce::ChildProcess process;
+    bool running = false;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedWindowManager)
+};

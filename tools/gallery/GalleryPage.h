@@ -1,0 +1,64 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+class HostHarness;
+
+/** A gallery page: a component that owns the widgets it shows and writes a caption under each. */
+class Stage : public juce::Component
+{
+public:
+    Stage (int width, int height, juce::Colour background = juce::Colour (0xff202020));
+
+    /** Adds the widget at the given bounds with a caption under it; returns it. */
+    template <typename WidgetType>
+    WidgetType& place (std::unique_ptr<WidgetType> widget, juce::Rectangle<int> bounds, const juce::String& caption)
+    {
+        auto& ref = *widget;
+        addAndMakeVisible (ref);
+        ref.setBounds (bounds);
+        captions.push_back ({ caption, bounds.withY (bounds.getBottom() + 2).withHeight (14).expanded (20, 0) });
+        owned.add (widget.release());
+        return ref;
+    }
+
+    void addCaption (const juce::String& text, juce::Rectangle<int> area) { captions.push_back ({ text, area }); }
+    void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
+
+    /** Drawn by the page itself over its background (paths, swatches, texts). */
+    std::function<void (juce::Graphics&)> drawBackground, drawOver;
+
+private:
+    juce::Colour background;
+    juce::OwnedArray<juce::Component> owned;
+    std::vector<std::pair<juce::String, juce::Rectangle<int>>> captions;
+};
+
+/** What every page may use: the harness processor (for pages that need the real editor or parameters). */
+struct GalleryContext
+{
+    HostHarness& host;
+};
+
+struct GalleryPage
+{
+    juce::String name;
+    std::function<std::unique_ptr<juce::Component> (GalleryContext&)> build;
+    /** Runs after the page is built and shown (opens menus and the like), before the snapshot. */
+    std::function<void (juce::Component&)> prepare;
+};
+
+GalleryPage makePalettePage();
+GalleryPage makeTypefacesPage();
+GalleryPage makeWindowsPage();
+GalleryPage makeShapesPage();
+GalleryPage makeRingKnobsPage();
+GalleryPage makeSlotKnobsPage();
+GalleryPage makeKnobLayoutsPage();
+GalleryPage makeNumberBoxesPage();
+GalleryPage makeBoxAndPairPage();
+GalleryPage makeComboBoxPage();
+GalleryPage makeMessageWindowPage();
