@@ -9,7 +9,7 @@
 
 namespace
 {
-    juce::String effectModelName (const MidiFxDataModelBase& model) { return "fx:" + model.parameterIds[0]; }
+    juce::String effectModelName (const MidiFxDataModelBase& model) { return "fx:" + model.getParameterIds()[0]; }
 
     /** A hash of an object's bytes: it changes whenever any field of the object is stored. The
         records are atomics, id lists and shared handles, so nothing else moves their bytes. */
@@ -101,24 +101,24 @@ namespace
         {
             auto& p = processor;
             std::vector<std::pair<juce::String, const juce::StringArray*>> lists {
-                { "seqctrl", &p.seqCtrlParams.ids }, { "acid", &p.acidParams.getIds() }, { "dark", &p.darkParams.getIds() },
-                { "m5816", &p.m5816Params.getIds() }, { "step16", &p.step16Params.getIds() }, { "hexa", &p.hexaParams.ids },
-                { "euclid", &p.euclidParams.getIds() }, { "macro", &p.macroParams.ids }, { "modunit", &p.modUnitParams.ids },
-                { "chainer", &p.chainerParams.ids }, { "trigger", &p.midiTrigger.ids }
+                { "seqctrl", &p.seqCtrlParams.getIds() }, { "acid", &p.acidParams.getIds() }, { "dark", &p.darkParams.getIds() },
+                { "m5816", &p.m5816Params.getIds() }, { "step16", &p.step16Params.getIds() }, { "hexa", &p.hexaParams.getIds() },
+                { "euclid", &p.euclidParams.getIds() }, { "macro", &p.macroParams.getIds() }, { "modunit", &p.modUnitParams.getIds() },
+                { "chainer", &p.chainerParams.getIds() }, { "trigger", &p.midiTrigger.getIds() }
             };
 
             for (size_t u = 0; u < 4; ++u)
             {
                 const auto unit = juce::String ((int) u + 1);
-                lists.push_back ({ "lfo" + unit, &p.lfoParams[u].ids });
-                lists.push_back ({ "plfo" + unit, &p.probLfoParams[u].ids });
-                lists.push_back ({ "slfo" + unit, &p.stepLfoParams[u].ids });
-                lists.push_back ({ "mpe" + unit, &p.mpeEnvParams[u].ids });
-                lists.push_back ({ "sah" + unit, &p.sahParams[u].ids });
+                lists.push_back ({ "lfo" + unit, &p.lfoParams[u].getIds() });
+                lists.push_back ({ "plfo" + unit, &p.probLfoParams[u].getIds() });
+                lists.push_back ({ "slfo" + unit, &p.stepLfoParams[u].getIds() });
+                lists.push_back ({ "mpe" + unit, &p.mpeEnvParams[u].getIds() });
+                lists.push_back ({ "sah" + unit, &p.sahParams[u].getIds() });
             }
 
             for (auto* model : p.getEffectModels())
-                lists.push_back ({ effectModelName (*model), &model->parameterIds });
+                lists.push_back ({ effectModelName (*model), &model->getParameterIds() });
 
             return lists;
         }
@@ -168,8 +168,8 @@ TEST_F (DispatchFixture, EveryHostParameterLandsInItsOwnerAndTheSelectedSnapshot
                 owner = name;
 
         juce::ValueTree seqCtrlTree ("t"), hexaTree ("t");
-        processor.seqCtrlParams.snapshots[selected].writeToTree (seqCtrlTree);
-        processor.hexaParams.snapshots[selected].writeToTree (hexaTree);
+        processor.seqCtrlParams.writeSnapshot (processor.seqCtrlParams.snapshots[selected], seqCtrlTree);
+        processor.hexaParams.writeSnapshot (processor.hexaParams.snapshots[selected], hexaTree);
         const auto perSnapshot = seqCtrlTree.hasProperty (id) || hexaTree.hasProperty (id);
         const auto expected = (perSnapshot ? owner + "/" + juce::String (selected) : owner).toStdString();
 
@@ -183,8 +183,8 @@ TEST_F (DispatchFixture, EveryHostParameterLandsInItsOwnerAndTheSelectedSnapshot
 
         if (perSnapshot)
         {
-            processor.seqCtrlParams.snapshots[selected].writeToTree (seqCtrlTree);
-            processor.hexaParams.snapshots[selected].writeToTree (hexaTree);
+            processor.seqCtrlParams.writeSnapshot (processor.seqCtrlParams.snapshots[selected], seqCtrlTree);
+            processor.hexaParams.writeSnapshot (processor.hexaParams.snapshots[selected], hexaTree);
             const auto& tree = seqCtrlTree.hasProperty (id) ? seqCtrlTree : hexaTree;
             EXPECT_NEAR ((double) tree[juce::Identifier (id)], value, 1.0e-6) << id;
         }
@@ -480,8 +480,8 @@ TEST_F (DispatchFixture, InitPresetShowsTheDefaultsNotTheOldSnapshots)
     const auto treeOf = [&p] (int snapshot)
     {
         juce::ValueTree tree ("t");
-        p.seqCtrlParams.snapshots[(size_t) snapshot].writeToTree (tree);
-        p.hexaParams.snapshots[(size_t) snapshot].writeToTree (tree);
+        p.seqCtrlParams.writeSnapshot (p.seqCtrlParams.snapshots[(size_t) snapshot], tree);
+        p.hexaParams.writeSnapshot (p.hexaParams.snapshots[(size_t) snapshot], tree);
         return tree.toXmlString();
     };
 
