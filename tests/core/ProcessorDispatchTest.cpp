@@ -146,6 +146,71 @@ TEST_F (DispatchFixture, EveryHostParameterHasExactlyOneOwner)
     }
 }
 
+TEST_F (DispatchFixture, EveryHostParameterIsRoutedToTheOwnerTheWalkByIdChooses)
+{
+    // The owners in the order the dispatch offers an id to them.
+    auto& p = processor;
+    std::vector<const ParamBindings*> expectedOrder { &p.seqCtrlParams.bindings, &p.acidParams.bindings, &p.darkParams.bindings,
+                                                      &p.m5816Params.bindings, &p.step16Params.bindings, &p.hexaParams.bindings,
+                                                      &p.euclidParams.bindings };
+
+    for (size_t u = 0; u < 4; ++u) expectedOrder.push_back (&p.lfoParams[u].bindings);
+    for (size_t u = 0; u < 4; ++u) expectedOrder.push_back (&p.probLfoParams[u].bindings);
+    for (size_t u = 0; u < 4; ++u) expectedOrder.push_back (&p.stepLfoParams[u].bindings);
+    for (size_t u = 0; u < 4; ++u) expectedOrder.push_back (&p.mpeEnvParams[u].bindings);
+    for (size_t u = 0; u < 4; ++u) expectedOrder.push_back (&p.sahParams[u].bindings);
+
+    for (const auto* owner : { &p.macroParams.bindings, &p.modUnitParams.bindings, &p.chainerParams.bindings, &p.midiTrigger.bindings })
+        expectedOrder.push_back (owner);
+
+    for (const MidiFxDataModelBase* model : std::initializer_list<const MidiFxDataModelBase*> {
+             &p.octData, &p.harmonizerData, &p.ccData, &p.midiCtrlData, &p.noteChanceData,
+             &p.noteEchoData, &p.scaleData, &p.transpData, &p.veloData, &p.midiRecData })
+        expectedOrder.push_back (&model->bindings);
+
+    ASSERT_EQ (p.getOwnersInDispatchOrder(), expectedOrder);
+
+    const auto& table = p.getParameterTable();
+
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+    {
+        const auto id = table.getId (i);
+        const ParamBindings* walked = nullptr;
+
+        // The walk by string that every change took before the routes existed: the first owner wins.
+        for (const auto* owner : expectedOrder)
+        {
+            if (owner->getIds().contains (id))
+            {
+                walked = owner;
+                break;
+            }
+        }
+
+        const auto route = p.getParameterRoute (i);
+        EXPECT_EQ (route.owner, walked) << i << " " << id;
+
+        if (route.owner != nullptr)
+        {
+            EXPECT_EQ (route.owner->getIds()[route.position], id) << i;
+        }
+    }
+
+    EXPECT_EQ (p.getParameterRoute (-1).owner, nullptr);
+    EXPECT_EQ (p.getParameterRoute (ParameterTable::numParameters).owner, nullptr);
+}
+
+TEST_F (DispatchFixture, AnIdThatIsNoHostParameterStillReachesItsOwner)
+{
+    // Unit 2's records own ids that no host parameter carries; a change by id finds them by the walk.
+    processor.parameterChanged ("mod2_lfo_rate", 0.9f);
+    processor.parameterChanged ("euclid_trk3_pulse", 5.0f);
+
+    EXPECT_FLOAT_EQ (processor.lfoParams[1].rate.load(), 0.9f);
+    EXPECT_FLOAT_EQ (processor.lfoParams[0].rate.load(), 0.5f);
+    EXPECT_FLOAT_EQ (processor.euclidParams.snapshots[0].tracks[2][EuclidGroup::pulse].value.load(), 5.0f);
+}
+
 TEST_F (DispatchFixture, EveryHostParameterLandsInItsOwnerAndTheSelectedSnapshotOnly)
 {
     constexpr int selected = 4;
