@@ -35,16 +35,15 @@ void MidiFxCcData::writeToTree()
     if (! stateTree.isValid())
         return;
 
-    for (int k = 0; k < numSlots; ++k)
+    for (int k = 1; k <= numSlots; ++k)
     {
-        const auto& slot = slots[(size_t) k];
-        const auto val = ccValueId (k + 1);
+        const auto val = ccValueId (k);
 
-        writeInt ("fx_ccctrl_target" + juce::String (k + 1), slot.target.load());
-        writeDouble (val, slot.val.value.load());
-        writeDouble (val + "max", slot.max.load());
-        writeDouble (val + "min", slot.min.load());
-        writeGroupSlot (val, slot.val, 0);
-        writeGroupSlot (val, slot.val, 1);
+        writeBound ("fx_ccctrl_target" + juce::String (k));
+        writeBound (val);
+        writeBound (val + "max");
+        writeBound (val + "min");
+        writeSlot (val, 1);
+        writeSlot (val, 2);
     }
 }

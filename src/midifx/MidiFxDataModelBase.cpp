@@ -30,26 +30,29 @@ void MidiFxDataModelBase::bindGroup (const juce::String& base, ModulatableValue&
     bindings.add (base + "_moddep2", B::depth (group, 1));
 }
 
-void MidiFxDataModelBase::writeDouble (const juce::String& name, float v)
+void MidiFxDataModelBase::writeBound (const juce::String& id)
 {
-    stateTree.setProperty (juce::Identifier (name), (double) v, nullptr);
+    const auto position = bindings.indexOf (id);
+    jassert (position >= 0);
+
+    if (position < 0)
+        return;
+
+    const auto value = bindings.load (position);
+    juce::var property;
+
+    switch (bindings.getBinding (position).getKind())
+    {
+        case ParamBinding::Kind::integer: property = (int) value; break;
+        case ParamBinding::Kind::toggle:  property = value != 0.0; break;
+        case ParamBinding::Kind::real:    property = value; break;
+    }
+
+    stateTree.setProperty (juce::Identifier (id), property, nullptr);
 }
 
-void MidiFxDataModelBase::writeInt (const juce::String& name, int v)
+void MidiFxDataModelBase::writeSlot (const juce::String& id, int slotNumber)
 {
-    stateTree.setProperty (juce::Identifier (name), v, nullptr);
-}
-
-void MidiFxDataModelBase::writeBool (const juce::String& name, bool v)
-{
-    stateTree.setProperty (juce::Identifier (name), v, nullptr);
-}
-
-void MidiFxDataModelBase::writeGroupSlot (const juce::String& name, const ModulatableValue& group, int slot)
-{
-    const auto s = (size_t) juce::jlimit (0, 1, slot);
-    const auto number = juce::String (slot + 1);
-
-    writeInt (name + "_modsrc" + number, group.source[s].load());
-    writeDouble (name + "_moddep" + number, group.depth[s].load());
+    writeBound (id + "_modsrc" + juce::String (slotNumber));
+    writeBound (id + "_moddep" + juce::String (slotNumber));
 }

@@ -52,13 +52,12 @@ protected:
     /** Binds the five ids of the modulatable value named base: value, source 1, source 2, depth 1, depth 2. */
     void bindGroup (const juce::String& base, ModulatableValue& group);
 
-    /** Writes name + "_modsrc" + (slot + 1) (int) and name + "_moddep" + (slot + 1) (double). */
-    void writeGroupSlot (const juce::String& name, const ModulatableValue& group, int slot);
+    /** For writeToTree: sets the property id of stateTree (no undo manager) to the field bound to
+        id, as its binding reads it: a number as a double, a whole number as an int, a switch as a bool. */
+    void writeBound (const juce::String& id);
 
-    /** Property setters for writeToTree (no undo manager). */
-    void writeDouble (const juce::String& name, float v);
-    void writeInt (const juce::String& name, int v);
-    void writeBool (const juce::String& name, bool v);
+    /** writeBound of id + "_modsrc" + slotNumber, then of id + "_moddep" + slotNumber. */
+    void writeSlot (const juce::String& id, int slotNumber);
 
 private:
     JUCE_DECLARE_NON_COPYABLE (MidiFxDataModelBase)

@@ -47,23 +47,18 @@ void MidiFxHarmonizerData::writeToTree()
     if (! stateTree.isValid())
         return;
 
-    for (int n = 0; n < numVoices; ++n)
+    for (int n = 1; n <= numVoices; ++n)
     {
-        const auto v = (size_t) n;
-        const auto pshiftId = "fx_harm_pshift" + juce::String (n + 1);
-        const auto velId = "fx_harm_vel" + juce::String (n + 1);
+        const auto pshiftId = "fx_harm_pshift" + juce::String (n);
+        const auto velId = "fx_harm_vel" + juce::String (n);
 
-        writeDouble (pshiftId, pshift[v].value.load());
-        writeDouble (velId, vel[v].value.load());
+        writeBound (pshiftId);
+        writeBound (velId);
 
-        for (int slot = 0; slot < numSlots; ++slot)
+        for (int slot = 1; slot <= numSlots; ++slot)
         {
-            const auto s = (size_t) slot;
-            const auto m = juce::String (slot + 1);
-            writeInt (pshiftId + "_modsrc" + m, pshift[v].source[s].load());
-            writeDouble (pshiftId + "_moddep" + m, pshift[v].depth[s].load());
-            writeInt (velId + "_modsrc" + m, vel[v].source[s].load());
-            writeDouble (velId + "_moddep" + m, vel[v].depth[s].load());
+            writeSlot (pshiftId, slot);
+            writeSlot (velId, slot);
         }
     }
 }

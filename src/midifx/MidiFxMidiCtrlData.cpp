@@ -42,16 +42,11 @@ void MidiFxMidiCtrlData::writeToTree()
     if (! stateTree.isValid())
         return;
 
-    writeDouble ("fx_midictrl_mw", mw.value.load());
-    writeDouble ("fx_midictrl_mwmin", mwMin.load());
-    writeDouble ("fx_midictrl_mwmax", mwMax.load());
-    writeDouble ("fx_midictrl_at", at.value.load());
-    writeDouble ("fx_midictrl_atmin", atMin.load());
-    writeDouble ("fx_midictrl_atmax", atMax.load());
-    writeDouble ("fx_midictrl_pb", pb.value.load());
-    writeDouble ("fx_midictrl_pbmax", pbMax.load());
+    for (const auto* id : { "fx_midictrl_mw", "fx_midictrl_mwmin", "fx_midictrl_mwmax", "fx_midictrl_at",
+                            "fx_midictrl_atmin", "fx_midictrl_atmax", "fx_midictrl_pb", "fx_midictrl_pbmax" })
+        writeBound (id);
 
-    for (int slot = 0; slot < 2; ++slot)
-        for (int g = 0; g < numMidiCtrlGroups; ++g)
-            writeGroupSlot (midiCtrlGroupIds[g], groupAt (g), slot);
+    for (int slot = 1; slot <= ModulatableValue::numSlots; ++slot)
+        for (const auto* id : midiCtrlGroupIds)
+            writeSlot (id, slot);
 }

@@ -44,13 +44,13 @@ void MidiFxNoteChanceData::writeToTree()
     if (! stateTree.isValid())
         return;
 
-    for (int g = 0; g < numChanceGroups; ++g)
-        writeDouble (chanceGroupIds[g], groupAt (g).value.load());
+    for (const auto* id : chanceGroupIds)
+        writeBound (id);
 
-    for (int slot = 0; slot < 2; ++slot)
-        for (int g = 0; g < numChanceGroups; ++g)
-            writeGroupSlot (chanceGroupIds[g], groupAt (g), slot);
+    for (int slot = 1; slot <= ModulatableValue::numSlots; ++slot)
+        for (const auto* id : chanceGroupIds)
+            writeSlot (id, slot);
 
-    for (int k = 0; k < numKeys; ++k)
-        writeBool ("fx_chance_tarkey" + juce::String (k + 1), tarKey[(size_t) k].load());
+    for (int k = 1; k <= numKeys; ++k)
+        writeBound ("fx_chance_tarkey" + juce::String (k));
 }

@@ -53,28 +53,15 @@ void MidiFxNoteEchoData::writeToTree()
     if (! stateTree.isValid())
         return;
 
-    writeDouble ("fx_necho_delay_stime", stime.load());
-    writeDouble ("fx_necho_delay_ftime", ftime.load());
-    writeBool ("fx_necho_delay_sync", sync.load());
-    writeDouble ("fx_necho_offset", offset.load());
-    writeDouble ("fx_necho_repeat", repeat.load());
-    writeDouble ("fx_necho_pitch", pitch.load());
+    for (const auto* id : { "fx_necho_delay_stime", "fx_necho_delay_ftime", "fx_necho_delay_sync",
+                            "fx_necho_offset", "fx_necho_repeat", "fx_necho_pitch" })
+        writeBound (id);
 
-    for (int k = 0; k < numSteps; ++k)
-    {
-        const auto n = juce::String (k + 1);
-        const auto s = (size_t) k;
-        writeDouble ("fx_necho_stepvel" + n, stepVel[s].load());
-        writeBool ("fx_necho_steponoff" + n, stepOn[s].load());
-        writeDouble ("fx_necho_stepshift" + n, stepShift[s].load());
-    }
+    for (int k = 1; k <= numSteps; ++k)
+        for (const auto* id : { "fx_necho_stepvel", "fx_necho_steponoff", "fx_necho_stepshift" })
+            writeBound (id + juce::String (k));
 
-    writeInt ("fx_necho_delayt_modsrc1", stimeSource.load());
-    writeDouble ("fx_necho_delay_moddep1", stimeDepth.load());
-    writeInt ("fx_necho_offset_modsrc1", offsetSource.load());
-    writeDouble ("fx_necho_offset_moddep1", offsetDepth.load());
-    writeInt ("fx_necho_repeat_modsrc1", repeatSource.load());
-    writeDouble ("fx_necho_repeat_moddep1", repeatDepth.load());
-    writeInt ("fx_necho_pitch_modsrc1", pitchSource.load());
-    writeDouble ("fx_necho_pitch_moddep1", pitchDepth.load());
+    for (const auto* id : { "fx_necho_delayt_modsrc1", "fx_necho_delay_moddep1", "fx_necho_offset_modsrc1", "fx_necho_offset_moddep1",
+                            "fx_necho_repeat_modsrc1", "fx_necho_repeat_moddep1", "fx_necho_pitch_modsrc1", "fx_necho_pitch_moddep1" })
+        writeBound (id);
 }

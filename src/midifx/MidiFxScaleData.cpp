@@ -51,14 +51,10 @@ void MidiFxScaleData::writeToTree()
     if (! stateTree.isValid())
         return;
 
-    writeDouble ("fx_scale_root", root.load());
-
-    writeInt ("fx_scale_root_modsrc1", modSource1.load());
-    writeDouble ("fx_scale_root_moddep1", modDepth1.load());
-    writeInt ("fx_scale_root_modsrc2", modSource2.load());
-    writeDouble ("fx_scale_root_moddep2", modDepth2.load());
-
-    writeBool ("fx_scale_rootshft", rootShift.load());
+    writeBound ("fx_scale_root");
+    writeSlot ("fx_scale_root", 1);
+    writeSlot ("fx_scale_root", 2);
+    writeBound ("fx_scale_rootshft");
     stateTree.setProperty ("fx_scale_table", getScaleText(), nullptr);
 }
 

@@ -18,9 +18,7 @@ void MidiFxShiftData::writeToTree()
     if (! stateTree.isValid())
         return;
 
-    writeDouble (prefix, amount.load());
-    writeInt (prefix + "_modsrc1", modSource1.load());
-    writeDouble (prefix + "_moddep1", modDepth1.load());
-    writeInt (prefix + "_modsrc2", modSource2.load());
-    writeDouble (prefix + "_moddep2", modDepth2.load());
+    writeBound (prefix);
+    writeSlot (prefix, 1);
+    writeSlot (prefix, 2);
 }

@@ -44,14 +44,11 @@ void MidiFxVeloData::writeToTree()
     if (! stateTree.isValid())
         return;
 
-    for (int g = 0; g < numVeloGroups; ++g)
+    for (const auto* name : veloGroupIds)
     {
-        const juce::String name (veloGroupIds[g]);
-        auto& group = groupAt (g);
-
-        writeDouble (name, group.value.load());
-        writeGroupSlot (name, group, 0);
-        writeGroupSlot (name, group, 1);
+        writeBound (name);
+        writeSlot (name, 1);
+        writeSlot (name, 2);
     }
 }
 
