@@ -6,7 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -81,26 +83,36 @@ namespace
             processor.parameterChanged (paramId, parameter->convertFrom0to1 (normalised));
         });
     }
+
+    /** One parameter per owner kind; where the kind owns several, the one its owner lists last. */
+    constexpr std::pair<const char*, const char*> parametersByOwnerKind[] {
+        { "seqctrl", "seq_midich" },
+        { "hexa", "hexa_accprob_moddep2" },
+        { "lfo", "mod1_lfo_smth" },
+        { "problfo", "mod1_plfo_squ" },
+        { "steplfo", "mod1_slfo_on16" },
+        { "envelope", "mod1_mpenv_sync" },
+        { "sampleandhold", "mod1_sah_smth" },
+        { "macro", "mod_macro8" },
+        { "modunit", "mod_unit1_onoff" },
+        { "chainer", "snapshot_snapmidi" },
+        { "trigger", "miditrig_mode" },
+        { "fxoctave", "fx_oct_moddep2" },
+        { "fxtranspose", "fx_tp" },
+        { "fxscale", "fx_scale_root" },
+        { "recorder", "record_leng" },
+        { "unowned", "rnd_button10" },
+    };
+
+    const bool registered = []
+    {
+        for (const auto& [kind, id] : parametersByOwnerKind)
+        {
+            const std::string name (kind);
+            benchmark::RegisterBenchmark (("automatedChange/" + name).c_str(), automatedChange, id)->UseRealTime();
+            benchmark::RegisterBenchmark (("dispatchById/" + name).c_str(), dispatchById, id)->UseRealTime();
+        }
+
+        return true;
+    }();
 }
-
-// One parameter per owner kind; where the kind owns several, the one its owner lists last.
-#define KOVA_DISPATCH_BENCHMARKS(kind, id)                                  \
-    BENCHMARK_CAPTURE (automatedChange, kind, id)->UseRealTime();           \
-    BENCHMARK_CAPTURE (dispatchById, kind, id)->UseRealTime();
-
-KOVA_DISPATCH_BENCHMARKS (seqctrl, "seq_midich")
-KOVA_DISPATCH_BENCHMARKS (hexa, "hexa_accprob_moddep2")
-KOVA_DISPATCH_BENCHMARKS (lfo, "mod1_lfo_smth")
-KOVA_DISPATCH_BENCHMARKS (problfo, "mod1_plfo_squ")
-KOVA_DISPATCH_BENCHMARKS (steplfo, "mod1_slfo_on16")
-KOVA_DISPATCH_BENCHMARKS (envelope, "mod1_mpenv_sync")
-KOVA_DISPATCH_BENCHMARKS (sampleandhold, "mod1_sah_smth")
-KOVA_DISPATCH_BENCHMARKS (macro, "mod_macro8")
-KOVA_DISPATCH_BENCHMARKS (modunit, "mod_unit1_onoff")
-KOVA_DISPATCH_BENCHMARKS (chainer, "snapshot_snapmidi")
-KOVA_DISPATCH_BENCHMARKS (trigger, "miditrig_mode")
-KOVA_DISPATCH_BENCHMARKS (fxoctave, "fx_oct_moddep2")
-KOVA_DISPATCH_BENCHMARKS (fxtranspose, "fx_tp")
-KOVA_DISPATCH_BENCHMARKS (fxscale, "fx_scale_root")
-KOVA_DISPATCH_BENCHMARKS (recorder, "record_leng")
-KOVA_DISPATCH_BENCHMARKS (unowned, "rnd_button10")
