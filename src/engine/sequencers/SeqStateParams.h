@@ -22,8 +22,6 @@ struct SeqStateStore
     static constexpr int numSteps = 16;
     static constexpr int numSnapshots = 12;
 
-    static bool isValidSnapshot (int snapshot) noexcept { return juce::isPositiveAndBelow (snapshot, numSnapshots); }
-
     /** Size of a modulated family's block of ids: 16 values, then 16 x slots sources and as many depths. */
     static constexpr int familySize (int slots) noexcept { return numSteps * (1 + 2 * slots); }
 
