@@ -2,26 +2,17 @@
 
 void MidiTriggerSettings::buildIds()
 {
-    ids.clear();
-    ids.add ("miditrig_onoff");
-    ids.add ("miditrig_mode");
+    bindings.clear();
+    bindings.add ("miditrig_onoff", ParamBinding::toggle (on));
+    bindings.add ("miditrig_mode", ParamBinding::integer (mode));
 }
 
 bool MidiTriggerSettings::setParameterIfOwned (const juce::String& id, float value)
 {
-    if (! ids.contains (id))
-        return false;
-
-    setParameter (id, value);
-    return true;
+    return bindings.storeIfOwned (id, value);
 }
 
 void MidiTriggerSettings::setParameter (const juce::String& id, float value)
 {
-    switch (ids.indexOf (id))
-    {
-        case 0:  on.exchange (value > 0.5f); break;
-        case 1:  mode.exchange ((int) value); break;
-        default: break;
-    }
+    bindings.storeIfOwned (id, value);
 }

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "common/ParamBindings.h"
+
 #include <atomic>
 
 /** The MIDI trigger: on flag, mode (0 toggle, 1 gate, 2 retrigger) and trigger key (129 = none).
@@ -14,9 +16,12 @@ struct MidiTriggerSettings
     std::atomic<bool> on { false };
     std::atomic<int> mode { 0 };
     std::atomic<int> triggerNote { noKey };
-    juce::StringArray ids;
+    /** "miditrig_onoff" and "miditrig_mode", each bound to its field. */
+    ParamBindings bindings;
 
     void buildIds();
+
+    const juce::StringArray& getIds() const noexcept { return bindings.getIds(); }
 
     /** Stores the value when the id is one of ours; returns whether it was. */
     bool setParameterIfOwned (const juce::String& id, float value);

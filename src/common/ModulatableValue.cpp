@@ -2,61 +2,74 @@
 
 #include <juce_core/juce_core.h>
 
-static_assert (std::atomic<float>::is_always_lock_free && std::atomic<int>::is_always_lock_free
-               && std::atomic<bool>::is_always_lock_free);
+static_assert (std::atomic<float>::is_always_lock_free && std::atomic<double>::is_always_lock_free
+               && std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
-ModulatableValue::ModulatableValue (float defaultValue) noexcept
+namespace
+{
+    size_t slotIndex (int slot) noexcept
+    {
+        jassert (slot >= 0 && slot < ModulatableValue::numSlots);
+        return (size_t) juce::jlimit (0, ModulatableValue::numSlots - 1, slot);
+    }
+}
+
+template <typename T>
+BasicModulatableValue<T>::BasicModulatableValue (T defaultValue) noexcept
     : value (defaultValue)
 {
 }
 
-float ModulatableValue::getRawDepth (int slot) const noexcept
+template <typename T>
+T BasicModulatableValue<T>::getRawDepth (int slot) const noexcept
 {
-    jassert (slot >= 0 && slot < numSlots);
-    return rawDepth[(size_t) juce::jlimit (0, numSlots - 1, slot)].load();
+    return rawDepth[slotIndex (slot)].load();
 }
 
-void ModulatableValue::setDepth (int slot, float knobDepth, float usedDepth) noexcept
+template <typename T>
+void BasicModulatableValue<T>::setDepth (int slot, T knobDepth, T usedDepth) noexcept
 {
-    jassert (slot >= 0 && slot < numSlots);
-    const auto s = (size_t) juce::jlimit (0, numSlots - 1, slot);
+    const auto s = slotIndex (slot);
     rawDepth[s].exchange (knobDepth);
     depth[s].exchange (usedDepth);
     updateModActive();
 }
 
-void ModulatableValue::setSource (int slot, int newSource) noexcept
+template <typename T>
+void BasicModulatableValue<T>::setSource (int slot, int newSource) noexcept
 {
-    jassert (slot >= 0 && slot < numSlots);
-    source[(size_t) juce::jlimit (0, numSlots - 1, slot)].exchange (newSource);
+    source[slotIndex (slot)].exchange (newSource);
     updateModActive();
 }
 
-void ModulatableValue::updateModActive() noexcept
+template <typename T>
+void BasicModulatableValue<T>::updateModActive() noexcept
 {
     bool active = false;
 
     for (size_t s = 0; s < (size_t) numSlots; ++s)
-        active = active || (source[s].load() > 0 && depth[s].load() != 0.0f);
+        active = active || (source[s].load() > 0 && depth[s].load() != T (0));
 
     modActive.exchange (active);
 }
 
-void ModulatableValue::resetTo (float defaultValue) noexcept
+template <typename T>
+void BasicModulatableValue<T>::resetTo (T defaultValue) noexcept
 {
     value.store (defaultValue);
 
     for (size_t s = 0; s < (size_t) numSlots; ++s)
     {
-        depth[s].store (0.0f);
-        rawDepth[s].store (0.0f);
+        depth[s].store (T (0));
+        rawDepth[s].store (T (0));
         source[s].store (0);
     }
 
     modActive.store (false);
 }
 
-void ModulatableValue::copyFrom (const ModulatableValue& other) noexcept
+template <typename T>
+void BasicModulatableValue<T>::copyFrom (const BasicModulatableValue& other) noexcept
 {
     value.store (other.value.load());
 
@@ -69,3 +82,6 @@ void ModulatableValue::copyFrom (const ModulatableValue& other) noexcept
 
     modActive.store (other.modActive.load());
 }
+
+template struct BasicModulatableValue<float>;
+template struct BasicModulatableValue<double>;

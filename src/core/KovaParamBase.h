@@ -35,14 +35,31 @@ public:
     /** Type of the value-tree state's tree and root tag of the state document. */
     const juce::String stateTag { "KOVASTRATA2FREE" };
 
-    static constexpr int seqMidiChannelIndex = 4;
-    static constexpr int firstEffectIndex = 359;
-    static constexpr int lastEffectIndex = 378;
-    static constexpr int firstHexaPitchIndex = 82;
-    static constexpr int firstHexaPitchCompanionIndex = 89;
     static constexpr int numHexaCells = 7;
 
+    /** Host indices that the store and the processor set or test by number, each looked up once by
+        its id in the parameter table. */
+    struct HostIndices
+    {
+        explicit HostIndices (const ParameterTable& table);
+
+        int seqMode, seqMidiChannel, snapshot, fxTranspose, recordLength;
+
+        /** The octave, transpose and scale effects' parameters: "fx_oct_onoff" to "fx_scale_rootshft". */
+        int firstEffect, lastEffect;
+
+        /** "hexa_pitch" + (c + 1), and its sources 1 and 2 and depths 1 and 2. */
+        std::array<int, numHexaCells> hexaPitch;
+        std::array<std::array<int, 4>, numHexaCells> hexaPitchCompanions;
+    };
+
+    const HostIndices hostIndices { getParameterTable() };
+
 protected:
+    /** Hands the change to parameterChanged with the parameter's id; the processor dispatches by
+        index instead. */
+    void parameterChangedAt (int index, float value) override;
+
     /** True when the midifx tree's "midifx_lock" reads as an integer above 0. */
     bool isEffectLockOn() const;
 

@@ -7,32 +7,34 @@ KovaValueTreeHandler::KovaValueTreeHandler (juce::AudioProcessor& processor)
 
 KovaValueTreeHandler::~KovaValueTreeHandler()
 {
-    for (const auto& id : idList)
-        valueTreeState.removeParameterListener (id, &forwarder);
+    for (int i = 0; i < idList.size(); ++i)
+        valueTreeState.removeParameterListener (idList[i], &forwarders[(size_t) i]);
 }
 
 // The value-tree state notifies synchronously on the thread that set the value, so a count per
 // thread tells whether a set reached the listener.
 static thread_local juce::uint64 parameterDeliveries = 0;
 
-void KovaValueTreeHandler::ListenerForwarder::parameterChanged (const juce::String& id, float newValue)
+void KovaValueTreeHandler::ParameterForwarder::parameterChanged (const juce::String&, float newValue)
 {
     ++parameterDeliveries;
-
-    if (target != nullptr)
-        target->parameterChanged (id, newValue);
+    handler->parameterChangedAt (index, newValue);
 }
 
-juce::uint64 KovaValueTreeHandler::ListenerForwarder::deliveriesOnThisThread() const noexcept
+juce::uint64 KovaValueTreeHandler::deliveriesOnThisThread() noexcept
 {
     return parameterDeliveries;
 }
 
-void KovaValueTreeHandler::createParameters (juce::AudioProcessorValueTreeState::Listener& listener,
-                                             const juce::String& stateTag)
+int KovaValueTreeHandler::getIndexOfId (const juce::String& id) const noexcept
 {
-    forwarder.target = &listener;
+    return indexOfId[id] - 1;
+}
+
+void KovaValueTreeHandler::createParameters (const juce::String& stateTag)
+{
     idList.clearQuick();
+    indexOfId.clear();
     parameterByIndex.clearQuick();
 
     for (int i = 0; i < ParameterTable::numParameters; ++i)
@@ -57,8 +59,12 @@ void KovaValueTreeHandler::createParameters (juce::AudioProcessorValueTreeState:
                                                                              attributes));
         jassert (parameter != nullptr);
 
+        auto& forwarder = forwarders[(size_t) i];
+        forwarder.handler = this;
+        forwarder.index = i;
         valueTreeState.addParameterListener (id, &forwarder);
         idList.add (id);
+        indexOfId.set (id, i + 1);
         parameterByIndex.add (parameter);
 
         forwarder.parameterChanged (id, defaultValue);
@@ -102,14 +108,14 @@ void KovaValueTreeHandler::setParameterByIndex (int index, float value)
     jassert (juce::isPositiveAndBelow (index, parameterByIndex.size()));
     auto* parameter = parameterByIndex.getUnchecked (index);
     const auto normalised = parameter->convertTo0to1 (value);
-    const auto deliveriesBefore = forwarder.deliveriesOnThisThread();
+    const auto deliveriesBefore = deliveriesOnThisThread();
 
     parameter->setValueNotifyingHost (normalised);
 
     // The value-tree state stays silent when a value does not change; callers rely on every
     // set reaching the listener, so deliver that one ourselves.
-    if (forwarder.deliveriesOnThisThread() == deliveriesBefore)
-        forwarder.parameterChanged (idList[index], parameter->convertFrom0to1 (normalised));
+    if (deliveriesOnThisThread() == deliveriesBefore)
+        forwarders[(size_t) index].parameterChanged (idList[index], parameter->convertFrom0to1 (normalised));
 }
 
 float KovaValueTreeHandler::getParameterByIndex (int index) const

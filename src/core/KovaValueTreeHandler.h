@@ -25,6 +25,10 @@ public:
     const ParameterTable& getParameterTable() const noexcept { return table; }
     const juce::StringArray& getIdList() const noexcept { return idList; }
 
+    /** The host index of a parameter id, or -1 (a hash look-up prepared when the parameters were
+        created; neither allocates nor locks). */
+    int getIndexOfId (const juce::String& id) const noexcept;
+
     juce::ValueTree& getUiStateTree() noexcept     { return uistateTree; }
     juce::ValueTree& getMidiFxTree() noexcept      { return midifxTree; }
     juce::ValueTree& getVeloCurveTree() noexcept   { return velocurveTree; }
@@ -36,8 +40,12 @@ public:
 
 protected:
     /** Creates the 390 host parameters in table order and delivers each default once through
-        the listener; then builds the extra trees. Called once by the processor's constructor. */
-    void createParameters (juce::AudioProcessorValueTreeState::Listener& listener, const juce::String& stateTag);
+        parameterChangedAt; then builds the extra trees. Called once by the processor's constructor. */
+    void createParameters (const juce::String& stateTag);
+
+    /** Every change of host parameter index arrives here, value in the parameter's own units, on
+        the thread that made it: each parameter's own listener knows its index, so nothing is looked up. */
+    virtual void parameterChangedAt (int index, float value) = 0;
 
     /** True once every host parameter exists. */
     std::atomic<bool> parametersCreated { false };
@@ -54,17 +62,22 @@ private:
 
     ParameterTable table;
     juce::StringArray idList;
+    juce::HashMap<juce::String, int> indexOfId;   // index + 1; the map's default 0 means "no such id"
     juce::Array<juce::RangedAudioParameter*> parameterByIndex;
-    /** Sits between the value-tree state and the processor's listener. */
-    struct ListenerForwarder final : public juce::AudioProcessorValueTreeState::Listener
+
+    /** The listener of one host parameter: sits between the value-tree state and parameterChangedAt,
+        with the parameter's index. */
+    struct ParameterForwarder final : public juce::AudioProcessorValueTreeState::Listener
     {
         void parameterChanged (const juce::String& id, float newValue) override;
-        juce::uint64 deliveriesOnThisThread() const noexcept;
 
-        juce::AudioProcessorValueTreeState::Listener* target = nullptr;
+        KovaValueTreeHandler* handler = nullptr;
+        int index = -1;
     };
 
-    ListenerForwarder forwarder;
+    static juce::uint64 deliveriesOnThisThread() noexcept;
+
+    std::array<ParameterForwarder, ParameterTable::numParameters> forwarders;
 
     juce::ValueTree uistateTree, midifxTree, velocurveTree, scaleTree;
     juce::Value rackOrderValue;

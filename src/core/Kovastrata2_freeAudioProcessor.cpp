@@ -26,6 +26,7 @@ Kovastrata2_freeAudioProcessor::Kovastrata2_freeAudioProcessor (EditorFactory ed
     emptyBlockMarker();
 
     buildOwnerIds();
+    resolveParameterRoutes();
 
     engine = std::make_unique<KovaQuilt2_MainEngine> (KovaQuilt2_MainEngine::Sources {
         seqCtrlParams, chainerParams, acidParams, darkParams, m5816Params, step16Params, hexaParams, euclidParams,
@@ -33,7 +34,7 @@ Kovastrata2_freeAudioProcessor::Kovastrata2_freeAudioProcessor (EditorFactory ed
         transpData, veloData, getRackOrderValue(), midiRecData });
 
     parametersCreated = false;
-    createParameters (*this, stateTag);
+    createParameters (stateTag);
     engine->setHostStartSync (hostNeedsStartSync (juce::PluginHostType().type));
     parametersCreated = true;
 

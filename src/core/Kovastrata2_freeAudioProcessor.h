@@ -92,8 +92,23 @@ public:
     juce::String getStateAsText();
 
     //==============================================================================
-    /** The single dispatch of every parameter change, values in the parameter's own units. */
+    /** The dispatch of a change by id, value in the parameter's own units: a host parameter's id
+        goes on by its index; any other id is offered to the owners in dispatch order. */
     void parameterChanged (const juce::String& parameterId, float newValue) override;
+
+    /** Where a host parameter's changes go: the first owner in dispatch order whose bindings hold
+        its id, and the position there; no owner for a parameter that no record reads. */
+    struct ParameterRoute
+    {
+        const ParamBindings* owner = nullptr;
+        int position = -1;
+    };
+
+    /** The route resolved at construction for host index (no owner for an index out of range). */
+    ParameterRoute getParameterRoute (int index) const noexcept;
+
+    /** Every record that owns parameters, in the fixed order in which an id is offered to them. */
+    std::vector<const ParamBindings*> getOwnersInDispatchOrder();
 
     /** Writes the selected snapshot's sequencer-control and Hexa values into the host
         parameters. [message thread] */
@@ -187,9 +202,16 @@ public:
     /** The main engine, for the editor (recorder take) and tests. */
     KovaQuilt2_MainEngine& getEngine() noexcept { return *engine; }
 
+protected:
+    /** The single dispatch of every host parameter change, by index: the route resolved at
+        construction stores it, with no look-up, allocation or lock. */
+    void parameterChangedAt (int index, float value) override;
+
 private:
     void buildOwnerIds();
-    void offerToOwners (const juce::String& id, float value);
+    void resolveParameterRoutes();
+    ParameterRoute findOwner (const juce::String& id) const noexcept;
+    void afterParameterChange();
     int getSnapshotForStores() const noexcept;
     void requestPresetModifiedMark();
     void drainMidiMapQueue();
@@ -206,6 +228,12 @@ private:
     void renderSlice (juce::MidiBuffer& midi, int start, int numSamples,
                       const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept;
     bool shouldWriteEmptyBlockMarker() const noexcept;
+
+    std::vector<const ParamBindings*> ownersInDispatchOrder;
+    std::array<ParameterRoute, ParameterTable::numParameters> routes {};
+
+    /** The host indices whose values live in the selected snapshot, in rising order. */
+    std::vector<int> pushedIndices;
 
     juce::Array<MidiMapEvent> midiMapEvents, sliceMapEvents;
     MidiMapQueue midiMapQueue;

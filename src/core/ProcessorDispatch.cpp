@@ -4,22 +4,6 @@
 
 namespace
 {
-    // Host indices of the per-snapshot parameters (see the parameter table).
-    constexpr int firstSeqCtrlGroupIndex = 5;      // 14 groups of five from "seq_dir"
-    constexpr int numPushedSeqCtrlGroups = 14;
-    constexpr int veloGlobalStepIndex = 75;
-    constexpr int gateGlobalStepIndex = 76;
-    constexpr int pitchShiftIndex = 77;
-    constexpr int hexaStepActIndex = 117;
-    constexpr int hexaStepActCompanionIndex = 122;
-    constexpr int hexaCenterStepActIndex = 132;
-    constexpr int hexaCenterStepActCompanionIndex = 139;
-    constexpr int hexaStepOctIndex = 153;
-    constexpr int hexaStepOctCompanionIndex = 158;
-    constexpr int hexaTrigProbIndex = 168;
-    constexpr int hexaSlurProbIndex = 173;
-    constexpr int hexaAccProbIndex = 178;
-
     /** Marks the calling thread as pushing a snapshot for the scope's life; a push nested in
         another (a listener selecting a snapshot) restores the outer one when it ends. */
     class PushPin
@@ -74,68 +58,116 @@ int Kovastrata2_freeAudioProcessor::getSnapshotForStores() const noexcept
     return currentSnapshot.load();
 }
 
-void Kovastrata2_freeAudioProcessor::parameterChanged (const juce::String& id, float value)
+std::vector<const ParamBindings*> Kovastrata2_freeAudioProcessor::getOwnersInDispatchOrder()
 {
-    if (seqCtrlParams.setParameterIfOwned (id, value, getSnapshotForStores()))
+    // The sequencer controls come first; then the sequencer states in mode order, the modulator
+    // records unit by unit within each kind, the macro, mod-unit, chainer and trigger records and
+    // the effect models. The first owner whose list holds an id takes it.
+    std::vector<const ParamBindings*> owners { &seqCtrlParams.bindings, &acidParams.bindings, &darkParams.bindings,
+                                               &m5816Params.bindings, &step16Params.bindings, &hexaParams.bindings,
+                                               &euclidParams.bindings };
+
+    const auto addUnits = [&owners] (const auto& records)
     {
-        if (id == "snapshot_snap")
-        {
-            currentSnapshot = juce::jlimit (0, SeqCtrlParams::numSnapshots - 1, (int) value);
-
-            // While the defaults are delivered at construction the host parameters already show
-            // snapshot 0. A push then would only reach a host that is still setting the plug-in
-            // up (from the plug-in's message thread, where a Linux host builds it elsewhere).
-            if (parametersCreated)
-                pushSnapshotToParameters();
-        }
-        else if (id == "seq_mode" && parametersCreated)
-        {
-            pushSnapshotToParameters();
-        }
-    }
-    else
-    {
-        offerToOwners (id, value);
-    }
-
-    if (! restoringState && parametersCreated)
-        requestPresetModifiedMark();
-}
-
-void Kovastrata2_freeAudioProcessor::offerToOwners (const juce::String& id, float value)
-{
-    const auto snapshot = getSnapshotForStores();
-
-    if (acidParams.setParameterIfOwned (id, value, snapshot)
-        || darkParams.setParameterIfOwned (id, value, snapshot)
-        || m5816Params.setParameterIfOwned (id, value, snapshot)
-        || step16Params.setParameterIfOwned (id, value, snapshot)
-        || hexaParams.setParameterIfOwned (id, value, snapshot)
-        || euclidParams.setParameterIfOwned (id, value, snapshot))
-        return;
-
-    const auto offerToUnits = [&id, value] (auto& records)
-    {
-        for (auto& record : records)
-            if (record.setParameterIfOwned (id, value))
-                return true;
-
-        return false;
+        for (const auto& record : records)
+            owners.push_back (&record.bindings);
     };
 
-    if (offerToUnits (lfoParams) || offerToUnits (probLfoParams) || offerToUnits (stepLfoParams)
-        || offerToUnits (mpeEnvParams) || offerToUnits (sahParams))
-        return;
+    addUnits (lfoParams);
+    addUnits (probLfoParams);
+    addUnits (stepLfoParams);
+    addUnits (mpeEnvParams);
+    addUnits (sahParams);
 
-    if (macroParams.setParameterIfOwned (id, value)
-        || modUnitParams.setParameterIfOwned (id, value)
-        || chainerParams.setParameterIfOwned (id, value)
-        || midiTrigger.setParameterIfOwned (id, value))
-        return;
+    for (const auto* owner : { &macroParams.bindings, &modUnitParams.bindings, &chainerParams.bindings, &midiTrigger.bindings })
+        owners.push_back (owner);
 
     for (auto* model : getEffectModels())
-        if (model->setParameterIfOwned (id, value))
-            return;
+        owners.push_back (&model->bindings);
+
+    return owners;
+}
+
+Kovastrata2_freeAudioProcessor::ParameterRoute Kovastrata2_freeAudioProcessor::findOwner (const juce::String& id) const noexcept
+{
+    for (const auto* owner : ownersInDispatchOrder)
+        if (const auto position = owner->indexOf (id); position >= 0)
+            return { owner, position };
+
+    return {};
+}
+
+void Kovastrata2_freeAudioProcessor::resolveParameterRoutes()
+{
+    ownersInDispatchOrder = getOwnersInDispatchOrder();
+    pushedIndices.clear();
+
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+    {
+        const auto route = findOwner (getParameterTable().getId (i));
+        routes[(size_t) i] = route;
+
+        // Whatever lives in a snapshot shows the selected snapshot's value: a push writes it back.
+        if (route.owner != nullptr && route.owner->getBinding (route.position).isInSnapshot())
+            pushedIndices.push_back (i);
+    }
+}
+
+Kovastrata2_freeAudioProcessor::ParameterRoute Kovastrata2_freeAudioProcessor::getParameterRoute (int index) const noexcept
+{
+    return juce::isPositiveAndBelow (index, ParameterTable::numParameters) ? routes[(size_t) index] : ParameterRoute {};
+}
+
+void Kovastrata2_freeAudioProcessor::parameterChanged (const juce::String& id, float value)
+{
+    if (const auto index = getIndexOfId (id); index >= 0)
+    {
+        parameterChangedAt (index, value);
+        return;
+    }
+
+    // An id that no host parameter carries: the owners are asked in order, as they were for the
+    // host parameters' routes.
+    if (const auto route = findOwner (id); route.owner != nullptr)
+        route.owner->store (route.position, value, getSnapshotForStores());
+
+    afterParameterChange();
+}
+
+void Kovastrata2_freeAudioProcessor::parameterChangedAt (int index, float value)
+{
+    jassert (juce::isPositiveAndBelow (index, ParameterTable::numParameters));
+
+    if (! juce::isPositiveAndBelow (index, ParameterTable::numParameters))
+        return;
+
+    const auto& route = routes[(size_t) index];
+
+    if (route.owner != nullptr)
+        route.owner->store (route.position, value, getSnapshotForStores());
+
+    if (index == hostIndices.snapshot)
+    {
+        currentSnapshot = juce::jlimit (0, SeqCtrlParams::numSnapshots - 1, ParamStores::truncateToInt (value));
+
+        // While the defaults are delivered at construction the host parameters already show
+        // snapshot 0. A push then would only reach a host that is still setting the plug-in
+        // up (from the plug-in's message thread, where a Linux host builds it elsewhere).
+        if (parametersCreated)
+            pushSnapshotToParameters();
+    }
+    else if (index == hostIndices.seqMode && parametersCreated)
+    {
+        pushSnapshotToParameters();
+    }
+
+    afterParameterChange();
+}
+
+void Kovastrata2_freeAudioProcessor::afterParameterChange()
+{
+    if (! restoringState && parametersCreated)
+        requestPresetModifiedMark();
 }
 
 void Kovastrata2_freeAudioProcessor::requestPresetModifiedMark()
@@ -161,72 +193,16 @@ void Kovastrata2_freeAudioProcessor::pushSnapshotToParameters()
     }
 
     const juce::ScopedLock sl (processorLock);
-    const auto s = (size_t) currentSnapshot.load();
-    const PushPin pin (pushingThread, pushedSnapshot, (int) s);
-    const auto& control = seqCtrlParams.snapshots[s];
-    const auto& hexa = hexaParams.snapshots[s];
+    const auto s = currentSnapshot.load();
+    const PushPin pin (pushingThread, pushedSnapshot, s);
 
-    // Depths go back as the knob values, never as the shaped values the engines use, so that a
-    // push does not shape them a second time.
-    const auto pushGroup = [this] (int index, const ModulatableValue& group)
+    // Each value goes back as its binding reads it: a depth as the knob value, never as the shaped
+    // value the engines use, so that a push does not shape it a second time.
+    for (const auto index : pushedIndices)
     {
-        setParameterByIndex (index, group.value.load());
-
-        for (int slot = 0; slot < ModulatableValue::numSlots; ++slot)
-        {
-            setParameterByIndex (index + 1 + slot, (float) group.source[(size_t) slot].load());
-            setParameterByIndex (index + 3 + slot, group.getRawDepth (slot));
-        }
-    };
-
-    for (int g = 0; g < numPushedSeqCtrlGroups; ++g)
-        pushGroup (firstSeqCtrlGroupIndex + 5 * g, control[(SeqCtrlGroup) g]);
-
-    setParameterByIndex (veloGlobalStepIndex, control.veloGlobalStep ? 1.0f : 0.0f);
-    setParameterByIndex (gateGlobalStepIndex, control.gateGlobalStep ? 1.0f : 0.0f);
-    pushGroup (pitchShiftIndex, control[SeqCtrlGroup::pShift]);
-
-    for (int c = 0; c < HexaSnapshot::numCells; ++c)
-    {
-        const auto cell = (size_t) c;
-        setParameterByIndex (firstHexaPitchIndex + c, hexa.pitch[cell].load());
-
-        for (int slot = 0; slot < HexaSnapshot::numSlots; ++slot)
-        {
-            setParameterByIndex (firstHexaPitchCompanionIndex + 4 * c + slot, (float) hexa.pitchSource[cell][(size_t) slot].load());
-            setParameterByIndex (firstHexaPitchCompanionIndex + 4 * c + 2 + slot, (float) hexa.getRawDepth (HexaGroup::pitch, c, slot));
-        }
+        const auto& route = routes[(size_t) index];
+        setParameterByIndex (index, (float) route.owner->load (route.position, s));
     }
-
-    const auto pushWeights = [this, &hexa] (HexaGroup group, int valueIndex, int companionIndex,
-                                            const auto& values, const auto& sources)
-    {
-        for (size_t k = 0; k < values.size(); ++k)
-        {
-            setParameterByIndex (valueIndex + (int) k, values[k].load());
-            setParameterByIndex (companionIndex + 2 * (int) k, (float) sources[k].load());
-            setParameterByIndex (companionIndex + 2 * (int) k + 1, (float) hexa.getRawDepth (group, (int) k, 0));
-        }
-    };
-
-    pushWeights (HexaGroup::stepAct, hexaStepActIndex, hexaStepActCompanionIndex, hexa.stepAct, hexa.stepActSource);
-    pushWeights (HexaGroup::centerStepAct, hexaCenterStepActIndex, hexaCenterStepActCompanionIndex, hexa.centerStepAct, hexa.centerStepActSource);
-    pushWeights (HexaGroup::stepOct, hexaStepOctIndex, hexaStepOctCompanionIndex, hexa.stepOct, hexa.stepOctSource);
-
-    const auto pushProbability = [this, &hexa] (HexaGroup group, int index, double value, const auto& sources)
-    {
-        setParameterByIndex (index, (float) value);
-
-        for (int slot = 0; slot < HexaSnapshot::numSlots; ++slot)
-        {
-            setParameterByIndex (index + 1 + slot, (float) sources[(size_t) slot].load());
-            setParameterByIndex (index + 3 + slot, (float) hexa.getRawDepth (group, 0, slot));
-        }
-    };
-
-    pushProbability (HexaGroup::trigProb, hexaTrigProbIndex, hexa.trigProb.load(), hexa.trigProbSource);
-    pushProbability (HexaGroup::slurProb, hexaSlurProbIndex, hexa.slurProb.load(), hexa.slurProbSource);
-    pushProbability (HexaGroup::accProb, hexaAccProbIndex, hexa.accProb.load(), hexa.accProbSource);
 }
 
 void Kovastrata2_freeAudioProcessor::copySnapshotData (int from, int to)

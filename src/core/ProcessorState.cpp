@@ -12,7 +12,6 @@ namespace
 {
     using Processor = Kovastrata2_freeAudioProcessor;
 
-    constexpr int recordLengthIndex = ParameterTable::numParameters - 1;   // "record_leng"
     constexpr int allNotesOffDelayMs = 5;
     constexpr int initialLoadAfterRestoreMs = 500;
     constexpr int editorReloadCommand = 1;
@@ -39,30 +38,32 @@ namespace
         return table.getDefault (index);
     }
 
-    bool shouldRestoreParameter (int index, bool fullLoad, bool effectLock) noexcept
+    bool shouldRestoreParameter (const Processor::HostIndices& host, int index, bool fullLoad, bool effectLock) noexcept
     {
         if (fullLoad)
             return true;
 
-        if (index == Processor::seqMidiChannelIndex || index == recordLengthIndex)
+        if (index == host.seqMidiChannel || index == host.recordLength)
             return false;
 
-        return ! (effectLock && index >= Processor::firstEffectIndex && index <= Processor::lastEffectIndex);
+        return ! (effectLock && index >= host.firstEffect && index <= host.lastEffect);
     }
 
     /** The snapshot readers parse leniently; here every property that names a host parameter is
         brought into that parameter's range first, and one without a finite number is dropped so
         that the reader's fallback applies. */
-    juce::ValueTree limitSnapshotTree (juce::ValueTree tree, const ParameterTable& table,
-                                       const juce::HashMap<juce::String, int>& indexOfId)
+    juce::ValueTree limitSnapshotTree (juce::ValueTree tree, const Processor& processor)
     {
+        const auto& table = processor.getParameterTable();
+
         for (auto child : tree)
         {
             for (int p = child.getNumProperties(); --p >= 0;)
             {
                 const auto name = child.getPropertyName (p);
+                const auto index = processor.getIndexOfId (name.toString());
 
-                if (! indexOfId.contains (name.toString()))
+                if (index < 0)
                     continue;
 
                 const auto text = child.getProperty (name).toString();
@@ -74,7 +75,7 @@ namespace
                     continue;
                 }
 
-                const auto limited = clampToRange (value, table.getRange (indexOfId[name.toString()]));
+                const auto limited = clampToRange (value, table.getRange (index));
 
                 if (limited != value)
                     child.setProperty (name, limited, nullptr);
@@ -192,19 +193,14 @@ void Kovastrata2_freeAudioProcessor::restoreStateFromXml (const juce::XmlElement
     const auto& parameterTable = getParameterTable();
 
     for (int i = 0; i < ParameterTable::numParameters; ++i)
-        if (shouldRestoreParameter (i, fullLoad, effectLock))
+        if (shouldRestoreParameter (hostIndices, i, fullLoad, effectLock))
             setParameterByIndex (i, readParameterValue (*xml, parameterTable, getIdList()[i], i));
 
-    juce::HashMap<juce::String, int> indexOfId;
-
-    for (int i = 0; i < ParameterTable::numParameters; ++i)
-        indexOfId.set (getIdList()[i], i);
-
     if (const auto tree = childTree (*xml, seqCtrlParams.snapshotTree.getType().toString()); tree.isValid())
-        seqCtrlParams.loadSnapshots (limitSnapshotTree (tree, parameterTable, indexOfId));
+        seqCtrlParams.loadSnapshots (limitSnapshotTree (tree, *this));
 
     if (const auto tree = childTree (*xml, hexaParams.snapshotTree.getType().toString()); tree.isValid())
-        hexaParams.loadSnapshots (limitSnapshotTree (tree, parameterTable, indexOfId));
+        hexaParams.loadSnapshots (limitSnapshotTree (tree, *this));
 
     if (fullLoad || ! effectLock)
     {

@@ -7,8 +7,6 @@ namespace
     constexpr int noKey = 129;
     constexpr int numTransposeKeys = 25;
     constexpr int numSnapshotKeys = 12;
-    constexpr int fxTransposeIndex = 367;
-    constexpr int snapshotIndex = 336;
 }
 
 void Kovastrata2_freeAudioProcessor::loadMidiMapBaseNotes()
@@ -88,7 +86,7 @@ void Kovastrata2_freeAudioProcessor::applyMidiMapEvent (const MidiMapEvent& even
         case MidiMapEvent::transposeKey:
         {
             const auto amount = juce::jlimit (-12, 12, event.note - transpData.baseNote.load() - 12);
-            setParameterByIndex (fxTransposeIndex, (float) amount);
+            setParameterByIndex (hostIndices.fxTranspose, (float) amount);
             break;
         }
 
@@ -96,8 +94,8 @@ void Kovastrata2_freeAudioProcessor::applyMidiMapEvent (const MidiMapEvent& even
         {
             const auto key = event.note - chainerParams.snapshotKeyBase.load();
 
-            if ((int) getParameterByIndex (snapshotIndex) != key)
-                setParameterByIndex (snapshotIndex, (float) juce::jlimit (0, 11, key));
+            if ((int) getParameterByIndex (hostIndices.snapshot) != key)
+                setParameterByIndex (hostIndices.snapshot, (float) juce::jlimit (0, 11, key));
 
             break;
         }

@@ -1,10 +1,5 @@
 #include "engine/HexaParams.h"
 
-#include "engine/SnapshotTrees.h"
-
-#include "common/ModSourceBuffer.h"
-#include "common/ParamStores.h"
-
 namespace
 {
     using Snap = HexaSnapshot;
@@ -14,24 +9,10 @@ namespace
     constexpr std::array<float, Snap::numStepOcts> stepOctDefaults { 0.0f, 0.0f, 1.0f, 0.0f, 0.0f };
 
     template <typename T, size_t N>
-    void storeAll (Snap::Atomics<T, N>& a, T v) noexcept
-    {
-        for (auto& x : a)
-            x.store (v);
-    }
-
-    template <typename T, size_t N>
     void storeAll (Snap::Atomics<T, N>& a, const std::array<T, N>& v) noexcept
     {
         for (size_t i = 0; i < N; ++i)
             a[i].store (v[i]);
-    }
-
-    template <typename T, size_t N>
-    void copyAll (Snap::Atomics<T, N>& dst, const Snap::Atomics<T, N>& src) noexcept
-    {
-        for (size_t i = 0; i < N; ++i)
-            dst[i].store (src[i].load());
     }
 
     /** A weight group (one slot per entry) seen through plain pointers, whatever its length. */
@@ -62,26 +43,14 @@ namespace
                  s.stepOctModActive.data(), s.stepOctAnyModActive, Snap::numStepOcts };
     }
 
-    /** A probability group (two slots); the trigger probability is held in double precision. */
-    template <typename T>
-    struct ProbRefs
+    float weightDefault (HexaGroup g, int entry) noexcept
     {
-        std::atomic<T>& value;
-        Snap::Atomics<T, Snap::numSlots>& depth;
-        Snap::Atomics<T, Snap::numSlots>& rawDepth;
-        Snap::Atomics<int, Snap::numSlots>& source;
-        std::atomic<bool>& modActive;
-    };
+        const auto e = (size_t) entry;
 
-    template <typename Fn>
-    void withProb (Snap& s, HexaGroup g, Fn&& fn)
-    {
-        if (g == HexaGroup::trigProb)
-            fn (ProbRefs<double> { s.trigProb, s.trigProbDepth, s.trigProbRawDepth, s.trigProbSource, s.trigProbModActive });
-        else if (g == HexaGroup::slurProb)
-            fn (ProbRefs<float> { s.slurProb, s.slurProbDepth, s.slurProbRawDepth, s.slurProbSource, s.slurProbModActive });
-        else
-            fn (ProbRefs<float> { s.accProb, s.accProbDepth, s.accProbRawDepth, s.accProbSource, s.accProbModActive });
+        if (g == HexaGroup::stepAct)
+            return stepActDefaults[e];
+
+        return g == HexaGroup::centerStepAct ? centerStepActDefaults[e] : stepOctDefaults[e];
     }
 
     bool isWeightGroup (HexaGroup g) noexcept
@@ -105,87 +74,94 @@ namespace
         return 0;
     }
 
-    template <typename T, size_t N>
-    bool anySlotActive (const Snap::Atomics<int, N>& source, const Snap::Atomics<T, N>& depth) noexcept
+    /** The entry's flag from its one slot, then the group's any-flag from every entry's flag. */
+    void updateWeightFlags (Snap& s, HexaGroup g, int entry) noexcept
     {
-        for (size_t i = 0; i < N; ++i)
-            if (source[i].load() > 0 && depth[i].load() != T (0))
-                return true;
+        auto w = weightRefs (s, g);
+        w.modActive[entry].exchange (w.source[entry].load() > 0 && w.depth[entry].load() != 0.0f);
 
-        return false;
+        bool any = false;
+
+        for (int i = 0; i < w.count; ++i)
+            any = any || w.modActive[i].load();
+
+        w.anyModActive.exchange (any);
     }
 
-    void updateFlags (Snap& s, HexaGroup g, int entry) noexcept
+    /** The modulatable value of a probability group. */
+    template <typename Fn>
+    void withProbability (Snap& s, HexaGroup g, Fn&& fn)
     {
-        const auto e = (size_t) entry;
-
-        if (g == HexaGroup::pitch)
-        {
-            s.pitchModActive[e].exchange (anySlotActive (s.pitchSource[e], s.pitchDepth[e]));
-        }
-        else if (isWeightGroup (g))
-        {
-            auto w = weightRefs (s, g);
-            w.modActive[e].exchange (w.source[e].load() > 0 && w.depth[e].load() != 0.0f);
-
-            bool any = false;
-
-            for (int i = 0; i < w.count; ++i)
-                any = any || w.modActive[i].load();
-
-            w.anyModActive.exchange (any);
-        }
+        if (g == HexaGroup::trigProb)
+            fn (s.trigger);
+        else if (g == HexaGroup::slurProb)
+            fn (s.slur);
         else
-        {
-            withProb (s, g, [] (auto p) { p.modActive.exchange (anySlotActive (p.source, p.depth)); });
-        }
+            fn (s.accent);
     }
 
     //==========================================================================
-    // Saved-state keys. Mod-active keys put the number after the suffix ("hexa_pitch_modactivestate3"),
-    // source and depth keys between base and suffix ("hexa_pitch3_modsrc1").
-    juce::String key (const char* base, int n, const char* suffix)  { return base + juce::String (n) + suffix; }
-    juce::String activeKey (const char* base, int n)                { return juce::String (base) + "_modactivestate" + juce::String (n); }
-    juce::String slotKey (const char* base, const char* kind, int m) { return juce::String (base) + kind + juce::String (m); }
-
-    // Saved states are untrusted: a number that is not finite reads as the fallback; sources and
-    // depths are limited by SnapshotTrees.
-    double finiteOr (double value, double fallback) noexcept { return std::isfinite (value) ? value : fallback; }
-
-    double readDouble (const juce::ValueTree& t, const juce::String& k, double fallback) { return finiteOr ((double) t.getProperty (k, fallback), fallback); }
-    bool readBool (const juce::ValueTree& t, const juce::String& k)                     { return (bool) t.getProperty (k, false); }
-    using SnapshotTrees::readSource;
-    using SnapshotTrees::readDepth;
-
-    /** One one-slot weight entry: value, flag, source, depth, under "base"+n. */
-    void writeWeight (juce::ValueTree& t, const char* base, int n, const Snap& s, HexaGroup g)
+    // The weights' one slot, stored by the snapshot: argument = entry.
+    template <HexaGroup group>
+    void storeWeightSource (void* snapshot, double value, const ParamBinding& b) noexcept
     {
-        auto w = weightRefs (const_cast<Snap&> (s), g);
-        const auto e = (size_t) n - 1;
-        t.setProperty (key (base, n, ""), (double) w.value[e].load(), nullptr);
-        t.setProperty (activeKey (base, n), w.modActive[e].load(), nullptr);
-        t.setProperty (key (base, n, "_modsrc1"), w.source[e].load(), nullptr);
-        t.setProperty (key (base, n, "_moddep1"), (double) w.rawDepth[e].load(), nullptr);
+        auto& s = *static_cast<Snap*> (snapshot);
+        weightRefs (s, group).source[b.getArgument()].exchange (ParamStores::truncateToInt (value));
+        updateWeightFlags (s, group, b.getArgument());
     }
 
-    void readWeight (const juce::ValueTree& t, const char* base, int n, Snap& s, HexaGroup g,
-                     float fallback, const ModDepthCurves& curves)
+    template <HexaGroup group>
+    double loadWeightSource (const void* snapshot, const ParamBinding& b) noexcept
     {
-        auto w = weightRefs (s, g);
-        const auto e = (size_t) n - 1;
-        w.value[e].exchange ((float) readDouble (t, key (base, n, ""), fallback));
-        w.modActive[e].exchange (readBool (t, activeKey (base, n)));
-        w.source[e].exchange (readSource (t, key (base, n, "_modsrc1")));
-        const auto knob = readDepth (t, key (base, n, "_moddep1"));
-        w.rawDepth[e].exchange (knob);
-        w.depth[e].exchange (curves.depthCurve (knob));
+        return (double) weightRefs (*static_cast<Snap*> (const_cast<void*> (snapshot)), group).source[b.getArgument()].load();
     }
 
-    constexpr std::array<std::pair<HexaGroup, const char*>, 3> probGroups { {
-        { HexaGroup::trigProb, "hexa_trigprob" },
-        { HexaGroup::slurProb, "hexa_slurprob" },
-        { HexaGroup::accProb, "hexa_accprob" },
-    } };
+    template <HexaGroup group>
+    void storeWeightDepth (void* snapshot, double value, const ParamBinding& b) noexcept
+    {
+        auto& s = *static_cast<Snap*> (snapshot);
+        auto w = weightRefs (s, group);
+        w.rawDepth[b.getArgument()].exchange ((float) value);
+        w.depth[b.getArgument()].exchange ((float) b.transformed (value));
+        updateWeightFlags (s, group, b.getArgument());
+    }
+
+    template <HexaGroup group>
+    double loadWeightDepth (const void* snapshot, const ParamBinding& b) noexcept
+    {
+        return (double) weightRefs (*static_cast<Snap*> (const_cast<void*> (snapshot)), group).rawDepth[b.getArgument()].load();
+    }
+
+    /** Every Hexa depth the engine uses is depthCurve (knob depth). */
+    double curvedDepth (const void* curves, double knobDepth) noexcept
+    {
+        return (double) static_cast<const ModDepthCurves*> (curves)->depthCurve ((float) knobDepth);
+    }
+
+    /** base + N for the group's values, then base + N + "_modsrc1", then base + N + "_moddep1". */
+    template <HexaGroup group>
+    void bindWeights (ParamBindings& bindings, Snap& prototype, const juce::String& base, const ModDepthCurves& curves)
+    {
+        using B = ParamBinding;
+        auto w = weightRefs (prototype, group);
+
+        for (int n = 1; n <= w.count; ++n)
+            bindings.add (base + juce::String (n), B::real (w.value[n - 1]).inSnapshot (&prototype));
+
+        for (int n = 1; n <= w.count; ++n)
+            bindings.add (base + juce::String (n) + "_modsrc1",
+                          B::custom (&prototype, storeWeightSource<group>, loadWeightSource<group>, B::Kind::integer)
+                              .withArgument (n - 1)
+                              .inSnapshot (&prototype));
+
+        for (int n = 1; n <= w.count; ++n)
+            bindings.add (base + juce::String (n) + "_moddep1",
+                          B::custom (&prototype, storeWeightDepth<group>, loadWeightDepth<group>, B::Kind::real)
+                              .withArgument (n - 1)
+                              .withContext (&curves)
+                              .withTransform (curvedDepth)
+                              .inSnapshot (&prototype));
+    }
 }
 
 //==============================================================================
@@ -205,16 +181,8 @@ HexaSnapshot& HexaSnapshot::operator= (const HexaSnapshot& o) noexcept
     if (this == &o)
         return *this;
 
-    copyAll (pitch, o.pitch);
-
     for (size_t c = 0; c < (size_t) numCells; ++c)
-    {
-        copyAll (pitchDepth[c], o.pitchDepth[c]);
-        copyAll (pitchRawDepth[c], o.pitchRawDepth[c]);
-        copyAll (pitchSource[c], o.pitchSource[c]);
-    }
-
-    copyAll (pitchModActive, o.pitchModActive);
+        pitchCells[c].copyFrom (o.pitchCells[c]);
 
     for (auto g : { HexaGroup::stepAct, HexaGroup::centerStepAct, HexaGroup::stepOct })
     {
@@ -233,42 +201,16 @@ HexaSnapshot& HexaSnapshot::operator= (const HexaSnapshot& o) noexcept
         dst.anyModActive.store (src.anyModActive.load());
     }
 
-    for (const auto& pg : probGroups)
-    {
-        withProb (*this, pg.first, [&o, &pg] (auto dst)
-        {
-            withProb (const_cast<HexaSnapshot&> (o), pg.first, [&dst] (auto src)
-            {
-                using T = typename std::decay_t<decltype (dst.value)>::value_type;
-                dst.value.store ((T) src.value.load());
-
-                for (size_t m = 0; m < (size_t) numSlots; ++m)
-                {
-                    dst.depth[m].store ((T) src.depth[m].load());
-                    dst.rawDepth[m].store ((T) src.rawDepth[m].load());
-                    dst.source[m].store (src.source[m].load());
-                }
-
-                dst.modActive.store (src.modActive.load());
-            });
-        });
-    }
-
+    trigger.copyFrom (o.trigger);
+    slur.copyFrom (o.slur);
+    accent.copyFrom (o.accent);
     return *this;
 }
 
 void HexaSnapshot::resetToDefaults() noexcept
 {
-    storeAll (pitch, 0.0f);
-
-    for (size_t c = 0; c < (size_t) numCells; ++c)
-    {
-        storeAll (pitchDepth[c], 0.0f);
-        storeAll (pitchRawDepth[c], 0.0f);
-        storeAll (pitchSource[c], 0);
-    }
-
-    storeAll (pitchModActive, false);
+    for (auto& cell : pitchCells)
+        cell.resetTo (0.0f);
 
     storeAll (stepAct, stepActDefaults);
     storeAll (centerStepAct, centerStepActDefaults);
@@ -289,18 +231,9 @@ void HexaSnapshot::resetToDefaults() noexcept
         w.anyModActive.store (false);
     }
 
-    for (const auto& pg : probGroups)
-    {
-        withProb (*this, pg.first, [isTrig = pg.first == HexaGroup::trigProb] (auto p)
-        {
-            using T = typename std::decay_t<decltype (p.value)>::value_type;
-            p.value.store (isTrig ? T (1) : T (0));
-            storeAll (p.depth, T (0));
-            storeAll (p.rawDepth, T (0));
-            storeAll (p.source, 0);
-            p.modActive.store (false);
-        });
-    }
+    trigger.resetTo (1.0);
+    slur.resetTo (0.0f);
+    accent.resetTo (0.0f);
 }
 
 double HexaSnapshot::getRawDepth (HexaGroup group, int entry, int slot) const noexcept
@@ -308,122 +241,17 @@ double HexaSnapshot::getRawDepth (HexaGroup group, int entry, int slot) const no
     auto& s = const_cast<HexaSnapshot&> (*this);
     jassert (entry >= 0 && entry < entryCount (group) && slot >= 0 && slot < numSlots);
     const auto e = juce::jlimit (0, entryCount (group) - 1, entry);
-    const auto m = (size_t) juce::jlimit (0, numSlots - 1, slot);
+    const auto m = juce::jlimit (0, numSlots - 1, slot);
 
     if (group == HexaGroup::pitch)
-        return s.pitchRawDepth[(size_t) e][m].load();
+        return (double) pitchCells[(size_t) e].getRawDepth (m);
 
     if (isWeightGroup (group))
-        return slot == 0 ? weightRefs (s, group).rawDepth[e].load() : 0.0;
+        return m == 0 ? (double) weightRefs (s, group).rawDepth[e].load() : 0.0;
 
     double result = 0.0;
-    withProb (s, group, [&result, m] (auto p) { result = (double) p.rawDepth[m].load(); });
+    withProbability (s, group, [&result, m] (const auto& p) { result = (double) p.getRawDepth (m); });
     return result;
-}
-
-void HexaSnapshot::writeToTree (juce::ValueTree& t) const
-{
-    if (! t.isValid())
-        return;
-
-    for (int j = 1; j <= numCells; ++j)
-    {
-        const auto c = (size_t) j - 1;
-        t.setProperty (key ("hexa_pitch", j, ""), (double) pitch[c].load(), nullptr);
-        t.setProperty (activeKey ("hexa_pitch", j), pitchModActive[c].load(), nullptr);
-
-        for (int m = 1; m <= numSlots; ++m)
-        {
-            t.setProperty (key ("hexa_pitch", j, "_modsrc") + juce::String (m), pitchSource[c][(size_t) m - 1].load(), nullptr);
-            t.setProperty (key ("hexa_pitch", j, "_moddep") + juce::String (m), (double) pitchRawDepth[c][(size_t) m - 1].load(), nullptr);
-        }
-
-        writeWeight (t, "hexa_centerstepact", j, *this, HexaGroup::centerStepAct);
-    }
-
-    for (int k = 1; k <= numStepActs; ++k)
-    {
-        writeWeight (t, "hexa_stepact", k, *this, HexaGroup::stepAct);
-        writeWeight (t, "hexa_stepoct", k, *this, HexaGroup::stepOct);
-    }
-
-    t.setProperty ("hexa_trigprob", trigProb.load(), nullptr);
-    t.setProperty ("hexa_slurprob", (double) slurProb.load(), nullptr);
-    t.setProperty ("hexa_accprob", (double) accProb.load(), nullptr);
-    t.setProperty ("hexa_trigprob_modactivestate", trigProbModActive.load(), nullptr);
-    t.setProperty ("hexa_slurprob_modactivestate", slurProbModActive.load(), nullptr);
-    t.setProperty ("hexa_accprob_modactivestate", accProbModActive.load(), nullptr);
-
-    for (int m = 1; m <= numSlots; ++m)
-    {
-        for (const auto& pg : probGroups)
-        {
-            const auto slot = (size_t) m - 1;
-            withProb (const_cast<HexaSnapshot&> (*this), pg.first, [&t, &pg, m, slot] (auto p)
-            {
-                t.setProperty (slotKey (pg.second, "_modsrc", m), p.source[slot].load(), nullptr);
-                t.setProperty (slotKey (pg.second, "_moddep", m), (double) p.rawDepth[slot].load(), nullptr);
-            });
-        }
-    }
-
-    t.setProperty ("isstepactmodactive", stepActAnyModActive.load(), nullptr);
-    t.setProperty ("iscenterstepmodactive", centerStepActAnyModActive.load(), nullptr);
-    t.setProperty ("isstepoctmodactive", stepOctAnyModActive.load(), nullptr);
-}
-
-void HexaSnapshot::readFromTree (const juce::ValueTree& t, const ModDepthCurves& curves)
-{
-    for (int j = 1; j <= numCells; ++j)
-    {
-        const auto c = (size_t) j - 1;
-        pitch[c].exchange ((float) readDouble (t, key ("hexa_pitch", j, ""), 0.0));
-        pitchModActive[c].exchange (readBool (t, activeKey ("hexa_pitch", j)));
-
-        for (int m = 1; m <= numSlots; ++m)
-        {
-            const auto slot = (size_t) m - 1;
-            pitchSource[c][slot].exchange (readSource (t, key ("hexa_pitch", j, "_modsrc") + juce::String (m)));
-            const auto knob = readDepth (t, key ("hexa_pitch", j, "_moddep") + juce::String (m));
-            pitchRawDepth[c][slot].exchange (knob);
-            pitchDepth[c][slot].exchange (curves.depthCurve (knob));
-        }
-
-        readWeight (t, "hexa_centerstepact", j, *this, HexaGroup::centerStepAct, centerStepActDefaults[c], curves);
-    }
-
-    for (int k = 1; k <= numStepActs; ++k)
-    {
-        readWeight (t, "hexa_stepact", k, *this, HexaGroup::stepAct, stepActDefaults[(size_t) k - 1], curves);
-        readWeight (t, "hexa_stepoct", k, *this, HexaGroup::stepOct, stepOctDefaults[(size_t) k - 1], curves);
-    }
-
-    trigProb.exchange (readDouble (t, "hexa_trigprob", 1.0));
-    slurProb.exchange ((float) readDouble (t, "hexa_slurprob", 0.0));
-    accProb.exchange ((float) readDouble (t, "hexa_accprob", 0.0));
-    trigProbModActive.exchange (readBool (t, "hexa_trigprob_modactivestate"));
-    slurProbModActive.exchange (readBool (t, "hexa_slurprob_modactivestate"));
-    accProbModActive.exchange (readBool (t, "hexa_accprob_modactivestate"));
-
-    for (int m = 1; m <= numSlots; ++m)
-    {
-        for (const auto& pg : probGroups)
-        {
-            const auto slot = (size_t) m - 1;
-            withProb (*this, pg.first, [&t, &pg, &curves, m, slot] (auto p)
-            {
-                using T = typename std::decay_t<decltype (p.value)>::value_type;
-                p.source[slot].exchange (readSource (t, slotKey (pg.second, "_modsrc", m)));
-                const auto knob = readDepth (t, slotKey (pg.second, "_moddep", m));
-                p.rawDepth[slot].exchange ((T) knob);
-                p.depth[slot].exchange ((T) curves.depthCurve (knob));
-            });
-        }
-    }
-
-    stepActAnyModActive.exchange (readBool (t, "isstepactmodactive"));
-    centerStepActAnyModActive.exchange (readBool (t, "iscenterstepmodactive"));
-    stepOctAnyModActive.exchange (readBool (t, "isstepoctmodactive"));
 }
 
 //==============================================================================
@@ -432,157 +260,155 @@ HexaParams::HexaParams()
     for (int i = 0; i < numSnapshots; ++i)
         snapshots[(size_t) i].index = i;
 
+    bindings.setSnapshots (snapshots);
     resetToDefaults();
-    HexaSnapshot (0).writeToTree (defaultSnapshotTree);
+    buildIds();
+    writeSnapshot (HexaSnapshot (0), defaultSnapshotTree);
 }
 
-void HexaParams::addId (const juce::String& id, IdTarget target)
+void HexaParams::bindProbability (const juce::String& base, HexaGroup group)
 {
-    jassert (ids.size() < numIds);
+    auto& prototype = snapshots[0];
 
-    if (ids.size() < numIds)
+    withProbability (prototype, group, [&] (auto& values)
     {
-        targets[(size_t) ids.size()] = target;
-        ids.add (id);
-    }
-}
-
-void HexaParams::addWeightIds (const juce::String& base, HexaGroup group, int count)
-{
-    for (int n = 1; n <= count; ++n)
-        addId (base + juce::String (n), { Kind::value, group, n - 1, 0 });
-
-    for (int n = 1; n <= count; ++n)
-        addId (base + juce::String (n) + "_modsrc1", { Kind::source, group, n - 1, 0 });
-
-    for (int n = 1; n <= count; ++n)
-        addId (base + juce::String (n) + "_moddep1", { Kind::depth, group, n - 1, 0 });
-}
-
-void HexaParams::addProbabilityIds (const juce::String& base, HexaGroup group)
-{
-    addId (base, { Kind::value, group, 0, 0 });
-    addId (base + "_modsrc1", { Kind::source, group, 0, 0 });
-    addId (base + "_modsrc2", { Kind::source, group, 0, 1 });
-    addId (base + "_moddep1", { Kind::depth, group, 0, 0 });
-    addId (base + "_moddep2", { Kind::depth, group, 0, 1 });
+        using B = ParamBinding;
+        bindings.add (base, B::value (values).inSnapshot (&prototype));
+        bindings.add (base + "_modsrc1", B::source (values, 0).inSnapshot (&prototype));
+        bindings.add (base + "_modsrc2", B::source (values, 1).inSnapshot (&prototype));
+        bindings.add (base + "_moddep1", B::depth (values, 0, curvedDepth, &*depthCurves).inSnapshot (&prototype));
+        bindings.add (base + "_moddep2", B::depth (values, 1, curvedDepth, &*depthCurves).inSnapshot (&prototype));
+    });
 }
 
 void HexaParams::buildIds()
 {
-    ids.clear();
+    using B = ParamBinding;
+    auto& prototype = snapshots[0];
     const juce::String pitchBase ("hexa_pitch");
 
+    bindings.clear();
+
     for (int n = 1; n <= HexaSnapshot::numCells; ++n)
-        addId (pitchBase + juce::String (n), { Kind::value, HexaGroup::pitch, n - 1, 0 });
+        bindings.add (pitchBase + juce::String (n), B::value (prototype.pitchCells[(size_t) n - 1]).inSnapshot (&prototype));
 
-    for (auto kind : { Kind::source, Kind::depth })
-        for (int n = 1; n <= HexaSnapshot::numCells; ++n)
-            for (int m = 1; m <= HexaSnapshot::numSlots; ++m)
-                addId (pitchBase + juce::String (n) + (kind == Kind::source ? "_modsrc" : "_moddep") + juce::String (m),
-                       { kind, HexaGroup::pitch, n - 1, m - 1 });
+    for (int n = 1; n <= HexaSnapshot::numCells; ++n)
+        for (int m = 1; m <= HexaSnapshot::numSlots; ++m)
+            bindings.add (pitchBase + juce::String (n) + "_modsrc" + juce::String (m),
+                          B::source (prototype.pitchCells[(size_t) n - 1], m - 1).inSnapshot (&prototype));
 
-    addWeightIds ("hexa_stepact", HexaGroup::stepAct, HexaSnapshot::numStepActs);
-    addWeightIds ("hexa_centerstepact", HexaGroup::centerStepAct, HexaSnapshot::numCenterStepActs);
-    addWeightIds ("hexa_stepoct", HexaGroup::stepOct, HexaSnapshot::numStepOcts);
-    addProbabilityIds ("hexa_trigprob", HexaGroup::trigProb);
-    addProbabilityIds ("hexa_slurprob", HexaGroup::slurProb);
-    addProbabilityIds ("hexa_accprob", HexaGroup::accProb);
+    for (int n = 1; n <= HexaSnapshot::numCells; ++n)
+        for (int m = 1; m <= HexaSnapshot::numSlots; ++m)
+            bindings.add (pitchBase + juce::String (n) + "_moddep" + juce::String (m),
+                          B::depth (prototype.pitchCells[(size_t) n - 1], m - 1, curvedDepth, &*depthCurves).inSnapshot (&prototype));
 
-    jassert (ids.size() == numIds);
+    bindWeights<HexaGroup::stepAct> (bindings, prototype, "hexa_stepact", *depthCurves);
+    bindWeights<HexaGroup::centerStepAct> (bindings, prototype, "hexa_centerstepact", *depthCurves);
+    bindWeights<HexaGroup::stepOct> (bindings, prototype, "hexa_stepoct", *depthCurves);
+    bindProbability ("hexa_trigprob", HexaGroup::trigProb);
+    bindProbability ("hexa_slurprob", HexaGroup::slurProb);
+    bindProbability ("hexa_accprob", HexaGroup::accProb);
+
+    jassert (bindings.size() == numIds);
+    buildSnapshotProperties();
+}
+
+void HexaParams::buildSnapshotProperties()
+{
+    using SnapshotTrees::Read;
+    using SnapshotTrees::Stored;
+    auto& prototype = snapshots[0];
+    auto& list = snapshotProperties;
+    list.clear();
+
+    const auto named = [this] (const juce::String& id) { return bindings.getBinding (bindings.indexOf (id)); };
+    const auto flag = [&prototype] (std::atomic<bool>& field) { return ParamBinding::toggle (field).inSnapshot (&prototype); };
+
+    // Mod-active keys put the number after the suffix ("hexa_pitch_modactivestate3"), source and
+    // depth keys between base and suffix ("hexa_pitch3_modsrc1").
+    const auto addValue = [&] (const juce::String& id, double fallback)
+    {
+        list.push_back ({ id, named (id), Stored::number, Read::varNumber, fallback });
+    };
+
+    const auto addFlag = [&] (const juce::String& key, std::atomic<bool>& field)
+    {
+        list.push_back ({ key, flag (field), Stored::boolean, Read::varFlag, 0.0 });
+    };
+
+    const auto addSlot = [&] (const juce::String& id, int m)
+    {
+        const auto source = id + "_modsrc" + juce::String (m);
+        const auto depth = id + "_moddep" + juce::String (m);
+        list.push_back ({ source, named (source), Stored::integer, Read::source, 0.0 });
+        list.push_back ({ depth, named (depth), Stored::number, Read::depth, 0.0 });
+    };
+
+    const auto addWeight = [&] (const char* base, HexaGroup group, int n)
+    {
+        const auto id = base + juce::String (n);
+        addValue (id, (double) weightDefault (group, n - 1));
+        addFlag (base + juce::String ("_modactivestate") + juce::String (n), weightRefs (prototype, group).modActive[n - 1]);
+        addSlot (id, 1);
+    };
+
+    for (int j = 1; j <= HexaSnapshot::numCells; ++j)
+    {
+        const auto id = "hexa_pitch" + juce::String (j);
+        addValue (id, 0.0);
+        addFlag ("hexa_pitch_modactivestate" + juce::String (j), prototype.pitchCells[(size_t) j - 1].modActive);
+        addSlot (id, 1);
+        addSlot (id, 2);
+        addWeight ("hexa_centerstepact", HexaGroup::centerStepAct, j);
+    }
+
+    for (int k = 1; k <= HexaSnapshot::numStepActs; ++k)
+    {
+        addWeight ("hexa_stepact", HexaGroup::stepAct, k);
+        addWeight ("hexa_stepoct", HexaGroup::stepOct, k);
+    }
+
+    addValue ("hexa_trigprob", 1.0);
+    addValue ("hexa_slurprob", 0.0);
+    addValue ("hexa_accprob", 0.0);
+    addFlag ("hexa_trigprob_modactivestate", prototype.trigger.modActive);
+    addFlag ("hexa_slurprob_modactivestate", prototype.slur.modActive);
+    addFlag ("hexa_accprob_modactivestate", prototype.accent.modActive);
+
+    for (int m = 1; m <= HexaSnapshot::numSlots; ++m)
+        for (const auto* id : { "hexa_trigprob", "hexa_slurprob", "hexa_accprob" })
+            addSlot (id, m);
+
+    addFlag ("isstepactmodactive", prototype.stepActAnyModActive);
+    addFlag ("iscenterstepmodactive", prototype.centerStepActAnyModActive);
+    addFlag ("isstepoctmodactive", prototype.stepOctAnyModActive);
 }
 
 bool HexaParams::setParameterIfOwned (const juce::String& id, float value, int snapshot)
 {
-    const auto k = ids.indexOf (id);
-
-    if (k < 0)
-        return false;
-
-    store (targets[(size_t) k], value, snapshot);
-    return true;
+    return bindings.storeIfOwned (id, value, snapshot);
 }
 
 void HexaParams::setParameter (const juce::String& id, float value, int snapshot)
 {
-    setParameterIfOwned (id, value, snapshot);
-}
-
-void HexaParams::store (const IdTarget& t, float value, int snapshot)
-{
-    if (snapshot < 0 || snapshot >= numSnapshots)
-        return;
-
-    auto& s = snapshots[(size_t) snapshot];
-    const auto e = (size_t) t.entry;
-    const auto m = (size_t) t.slot;
-
-    if (t.kind == Kind::value)
-    {
-        if (t.group == HexaGroup::pitch)
-            s.pitch[e].exchange (value);
-        else if (isWeightGroup (t.group))
-            weightRefs (s, t.group).value[e].exchange (value);
-        else
-            withProb (s, t.group, [value] (auto p) { p.value.exchange (value); });
-
-        return;
-    }
-
-    const auto source = ParamStores::truncateToInt (value);
-    const auto shaped = depthCurves->depthCurve (value);
-
-    if (t.group == HexaGroup::pitch)
-    {
-        if (t.kind == Kind::source)
-        {
-            s.pitchSource[e][m].exchange (source);
-        }
-        else
-        {
-            s.pitchRawDepth[e][m].exchange (value);
-            s.pitchDepth[e][m].exchange (shaped);
-        }
-    }
-    else if (isWeightGroup (t.group))
-    {
-        auto w = weightRefs (s, t.group);
-
-        if (t.kind == Kind::source)
-        {
-            w.source[e].exchange (source);
-        }
-        else
-        {
-            w.rawDepth[e].exchange (value);
-            w.depth[e].exchange (shaped);
-        }
-    }
-    else
-    {
-        withProb (s, t.group, [&t, m, source, value, shaped] (auto p)
-        {
-            if (t.kind == Kind::source)
-            {
-                p.source[m].exchange (source);
-            }
-            else
-            {
-                p.rawDepth[m].exchange (value);
-                p.depth[m].exchange (shaped);
-            }
-        });
-    }
-
-    updateFlags (s, t.group, t.entry);
+    bindings.storeIfOwned (id, value, snapshot);
 }
 
 void HexaParams::updateModActive (HexaGroup group, int entry, int snapshot)
 {
     jassert (entry >= 0 && entry < entryCount (group));
 
-    if (snapshot >= 0 && snapshot < numSnapshots && entry >= 0 && entry < entryCount (group))
-        updateFlags (snapshots[(size_t) snapshot], group, entry);
+    if (! juce::isPositiveAndBelow (snapshot, numSnapshots) || entry < 0 || entry >= entryCount (group))
+        return;
+
+    auto& s = snapshots[(size_t) snapshot];
+
+    if (group == HexaGroup::pitch)
+        s.pitchCells[(size_t) entry].updateModActive();
+    else if (isWeightGroup (group))
+        updateWeightFlags (s, group, entry);
+    else
+        withProbability (s, group, [] (auto& p) { p.updateModActive(); });
 }
 
 void HexaParams::resetToDefaults()
@@ -591,15 +417,24 @@ void HexaParams::resetToDefaults()
         s.resetToDefaults();
 }
 
+void HexaParams::writeSnapshot (const HexaSnapshot& snapshot, juce::ValueTree& tree) const
+{
+    SnapshotTrees::write (snapshotProperties, &snapshot, tree);
+}
+
+void HexaParams::readSnapshot (HexaSnapshot& snapshot, const juce::ValueTree& tree) const
+{
+    SnapshotTrees::read (snapshotProperties, &snapshot, tree);
+}
+
 void HexaParams::saveSnapshots()
 {
-    SnapshotTrees::save (snapshots, snapshotCount, snapshotTree, defaultSnapshotTree);
+    SnapshotTrees::save (snapshots, snapshotCount, snapshotTree, defaultSnapshotTree,
+                         [this] (const HexaSnapshot& snapshot, juce::ValueTree& tree) { writeSnapshot (snapshot, tree); });
 }
 
 void HexaParams::loadSnapshots (const juce::ValueTree& tree)
 {
-    SnapshotTrees::load (snapshots, tree, defaultSnapshotTree, [this] (auto& snapshot, const juce::ValueTree& source)
-    {
-        snapshot.readFromTree (source, *depthCurves);
-    });
+    SnapshotTrees::load (snapshots, tree, defaultSnapshotTree,
+                         [this] (HexaSnapshot& snapshot, const juce::ValueTree& source) { readSnapshot (snapshot, source); });
 }

@@ -6,6 +6,9 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include "common/ModDepthCurves.h"
+#include "common/ModulatableValue.h"
+#include "common/ParamBindings.h"
+#include "engine/SnapshotTrees.h"
 
 /** The modulatable groups of the Hexa settings. */
 enum class HexaGroup : int
@@ -23,19 +26,38 @@ enum class HexaGroup : int
     Written by the parameter dispatch and the snapshot reader (any thread, atomic exchanges),
     read by the Hexa engine on the audio thread with plain loads.
 
-    Depths are kept twice: `...Depth` holds depthCurve(knob depth), the value the engine uses;
-    `...RawDepth` holds the knob depth as set, the value to hand back to the host parameter
-    and to save, so that no depth is shaped more than once on its way to the engine. */
+    The pitches and the three probabilities are modulatable values with two slots; the weights
+    keep one slot each in arrays of their own. Depths are kept twice: `...Depth` holds
+    depthCurve(knob depth), the value the engine uses; `...RawDepth` holds the knob depth as set,
+    the value to hand back to the host parameter and to save, so that no depth is shaped more
+    than once on its way to the engine. */
 struct HexaSnapshot
 {
     static constexpr int numCells = 7;
     static constexpr int numStepActs = 5;
     static constexpr int numCenterStepActs = 7;
     static constexpr int numStepOcts = 5;
-    static constexpr int numSlots = 2;
+    static constexpr int numSlots = ModulatableValue::numSlots;
 
     template <typename T, size_t N>
     using Atomics = std::array<std::atomic<T>, N>;
+
+    using Cells = std::array<ModulatableValue, numCells>;
+
+    /** One field of every pitch cell seen as an array of its own: pitchDepth[c] is the pair of
+        depths of cell c. */
+    template <typename Field, Field ModulatableValue::*member>
+    class CellField
+    {
+    public:
+        explicit CellField (Cells& cellsToShow) noexcept : cells (cellsToShow) {}
+
+        Field& operator[] (size_t cell) const noexcept { return cells[cell].*member; }
+        size_t size() const noexcept { return cells.size(); }
+
+    private:
+        Cells& cells;
+    };
 
     explicit HexaSnapshot (int snapshotIndex = 0) noexcept;
 
@@ -51,20 +73,10 @@ struct HexaSnapshot
     /** The knob depth of one slot (entry = cell or weight number from 0; 0 for the probabilities). */
     double getRawDepth (HexaGroup group, int entry, int slot) const noexcept;
 
-    /** Sets the snapshot's 131 properties on tree (depths as knob values). */
-    void writeToTree (juce::ValueTree& tree) const;
-
-    /** Reads every field from tree with the fallbacks for missing properties; the depths the
-        engine uses are shaped from the knob values read. */
-    void readFromTree (const juce::ValueTree& tree, const ModDepthCurves& curves);
-
     int index = 0;
 
-    Atomics<float, numCells> pitch {};
-    std::array<Atomics<float, numSlots>, numCells> pitchDepth {};
-    std::array<Atomics<float, numSlots>, numCells> pitchRawDepth {};
-    std::array<Atomics<int, numSlots>, numCells> pitchSource {};
-    Atomics<bool, numCells> pitchModActive {};
+    /** The pitch of each cell, 0..12 semitones above the base note. */
+    Cells pitchCells;
 
     Atomics<float, numStepActs> stepAct {};
     Atomics<float, numStepActs> stepActDepth {};
@@ -84,27 +96,41 @@ struct HexaSnapshot
     Atomics<int, numStepOcts> stepOctSource {};
     Atomics<bool, numStepOcts> stepOctModActive {};
 
-    std::atomic<double> trigProb { 1.0 };
-    Atomics<double, numSlots> trigProbDepth {};
-    Atomics<double, numSlots> trigProbRawDepth {};
-    Atomics<int, numSlots> trigProbSource {};
-    std::atomic<bool> trigProbModActive { false };
+    /** The probability that a fired step sounds; value and depths in double precision. */
+    BasicModulatableValue<double> trigger { 1.0 };
 
-    std::atomic<float> slurProb { 0.0f };
-    Atomics<float, numSlots> slurProbDepth {};
-    Atomics<float, numSlots> slurProbRawDepth {};
-    Atomics<int, numSlots> slurProbSource {};
-    std::atomic<bool> slurProbModActive { false };
-
-    std::atomic<float> accProb { 0.0f };
-    Atomics<float, numSlots> accProbDepth {};
-    Atomics<float, numSlots> accProbRawDepth {};
-    Atomics<int, numSlots> accProbSource {};
-    std::atomic<bool> accProbModActive { false };
+    /** The probabilities of a slurred and of an accented note. */
+    ModulatableValue slur { 0.0f };
+    ModulatableValue accent { 0.0f };
 
     std::atomic<bool> stepActAnyModActive { false };
     std::atomic<bool> centerStepActAnyModActive { false };
     std::atomic<bool> stepOctAnyModActive { false };
+
+    // The same fields under the names the Hexa engine reads.
+    CellField<std::atomic<float>, &ModulatableValue::value> pitch { pitchCells };
+    CellField<Atomics<float, numSlots>, &ModulatableValue::depth> pitchDepth { pitchCells };
+    CellField<Atomics<float, numSlots>, &ModulatableValue::rawDepth> pitchRawDepth { pitchCells };
+    CellField<Atomics<int, numSlots>, &ModulatableValue::source> pitchSource { pitchCells };
+    CellField<std::atomic<bool>, &ModulatableValue::modActive> pitchModActive { pitchCells };
+
+    std::atomic<double>& trigProb = trigger.value;
+    Atomics<double, numSlots>& trigProbDepth = trigger.depth;
+    Atomics<double, numSlots>& trigProbRawDepth = trigger.rawDepth;
+    Atomics<int, numSlots>& trigProbSource = trigger.source;
+    std::atomic<bool>& trigProbModActive = trigger.modActive;
+
+    std::atomic<float>& slurProb = slur.value;
+    Atomics<float, numSlots>& slurProbDepth = slur.depth;
+    Atomics<float, numSlots>& slurProbRawDepth = slur.rawDepth;
+    Atomics<int, numSlots>& slurProbSource = slur.source;
+    std::atomic<bool>& slurProbModActive = slur.modActive;
+
+    std::atomic<float>& accProb = accent.value;
+    Atomics<float, numSlots>& accProbDepth = accent.depth;
+    Atomics<float, numSlots>& accProbRawDepth = accent.rawDepth;
+    Atomics<int, numSlots>& accProbSource = accent.source;
+    std::atomic<bool>& accProbModActive = accent.modActive;
 };
 
 /** The Hexa settings for twelve snapshots.
@@ -119,8 +145,11 @@ public:
     HexaParams();
     ~HexaParams() = default;
 
-    /** Fills the 101 ids in handler order. */
+    /** Binds the 101 ids in handler order, and the saved snapshot's properties to the same fields.
+        The constructor does it once; doing it again rebuilds the same bindings. */
     void buildIds();
+
+    const juce::StringArray& getIds() const noexcept { return bindings.getIds(); }
 
     /** Stores the value when id is ours and returns true; otherwise false and nothing stored. */
     bool setParameterIfOwned (const juce::String& id, float value, int snapshot);
@@ -135,6 +164,13 @@ public:
     /** Every snapshot back to its defaults; indices untouched. */
     void resetToDefaults();
 
+    /** Sets the snapshot's 131 properties on tree (depths as knob values); nothing is written to an invalid tree. */
+    void writeSnapshot (const HexaSnapshot& snapshot, juce::ValueTree& tree) const;
+
+    /** Reads every field of snapshot from tree with the fallbacks for missing properties; the depths
+        the engine uses are shaped from the knob values read. */
+    void readSnapshot (HexaSnapshot& snapshot, const juce::ValueTree& tree) const;
+
     /** Rebuilds snapshotTree with one "snapN" child per snapshot that differs from the default. */
     void saveSnapshots();
 
@@ -143,33 +179,20 @@ public:
 
     std::array<HexaSnapshot, numSnapshots> snapshots;
     ModDepthCurvesRef depthCurves;
-    juce::StringArray ids;
+
+    /** The ids in handler order, each bound to its field in a snapshot. */
+    ParamBindings bindings;
+
     int snapshotCount = numSnapshots;
     juce::ValueTree snapshotTree { "Hexa_Snapshot" };
     juce::ValueTree defaultSnapshotTree { "DefaultTree" };
 
 private:
-    enum class Kind
-    {
-        value,
-        source,
-        depth
-    };
+    void bindProbability (const juce::String& base, HexaGroup group);
+    void buildSnapshotProperties();
 
-    struct IdTarget
-    {
-        Kind kind = Kind::value;
-        HexaGroup group = HexaGroup::pitch;
-        int entry = 0;
-        int slot = 0;
-    };
-
-    void addId (const juce::String& id, IdTarget target);
-    void addWeightIds (const juce::String& base, HexaGroup group, int count);
-    void addProbabilityIds (const juce::String& base, HexaGroup group);
-    void store (const IdTarget& t, float value, int snapshot);
-
-    std::array<IdTarget, numIds> targets {};
+    /** The saved snapshot's properties in writer order. */
+    SnapshotTrees::PropertyList snapshotProperties;
 
     JUCE_DECLARE_NON_COPYABLE (HexaParams)
 };

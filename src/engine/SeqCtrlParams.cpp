@@ -1,10 +1,5 @@
 #include "engine/SeqCtrlParams.h"
 
-#include "engine/SnapshotTrees.h"
-
-#include "common/ModSourceBuffer.h"
-#include "common/ParamStores.h"
-
 namespace
 {
     struct GroupInfo
@@ -48,21 +43,16 @@ namespace
         return juce::String (groupInfo[(size_t) group].id) + kind + juce::String (slot + 1);
     }
 
-    // Saved states are untrusted: a number that is not finite reads as the fallback; sources and
-    // depths are limited by SnapshotTrees.
-    double readNumber (const juce::ValueTree& tree, const juce::String& key, double fallback)
+    // The shaped depths: sign(d) x E(|d|), E being the record's easing table 0.
+    double easedDepth (const void* easing, double knobDepth) noexcept
     {
-        const auto value = tree.getProperty (key, fallback).toString().getDoubleValue();
-        return std::isfinite (value) ? value : fallback;
+        return (double) SeqCtrlParams::shapeWithEasing (*static_cast<const KnobEasingTables*> (easing), knobDepth);
     }
 
-    bool readFlag (const juce::ValueTree& tree, const juce::String& key)
+    double nextChannel (const void*, double value) noexcept
     {
-        return (float) readNumber (tree, key, 0.0) > 0.5f;
+        return value + 1.0;
     }
-
-    using SnapshotTrees::readSource;
-    using SnapshotTrees::readDepth;
 }
 
 //==============================================================================
@@ -117,142 +107,109 @@ bool SeqCtrlSnapshot::isDepthShaped (int g) noexcept
     return g >= 0 && g < numGroups && groupInfo[(size_t) g].depthShaped;
 }
 
-void SeqCtrlSnapshot::writeToTree (juce::ValueTree& tree) const
-{
-    if (! tree.isValid())
-        return;
-
-    for (auto g : treeOrder)
-    {
-        const auto& group = groups[(size_t) g];
-        const juce::String id (groupInfo[(size_t) g].id);
-        tree.setProperty (id, (double) group.value.load(), nullptr);
-        tree.setProperty (id + modActiveSuffix, group.modActive.load() ? 1.0 : 0.0, nullptr);
-    }
-
-    tree.setProperty ("seqctrl_velo_globalstep", veloGlobalStep.load() ? 1.0 : 0.0, nullptr);
-    tree.setProperty ("seqctrl_gate_globalstep", gateGlobalStep.load() ? 1.0 : 0.0, nullptr);
-
-    const auto& pShift = groups[(size_t) pShiftGroup];
-    tree.setProperty ("seq_pshift", (double) pShift.value.load(), nullptr);
-    tree.setProperty ("seq_pshift" + modActiveSuffix, pShift.modActive.load(), nullptr);
-
-    for (int slot = 0; slot < ModulatableValue::numSlots; ++slot)
-    {
-        for (int i = 0; i <= (int) treeOrder.size(); ++i)
-        {
-            const auto g = i < (int) treeOrder.size() ? treeOrder[(size_t) i] : pShiftGroup;
-            const auto& group = groups[(size_t) g];
-            tree.setProperty (slotId (g, "_modsrc", slot), group.source[(size_t) slot].load(), nullptr);
-            // The knob value, so that a saved and reloaded depth is shaped exactly once.
-            tree.setProperty (slotId (g, "_moddep", slot), (double) group.getRawDepth (slot), nullptr);
-        }
-    }
-}
-
-void SeqCtrlSnapshot::readFromTree (const juce::ValueTree& tree, const KnobEasingTables& easing)
-{
-    auto readGroup = [&] (int g)
-    {
-        const juce::String id (groupInfo[(size_t) g].id);
-        groups[(size_t) g].value.exchange ((float) readNumber (tree, id, groupInfo[(size_t) g].fallback));
-        groups[(size_t) g].modActive.exchange (readFlag (tree, id + modActiveSuffix));
-    };
-
-    for (auto g : treeOrder)
-        readGroup (g);
-
-    veloGlobalStep.exchange (readFlag (tree, "seqctrl_velo_globalstep"));
-    gateGlobalStep.exchange (readFlag (tree, "seqctrl_gate_globalstep"));
-    readGroup (pShiftGroup);
-
-    for (int slot = 0; slot < ModulatableValue::numSlots; ++slot)
-    {
-        for (int g = 0; g < numGroups; ++g)
-        {
-            auto& group = groups[(size_t) g];
-            group.source[(size_t) slot].exchange (readSource (tree, slotId (g, "_modsrc", slot)));
-
-            const auto knobDepth = readDepth (tree, slotId (g, "_moddep", slot));
-            const auto used = isDepthShaped (g) ? SeqCtrlParams::shapeWithEasing (easing, knobDepth) : knobDepth;
-            group.rawDepth[(size_t) slot].exchange (knobDepth);
-            group.depth[(size_t) slot].exchange (used);
-        }
-    }
-}
-
 //==============================================================================
 SeqCtrlParams::SeqCtrlParams()
 {
     for (int i = 0; i < numSnapshots; ++i)
         snapshots[(size_t) i].index = i;
 
+    bindings.setSnapshots (snapshots);
     resetToDefaults();
-    SeqCtrlSnapshot (0).writeToTree (defaultSnapshotTree);
+    buildIds();
+    writeSnapshot (SeqCtrlSnapshot (0), defaultSnapshotTree);
 }
 
-void SeqCtrlParams::addId (const juce::String& id, IdTarget target)
+void SeqCtrlParams::bindGroup (int group)
 {
-    jassert (ids.size() < numIds);
+    using B = ParamBinding;
+    auto& prototype = snapshots[0];
+    auto& values = prototype.groups[(size_t) group];
+    const auto shape = SeqCtrlSnapshot::isDepthShaped (group) ? easedDepth : nullptr;
 
-    if (ids.size() < numIds)
-    {
-        targets[(size_t) ids.size()] = target;
-        ids.add (id);
-    }
-}
+    bindings.add (groupInfo[(size_t) group].id, B::value (values).inSnapshot (&prototype));
 
-void SeqCtrlParams::addGroupIds (int group)
-{
-    const juce::String id (groupInfo[(size_t) group].id);
-    addId (id, { Target::value, group, 0 });
-    addId (slotId (group, "_modsrc", 0), { Target::source, group, 0 });
-    addId (slotId (group, "_modsrc", 1), { Target::source, group, 1 });
-    addId (slotId (group, "_moddep", 0), { Target::depth, group, 0 });
-    addId (slotId (group, "_moddep", 1), { Target::depth, group, 1 });
+    for (int slot = 0; slot < ModulatableValue::numSlots; ++slot)
+        bindings.add (slotId (group, "_modsrc", slot), B::source (values, slot).inSnapshot (&prototype));
+
+    for (int slot = 0; slot < ModulatableValue::numSlots; ++slot)
+        bindings.add (slotId (group, "_moddep", slot), B::depth (values, slot, shape, &*knobEasing).inSnapshot (&prototype));
 }
 
 void SeqCtrlParams::buildIds()
 {
-    ids.clear();
+    using B = ParamBinding;
+    auto& prototype = snapshots[0];
+
+    bindings.clear();
 
     // Handler order: "seq_reset" follows the Dark groups here, unlike the record order.
     for (auto g : { 0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13 })
-        addGroupIds (g);
+        bindGroup (g);
 
-    addId ("seqctrl_velo_globalstep", { Target::veloGlobalStep });
-    addId ("seqctrl_gate_globalstep", { Target::gateGlobalStep });
-    addGroupIds (resetGroup);
-    addId ("seq_mode", { Target::seqMode });
-    addId ("seq_clock", { Target::clock });
-    addId ("seq_clktype", { Target::clockType });
-    addId ("snapshot_snap", { Target::snapshot });
-    addGroupIds (pShiftGroup);
-    addId ("seq_clkstrthostsync", { Target::hostSync });
-    addId ("seq_midich", { Target::midiChannel });
+    bindings.add ("seqctrl_velo_globalstep", B::toggle (prototype.veloGlobalStep).inSnapshot (&prototype));
+    bindings.add ("seqctrl_gate_globalstep", B::toggle (prototype.gateGlobalStep).inSnapshot (&prototype));
+    bindGroup (resetGroup);
+    bindings.add ("seq_mode", B::integer (seqMode).raising (dirty));
+    bindings.add ("seq_clock", B::integer (clockDivision).raising (dirty));
+    bindings.add ("seq_clktype", B::integer (clockType).raising (dirty));
+    bindings.add ("snapshot_snap", B::integer (currentSnapshot).raising (dirty));
+    bindGroup (pShiftGroup);
+    bindings.add ("seq_clkstrthostsync", B::toggle (startPosHostSync));
+    bindings.add ("seq_midich", B::integer (midiChannel, nextChannel));
 
-    jassert (ids.size() == numIds);
+    jassert (bindings.size() == numIds);
+    buildSnapshotProperties();
+}
+
+void SeqCtrlParams::buildSnapshotProperties()
+{
+    using SnapshotTrees::Read;
+    using SnapshotTrees::Stored;
+    auto& prototype = snapshots[0];
+    auto& list = snapshotProperties;
+    list.clear();
+
+    const auto named = [this] (const juce::String& id) { return bindings.getBinding (bindings.indexOf (id)); };
+
+    const auto addValueAndFlag = [&] (int g, Stored flagStored)
+    {
+        const juce::String id (groupInfo[(size_t) g].id);
+        const auto flag = ParamBinding::toggle (prototype.groups[(size_t) g].modActive).inSnapshot (&prototype);
+        list.push_back ({ id, named (id), Stored::number, Read::number, groupInfo[(size_t) g].fallback });
+        list.push_back ({ id + modActiveSuffix, flag, flagStored, Read::numberFlag, 0.0 });
+    };
+
+    for (auto g : treeOrder)
+        addValueAndFlag (g, Stored::numberFlag);
+
+    for (const auto* id : { "seqctrl_velo_globalstep", "seqctrl_gate_globalstep" })
+        list.push_back ({ id, named (id), Stored::numberFlag, Read::numberFlag, 0.0 });
+
+    // "seq_pshift" writes its flag as a bool, unlike the others.
+    addValueAndFlag (pShiftGroup, Stored::boolean);
+
+    for (int slot = 0; slot < ModulatableValue::numSlots; ++slot)
+    {
+        for (int i = 0; i <= (int) treeOrder.size(); ++i)
+        {
+            const auto g = i < (int) treeOrder.size() ? treeOrder[(size_t) i] : pShiftGroup;
+            const auto source = slotId (g, "_modsrc", slot);
+            const auto depth = slotId (g, "_moddep", slot);
+            list.push_back ({ source, named (source), Stored::integer, Read::source, 0.0 });
+            // The knob value, so that a saved and reloaded depth is shaped exactly once.
+            list.push_back ({ depth, named (depth), Stored::number, Read::depth, 0.0 });
+        }
+    }
 }
 
 bool SeqCtrlParams::setParameterIfOwned (const juce::String& id, double value, int snapshot)
 {
-    const auto k = ids.indexOf (id);
-
-    if (k < 0)
-        return false;
-
-    store (targets[(size_t) k], value, snapshot);
-    return true;
+    return bindings.storeIfOwned (id, value, snapshot);
 }
 
 void SeqCtrlParams::setParameter (const juce::String& id, double value, int snapshot)
 {
-    setParameterIfOwned (id, value, snapshot);
-}
-
-bool SeqCtrlParams::isValidSnapshot (int snapshot) const noexcept
-{
-    return snapshot >= 0 && snapshot < numSnapshots;
+    bindings.storeIfOwned (id, value, snapshot);
 }
 
 float SeqCtrlParams::shapeWithEasing (const KnobEasingTables& easing, double knobDepth) noexcept
@@ -270,58 +227,11 @@ float SeqCtrlParams::shapeDepth (int group, double knobDepth) const noexcept
                                                   : (float) knobDepth;
 }
 
-void SeqCtrlParams::store (const IdTarget& t, double value, int snapshot)
-{
-    switch (t.target)
-    {
-        case Target::veloGlobalStep:
-        case Target::gateGlobalStep:
-        case Target::value:
-        case Target::source:
-        case Target::depth:
-        {
-            if (! isValidSnapshot (snapshot))
-                return;
-
-            auto& snap = snapshots[(size_t) snapshot];
-            auto& group = snap.groups[(size_t) t.group];
-
-            if (t.target == Target::value)
-                group.value.exchange ((float) value);
-            else if (t.target == Target::source)
-                group.setSource (t.slot, ParamStores::truncateToInt (value));
-            else if (t.target == Target::depth)
-                group.setDepth (t.slot, (float) value, shapeDepth (t.group, value));
-            else if (t.target == Target::veloGlobalStep)
-                snap.veloGlobalStep.exchange (value > 0.5);
-            else
-                snap.gateGlobalStep.exchange (value > 0.5);
-
-            return;
-        }
-
-        case Target::seqMode:     seqMode.exchange (ParamStores::truncateToInt (value));         break;
-        case Target::clock:       clockDivision.exchange (ParamStores::truncateToInt (value));   break;
-        case Target::clockType:   clockType.exchange (ParamStores::truncateToInt (value));       break;
-        case Target::snapshot:    currentSnapshot.exchange (ParamStores::truncateToInt (value)); break;
-
-        case Target::hostSync:
-            startPosHostSync.exchange (value > 0.5);
-            return;
-
-        case Target::midiChannel:
-            midiChannel.exchange (ParamStores::truncateToInt (value + 1.0));
-            return;
-    }
-
-    dirty.exchange (true);
-}
-
 void SeqCtrlParams::updateModActive (int group, int snapshot)
 {
     jassert (group >= 0 && group < SeqCtrlSnapshot::numGroups);
 
-    if (isValidSnapshot (snapshot) && group >= 0 && group < SeqCtrlSnapshot::numGroups)
+    if (juce::isPositiveAndBelow (snapshot, numSnapshots) && group >= 0 && group < SeqCtrlSnapshot::numGroups)
         snapshots[(size_t) snapshot].groups[(size_t) group].updateModActive();
 }
 
@@ -331,15 +241,24 @@ void SeqCtrlParams::resetToDefaults()
         s.resetToDefaults();
 }
 
+void SeqCtrlParams::writeSnapshot (const SeqCtrlSnapshot& snapshot, juce::ValueTree& tree) const
+{
+    SnapshotTrees::write (snapshotProperties, &snapshot, tree);
+}
+
+void SeqCtrlParams::readSnapshot (SeqCtrlSnapshot& snapshot, const juce::ValueTree& tree) const
+{
+    SnapshotTrees::read (snapshotProperties, &snapshot, tree);
+}
+
 void SeqCtrlParams::saveSnapshots()
 {
-    SnapshotTrees::save (snapshots, snapshotCount, snapshotTree, defaultSnapshotTree);
+    SnapshotTrees::save (snapshots, snapshotCount, snapshotTree, defaultSnapshotTree,
+                         [this] (const SeqCtrlSnapshot& snapshot, juce::ValueTree& tree) { writeSnapshot (snapshot, tree); });
 }
 
 void SeqCtrlParams::loadSnapshots (const juce::ValueTree& tree)
 {
-    SnapshotTrees::load (snapshots, tree, defaultSnapshotTree, [this] (auto& snapshot, const juce::ValueTree& source)
-    {
-        snapshot.readFromTree (source, *knobEasing);
-    });
+    SnapshotTrees::load (snapshots, tree, defaultSnapshotTree,
+                         [this] (SeqCtrlSnapshot& snapshot, const juce::ValueTree& source) { readSnapshot (snapshot, source); });
 }

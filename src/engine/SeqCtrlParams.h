@@ -5,8 +5,10 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
-#include "engine/KnobEasingTables.h"
 #include "common/ModulatableValue.h"
+#include "common/ParamBindings.h"
+#include "engine/KnobEasingTables.h"
+#include "engine/SnapshotTrees.h"
 
 /** The fifteen modulatable sequencer controls of a snapshot, in record order. */
 enum class SeqCtrlGroup : int
@@ -49,13 +51,6 @@ struct SeqCtrlSnapshot
     /** Every group, depth, source, flag back to the defaults; the index is kept. */
     void resetToDefaults() noexcept;
 
-    /** Sets the snapshot's 92 properties on tree (depths as knob values). */
-    void writeToTree (juce::ValueTree& tree) const;
-
-    /** Reads every field from tree, with the fallbacks for missing properties; the depths that
-        are shaped at store are shaped again from the knob value with easing table 0. */
-    void readFromTree (const juce::ValueTree& tree, const KnobEasingTables& easing);
-
     /** Parameter id of group g ("seq_dir" ...), record order. */
     static const char* getGroupId (int g) noexcept;
     static float getDefaultValue (int g) noexcept;
@@ -81,8 +76,11 @@ public:
     SeqCtrlParams();
     ~SeqCtrlParams() = default;
 
-    /** Fills the 83 ids in handler order. */
+    /** Binds the 83 ids in handler order, and the saved snapshot's properties to the same fields.
+        The constructor does it once; doing it again rebuilds the same bindings. */
     void buildIds();
+
+    const juce::StringArray& getIds() const noexcept { return bindings.getIds(); }
 
     /** Stores the value when id is ours and returns true; otherwise false and nothing stored. */
     bool setParameterIfOwned (const juce::String& id, double value, int snapshot);
@@ -104,6 +102,13 @@ public:
     /** sign(d) x E(|d|) with E = easing table 0; exactly 0 stays 0. */
     static float shapeWithEasing (const KnobEasingTables& easing, double knobDepth) noexcept;
 
+    /** Sets the snapshot's 92 properties on tree (depths as knob values); nothing is written to an invalid tree. */
+    void writeSnapshot (const SeqCtrlSnapshot& snapshot, juce::ValueTree& tree) const;
+
+    /** Reads every field of snapshot from tree, with the fallbacks for missing properties; the depths
+        that are shaped at store are shaped again from the knob value. */
+    void readSnapshot (SeqCtrlSnapshot& snapshot, const juce::ValueTree& tree) const;
+
     /** Rebuilds snapshotTree with one "snapN" child per snapshot that differs from the default. */
     void saveSnapshots();
 
@@ -122,40 +127,19 @@ public:
 
     KnobEasingTablesRef knobEasing;
 
-    juce::StringArray ids;
+    /** The ids in handler order, each bound to its field (a snapshot's or a global one). */
+    ParamBindings bindings;
+
     int snapshotCount = numSnapshots;
     juce::ValueTree snapshotTree { "SeqCtrl_Snapshot" };
     juce::ValueTree defaultSnapshotTree { "DefaultTree" };
 
 private:
-    enum class Target
-    {
-        value,
-        source,
-        depth,
-        veloGlobalStep,
-        gateGlobalStep,
-        seqMode,
-        clock,
-        clockType,
-        snapshot,
-        hostSync,
-        midiChannel
-    };
+    void bindGroup (int group);
+    void buildSnapshotProperties();
 
-    struct IdTarget
-    {
-        Target target = Target::value;
-        int group = 0;
-        int slot = 0;
-    };
-
-    void addGroupIds (int group);
-    void addId (const juce::String& id, IdTarget target);
-    void store (const IdTarget& t, double value, int snapshot);
-    bool isValidSnapshot (int snapshot) const noexcept;
-
-    std::array<IdTarget, numIds> targets {};
+    /** The saved snapshot's properties in writer order. */
+    SnapshotTrees::PropertyList snapshotProperties;
 
     JUCE_DECLARE_NON_COPYABLE (SeqCtrlParams)
 };

@@ -25,7 +25,6 @@ public:
     MidiFxCcData() = default;
 
     void initialise() override;
-    void setParameter (const juce::String& id, float value) override;
 
     /** group = slot index 0..7. */
     void updateModActiveFlags (int group) override;

@@ -1,66 +1,58 @@
 #include "midifx/MidiFxDataModelBase.h"
 
-#include "common/ModulatableValue.h"
-#include "common/ParamStores.h"
-
 bool MidiFxDataModelBase::setParameterIfOwned (const juce::String& id, float value)
 {
-    if (! parameterIds.contains (id))
-        return false;
+    return bindings.storeIfOwned (id, value);
+}
 
-    setParameter (id, value);
-    return true;
+void MidiFxDataModelBase::setParameter (const juce::String& id, float value)
+{
+    bindings.storeIfOwned (id, value);
 }
 
 void MidiFxDataModelBase::updateModActiveFlags (int) {}
 
 void MidiFxDataModelBase::writeToTree() {}
 
-void MidiFxDataModelBase::resetIdsAndTree (const juce::StringArray& ids, const juce::Identifier& treeType)
+void MidiFxDataModelBase::resetBindingsAndTree (const juce::Identifier& treeType)
 {
-    parameterIds.clear();
-    parameterIds.addArray (ids);
+    bindings.clear();
     stateTree = juce::ValueTree (treeType);
 }
 
-void MidiFxDataModelBase::writeDouble (const juce::String& name, float v)
+void MidiFxDataModelBase::bindGroup (const juce::String& base, ModulatableValue& group)
 {
-    stateTree.setProperty (juce::Identifier (name), (double) v, nullptr);
+    using B = ParamBinding;
+    bindings.add (base, B::value (group));
+    bindings.add (base + "_modsrc1", B::source (group, 0));
+    bindings.add (base + "_modsrc2", B::source (group, 1));
+    bindings.add (base + "_moddep1", B::depth (group, 0));
+    bindings.add (base + "_moddep2", B::depth (group, 1));
 }
 
-void MidiFxDataModelBase::writeInt (const juce::String& name, int v)
+void MidiFxDataModelBase::writeBound (const juce::String& id)
 {
-    stateTree.setProperty (juce::Identifier (name), v, nullptr);
-}
+    const auto position = bindings.indexOf (id);
+    jassert (position >= 0);
 
-void MidiFxDataModelBase::writeBool (const juce::String& name, bool v)
-{
-    stateTree.setProperty (juce::Identifier (name), v, nullptr);
-}
+    if (position < 0)
+        return;
 
-juce::StringArray MidiFxDataModelBase::groupIds (const juce::String& base)
-{
-    return { base, base + "_modsrc1", base + "_modsrc2", base + "_moddep1", base + "_moddep2" };
-}
+    const auto value = bindings.load (position);
+    juce::var property;
 
-bool MidiFxDataModelBase::storeGroupField (ModulatableValue& group, int offset, float value) noexcept
-{
-    switch (offset)
+    switch (bindings.getBinding (position).getKind())
     {
-        case 0: ParamStores::storeFloat (group.value, value); return false;
-        case 1: group.source[0].exchange (ParamStores::truncateToInt (value)); return true;
-        case 2: group.source[1].exchange (ParamStores::truncateToInt (value)); return true;
-        case 3: group.rawDepth[0].exchange (value); group.depth[0].exchange (value); return true;
-        case 4: group.rawDepth[1].exchange (value); group.depth[1].exchange (value); return true;
-        default: return false;
+        case ParamBinding::Kind::integer: property = (int) value; break;
+        case ParamBinding::Kind::toggle:  property = value != 0.0; break;
+        case ParamBinding::Kind::real:    property = value; break;
     }
+
+    stateTree.setProperty (juce::Identifier (id), property, nullptr);
 }
 
-void MidiFxDataModelBase::writeGroupSlot (const juce::String& name, const ModulatableValue& group, int slot)
+void MidiFxDataModelBase::writeSlot (const juce::String& id, int slotNumber)
 {
-    const auto s = (size_t) juce::jlimit (0, 1, slot);
-    const auto number = juce::String (slot + 1);
-
-    writeInt (name + "_modsrc" + number, group.source[s].load());
-    writeDouble (name + "_moddep" + number, group.depth[s].load());
+    writeBound (id + "_modsrc" + juce::String (slotNumber));
+    writeBound (id + "_moddep" + juce::String (slotNumber));
 }

@@ -12,7 +12,7 @@ class MidiFxHarmonizerData : public MidiFxDataModelBase
 {
 public:
     static constexpr int numVoices = 6;
-    static constexpr int numSlots = 2;
+    static constexpr int numSlots = ModulatableValue::numSlots;
 
     /** The two modulatable values of a voice. */
     enum class Kind
@@ -24,24 +24,14 @@ public:
     MidiFxHarmonizerData();
 
     void initialise() override;
-    void setParameter (const juce::String& id, float value) override;
     void writeToTree() override;
 
     /** Recomputes one voice's flag of one kind (the per-voice stand-in for updateModActiveFlags). */
     void updateVoiceModActive (int voice, Kind kind);
 
-    template <typename T>
-    using PerVoice = std::array<std::atomic<T>, numVoices>;
+    /** Interval of each voice in semitones, 0 at start. */
+    std::array<ModulatableValue, numVoices> pshift;
 
-    template <typename T>
-    using PerVoiceSlot = std::array<std::array<std::atomic<T>, numSlots>, numVoices>;
-
-    PerVoice<float> pshift;
-    PerVoiceSlot<float> pshiftDepth;
-    PerVoiceSlot<int> pshiftSource;
-    PerVoice<bool> pshiftModActive;
-    PerVoice<float> vel;
-    PerVoiceSlot<float> velDepth;
-    PerVoiceSlot<int> velSource;
-    PerVoice<bool> velModActive;
+    /** Velocity ratio of each voice, 1 at start. */
+    std::array<ModulatableValue, numVoices> vel;
 };

@@ -20,7 +20,6 @@ public:
     MidiFxMidiCtrlData() = default;
 
     void initialise() override;
-    void setParameter (const juce::String& id, float value) override;
     void updateModActiveFlags (int group) override;
     void writeToTree() override;
 

@@ -1,10 +1,7 @@
 #include "midifx/MidiFxNoteChanceData.h"
 
-#include "common/ParamStores.h"
-
 static constexpr const char* chanceGroupIds[] = { "fx_chance_ch", "fx_chance_tarhi", "fx_chance_tarlo" };
 static constexpr int numChanceGroups = 3;
-static constexpr int firstKeyIndex = 1 + numChanceGroups * 5;
 
 MidiFxNoteChanceData::MidiFxNoteChanceData()
 {
@@ -16,15 +13,14 @@ void MidiFxNoteChanceData::initialise()
 {
     static const juce::Identifier treeType { MidiFxUnitInfo::treeType (MidiFxUnitType::Chance) };
 
-    juce::StringArray ids { "fx_chance_onoff" };
+    resetBindingsAndTree (treeType);
+    bindings.add ("fx_chance_onoff", ParamBinding::toggle (on));
 
-    for (auto* name : chanceGroupIds)
-        ids.addArray (groupIds (name));
+    for (int g = 0; g < numChanceGroups; ++g)
+        bindGroup (chanceGroupIds[g], groupAt (g));
 
     for (int k = 1; k <= numKeys; ++k)
-        ids.add ("fx_chance_tarkey" + juce::String (k));
-
-    resetIdsAndTree (ids, treeType);
+        bindings.add ("fx_chance_tarkey" + juce::String (k), ParamBinding::toggle (tarKey[(size_t) k - 1]).raising (keysChanged));
 }
 
 ModulatableValue& MidiFxNoteChanceData::groupAt (int group) noexcept
@@ -34,30 +30,6 @@ ModulatableValue& MidiFxNoteChanceData::groupAt (int group) noexcept
         case tarHiGroup: return tarHi;
         case tarLoGroup: return tarLo;
         default: return ch;
-    }
-}
-
-void MidiFxNoteChanceData::setParameter (const juce::String& id, float value)
-{
-    static_assert (firstKeyIndex == 1 + numChanceGroups * groupIdCount);
-
-    const auto index = parameterIds.indexOf (id);
-
-    if (index == 0)
-    {
-        ParamStores::storeSwitch (on, value);
-    }
-    else if (index >= 1 && index < firstKeyIndex)
-    {
-        const auto group = (index - 1) / groupIdCount;
-
-        if (storeGroupField (groupAt (group), (index - 1) % groupIdCount, value))
-            updateModActiveFlags (group);
-    }
-    else if (index >= firstKeyIndex && index < firstKeyIndex + numKeys)
-    {
-        ParamStores::storeSwitch (tarKey[(size_t) (index - firstKeyIndex)], value);
-        keysChanged.exchange (true);
     }
 }
 
@@ -72,13 +44,13 @@ void MidiFxNoteChanceData::writeToTree()
     if (! stateTree.isValid())
         return;
 
-    for (int g = 0; g < numChanceGroups; ++g)
-        writeDouble (chanceGroupIds[g], groupAt (g).value.load());
+    for (const auto* id : chanceGroupIds)
+        writeBound (id);
 
-    for (int slot = 0; slot < 2; ++slot)
-        for (int g = 0; g < numChanceGroups; ++g)
-            writeGroupSlot (chanceGroupIds[g], groupAt (g), slot);
+    for (int slot = 1; slot <= ModulatableValue::numSlots; ++slot)
+        for (const auto* id : chanceGroupIds)
+            writeSlot (id, slot);
 
-    for (int k = 0; k < numKeys; ++k)
-        writeBool ("fx_chance_tarkey" + juce::String (k + 1), tarKey[(size_t) k].load());
+    for (int k = 1; k <= numKeys; ++k)
+        writeBound ("fx_chance_tarkey" + juce::String (k));
 }

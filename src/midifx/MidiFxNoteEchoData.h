@@ -16,7 +16,6 @@ public:
     MidiFxNoteEchoData();
 
     void initialise() override;
-    void setParameter (const juce::String& id, float value) override;
 
     /** Does nothing: the echo's modulation flags stay false. */
     void updateModActiveFlags (int group) override;

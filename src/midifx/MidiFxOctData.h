@@ -10,5 +10,5 @@ class MidiFxOctData : public MidiFxShiftData
 public:
     MidiFxOctData() : MidiFxShiftData (MidiFxUnitType::Octave) {}
 
-    void initialise() override { initialiseShift ({}); }
+    void initialise() override { initialiseShift(); }
 };

@@ -1,7 +1,6 @@
 #include "midifx/MidiFxScaleData.h"
 
 #include "midifx/TokenText.h"
-#include "common/ParamStores.h"
 
 // Scale texts start with a six-character tag ("SCALE:") that the reader skips whatever it holds.
 static constexpr int scaleTagLength = 6;
@@ -35,32 +34,16 @@ void MidiFxScaleData::initialise()
 {
     static const juce::Identifier treeType { MidiFxUnitInfo::treeType (MidiFxUnitType::Scale) };
 
-    resetIdsAndTree ({ "fx_scale_onoff", "fx_scale_root", "fx_scale_root_modsrc1", "fx_scale_root_modsrc2",
-                       "fx_scale_root_moddep1", "fx_scale_root_moddep2", "fx_scale_rootshft" },
-                     treeType);
-}
-
-void MidiFxScaleData::setParameter (const juce::String& id, float value)
-{
-    switch (parameterIds.indexOf (id))
-    {
-        case 0: ParamStores::storeSwitch (on, value); return;
-        case 1: ParamStores::storeFloat (root, value); return;
-        case 2: ParamStores::storeInt (modSource1, value); break;
-        case 3: ParamStores::storeInt (modSource2, value); break;
-        case 4: ParamStores::storeFloat (modDepth1, value); break;
-        case 5: ParamStores::storeFloat (modDepth2, value); break;
-        case 6: ParamStores::storeSwitch (rootShift, value); return;
-        default: return;
-    }
-
-    updateModActiveFlags (0);
+    resetBindingsAndTree (treeType);
+    bindings.add ("fx_scale_onoff", ParamBinding::toggle (on));
+    bindGroup ("fx_scale_root", rootKey);
+    bindings.add ("fx_scale_rootshft", ParamBinding::toggle (rootShift));
 }
 
 void MidiFxScaleData::updateModActiveFlags (int group)
 {
     if (group == 0)
-        modActive.exchange (isModActive (modSource1.load(), modDepth1.load(), modSource2.load(), modDepth2.load()));
+        rootKey.updateModActive();
 }
 
 void MidiFxScaleData::writeToTree()
@@ -68,14 +51,10 @@ void MidiFxScaleData::writeToTree()
     if (! stateTree.isValid())
         return;
 
-    writeDouble ("fx_scale_root", root.load());
-
-    writeInt ("fx_scale_root_modsrc1", modSource1.load());
-    writeDouble ("fx_scale_root_moddep1", modDepth1.load());
-    writeInt ("fx_scale_root_modsrc2", modSource2.load());
-    writeDouble ("fx_scale_root_moddep2", modDepth2.load());
-
-    writeBool ("fx_scale_rootshft", rootShift.load());
+    writeBound ("fx_scale_root");
+    writeSlot ("fx_scale_root", 1);
+    writeSlot ("fx_scale_root", 2);
+    writeBound ("fx_scale_rootshft");
     stateTree.setProperty ("fx_scale_table", getScaleText(), nullptr);
 }
 

@@ -28,7 +28,6 @@ public:
     ~MidiFxScaleData() override;
 
     void initialise() override;
-    void setParameter (const juce::String& id, float value) override;
     void updateModActiveFlags (int group) override;
     void writeToTree() override;
 
@@ -50,12 +49,17 @@ public:
     /** Reads a scale text into a map, as setScaleText does; never reads outside the text. */
     static ScaleMap parseScaleText (const juce::String& text);
 
-    std::atomic<float> root { 0.0f };
-    std::atomic<float> modDepth1 { 0.0f };
-    std::atomic<float> modDepth2 { 0.0f };
-    std::atomic<int> modSource1 { 0 };
-    std::atomic<int> modSource2 { 0 };
-    std::atomic<bool> modActive { false };
+    /** The root key 0..11 with its two modulation slots. */
+    ModulatableValue rootKey { 0.0f };
+
+    // The same fields under the names the scale engine reads.
+    std::atomic<float>& root = rootKey.value;
+    std::atomic<float>& modDepth1 = rootKey.depth[0];
+    std::atomic<float>& modDepth2 = rootKey.depth[1];
+    std::atomic<int>& modSource1 = rootKey.source[0];
+    std::atomic<int>& modSource2 = rootKey.source[1];
+    std::atomic<bool>& modActive = rootKey.modActive;
+
     std::atomic<bool> rootShift { false };
 
     /** Raised whenever the map is replaced; lowered by the engine's tryTakeMap. */

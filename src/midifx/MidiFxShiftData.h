@@ -11,29 +11,28 @@
 class MidiFxShiftData : public MidiFxDataModelBase
 {
 public:
-    void setParameter (const juce::String& id, float value) override;
     void updateModActiveFlags (int group) override;
     void writeToTree() override;
 
-    std::atomic<float> amount { 0.0f };
-    std::atomic<float> modDepth1 { 0.0f };
-    std::atomic<float> modDepth2 { 0.0f };
-    std::atomic<int> modSource1 { 0 };
-    std::atomic<int> modSource2 { 0 };
-    std::atomic<bool> modActive { false };
+    /** The amount with its two modulation slots. */
+    ModulatableValue shift { 0.0f };
+
+    // The same fields under the names the effect engines read.
+    std::atomic<float>& amount = shift.value;
+    std::atomic<float>& modDepth1 = shift.depth[0];
+    std::atomic<float>& modDepth2 = shift.depth[1];
+    std::atomic<int>& modSource1 = shift.source[0];
+    std::atomic<int>& modSource2 = shift.source[1];
+    std::atomic<bool>& modActive = shift.modActive;
 
 protected:
     explicit MidiFxShiftData (MidiFxUnitType unitType)
         : type (unitType), prefix (MidiFxUnitInfo::idPrefix (unitType)) {}
 
-    /** Fills the ids (the shared six, then extraIds) and an empty tree of the unit's type. */
-    void initialiseShift (const juce::StringArray& extraIds);
-
-    /** Stores a value of one of the derived model's own ids; index counts from 0 after the six. */
-    virtual void setExtraParameter (int, float) {}
+    /** Binds the shared six ids; the derived model binds its own ids after them. */
+    void initialiseShift();
 
 private:
-    static constexpr int numSharedIds = 6;
     const MidiFxUnitType type;
     const juce::String prefix;
 };

@@ -1,9 +1,7 @@
 #include "midifx/MidiFxTranspData.h"
 
-#include "common/ParamStores.h"
-
-void MidiFxTranspData::setExtraParameter (int index, float value)
+void MidiFxTranspData::initialise()
 {
-    if (index == 0)
-        ParamStores::storeSwitch (midiCtrl, value);
+    initialiseShift();
+    bindings.add ("fx_tp_midictrl", ParamBinding::toggle (midiCtrl));
 }

@@ -14,13 +14,10 @@ public:
 
     MidiFxTranspData() : MidiFxShiftData (MidiFxUnitType::Transpose) {}
 
-    void initialise() override { initialiseShift ({ "fx_tp_midictrl" }); }
+    void initialise() override;
 
     std::atomic<bool> midiCtrl { false };
 
     /** The lowest of the 25 transpose keys; not a parameter. */
     std::atomic<int> baseNote { noBaseNote };
-
-private:
-    void setExtraParameter (int index, float value) override;
 };

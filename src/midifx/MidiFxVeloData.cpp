@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "common/ParamStores.h"
 
 static constexpr const char* veloGroupIds[] = { "fx_vel_rnd", "fx_vel_rnghi", "fx_vel_rnglo" };
 static constexpr int numVeloGroups = 3;
@@ -17,12 +16,11 @@ void MidiFxVeloData::initialise()
 {
     static const juce::Identifier treeType { MidiFxUnitInfo::treeType (MidiFxUnitType::Velocity) };
 
-    juce::StringArray ids { "fx_vel_onoff" };
+    resetBindingsAndTree (treeType);
+    bindings.add ("fx_vel_onoff", ParamBinding::toggle (on));
 
-    for (auto* name : veloGroupIds)
-        ids.addArray (groupIds (name));
-
-    resetIdsAndTree (ids, treeType);
+    for (int g = 0; g < numVeloGroups; ++g)
+        bindGroup (veloGroupIds[g], groupAt (g));
 }
 
 ModulatableValue& MidiFxVeloData::groupAt (int group) noexcept
@@ -33,25 +31,6 @@ ModulatableValue& MidiFxVeloData::groupAt (int group) noexcept
         case rngLoGroup: return rngLo;
         default: return rnd;
     }
-}
-
-void MidiFxVeloData::setParameter (const juce::String& id, float value)
-{
-    const auto index = parameterIds.indexOf (id);
-
-    if (index == 0)
-    {
-        ParamStores::storeSwitch (on, value);
-        return;
-    }
-
-    if (index < 1 || index >= 1 + numVeloGroups * groupIdCount)
-        return;
-
-    const auto group = (index - 1) / groupIdCount;
-
-    if (storeGroupField (groupAt (group), (index - 1) % groupIdCount, value))
-        updateModActiveFlags (group);
 }
 
 void MidiFxVeloData::updateModActiveFlags (int group)
@@ -65,14 +44,11 @@ void MidiFxVeloData::writeToTree()
     if (! stateTree.isValid())
         return;
 
-    for (int g = 0; g < numVeloGroups; ++g)
+    for (const auto* name : veloGroupIds)
     {
-        const juce::String name (veloGroupIds[g]);
-        auto& group = groupAt (g);
-
-        writeDouble (name, group.value.load());
-        writeGroupSlot (name, group, 0);
-        writeGroupSlot (name, group, 1);
+        writeBound (name);
+        writeSlot (name, 1);
+        writeSlot (name, 2);
     }
 }
 

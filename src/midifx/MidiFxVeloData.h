@@ -25,7 +25,6 @@ public:
     MidiFxVeloData();
 
     void initialise() override;
-    void setParameter (const juce::String& id, float value) override;
     void updateModActiveFlags (int group) override;
     void writeToTree() override;
 

@@ -13,11 +13,8 @@ class MidiRecData : public MidiFxDataModelBase
 public:
     MidiRecData() = default;
 
-    /** Builds the id list {"record_leng"}; the recorder has no state tree. */
+    /** Binds "record_leng" (the value truncated to whole bars); the recorder has no state tree. */
     void initialise() override;
-
-    /** "record_leng": the value truncated to whole bars; other ids are ignored. */
-    void setParameter (const juce::String& id, float value) override;
 
     /** Bars to record, 0..128; 0 means 128 bars. */
     std::atomic<int> recordLength { 0 };

@@ -4,6 +4,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include "common/ParamBindings.h"
+
 /** The LFO settings of one modulation unit.
     Written by the parameter dispatch (host or message thread); read by the LFO engine on the audio thread.
 */
@@ -12,14 +14,16 @@ class LfoParams
 public:
     LfoParams() = default;
 
-    /** Fills the id list for unit unitIndex (0..3): "mod" + (unitIndex + 1) + suffix. */
+    /** Binds the ids of unit unitIndex (0..3): "mod" + (unitIndex + 1) + suffix. */
     void buildIds (int unitIndex);
 
     /** Stores the value when id is one of this record's ids. */
-    bool setParameterIfOwned (juce::String id, float value);
+    bool setParameterIfOwned (const juce::String& id, float value);
 
-    /** Looks the index of id up and stores value in that field; an unknown id changes nothing. */
-    void setParameter (juce::String id, float value);
+    /** Stores value in the field of id; an unknown id changes nothing. */
+    void setParameter (const juce::String& id, float value);
+
+    const juce::StringArray& getIds() const noexcept { return bindings.getIds(); }
 
     std::atomic<int> wave { 0 };
     std::atomic<float> rate { 0.5f };
@@ -39,11 +43,9 @@ public:
     /** The LFO's phase at the end of each block (a double), set by the engine for the display. */
     juce::Value phaseValue;
 
-    juce::StringArray ids;
+    /** The ids in setter order, each bound to its field. */
+    ParamBindings bindings;
 
 private:
-    /** Stores value in the field of id index (an index outside the list changes nothing). */
-    void storeAt (int index, float value);
-
     JUCE_DECLARE_NON_COPYABLE (LfoParams)
 };

@@ -1,7 +1,5 @@
 #include "modulation/MacroParams.h"
 
-#include "common/ParamStores.h"
-
 MacroParams::MacroParams()
 {
     for (auto& v : value)
@@ -10,19 +8,13 @@ MacroParams::MacroParams()
 
 void MacroParams::buildIds()
 {
-    ids.clear();
+    bindings.clear();
 
     for (int k = 1; k <= numMacros; ++k)
-        ids.add ("mod_macro" + juce::String (k));
+        bindings.add ("mod_macro" + juce::String (k), ParamBinding::real (value[(size_t) k - 1]));
 }
 
-bool MacroParams::setParameterIfOwned (juce::String id, float newValue)
+bool MacroParams::setParameterIfOwned (const juce::String& id, float newValue)
 {
-    const auto index = ids.indexOf (id);
-
-    if (index < 0 || index >= numMacros)
-        return false;
-
-    ParamStores::storeFloat (value[(size_t) index], newValue);
-    return true;
+    return bindings.storeIfOwned (id, newValue);
 }

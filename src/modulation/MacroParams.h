@@ -5,6 +5,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "common/ParamBindings.h"
+
 /** The eight macro values (1..4 knobs, 5..8 two-state buttons).
     Written by the parameter dispatch (host or message thread); read by the macro engine on the audio thread.
 */
@@ -19,11 +21,14 @@ public:
     void buildIds();
 
     /** Stores the value when id is one of this record's ids. */
-    bool setParameterIfOwned (juce::String id, float value);
+    bool setParameterIfOwned (const juce::String& id, float value);
+
+    const juce::StringArray& getIds() const noexcept { return bindings.getIds(); }
 
     std::array<std::atomic<float>, numMacros> value;
 
-    juce::StringArray ids;
+    /** The ids in setter order, each bound to its field. */
+    ParamBindings bindings;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (MacroParams)

@@ -1,7 +1,5 @@
 #include "modulation/ModUnitParams.h"
 
-#include "common/ParamStores.h"
-
 ModUnitParams::ModUnitParams()
 {
     for (size_t i = 0; i < (size_t) numUnits; ++i)
@@ -13,26 +11,16 @@ ModUnitParams::ModUnitParams()
 
 void ModUnitParams::buildIds()
 {
-    ids.clear();
+    bindings.clear();
 
     for (int n = 1; n <= numUnits; ++n)
-        ids.add ("mod_unit" + juce::String (n) + "_type");
+        bindings.add ("mod_unit" + juce::String (n) + "_type", ParamBinding::integer (type[(size_t) n - 1]));
 
     for (int n = 1; n <= numUnits; ++n)
-        ids.add ("mod_unit" + juce::String (n) + "_onoff");
+        bindings.add ("mod_unit" + juce::String (n) + "_onoff", ParamBinding::toggle (on[(size_t) n - 1]));
 }
 
-bool ModUnitParams::setParameterIfOwned (juce::String id, float value)
+bool ModUnitParams::setParameterIfOwned (const juce::String& id, float value)
 {
-    const auto index = ids.indexOf (id);
-
-    if (index < 0)
-        return false;
-
-    if (index < numUnits)
-        ParamStores::storeInt (type[(size_t) index], value);
-    else if (index < 2 * numUnits)
-        ParamStores::storeSwitch (on[(size_t) (index - numUnits)], value);
-
-    return true;
+    return bindings.storeIfOwned (id, value);
 }

@@ -5,6 +5,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "common/ParamBindings.h"
+
 /** Kind and power switch of each of the four modulation units.
     Written by the parameter dispatch (host or message thread); read by the modulation handler on the audio thread.
 */
@@ -29,12 +31,15 @@ public:
     void buildIds();
 
     /** Stores the value when id is one of this record's ids. */
-    bool setParameterIfOwned (juce::String id, float value);
+    bool setParameterIfOwned (const juce::String& id, float value);
+
+    const juce::StringArray& getIds() const noexcept { return bindings.getIds(); }
 
     std::array<std::atomic<int>, numUnits> type;
     std::array<std::atomic<bool>, numUnits> on;
 
-    juce::StringArray ids;
+    /** The ids in setter order, each bound to its field. */
+    ParamBindings bindings;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (ModUnitParams)

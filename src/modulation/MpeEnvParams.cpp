@@ -3,9 +3,6 @@
 #include <cstring>
 #include <thread>
 
-#include "common/ParamStores.h"
-
-static constexpr const char* mpeEnvSuffixes[] = { "_mpenv_frate", "_mpenv_srate", "_mpenv_sync" };
 
 MpeEnvParams::MpeEnvParams()
 {
@@ -16,11 +13,13 @@ MpeEnvParams::MpeEnvParams()
 
 void MpeEnvParams::buildIds (int unitIndex)
 {
-    ids.clear();
     const auto unitNumber = juce::String (unitIndex + 1);
+    const auto base = "mod" + unitNumber;
 
-    for (auto* suffix : mpeEnvSuffixes)
-        ids.add ("mod" + unitNumber + suffix);
+    bindings.clear();
+    bindings.add (base + "_mpenv_frate", ParamBinding::real (freeRate));
+    bindings.add (base + "_mpenv_srate", ParamBinding::real (syncRate));
+    bindings.add (base + "_mpenv_sync", ParamBinding::toggle (sync));
 
     const juce::Identifier tag ("mpe" + unitNumber);
 
@@ -28,17 +27,9 @@ void MpeEnvParams::buildIds (int unitIndex)
         pointsTree = juce::ValueTree (tag);
 }
 
-bool MpeEnvParams::setParameterIfOwned (juce::String id, float value)
+bool MpeEnvParams::setParameterIfOwned (const juce::String& id, float value)
 {
-    switch (ids.indexOf (id))
-    {
-        case 0: ParamStores::storeFloat (freeRate, value); break;
-        case 1: ParamStores::storeFloat (syncRate, value); break;
-        case 2: ParamStores::storeSwitch (sync, value); break;
-        default: return false;
-    }
-
-    return true;
+    return bindings.storeIfOwned (id, value);
 }
 
 void MpeEnvParams::claimTables() noexcept

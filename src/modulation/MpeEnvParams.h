@@ -4,6 +4,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include "common/ParamBindings.h"
+
 /** The multi-point envelope of one modulation unit: loop-speed settings, the drawn point tree and
     the 1024-point table that the envelope engine plays.
     Rate fields: written by the parameter dispatch (host or message thread), read by the envelope engine
@@ -18,11 +20,13 @@ public:
 
     MpeEnvParams();
 
-    /** Fills the id list for unit unitIndex (0..3) and gives the point tree its tag "mpe" + (unitIndex + 1). */
+    /** Binds the ids of unit unitIndex (0..3) and gives the point tree its tag "mpe" + (unitIndex + 1). */
     void buildIds (int unitIndex);
 
     /** Stores the value when id is one of this record's ids. */
-    bool setParameterIfOwned (juce::String id, float value);
+    bool setParameterIfOwned (const juce::String& id, float value);
+
+    const juce::StringArray& getIds() const noexcept { return bindings.getIds(); }
 
     /** Writer side of the table hand-over [any non-audio thread]: replaces the engine table and the saved
         table with values (entries past numValues keep their old contents; at most tableSize are read), then
@@ -55,7 +59,8 @@ public:
     /** The envelope point tree, tag "mpe" + unit number; guard it with lock. */
     juce::ValueTree pointsTree;
 
-    juce::StringArray ids;
+    /** The ids in setter order, each bound to its field. */
+    ParamBindings bindings;
 
     /** Panel request: 0 randomize the points, 1 reset them; the panel writes -1 back. */
     juce::Value randomizeTrigger;

@@ -1,13 +1,5 @@
 #include "modulation/ProbLfoParams.h"
 
-#include "common/ParamStores.h"
-
-// The ids after the eight weights, in index order 8..19.
-static constexpr const char* probLfoSuffixes[] = { "_plfo_raterngonoff", "_plfo_raterngmin", "_plfo_raterngmax",
-                                                   "_plfo_phrngonoff", "_plfo_phrngmin", "_plfo_phrngmax",
-                                                   "_plfo_rate", "_plfo_sync", "_plfo_ph",
-                                                   "_plfo_phinv", "_plfo_sat", "_plfo_squ" };
-
 ProbLfoParams::ProbLfoParams()
 {
     for (auto& w : weight)
@@ -16,55 +8,34 @@ ProbLfoParams::ProbLfoParams()
 
 void ProbLfoParams::buildIds (int unitIndex)
 {
-    ids.clear();
+    using B = ParamBinding;
     const auto base = "mod" + juce::String (unitIndex + 1);
 
+    bindings.clear();
+
     for (int k = 1; k <= numWeights; ++k)
-        ids.add (base + "_plfo_wp" + juce::String (k));
+        bindings.add (base + "_plfo_wp" + juce::String (k), B::real (weight[(size_t) k - 1]).raising (weightsChanged));
 
-    for (auto* suffix : probLfoSuffixes)
-        ids.add (base + suffix);
+    bindings.add (base + "_plfo_raterngonoff", B::toggle (rateRangeOn).raising (rateRangeChanged));
+    bindings.add (base + "_plfo_raterngmin", B::real (rateRangeMin).raising (rateRangeChanged));
+    bindings.add (base + "_plfo_raterngmax", B::real (rateRangeMax).raising (rateRangeChanged));
+    bindings.add (base + "_plfo_phrngonoff", B::toggle (phaseRangeOn).raising (phaseRangeChanged));
+    bindings.add (base + "_plfo_phrngmin", B::real (phaseRangeMin).raising (phaseRangeChanged));
+    bindings.add (base + "_plfo_phrngmax", B::real (phaseRangeMax).raising (phaseRangeChanged));
+    bindings.add (base + "_plfo_rate", B::real (rate).raising (rateChanged));
+    bindings.add (base + "_plfo_sync", B::toggle (sync).raising (rateChanged));
+    bindings.add (base + "_plfo_ph", B::real (phase));
+    bindings.add (base + "_plfo_phinv", B::toggle (phaseInvert));
+    bindings.add (base + "_plfo_sat", B::toggle (saturate));
+    bindings.add (base + "_plfo_squ", B::toggle (square));
 }
 
-bool ProbLfoParams::setParameterIfOwned (juce::String id, float value)
+bool ProbLfoParams::setParameterIfOwned (const juce::String& id, float value)
 {
-    const auto index = ids.indexOf (id);
-
-    if (index < 0)
-        return false;
-
-    storeAt (index, value);
-    return true;
+    return bindings.storeIfOwned (id, value);
 }
 
-void ProbLfoParams::setParameter (juce::String id, float value)
+void ProbLfoParams::setParameter (const juce::String& id, float value)
 {
-    storeAt (ids.indexOf (id), value);
-}
-
-void ProbLfoParams::storeAt (int index, float value)
-{
-    if (index >= 0 && index < numWeights)
-    {
-        ParamStores::storeFloat (weight[(size_t) index], value);
-        weightsChanged.exchange (true);
-        return;
-    }
-
-    switch (index)
-    {
-        case 8: ParamStores::storeSwitch (rateRangeOn, value); rateRangeChanged.exchange (true); break;
-        case 9: ParamStores::storeFloat (rateRangeMin, value); rateRangeChanged.exchange (true); break;
-        case 10: ParamStores::storeFloat (rateRangeMax, value); rateRangeChanged.exchange (true); break;
-        case 11: ParamStores::storeSwitch (phaseRangeOn, value); phaseRangeChanged.exchange (true); break;
-        case 12: ParamStores::storeFloat (phaseRangeMin, value); phaseRangeChanged.exchange (true); break;
-        case 13: ParamStores::storeFloat (phaseRangeMax, value); phaseRangeChanged.exchange (true); break;
-        case 14: ParamStores::storeFloat (rate, value); rateChanged.exchange (true); break;
-        case 15: ParamStores::storeSwitch (sync, value); rateChanged.exchange (true); break;
-        case 16: ParamStores::storeFloat (phase, value); break;
-        case 17: ParamStores::storeSwitch (phaseInvert, value); break;
-        case 18: ParamStores::storeSwitch (saturate, value); break;
-        case 19: ParamStores::storeSwitch (square, value); break;
-        default: break;
-    }
+    bindings.storeIfOwned (id, value);
 }

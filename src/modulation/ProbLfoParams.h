@@ -5,6 +5,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include "common/ParamBindings.h"
+
 /** The probability-LFO settings of one modulation unit.
     Written by the parameter dispatch (host or message thread); read by the probability-LFO engine on the audio thread.
 */
@@ -15,14 +17,16 @@ public:
 
     ProbLfoParams();
 
-    /** Fills the id list for unit unitIndex (0..3). */
+    /** Binds the ids of unit unitIndex (0..3). */
     void buildIds (int unitIndex);
 
     /** Stores the value when id is one of this record's ids. */
-    bool setParameterIfOwned (juce::String id, float value);
+    bool setParameterIfOwned (const juce::String& id, float value);
 
-    /** Looks the index of id up and stores value in that field; an unknown id changes nothing. */
-    void setParameter (juce::String id, float value);
+    /** Stores value in the field of id; an unknown id changes nothing. */
+    void setParameter (const juce::String& id, float value);
+
+    const juce::StringArray& getIds() const noexcept { return bindings.getIds(); }
 
     std::array<std::atomic<float>, numWeights> weight;
     std::atomic<bool> rateRangeOn { false };
@@ -47,11 +51,9 @@ public:
     /** The block's highest output (a double), set by the engine for the display. */
     juce::Value displayValue;
 
-    juce::StringArray ids;
+    /** The ids in setter order, each bound to its field. */
+    ParamBindings bindings;
 
 private:
-    /** Stores value in the field of id index (an index outside the list changes nothing). */
-    void storeAt (int index, float value);
-
     JUCE_DECLARE_NON_COPYABLE (ProbLfoParams)
 };

@@ -5,6 +5,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include "common/ParamBindings.h"
+
 /** The sample-and-hold settings of one modulation unit.
     Written by the parameter dispatch (host or message thread); read by the sample-and-hold engine
     on the audio thread, which also writes the two display values that its panel reads.
@@ -14,11 +16,13 @@ class SahParams
 public:
     SahParams() = default;
 
-    /** Fills the id list for unit unitIndex (0..3). */
+    /** Binds the ids of unit unitIndex (0..3). */
     void buildIds (int unitIndex);
 
     /** Stores the value when id is one of this record's ids. */
-    bool setParameterIfOwned (juce::String id, float value);
+    bool setParameterIfOwned (const juce::String& id, float value);
+
+    const juce::StringArray& getIds() const noexcept { return bindings.getIds(); }
 
     std::atomic<int> sourceWave { 0 };
     std::atomic<float> sourceRate { 0.5f };
@@ -35,7 +39,8 @@ public:
     /** Two output samples per block for the panel (audio thread writes, message thread reads). */
     std::array<std::atomic<float>, 2> displayValues { { { 0.0f }, { 0.0f } } };
 
-    juce::StringArray ids;
+    /** The ids in setter order, each bound to its field. */
+    ParamBindings bindings;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (SahParams)

@@ -1,12 +1,5 @@
 #include "modulation/StepLfoParams.h"
 
-#include "common/ParamStores.h"
-
-// Index layout: five single settings, then five blocks of sixteen per-step ids.
-static constexpr const char* stepLfoSuffixes[] = { "_slfo_spd", "_slfo_start", "_slfo_size", "_slfo_stepratemode", "_slfo_swg" };
-static constexpr const char* stepLfoStepSuffixes[] = { "_slfo_w", "_slfo_vl", "_slfo_m1_r", "_slfo_m2_r", "_slfo_on" };
-static constexpr int firstStepIndex = 5;
-
 StepLfoParams::StepLfoParams()
 {
     for (int i = 0; i < numSteps; ++i)
@@ -23,27 +16,40 @@ StepLfoParams::StepLfoParams()
 
 void StepLfoParams::buildIds (int newUnitIndex)
 {
+    using B = ParamBinding;
     unitIndex = newUnitIndex;
-    ids.clear();
     const auto base = "mod" + juce::String (unitIndex + 1);
 
-    for (auto* suffix : stepLfoSuffixes)
-        ids.add (base + suffix);
+    bindings.clear();
+    bindings.add (base + "_slfo_spd", B::integer (speed).raising (speedChanged));
+    bindings.add (base + "_slfo_start", B::integer (startStep));
+    bindings.add (base + "_slfo_size", B::integer (size));
+    bindings.add (base + "_slfo_stepratemode", B::integer (stepRateMode));
+    bindings.add (base + "_slfo_swg", B::real (swing));
 
-    for (auto* suffix : stepLfoStepSuffixes)
+    const auto addSteps = [this, &base] (const char* suffix, auto&& bind)
+    {
         for (int step = 1; step <= numSteps; ++step)
-            ids.add (base + suffix + juce::String (step));
+            bindings.add (base + suffix + juce::String (step), bind ((size_t) step - 1));
+    };
+
+    const auto rateFactor = [] (const void*, double value) noexcept { return (double) rateFactorFromValue ((float) value); };
+
+    addSteps ("_slfo_w", [this] (size_t s) { return B::integer (stepWave[s]); });
+    addSteps ("_slfo_vl", [this] (size_t s) { return B::real (stepValue[s]); });
+    addSteps ("_slfo_m1_r", [this] (size_t s) { return B::integer (stepRate[s]).raising (stepRatesChanged); });
+    addSteps ("_slfo_m2_r", [this, rateFactor] (size_t s) { return B::real (stepRateFactor[s], rateFactor); });
+    addSteps ("_slfo_on", [this] (size_t s) { return B::real (stepOn[s]); });
 }
 
-bool StepLfoParams::setParameterIfOwned (juce::String id, float value)
+bool StepLfoParams::setParameterIfOwned (const juce::String& id, float value)
 {
-    const auto index = ids.indexOf (id);
+    return bindings.storeIfOwned (id, value);
+}
 
-    if (index < 0)
-        return false;
-
-    storeAt (index, value);
-    return true;
+void StepLfoParams::setParameter (const juce::String& id, float value)
+{
+    bindings.storeIfOwned (id, value);
 }
 
 float StepLfoParams::rateFactorFromValue (float value) noexcept
@@ -55,38 +61,4 @@ float StepLfoParams::rateFactorFromValue (float value) noexcept
         return value * 2.0f * 0.9f + 0.1f;
 
     return 1.0f;
-}
-
-void StepLfoParams::setParameter (juce::String id, float value)
-{
-    storeAt (ids.indexOf (id), value);
-}
-
-void StepLfoParams::storeAt (int index, float value)
-{
-    switch (index)
-    {
-        case 0: ParamStores::storeInt (speed, value); speedChanged.exchange (true); return;
-        case 1: ParamStores::storeInt (startStep, value); return;
-        case 2: ParamStores::storeInt (size, value); return;
-        case 3: ParamStores::storeInt (stepRateMode, value); return;
-        case 4: ParamStores::storeFloat (swing, value); return;
-        default: break;
-    }
-
-    if (index < firstStepIndex || index >= numIds)
-        return;
-
-    const auto block = (index - firstStepIndex) / numSteps;
-    const auto step = (size_t) ((index - firstStepIndex) % numSteps);
-
-    switch (block)
-    {
-        case 0: ParamStores::storeInt (stepWave[step], value); break;
-        case 1: ParamStores::storeFloat (stepValue[step], value); break;
-        case 2: ParamStores::storeInt (stepRate[step], value); stepRatesChanged.exchange (true); break;
-        case 3: ParamStores::storeFloat (stepRateFactor[step], rateFactorFromValue (value)); break;
-        case 4: ParamStores::storeFloat (stepOn[step], value); break;
-        default: break;
-    }
 }

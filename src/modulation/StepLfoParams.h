@@ -5,6 +5,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include "common/ParamBindings.h"
+
 /** The 16-step LFO settings of one modulation unit.
     Written by the parameter dispatch (host or message thread); read by the step-LFO engine on the
     audio thread, which also writes the published per-step rates and the current-step Value.
@@ -17,14 +19,16 @@ public:
 
     StepLfoParams();
 
-    /** Fills the id list for unit unitIndex (0..3) and remembers the index. */
+    /** Binds the ids of unit unitIndex (0..3) and remembers the index. */
     void buildIds (int unitIndex);
 
     /** Stores the value when id is one of this record's ids. */
-    bool setParameterIfOwned (juce::String id, float value);
+    bool setParameterIfOwned (const juce::String& id, float value);
 
-    /** Looks the index of id up and stores value in that field; an unknown id changes nothing. */
-    void setParameter (juce::String id, float value);
+    /** Stores value in the field of id; an unknown id changes nothing. */
+    void setParameter (const juce::String& id, float value);
+
+    const juce::StringArray& getIds() const noexcept { return bindings.getIds(); }
 
     /** The rate multiplier of a "_slfo_m2_r" value: 0 -> 0.1, 0.5 -> 1, 1 -> 20, linear on each half. */
     static float rateFactorFromValue (float value) noexcept;
@@ -58,11 +62,9 @@ public:
     /** The randomize amount 0..1 used with the trigger. */
     juce::Value randomizeAmount;
 
-    juce::StringArray ids;
+    /** The ids in setter order, each bound to its field. */
+    ParamBindings bindings;
 
 private:
-    /** Stores value in the field of id index (an index outside the list changes nothing). */
-    void storeAt (int index, float value);
-
     JUCE_DECLARE_NON_COPYABLE (StepLfoParams)
 };

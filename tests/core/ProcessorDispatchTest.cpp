@@ -9,7 +9,7 @@
 
 namespace
 {
-    juce::String effectModelName (const MidiFxDataModelBase& model) { return "fx:" + model.parameterIds[0]; }
+    juce::String effectModelName (const MidiFxDataModelBase& model) { return "fx:" + model.getParameterIds()[0]; }
 
     /** A hash of an object's bytes: it changes whenever any field of the object is stored. The
         records are atomics, id lists and shared handles, so nothing else moves their bytes. */
@@ -101,24 +101,24 @@ namespace
         {
             auto& p = processor;
             std::vector<std::pair<juce::String, const juce::StringArray*>> lists {
-                { "seqctrl", &p.seqCtrlParams.ids }, { "acid", &p.acidParams.getIds() }, { "dark", &p.darkParams.getIds() },
-                { "m5816", &p.m5816Params.getIds() }, { "step16", &p.step16Params.getIds() }, { "hexa", &p.hexaParams.ids },
-                { "euclid", &p.euclidParams.getIds() }, { "macro", &p.macroParams.ids }, { "modunit", &p.modUnitParams.ids },
-                { "chainer", &p.chainerParams.ids }, { "trigger", &p.midiTrigger.ids }
+                { "seqctrl", &p.seqCtrlParams.getIds() }, { "acid", &p.acidParams.getIds() }, { "dark", &p.darkParams.getIds() },
+                { "m5816", &p.m5816Params.getIds() }, { "step16", &p.step16Params.getIds() }, { "hexa", &p.hexaParams.getIds() },
+                { "euclid", &p.euclidParams.getIds() }, { "macro", &p.macroParams.getIds() }, { "modunit", &p.modUnitParams.getIds() },
+                { "chainer", &p.chainerParams.getIds() }, { "trigger", &p.midiTrigger.getIds() }
             };
 
             for (size_t u = 0; u < 4; ++u)
             {
                 const auto unit = juce::String ((int) u + 1);
-                lists.push_back ({ "lfo" + unit, &p.lfoParams[u].ids });
-                lists.push_back ({ "plfo" + unit, &p.probLfoParams[u].ids });
-                lists.push_back ({ "slfo" + unit, &p.stepLfoParams[u].ids });
-                lists.push_back ({ "mpe" + unit, &p.mpeEnvParams[u].ids });
-                lists.push_back ({ "sah" + unit, &p.sahParams[u].ids });
+                lists.push_back ({ "lfo" + unit, &p.lfoParams[u].getIds() });
+                lists.push_back ({ "plfo" + unit, &p.probLfoParams[u].getIds() });
+                lists.push_back ({ "slfo" + unit, &p.stepLfoParams[u].getIds() });
+                lists.push_back ({ "mpe" + unit, &p.mpeEnvParams[u].getIds() });
+                lists.push_back ({ "sah" + unit, &p.sahParams[u].getIds() });
             }
 
             for (auto* model : p.getEffectModels())
-                lists.push_back ({ effectModelName (*model), &model->parameterIds });
+                lists.push_back ({ effectModelName (*model), &model->getParameterIds() });
 
             return lists;
         }
@@ -146,6 +146,71 @@ TEST_F (DispatchFixture, EveryHostParameterHasExactlyOneOwner)
     }
 }
 
+TEST_F (DispatchFixture, EveryHostParameterIsRoutedToTheOwnerTheWalkByIdChooses)
+{
+    // The owners in the order the dispatch offers an id to them.
+    auto& p = processor;
+    std::vector<const ParamBindings*> expectedOrder { &p.seqCtrlParams.bindings, &p.acidParams.bindings, &p.darkParams.bindings,
+                                                      &p.m5816Params.bindings, &p.step16Params.bindings, &p.hexaParams.bindings,
+                                                      &p.euclidParams.bindings };
+
+    for (size_t u = 0; u < 4; ++u) expectedOrder.push_back (&p.lfoParams[u].bindings);
+    for (size_t u = 0; u < 4; ++u) expectedOrder.push_back (&p.probLfoParams[u].bindings);
+    for (size_t u = 0; u < 4; ++u) expectedOrder.push_back (&p.stepLfoParams[u].bindings);
+    for (size_t u = 0; u < 4; ++u) expectedOrder.push_back (&p.mpeEnvParams[u].bindings);
+    for (size_t u = 0; u < 4; ++u) expectedOrder.push_back (&p.sahParams[u].bindings);
+
+    for (const auto* owner : { &p.macroParams.bindings, &p.modUnitParams.bindings, &p.chainerParams.bindings, &p.midiTrigger.bindings })
+        expectedOrder.push_back (owner);
+
+    for (const MidiFxDataModelBase* model : std::initializer_list<const MidiFxDataModelBase*> {
+             &p.octData, &p.harmonizerData, &p.ccData, &p.midiCtrlData, &p.noteChanceData,
+             &p.noteEchoData, &p.scaleData, &p.transpData, &p.veloData, &p.midiRecData })
+        expectedOrder.push_back (&model->bindings);
+
+    ASSERT_EQ (p.getOwnersInDispatchOrder(), expectedOrder);
+
+    const auto& table = p.getParameterTable();
+
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+    {
+        const auto id = table.getId (i);
+        const ParamBindings* walked = nullptr;
+
+        // The walk by string that every change took before the routes existed: the first owner wins.
+        for (const auto* owner : expectedOrder)
+        {
+            if (owner->getIds().contains (id))
+            {
+                walked = owner;
+                break;
+            }
+        }
+
+        const auto route = p.getParameterRoute (i);
+        EXPECT_EQ (route.owner, walked) << i << " " << id;
+
+        if (route.owner != nullptr)
+        {
+            EXPECT_EQ (route.owner->getIds()[route.position], id) << i;
+        }
+    }
+
+    EXPECT_EQ (p.getParameterRoute (-1).owner, nullptr);
+    EXPECT_EQ (p.getParameterRoute (ParameterTable::numParameters).owner, nullptr);
+}
+
+TEST_F (DispatchFixture, AnIdThatIsNoHostParameterStillReachesItsOwner)
+{
+    // Unit 2's records own ids that no host parameter carries; a change by id finds them by the walk.
+    processor.parameterChanged ("mod2_lfo_rate", 0.9f);
+    processor.parameterChanged ("euclid_trk3_pulse", 5.0f);
+
+    EXPECT_FLOAT_EQ (processor.lfoParams[1].rate.load(), 0.9f);
+    EXPECT_FLOAT_EQ (processor.lfoParams[0].rate.load(), 0.5f);
+    EXPECT_FLOAT_EQ (processor.euclidParams.snapshots[0].tracks[2][EuclidGroup::pulse].value.load(), 5.0f);
+}
+
 TEST_F (DispatchFixture, EveryHostParameterLandsInItsOwnerAndTheSelectedSnapshotOnly)
 {
     constexpr int selected = 4;
@@ -168,8 +233,8 @@ TEST_F (DispatchFixture, EveryHostParameterLandsInItsOwnerAndTheSelectedSnapshot
                 owner = name;
 
         juce::ValueTree seqCtrlTree ("t"), hexaTree ("t");
-        processor.seqCtrlParams.snapshots[selected].writeToTree (seqCtrlTree);
-        processor.hexaParams.snapshots[selected].writeToTree (hexaTree);
+        processor.seqCtrlParams.writeSnapshot (processor.seqCtrlParams.snapshots[selected], seqCtrlTree);
+        processor.hexaParams.writeSnapshot (processor.hexaParams.snapshots[selected], hexaTree);
         const auto perSnapshot = seqCtrlTree.hasProperty (id) || hexaTree.hasProperty (id);
         const auto expected = (perSnapshot ? owner + "/" + juce::String (selected) : owner).toStdString();
 
@@ -183,8 +248,8 @@ TEST_F (DispatchFixture, EveryHostParameterLandsInItsOwnerAndTheSelectedSnapshot
 
         if (perSnapshot)
         {
-            processor.seqCtrlParams.snapshots[selected].writeToTree (seqCtrlTree);
-            processor.hexaParams.snapshots[selected].writeToTree (hexaTree);
+            processor.seqCtrlParams.writeSnapshot (processor.seqCtrlParams.snapshots[selected], seqCtrlTree);
+            processor.hexaParams.writeSnapshot (processor.hexaParams.snapshots[selected], hexaTree);
             const auto& tree = seqCtrlTree.hasProperty (id) ? seqCtrlTree : hexaTree;
             EXPECT_NEAR ((double) tree[juce::Identifier (id)], value, 1.0e-6) << id;
         }
@@ -480,8 +545,8 @@ TEST_F (DispatchFixture, InitPresetShowsTheDefaultsNotTheOldSnapshots)
     const auto treeOf = [&p] (int snapshot)
     {
         juce::ValueTree tree ("t");
-        p.seqCtrlParams.snapshots[(size_t) snapshot].writeToTree (tree);
-        p.hexaParams.snapshots[(size_t) snapshot].writeToTree (tree);
+        p.seqCtrlParams.writeSnapshot (p.seqCtrlParams.snapshots[(size_t) snapshot], tree);
+        p.hexaParams.writeSnapshot (p.hexaParams.snapshots[(size_t) snapshot], tree);
         return tree.toXmlString();
     };
 

@@ -88,10 +88,10 @@ namespace
 
     TEST_F (ChainerFixture, IdOrder)
     {
-        ASSERT_EQ (chainer.ids.size(), 20);
-        EXPECT_EQ (chainer.ids[0], "snapshot_chainer_onoff");
-        EXPECT_EQ (chainer.ids[3], "snapshot_chainer_step1");
-        EXPECT_EQ (chainer.ids[18], "snapshot_chainer_step16");
-        EXPECT_EQ (chainer.ids[19], "snapshot_snapmidi");
+        ASSERT_EQ (chainer.getIds().size(), 20);
+        EXPECT_EQ (chainer.getIds()[0], "snapshot_chainer_onoff");
+        EXPECT_EQ (chainer.getIds()[3], "snapshot_chainer_step1");
+        EXPECT_EQ (chainer.getIds()[18], "snapshot_chainer_step16");
+        EXPECT_EQ (chainer.getIds()[19], "snapshot_snapmidi");
     }
 }

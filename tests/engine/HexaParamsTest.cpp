@@ -127,8 +127,8 @@ namespace
                 expected.add (juce::String (base) + suffix);
 
         ASSERT_EQ (expected.size(), 101);
-        EXPECT_EQ (params.ids, expected);
-        EXPECT_EQ (params.ids[86], "hexa_trigprob");
+        EXPECT_EQ (params.getIds(), expected);
+        EXPECT_EQ (params.getIds()[86], "hexa_trigprob");
     }
 
     TEST_F (HexaFixture, AnswersToExactlyItsTableIds)
@@ -362,9 +362,9 @@ namespace
     {
         // Every id gets a distinctive value in three snapshots.
         for (int s : { 0, 5, 11 })
-            for (int k = 0; k < params.ids.size(); ++k)
+            for (int k = 0; k < params.getIds().size(); ++k)
             {
-                const auto& id = params.ids[k];
+                const auto& id = params.getIds()[k];
                 const auto value = id.contains ("_modsrc") ? (float) (1 + (k + s) % 12)
                                  : id.contains ("_moddep") ? -1.0f + (float) ((k * 7 + s) % 20) / 10.0f
                                                            : (float) ((k + s) % 10) / 10.0f;

@@ -91,7 +91,7 @@ namespace
     //==========================================================================
     TEST_F (SeqCtrlFixture, IdListInHandlerOrder)
     {
-        ASSERT_EQ (params.ids.size(), 83);
+        ASSERT_EQ (params.getIds().size(), 83);
         const std::vector<std::pair<int, const char*>> marks {
             { 0, "seq_dir" }, { 1, "seq_dir_modsrc1" }, { 2, "seq_dir_modsrc2" }, { 3, "seq_dir_moddep1" },
             { 4, "seq_dir_moddep2" }, { 5, "seq_clkmul" }, { 40, "darkseq_dir1" }, { 60, "darkseq_knobrng" },
@@ -101,7 +101,7 @@ namespace
             { 81, "seq_clkstrthostsync" }, { 82, "seq_midich" } };
 
         for (const auto& [index, id] : marks)
-            EXPECT_EQ (params.ids[index], id) << index;
+            EXPECT_EQ (params.getIds()[index], id) << index;
     }
 
     TEST_F (SeqCtrlFixture, AnswersToExactlyItsTableIds)
@@ -243,7 +243,8 @@ namespace
         EXPECT_TRUE (fresh.dirty.load());
         EXPECT_EQ (fresh.clockDivision.load(), 7);
         EXPECT_EQ (fresh.midiChannel.load(), 1);
-        EXPECT_EQ (fresh.ids.size(), 0);
+        // The constructor binds the ids itself: its default tree is written through them.
+        EXPECT_EQ (fresh.getIds().size(), SeqCtrlParams::numIds);
     }
 
     TEST_F (SeqCtrlFixture, ModActiveFollowsSourceAndDepth)

@@ -45,7 +45,7 @@ struct Models
     {
         auto n = 0;
         for (auto* m : all)
-            n += m->parameterIds.contains (id) ? 1 : 0;
+            n += m->getParameterIds().contains (id) ? 1 : 0;
         return n;
     }
 
@@ -129,14 +129,14 @@ INSTANTIATE_TEST_SUITE_P (
         FieldCase { "fx_scale_root_moddep2", -1.0f, FIELD (scale.modDepth2), -1.0f },
         FieldCase { "fx_scale_rootshft", 0.6f, FIELD (scale.rootShift), 1.0f },
         // Harmonizer: ten ids per voice, source and depth interleaved
-        FieldCase { "fx_harm_pshift3", 2.7f, FIELD (harm.pshift[2]), 2.7f },
-        FieldCase { "fx_harm_pshift1_modsrc1", 3.2f, FIELD (harm.pshiftSource[0][0]), 3.0f },
-        FieldCase { "fx_harm_pshift1_moddep1", 0.1f, FIELD (harm.pshiftDepth[0][0]), 0.1f },
-        FieldCase { "fx_harm_pshift6_modsrc2", 5.0f, FIELD (harm.pshiftSource[5][1]), 5.0f },
-        FieldCase { "fx_harm_pshift6_moddep2", -0.3f, FIELD (harm.pshiftDepth[5][1]), -0.3f },
-        FieldCase { "fx_harm_vel1", 2.0f, FIELD (harm.vel[0]), 2.0f },
-        FieldCase { "fx_harm_vel4_moddep1", -0.5f, FIELD (harm.velDepth[3][0]), -0.5f },
-        FieldCase { "fx_harm_vel6_modsrc2", 9.9f, FIELD (harm.velSource[5][1]), 9.0f },
+        FieldCase { "fx_harm_pshift3", 2.7f, FIELD (harm.pshift[2].value), 2.7f },
+        FieldCase { "fx_harm_pshift1_modsrc1", 3.2f, FIELD (harm.pshift[0].source[0]), 3.0f },
+        FieldCase { "fx_harm_pshift1_moddep1", 0.1f, FIELD (harm.pshift[0].depth[0]), 0.1f },
+        FieldCase { "fx_harm_pshift6_modsrc2", 5.0f, FIELD (harm.pshift[5].source[1]), 5.0f },
+        FieldCase { "fx_harm_pshift6_moddep2", -0.3f, FIELD (harm.pshift[5].depth[1]), -0.3f },
+        FieldCase { "fx_harm_vel1", 2.0f, FIELD (harm.vel[0].value), 2.0f },
+        FieldCase { "fx_harm_vel4_moddep1", -0.5f, FIELD (harm.vel[3].depth[0]), -0.5f },
+        FieldCase { "fx_harm_vel6_modsrc2", 9.9f, FIELD (harm.vel[5].source[1]), 9.0f },
         // Velocity
         FieldCase { "fx_vel_rnd", 0.4f, FIELD (velo.rnd.value), 0.4f },
         FieldCase { "fx_vel_rnd_moddep1", 0.2f, FIELD (velo.rnd.depth[0]), 0.2f },
@@ -234,9 +234,9 @@ INSTANTIATE_TEST_SUITE_P (
         ModActiveCase { "MidiCtrlBend", { { "fx_midictrl_pb_modsrc1", 2.0f }, { "fx_midictrl_pb_moddep1", 0.3f } }, FLAG (midiCtrl.pb.modActive), true },
         ModActiveCase { "CcSlotEight", { { "fx_ccctrl_val8_modsrc1", 5.0f }, { "fx_ccctrl_val8_moddep1", 0.5f } }, FLAG (cc.slots[7].val.modActive), true },
         ModActiveCase { "CcNeighbourSlot", { { "fx_ccctrl_val8_modsrc1", 5.0f }, { "fx_ccctrl_val8_moddep1", 0.5f } }, FLAG (cc.slots[6].val.modActive), false },
-        ModActiveCase { "HarmRatioVoiceFour", { { "fx_harm_vel4_modsrc2", 2.0f }, { "fx_harm_vel4_moddep2", 0.5f } }, FLAG (harm.velModActive[3]), true },
-        ModActiveCase { "HarmIntervalOfThatVoice", { { "fx_harm_vel4_modsrc2", 2.0f }, { "fx_harm_vel4_moddep2", 0.5f } }, FLAG (harm.pshiftModActive[3]), false },
-        ModActiveCase { "HarmIntervalVoiceOne", { { "fx_harm_pshift1_modsrc1", 1.0f }, { "fx_harm_pshift1_moddep1", -0.1f } }, FLAG (harm.pshiftModActive[0]), true },
+        ModActiveCase { "HarmRatioVoiceFour", { { "fx_harm_vel4_modsrc2", 2.0f }, { "fx_harm_vel4_moddep2", 0.5f } }, FLAG (harm.vel[3].modActive), true },
+        ModActiveCase { "HarmIntervalOfThatVoice", { { "fx_harm_vel4_modsrc2", 2.0f }, { "fx_harm_vel4_moddep2", 0.5f } }, FLAG (harm.pshift[3].modActive), false },
+        ModActiveCase { "HarmIntervalVoiceOne", { { "fx_harm_pshift1_modsrc1", 1.0f }, { "fx_harm_pshift1_moddep1", -0.1f } }, FLAG (harm.pshift[0].modActive), true },
         ModActiveCase { "EchoNeverModulated", { { "fx_necho_delayt_modsrc1", 3.0f }, { "fx_necho_delay_moddep1", 0.5f } }, FLAG (echo.stimeModActive), false },
         ModActiveCase { "EchoPitchNeverModulated", { { "fx_necho_pitch_modsrc1", 3.0f }, { "fx_necho_pitch_moddep1", 0.5f } }, FLAG (echo.pitchModActive), false }));
 
@@ -269,12 +269,12 @@ TEST (MidiFxIds, ListsHaveTheirSizes)
                                                                       { &m.echo, 39 }, { &m.midiCtrl, 21 }, { &m.cc, 65 },
                                                                       { &m.rec, 1 } };
     for (const auto& [model, size] : sizes)
-        EXPECT_EQ (model->parameterIds.size(), size) << model->parameterIds[0];
+        EXPECT_EQ (model->getParameterIds().size(), size) << model->getParameterIds()[0];
 
-    EXPECT_EQ (m.tp.parameterIds[6], "fx_tp_midictrl");
-    EXPECT_EQ (m.harm.parameterIds[60], "fx_harm_vel6_moddep2");
-    EXPECT_EQ (m.echo.parameterIds[37], "fx_necho_delay_ftime");
-    EXPECT_EQ (m.cc.parameterIds[64], "fx_ccctrl_val8min");
+    EXPECT_EQ (m.tp.getParameterIds()[6], "fx_tp_midictrl");
+    EXPECT_EQ (m.harm.getParameterIds()[60], "fx_harm_vel6_moddep2");
+    EXPECT_EQ (m.echo.getParameterIds()[37], "fx_necho_delay_ftime");
+    EXPECT_EQ (m.cc.getParameterIds()[64], "fx_ccctrl_val8min");
 }
 
 TEST (MidiFxIds, EffectAndRecorderTableEntriesHaveExactlyOneOwner)
@@ -308,13 +308,13 @@ TEST (MidiFxTree, InitialiseAgainGivesTheSameIdsAndAFreshEmptyTree)
 {
     MidiFxVeloData velo;
     velo.initialise();
-    const auto ids = velo.parameterIds;
+    const auto ids = velo.getParameterIds();
     velo.writeToTree();
     ASSERT_GT (velo.stateTree.getNumProperties(), 0);
 
     velo.initialise();
 
-    EXPECT_EQ (velo.parameterIds, ids);
+    EXPECT_EQ (velo.getParameterIds(), ids);
     EXPECT_EQ (velo.stateTree.getNumProperties(), 0);
     EXPECT_EQ (velo.stateTree.getType().toString(), "MidiFX_Velocity");
 }

@@ -48,13 +48,13 @@ struct ModRecords
     template <typename Fn>
     void forEachOwner (Fn&& fn)
     {
-        for (auto& r : lfo) fn (r.ids, [&r] (const juce::String& id, float v) { return r.setParameterIfOwned (id, v); });
-        for (auto& r : plfo) fn (r.ids, [&r] (const juce::String& id, float v) { return r.setParameterIfOwned (id, v); });
-        for (auto& r : slfo) fn (r.ids, [&r] (const juce::String& id, float v) { return r.setParameterIfOwned (id, v); });
-        for (auto& r : mpe) fn (r.ids, [&r] (const juce::String& id, float v) { return r.setParameterIfOwned (id, v); });
-        for (auto& r : sah) fn (r.ids, [&r] (const juce::String& id, float v) { return r.setParameterIfOwned (id, v); });
-        fn (macros.ids, [this] (const juce::String& id, float v) { return macros.setParameterIfOwned (id, v); });
-        fn (units.ids, [this] (const juce::String& id, float v) { return units.setParameterIfOwned (id, v); });
+        for (auto& r : lfo) fn (r.getIds(), [&r] (const juce::String& id, float v) { return r.setParameterIfOwned (id, v); });
+        for (auto& r : plfo) fn (r.getIds(), [&r] (const juce::String& id, float v) { return r.setParameterIfOwned (id, v); });
+        for (auto& r : slfo) fn (r.getIds(), [&r] (const juce::String& id, float v) { return r.setParameterIfOwned (id, v); });
+        for (auto& r : mpe) fn (r.getIds(), [&r] (const juce::String& id, float v) { return r.setParameterIfOwned (id, v); });
+        for (auto& r : sah) fn (r.getIds(), [&r] (const juce::String& id, float v) { return r.setParameterIfOwned (id, v); });
+        fn (macros.getIds(), [this] (const juce::String& id, float v) { return macros.setParameterIfOwned (id, v); });
+        fn (units.getIds(), [this] (const juce::String& id, float v) { return units.setParameterIfOwned (id, v); });
     }
 
     int countOwners (const juce::String& id)
@@ -331,21 +331,21 @@ TEST (ModulatorIds, ListsHaveTheirSizesAndOrder)
 {
     ModRecords r;
 
-    EXPECT_EQ (r.lfo[2].ids.size(), 11);
-    EXPECT_EQ (r.lfo[2].ids[5], "mod3_lfo_offst");
-    EXPECT_EQ (r.plfo[0].ids.size(), 20);
-    EXPECT_EQ (r.plfo[0].ids[8], "mod1_plfo_raterngonoff");
-    EXPECT_EQ (r.slfo[3].ids.size(), 85);
+    EXPECT_EQ (r.lfo[2].getIds().size(), 11);
+    EXPECT_EQ (r.lfo[2].getIds()[5], "mod3_lfo_offst");
+    EXPECT_EQ (r.plfo[0].getIds().size(), 20);
+    EXPECT_EQ (r.plfo[0].getIds()[8], "mod1_plfo_raterngonoff");
+    EXPECT_EQ (r.slfo[3].getIds().size(), 85);
     EXPECT_EQ (r.slfo[3].unitIndex, 3);
-    EXPECT_EQ (r.slfo[3].ids[5], "mod4_slfo_w1");
-    EXPECT_EQ (r.slfo[3].ids[84], "mod4_slfo_on16");
-    EXPECT_EQ (r.mpe[1].ids.joinIntoString (","), "mod2_mpenv_frate,mod2_mpenv_srate,mod2_mpenv_sync");
+    EXPECT_EQ (r.slfo[3].getIds()[5], "mod4_slfo_w1");
+    EXPECT_EQ (r.slfo[3].getIds()[84], "mod4_slfo_on16");
+    EXPECT_EQ (r.mpe[1].getIds().joinIntoString (","), "mod2_mpenv_frate,mod2_mpenv_srate,mod2_mpenv_sync");
     EXPECT_EQ (r.mpe[1].pointsTree.getType().toString(), "mpe2");
-    EXPECT_EQ (r.sah[0].ids.size(), 7);
-    EXPECT_EQ (r.units.ids.joinIntoString (","), "mod_unit1_type,mod_unit2_type,mod_unit3_type,mod_unit4_type,"
+    EXPECT_EQ (r.sah[0].getIds().size(), 7);
+    EXPECT_EQ (r.units.getIds().joinIntoString (","), "mod_unit1_type,mod_unit2_type,mod_unit3_type,mod_unit4_type,"
                                                  "mod_unit1_onoff,mod_unit2_onoff,mod_unit3_onoff,mod_unit4_onoff");
-    EXPECT_EQ (r.macros.ids.size(), 8);
-    EXPECT_EQ (r.macros.ids[7], "mod_macro8");
+    EXPECT_EQ (r.macros.getIds().size(), 8);
+    EXPECT_EQ (r.macros.getIds()[7], "mod_macro8");
 }
 
 TEST (ModulatorIds, UnitOneAndMacroTableEntriesHaveExactlyOneOwner)
@@ -367,8 +367,8 @@ TEST (ModulatorIds, UnitOneAndMacroTableEntriesHaveExactlyOneOwner)
     }
 
     // ... and nothing of unit 1 is missing from the table.
-    const auto unitOneIdCount = r.lfo[0].ids.size() + r.plfo[0].ids.size() + r.slfo[0].ids.size()
-                                + r.mpe[0].ids.size() + r.sah[0].ids.size() + r.macros.ids.size() + 2;
+    const auto unitOneIdCount = r.lfo[0].getIds().size() + r.plfo[0].getIds().size() + r.slfo[0].getIds().size()
+                                + r.mpe[0].getIds().size() + r.sah[0].getIds().size() + r.macros.getIds().size() + 2;
     EXPECT_EQ (owned, unitOneIdCount);
 }
 

@@ -14,9 +14,12 @@ TEST (DispatchRealtime, ChangesOffTheMessageThreadNeitherAllocateNorLock)
     HostHarness host { 48000.0, 512 };
     auto& processor = host.getProcessorAs<Kovastrata2_freeAudioProcessor>();
 
-    // Built here, before the guard: the ids a host's parameter objects would hand in.
-    const juce::StringArray ids { "snapshot_snap", "seq_mode", "seq_gate", "hexa_pitch1_moddep1", "mod1_lfo_rate",
-                                  "fx_tp", "fx_scale_root", "record_leng", "rnd_button2", "no_such_parameter" };
+    // Built here, before the guard: the ids a host's parameter objects would hand in, one or more
+    // per owner kind, and two that no host parameter carries (one a record still owns).
+    const juce::StringArray ids { "snapshot_snap", "seq_mode", "seq_gate", "hexa_pitch1_moddep1", "hexa_stepact2_moddep1",
+                                  "mod1_lfo_rate", "mod1_plfo_wp3", "mod1_slfo_m2_r3", "mod1_mpenv_sync", "mod1_sah_srcrate",
+                                  "mod_macro5", "mod_unit1_type", "snapshot_chainer_step5", "miditrig_mode", "fx_oct_moddep2",
+                                  "fx_tp", "fx_scale_root", "record_leng", "rnd_button2", "mod2_lfo_rate", "no_such_parameter" };
     processor.seqCtrlParams.setParameter ("seq_gate", 0.8, 6);
     size_t allocations = 0, locks = 0;
 

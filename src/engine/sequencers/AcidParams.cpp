@@ -2,13 +2,7 @@
 
 namespace
 {
-// The modulated families in list order; the "seq_on" block writes the on flags with its values
-// and the probability with its slots.
-constexpr const char* modulatedBases[] = { "seq_pitch", "seq_oct", "seq_acc", "seq_sld", "seq_on" };
 constexpr int slotsPerStep = 2;
-constexpr int familyIds = SeqStateStore::familySize (slotsPerStep);   // 80
-constexpr int onFamily = 4;
-constexpr int probabilityStart = 5 * familyIds;                       // 400
 } // namespace
 
 void AcidSnapshot::resetToDefaults() noexcept
@@ -25,7 +19,7 @@ AcidParams::AcidParams()
 {
     resetToDefaults();
 
-    for (const auto* base : modulatedBases)
+    for (const auto* base : { "seq_pitch", "seq_oct", "seq_acc", "seq_sld", "seq_on" })
         SeqStateStore::addFamilyDefaults (defaultTree, base, 0.0, slotsPerStep, true);
 
     SeqStateStore::addFamilyDefaults (defaultTree, "seq_on", true, 0, false);
@@ -34,36 +28,18 @@ AcidParams::AcidParams()
 
 void AcidParams::buildIds()
 {
-    ids.clear();
+    auto& s = prototype();
+    bindings.clear();
 
-    for (const auto* base : modulatedBases)
-        ids.addModulatedFamily (base, slotsPerStep);
+    SeqStateStore::bindModulatedFamily (bindings, "seq_pitch", s.pitch, slotsPerStep, &s);
+    SeqStateStore::bindModulatedFamily (bindings, "seq_oct", s.octave, slotsPerStep, &s);
+    SeqStateStore::bindModulatedFamily (bindings, "seq_acc", s.accent, slotsPerStep, &s);
+    SeqStateStore::bindModulatedFamily (bindings, "seq_sld", s.slide, slotsPerStep, &s);
 
-    ids.addStepIds ("seq_prob");
-    jassert (ids.size() == numIds);
-}
+    // The "seq_on" block writes the on flags with its values and the probability with its slots.
+    SeqStateStore::bindSteps (bindings, "seq_on", &s, [&s] (size_t step) { return ParamBinding::toggle (s.on[step]); });
+    SeqStateStore::bindSlots (bindings, "seq_on", s.probability, slotsPerStep, &s);
+    SeqStateStore::bindSteps (bindings, "seq_prob", &s, [&s] (size_t step) { return ParamBinding::value (s.probability[step]); });
 
-void AcidParams::store (int position, float value, AcidSnapshot& s) noexcept
-{
-    if (position >= probabilityStart)
-    {
-        s.probability[(size_t) (position - probabilityStart)].value.exchange (value);
-        return;
-    }
-
-    const int family = position / familyIds;
-    const int offset = position % familyIds;
-
-    if (family == onFamily)
-    {
-        if (offset < SeqStateStore::numSteps)
-            s.on[(size_t) offset].exchange (SeqStateStore::toBool (value));
-        else
-            SeqStateStore::storeSlot (s.probability, offset - SeqStateStore::numSteps, slotsPerStep, value);
-
-        return;
-    }
-
-    StepValues* const families[] = { &s.pitch, &s.octave, &s.accent, &s.slide };
-    SeqStateStore::storeInFamily (*families[family], offset, slotsPerStep, value);
+    jassert (bindings.size() == numIds);
 }

@@ -24,20 +24,16 @@ struct AcidSnapshot
 };
 
 /** The Acid sequencer's parameter state: twelve snapshots and the ids that write them. */
-class AcidParams : public SeqStateParams<AcidSnapshot, AcidParams>
+class AcidParams : public SeqStateParams<AcidSnapshot>
 {
 public:
     static constexpr int numIds = 416;
 
     AcidParams();
 
-    /** Fills the id list; called once by the processor's constructor (message thread). */
+    /** Binds the ids; called once by the processor's constructor (message thread). */
     void buildIds();
 
 private:
-    friend class SeqStateParams<AcidSnapshot, AcidParams>;
-
-    void store (int position, float value, AcidSnapshot& snapshot) noexcept;
-
     JUCE_DECLARE_NON_COPYABLE (AcidParams)
 };

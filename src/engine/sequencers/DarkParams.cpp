@@ -4,8 +4,6 @@ namespace
 {
 constexpr int steps = SeqStateStore::numSteps;
 constexpr int slotsPerStep = 2;
-constexpr int stateStart = SeqStateStore::familySize (slotsPerStep);   // 80
-constexpr int modeStart = stateStart + steps;                          // 96
 } // namespace
 
 void DarkSnapshot::resetToDefaults() noexcept
@@ -57,26 +55,29 @@ DarkParams::DarkParams()
 
 void DarkParams::buildIds()
 {
-    ids.clear();
-    ids.addModulatedFamily ("darkseq_pitch", slotsPerStep);
-    ids.addStepIds ("darkseq_buttona");
-    ids.addStepIds ("darkseq_buttonb");
-    jassert (ids.size() == numIds);
-}
+    auto& s = prototype();
+    bindings.clear();
 
-void DarkParams::store (int position, float value, DarkSnapshot& s) noexcept
-{
-    if (position < stateStart)
+    SeqStateStore::bindModulatedFamily (bindings, "darkseq_pitch", s.pitch, slotsPerStep, &s);
+    SeqStateStore::bindSteps (bindings, "darkseq_buttona", &s, [&s] (size_t step) { return ParamBinding::integer (s.state[step]); });
+
+    // A flow mode moves the derived jump and stop positions with it.
+    const auto storeMode = [] (void* snapshot, double value, const ParamBinding& binding) noexcept
     {
-        SeqStateStore::storeInFamily (s.pitch, position, slotsPerStep, value);
-    }
-    else if (position < modeStart)
+        auto& dark = *static_cast<DarkSnapshot*> (snapshot);
+        dark.mode[(size_t) binding.getArgument()].exchange (ParamStores::truncateToInt (value));
+        dark.updateJumpsAndStop();
+    };
+
+    const auto loadMode = [] (const void* snapshot, const ParamBinding& binding) noexcept
     {
-        s.state[(size_t) (position - stateStart)].exchange (SeqStateStore::toInt (value));
-    }
-    else
+        return (double) static_cast<const DarkSnapshot*> (snapshot)->mode[(size_t) binding.getArgument()].load();
+    };
+
+    SeqStateStore::bindSteps (bindings, "darkseq_buttonb", &s, [&] (size_t step)
     {
-        s.mode[(size_t) (position - modeStart)].exchange (SeqStateStore::toInt (value));
-        s.updateJumpsAndStop();
-    }
+        return ParamBinding::custom (&s, storeMode, loadMode, ParamBinding::Kind::integer).withArgument ((int) step);
+    });
+
+    jassert (bindings.size() == numIds);
 }

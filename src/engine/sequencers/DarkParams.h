@@ -32,20 +32,16 @@ struct DarkSnapshot
 
 /** The Dark sequencer's parameter state: twelve snapshots and the ids that write them.
     Nothing saves or restores these snapshots; the constructor's defaults hold until a parameter changes. */
-class DarkParams : public SeqStateParams<DarkSnapshot, DarkParams>
+class DarkParams : public SeqStateParams<DarkSnapshot>
 {
 public:
     static constexpr int numIds = 112;
 
     DarkParams();
 
-    /** Fills the id list; called once by the processor's constructor (message thread). */
+    /** Binds the ids; called once by the processor's constructor (message thread). */
     void buildIds();
 
 private:
-    friend class SeqStateParams<DarkSnapshot, DarkParams>;
-
-    static void store (int position, float value, DarkSnapshot& snapshot) noexcept;
-
     JUCE_DECLARE_NON_COPYABLE (DarkParams)
 };

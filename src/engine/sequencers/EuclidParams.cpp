@@ -2,11 +2,6 @@
 
 namespace
 {
-// Ids of a track: "_onoff", "_pmodrng", "_prelmode", eight groups of value + four slots, then "_prob".
-constexpr int firstGroupId = 3;
-constexpr int idsPerGroup = 5;
-constexpr int probId = firstGroupId + EuclidTrack::numGroups * idsPerGroup;   // 43
-
 // Track 1's values, which every track starts from.
 constexpr float groupDefaults[EuclidTrack::numGroups] = { 15.0f, 3.0f, 0.0f, 60.0f, 0.63f, 0.5f, 0.0f, 0.0f };
 
@@ -73,28 +68,53 @@ EuclidParams::EuclidParams()
 
 void EuclidParams::buildIds()
 {
-    ids.clear();
+    using B = ParamBinding;
+    auto& s = prototype();
+    bindings.clear();
+
+    // "_prelmode" is on for any value other than 0.
+    const auto storeNonZero = [] (void* field, double value, const ParamBinding&) noexcept
+    {
+        static_cast<std::atomic<bool>*> (field)->exchange ((float) value != 0.0f);
+    };
+
+    const auto loadSwitch = [] (const void* field, const ParamBinding&) noexcept
+    {
+        return static_cast<const std::atomic<bool>*> (field)->load() ? 1.0 : 0.0;
+    };
 
     for (int t = 0; t < numTracks; ++t)
     {
         const auto prefix = trackPrefix (t);
+        auto& track = s.tracks[(size_t) t];
 
-        for (const auto* suffix : { "_onoff", "_pmodrng", "_prelmode" })
-            ids.add (prefix + suffix);
+        bindings.add (prefix + "_onoff", B::toggle (track.on).inSnapshot (&s));
+        bindings.add (prefix + "_pmodrng", B::real (track.pmodrng).inSnapshot (&s));
+        bindings.add (prefix + "_prelmode", B::custom (&track.prelmode, storeNonZero, loadSwitch, B::Kind::toggle).inSnapshot (&s));
 
         for (int g = 0; g < EuclidTrack::numGroups; ++g)
         {
-            const auto group = prefix + EuclidTrack::getGroupSuffix (g);
-            ids.add (group);
+            auto& group = track.groups[(size_t) g];
+            const auto id = prefix + EuclidTrack::getGroupSuffix (g);
+            const ParamBinding groupBindings[] { B::value (group), B::source (group, 0), B::source (group, 1),
+                                                 B::depth (group, 0), B::depth (group, 1) };
 
-            for (const auto* slot : slotSuffixes)
-                ids.add (group + slot);
+            // A new step or pulse count has the engine rebuild the track's pattern.
+            const auto rebuildsPattern = g == (int) EuclidGroup::steps || g == (int) EuclidGroup::pulse;
+
+            for (size_t k = 0; k < std::size (slotSuffixes) + 1; ++k)
+            {
+                const auto binding = groupBindings[k].inSnapshot (&s);
+                bindings.add (id + (k == 0 ? "" : slotSuffixes[k - 1]),
+                              rebuildsPattern ? binding.raising (rebuild[(size_t) t]) : binding);
+            }
         }
 
-        ids.add (prefix + "_prob");
+        // "_prob" is taken and changes nothing.
+        bindings.add (prefix + "_prob", ParamBinding());
     }
 
-    jassert (ids.size() == numIds);
+    jassert (bindings.size() == numIds);
 }
 
 void EuclidParams::resetToDefaults() noexcept
@@ -113,38 +133,6 @@ void EuclidParams::resetToDefaults() noexcept
             }
         }
     }
-}
-
-void EuclidParams::store (int position, float value, EuclidSnapshot& s) noexcept
-{
-    const int t = position / idsPerTrack;
-    const int i = position % idsPerTrack;
-    auto& track = s.tracks[(size_t) t];
-
-    switch (i)
-    {
-        case 0:       track.on.exchange (SeqStateStore::toBool (value)); return;
-        case 1:       track.pmodrng.exchange (value); return;
-        case 2:       track.prelmode.exchange (value != 0.0f); return;
-        case probId:  return;   // "_prob" is taken and changes nothing
-        default:      break;
-    }
-
-    const int g = (i - firstGroupId) / idsPerGroup;
-    const int field = (i - firstGroupId) % idsPerGroup;   // value, source 1, source 2, depth 1, depth 2
-    auto& group = track.groups[(size_t) g];
-
-    if (field == 0)
-        group.value.exchange (value);
-    else if (field <= 2)
-        group.setSource (field - 1, SeqStateStore::toInt (value));
-    else
-        group.setDepth (field - 3, value, value);
-
-    group.updateModActive();
-
-    if (g == (int) EuclidGroup::steps || g == (int) EuclidGroup::pulse)
-        rebuild[(size_t) t].exchange (true);
 }
 
 //==============================================================================

@@ -51,7 +51,7 @@ struct EuclidSnapshot
 /** The Euclid sequencer's parameter state: twelve snapshots, the per-track rebuild flags, the ids that
     write them, and the rotated patterns the engine publishes for the Euclid panel.
     Nothing saves or restores these snapshots. */
-class EuclidParams : public SeqStateParams<EuclidSnapshot, EuclidParams>
+class EuclidParams : public SeqStateParams<EuclidSnapshot>
 {
 public:
     using PatternList = std::vector<std::vector<int>>;
@@ -62,7 +62,7 @@ public:
 
     EuclidParams();
 
-    /** Fills the id list; called once by the processor's constructor (message thread). */
+    /** Binds the ids; called once by the processor's constructor (message thread). */
     void buildIds();
 
     /** Per-track steps, pulse, rotation and pitch into every snapshot, every depth and source to 0. */
@@ -84,10 +84,6 @@ public:
     std::array<std::atomic<bool>, numTracks> rebuild;
 
 private:
-    friend class SeqStateParams<EuclidSnapshot, EuclidParams>;
-
-    void store (int position, float value, EuclidSnapshot& snapshot) noexcept;
-
     ModDepthCurvesRef depthCurves;      // held for the state's life, as every holder of the shared curves
     PatternList publishedPatterns;      // guarded by patternLock
     juce::CriticalSection patternLock;

@@ -1,13 +1,5 @@
 #include "engine/sequencers/M5816Params.h"
 
-namespace
-{
-constexpr int steps = SeqStateStore::numSteps;
-constexpr int partOnStart = StepVoiceSnapshot::numIds + steps;                 // 240
-constexpr int partConnectStart = partOnStart + steps * M5816Snapshot::numParts;  // 304
-constexpr int floatFamiliesStart = partConnectStart + steps * M5816Snapshot::numJoins;   // 352
-} // namespace
-
 void M5816Snapshot::resetToDefaults() noexcept
 {
     resetVoiceToDefaults();
@@ -43,44 +35,29 @@ M5816Params::M5816Params()
 
 void M5816Params::buildIds()
 {
-    ids.clear();
-    StepVoiceSnapshot::addVoiceIds (ids, "m5816");
-    ids.addStepIds ("m5816_scount");
-    ids.addPartIds ("m5816_step", "_subonoff", M5816Snapshot::numParts);
-    ids.addPartIds ("m5816_step", "_subconnect", M5816Snapshot::numJoins);
+    using B = ParamBinding;
+    auto& s = prototype();
+    bindings.clear();
 
-    for (const auto* base : { "m5816_sld", "m5816_skip", "m5816_on", "m5816_prob" })
-        ids.addStepIds (base);
+    s.bindVoice (bindings, "m5816", &s);
+    SeqStateStore::bindSteps (bindings, "m5816_scount", &s, [&s] (size_t step) { return B::integer (s.stepCount[step]); });
 
-    jassert (ids.size() == numIds);
-}
+    // Per step, its parts adjacent: "m5816_step" + N + suffix + M.
+    const auto bindParts = [this, &s] (const char* suffix, auto& switches)
+    {
+        for (size_t n = 0; n < switches.size(); ++n)
+            for (size_t m = 0; m < switches[n].size(); ++m)
+                bindings.add ("m5816_step" + juce::String ((int) n + 1) + suffix + juce::String ((int) m + 1),
+                              B::toggle (switches[n][m]).inSnapshot (&s));
+    };
 
-void M5816Params::store (int position, float value, M5816Snapshot& s) noexcept
-{
-    if (position < StepVoiceSnapshot::numIds)
-    {
-        s.storeVoice (position, value);
-    }
-    else if (position < partOnStart)
-    {
-        s.stepCount[(size_t) (position - StepVoiceSnapshot::numIds)].exchange (SeqStateStore::toInt (value));
-    }
-    else if (position < partConnectStart)
-    {
-        const int offset = position - partOnStart;
-        s.partOn[(size_t) (offset / M5816Snapshot::numParts)][(size_t) (offset % M5816Snapshot::numParts)]
-            .exchange (SeqStateStore::toBool (value));
-    }
-    else if (position < floatFamiliesStart)
-    {
-        const int offset = position - partConnectStart;
-        s.partConnect[(size_t) (offset / M5816Snapshot::numJoins)][(size_t) (offset % M5816Snapshot::numJoins)]
-            .exchange (SeqStateStore::toBool (value));
-    }
-    else
-    {
-        const int offset = position - floatFamiliesStart;
-        StepFlags<float>* const families[] = { &s.slide, &s.skip, &s.on, &s.probability };
-        (*families[offset / steps])[(size_t) (offset % steps)].exchange (value);
-    }
+    bindParts ("_subonoff", s.partOn);
+    bindParts ("_subconnect", s.partConnect);
+
+    SeqStateStore::bindSteps (bindings, "m5816_sld", &s, [&s] (size_t step) { return B::real (s.slide[step]); });
+    SeqStateStore::bindSteps (bindings, "m5816_skip", &s, [&s] (size_t step) { return B::real (s.skip[step]); });
+    SeqStateStore::bindSteps (bindings, "m5816_on", &s, [&s] (size_t step) { return B::real (s.on[step]); });
+    SeqStateStore::bindSteps (bindings, "m5816_prob", &s, [&s] (size_t step) { return B::real (s.probability[step]); });
+
+    jassert (bindings.size() == numIds);
 }

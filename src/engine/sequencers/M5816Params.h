@@ -28,20 +28,16 @@ struct M5816Snapshot : StepVoiceSnapshot
 };
 
 /** The M5816 sequencer's parameter state: twelve snapshots and the ids that write them. */
-class M5816Params : public SeqStateParams<M5816Snapshot, M5816Params>
+class M5816Params : public SeqStateParams<M5816Snapshot>
 {
 public:
     static constexpr int numIds = 416;
 
     M5816Params();
 
-    /** Fills the id list; called once by the processor's constructor (message thread). */
+    /** Binds the ids; called once by the processor's constructor (message thread). */
     void buildIds();
 
 private:
-    friend class SeqStateParams<M5816Snapshot, M5816Params>;
-
-    static void store (int position, float value, M5816Snapshot& snapshot) noexcept;
-
     JUCE_DECLARE_NON_COPYABLE (M5816Params)
 };

@@ -1,89 +1,30 @@
 #include "engine/sequencers/SeqStateParams.h"
 
-#include <cmath>
-#include <limits>
-
 //==============================================================================
-void SeqStateIdList::clear()
-{
-    ids.clear();
-    positions.clear();
-}
-
-void SeqStateIdList::add (const juce::String& id)
-{
-    jassert (! positions.contains (id));
-    ids.add (id);
-    positions.set (id, ids.size());
-}
-
-void SeqStateIdList::addStepIds (const juce::String& base)
-{
-    for (int n = 1; n <= SeqStateStore::numSteps; ++n)
-        add (base + juce::String (n));
-}
-
-void SeqStateIdList::addSlotIds (const juce::String& base, int slots)
-{
-    for (const auto* kind : { "_modsrc", "_moddep" })
-        for (int n = 1; n <= SeqStateStore::numSteps; ++n)
-            for (int m = 1; m <= slots; ++m)
-                add (base + juce::String (n) + kind + juce::String (m));
-}
-
-void SeqStateIdList::addModulatedFamily (const juce::String& base, int slots)
-{
-    addStepIds (base);
-    addSlotIds (base, slots);
-}
-
-void SeqStateIdList::addPartIds (const juce::String& prefix, const juce::String& suffix, int parts)
-{
-    for (int n = 1; n <= SeqStateStore::numSteps; ++n)
-        for (int m = 1; m <= parts; ++m)
-            add (prefix + juce::String (n) + suffix + juce::String (m));
-}
-
-int SeqStateIdList::indexOf (const juce::String& id) const noexcept
-{
-    return positions[id] - 1;
-}
-
-//==============================================================================
-int SeqStateStore::toInt (float value) noexcept
-{
-    if (std::isnan (value))
-        return 0;
-
-    // The float nearest below INT_MAX is 2^31 - 128; anything beyond would overflow the conversion.
-    constexpr auto limit = 2147483520.0f;
-    return (int) juce::jlimit (-limit, limit, value);
-}
-
-void SeqStateStore::storeInFamily (StepValues& family, int offset, int slots, float value) noexcept
-{
-    jassert (juce::isPositiveAndBelow (offset, familySize (slots)));
-
-    if (offset < numSteps)
-        family[(size_t) offset].value.exchange (value);
-    else
-        storeSlot (family, offset - numSteps, slots, value);
-}
-
-void SeqStateStore::storeSlot (StepValues& family, int offset, int slots, float value) noexcept
+void SeqStateStore::bindSlots (ParamBindings& bindings, const juce::String& base, StepValues& family, int slots, const void* prototype)
 {
     jassert (slots >= 1 && slots <= ModulatableValue::numSlots);
-    jassert (juce::isPositiveAndBelow (offset, 2 * numSteps * slots));
 
-    const bool isDepth = offset >= numSteps * slots;
-    const int within = isDepth ? offset - numSteps * slots : offset;
-    auto& target = family[(size_t) juce::jlimit (0, numSteps - 1, within / slots)];
-    const int slot = within % slots;
+    for (const auto isDepth : { false, true })
+    {
+        for (int n = 1; n <= numSteps; ++n)
+        {
+            auto& step = family[(size_t) n - 1];
 
-    if (isDepth)
-        target.setDepth (slot, value, value);
-    else
-        target.setSource (slot, toInt (value));
+            for (int m = 1; m <= slots; ++m)
+            {
+                const auto binding = isDepth ? ParamBinding::depth (step, m - 1) : ParamBinding::source (step, m - 1);
+                bindings.add (base + juce::String (n) + (isDepth ? "_moddep" : "_modsrc") + juce::String (m),
+                              binding.inSnapshot (prototype));
+            }
+        }
+    }
+}
+
+void SeqStateStore::bindModulatedFamily (ParamBindings& bindings, const juce::String& base, StepValues& family, int slots, const void* prototype)
+{
+    bindSteps (bindings, base, prototype, [&family] (size_t step) { return ParamBinding::value (family[step]); });
+    bindSlots (bindings, base, family, slots, prototype);
 }
 
 void SeqStateStore::resetAll (StepValues& family, float defaultValue) noexcept
@@ -120,29 +61,12 @@ void StepVoiceSnapshot::resetVoiceToDefaults() noexcept
     SeqStateStore::resetAll (gate, defaultGate);
 }
 
-void StepVoiceSnapshot::storeVoice (int position, float value) noexcept
+void StepVoiceSnapshot::bindVoice (ParamBindings& bindings, const juce::String& prefix, const void* prototype)
 {
-    constexpr int pitchIds = SeqStateStore::familySize (2);
-    constexpr int oneSlotIds = SeqStateStore::familySize (1);
-    jassert (juce::isPositiveAndBelow (position, numIds));
-
-    if (position < pitchIds)
-    {
-        SeqStateStore::storeInFamily (pitch, position, 2, value);
-        return;
-    }
-
-    const int rest = position - pitchIds;
-    StepValues* const oneSlotFamilies[] = { &octave, &velocity, &gate };
-    SeqStateStore::storeInFamily (*oneSlotFamilies[juce::jlimit (0, 2, rest / oneSlotIds)], rest % oneSlotIds, 1, value);
-}
-
-void StepVoiceSnapshot::addVoiceIds (SeqStateIdList& ids, const juce::String& prefix)
-{
-    ids.addModulatedFamily (prefix + "_pitch", 2);
-
-    for (const auto* family : { "_oct", "_velo", "_gate" })
-        ids.addModulatedFamily (prefix + family, 1);
+    SeqStateStore::bindModulatedFamily (bindings, prefix + "_pitch", pitch, 2, prototype);
+    SeqStateStore::bindModulatedFamily (bindings, prefix + "_oct", octave, 1, prototype);
+    SeqStateStore::bindModulatedFamily (bindings, prefix + "_velo", velocity, 1, prototype);
+    SeqStateStore::bindModulatedFamily (bindings, prefix + "_gate", gate, 1, prototype);
 }
 
 void StepVoiceSnapshot::addVoiceDefaults (juce::ValueTree& tree, const juce::String& prefix)

@@ -6,6 +6,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include "common/ModulatableValue.h"
+#include "common/ParamBindings.h"
 
 /** Sixteen per-step modulatable values of one family (pitch, octave, ...). */
 using StepValues = std::array<ModulatableValue, 16>;
@@ -14,67 +15,29 @@ using StepValues = std::array<ModulatableValue, 16>;
 template <typename T>
 using StepFlags = std::array<std::atomic<T>, 16>;
 
-/** The id list of one sequencer parameter state: the ids in list order, and each id's position,
-    which decides the field it writes.
-    Built once by buildIds on the message thread; afterwards read-only, so any thread may look
-    an id up (the lookup neither allocates nor locks).
-*/
-class SeqStateIdList
-{
-public:
-    SeqStateIdList() = default;
-
-    void clear();
-
-    /** base + N for the sixteen steps. */
-    void addStepIds (const juce::String& base);
-
-    /** base + N + "_modsrc" + M for every step (the slots of a step adjacent), then the same with "_moddep". */
-    void addSlotIds (const juce::String& base, int slots);
-
-    /** The sixteen value ids followed by their slot ids. */
-    void addModulatedFamily (const juce::String& base, int slots);
-
-    /** prefix + N + suffix + M, M = 1..parts, the parts of a step adjacent. */
-    void addPartIds (const juce::String& prefix, const juce::String& suffix, int parts);
-
-    void add (const juce::String& id);
-
-    /** The id's position in the list, or -1 when the id is not in it. */
-    int indexOf (const juce::String& id) const noexcept;
-
-    int size() const noexcept { return ids.size(); }
-    const juce::StringArray& getIds() const noexcept { return ids; }
-
-private:
-    juce::StringArray ids;
-    juce::HashMap<juce::String, int> positions;   // position + 1; the map's default 0 means "not ours"
-
-    JUCE_DECLARE_NON_COPYABLE (SeqStateIdList)
-};
-
-/** Store rules shared by the sequencer parameter states: every store is one atomic exchange. */
+/** Rules shared by the sequencer parameter states: sizes, defaults, and the bindings of the
+    per-step families, all of them fields of a snapshot (the prototype the bindings are taken from). */
 struct SeqStateStore
 {
     static constexpr int numSteps = 16;
     static constexpr int numSnapshots = 12;
 
-    /** The value truncated toward zero, kept inside the int range (NaN gives 0). */
-    static int toInt (float value) noexcept;
-
-    static bool toBool (float value) noexcept { return value > 0.5f; }
-
-    static bool isValidSnapshot (int snapshot) noexcept { return juce::isPositiveAndBelow (snapshot, numSnapshots); }
-
     /** Size of a modulated family's block of ids: 16 values, then 16 x slots sources and as many depths. */
     static constexpr int familySize (int slots) noexcept { return numSteps * (1 + 2 * slots); }
 
-    /** Stores into a modulated family at an offset inside its block of familySize (slots) ids. */
-    static void storeInFamily (StepValues& family, int offset, int slots, float value) noexcept;
+    /** base + N for the sixteen steps, each bound by bindStep (step from 0) and placed in the prototype snapshot. */
+    template <typename BindStep>
+    static void bindSteps (ParamBindings& bindings, const juce::String& base, const void* prototype, BindStep&& bindStep)
+    {
+        for (int n = 1; n <= numSteps; ++n)
+            bindings.add (base + juce::String (n), bindStep ((size_t) n - 1).inSnapshot (prototype));
+    }
 
-    /** Stores a source or depth at an offset inside the slot ids (sources first, then depths);
-        the step's modActive follows. */
-    static void storeSlot (StepValues& family, int offset, int slots, float value) noexcept;
+    /** base + N + "_modsrc" + M for every step (the slots of a step adjacent), then the same with "_moddep". */
+    static void bindSlots (ParamBindings& bindings, const juce::String& base, StepValues& family, int slots, const void* prototype);
+
+    /** The sixteen value ids of a family followed by their slot ids. */
+    static void bindModulatedFamily (ParamBindings& bindings, const juce::String& base, StepValues& family, int slots, const void* prototype);
 
     static void resetAll (StepValues& family, float defaultValue) noexcept;
 
@@ -92,7 +55,7 @@ struct SeqStateStore
 };
 
 /** Pitch (two slots), octave, velocity and gate (one slot each) of sixteen steps: the families that lead
-    the Step16 and M5816 snapshots, with their shared ids (prefix + "_pitch" ...), store and defaults.
+    the Step16 and M5816 snapshots, with their shared ids (prefix + "_pitch" ...), bindings and defaults.
     Written by the parameter dispatch (any thread, atomic exchanges), read by the engine on the audio thread.
 */
 struct StepVoiceSnapshot
@@ -105,23 +68,22 @@ struct StepVoiceSnapshot
 
     void resetVoiceToDefaults() noexcept;
 
-    /** Stores the id at position 0..numIds-1 of the voice families. */
-    void storeVoice (int position, float value) noexcept;
+    /** Binds the voice families' ids to this snapshot's fields; prototype is the whole snapshot that
+        holds this one, the one the record's bindings are taken from. */
+    void bindVoice (ParamBindings& bindings, const juce::String& prefix, const void* prototype);
 
-    static void addVoiceIds (SeqStateIdList& ids, const juce::String& prefix);
     static void addVoiceDefaults (juce::ValueTree& tree, const juce::String& prefix);
 
     int index = 0;
     StepValues pitch, octave, velocity, gate;
 };
 
-/** What every sequencer parameter state shares: twelve snapshots (each knowing its index), the id
-    list, the two trees, and the id-to-field dispatch. Derived provides the ids (buildIds), the
-    defaults, and store (position, value, snapshot), which writes the field the id's list position
-    names; it befriends this class so that store can stay private.
+/** What every sequencer parameter state shares: twelve snapshots (each knowing its index), the ids
+    bound to the snapshots' fields, and the two trees. Derived binds its ids in buildIds (taking the
+    fields of snapshots[0] as the prototype) and provides the defaults.
     Stores run on any thread (atomic exchanges); one id lookup per store, no allocation, no lock.
 */
-template <typename Snapshot, typename Derived>
+template <typename Snapshot>
 class SeqStateParams
 {
 public:
@@ -130,23 +92,13 @@ public:
     /** When the id is ours, stores the value into the given snapshot and returns true; otherwise false. */
     bool setParameterIfOwned (const juce::String& id, float value, int snapshot)
     {
-        const int position = ids.indexOf (id);
-
-        if (position < 0)
-            return false;
-
-        jassert (SeqStateStore::isValidSnapshot (snapshot));
-
-        if (SeqStateStore::isValidSnapshot (snapshot))
-            static_cast<Derived&> (*this).store (position, value, snapshots[(size_t) snapshot]);
-
-        return true;
+        return bindings.storeIfOwned (id, value, snapshot);
     }
 
-    /** Stores the value into the field the id's list position names; a foreign id is ignored. */
+    /** Stores the value into the field the id names; a foreign id is ignored. */
     void setParameter (const juce::String& id, float value, int snapshot)
     {
-        setParameterIfOwned (id, value, snapshot);
+        bindings.storeIfOwned (id, value, snapshot);
     }
 
     /** Writes the defaults into all twelve snapshots, keeping their indices. */
@@ -156,12 +108,15 @@ public:
             s.resetToDefaults();
     }
 
-    const juce::StringArray& getIds() const noexcept { return ids.getIds(); }
+    const juce::StringArray& getIds() const noexcept { return bindings.getIds(); }
 
     std::array<Snapshot, numSnapshots> snapshots;
     int snapshotCount = numSnapshots;
     juce::ValueTree snapshotTree;                       /**< stays empty */
     juce::ValueTree defaultTree { "DefaultTree" };
+
+    /** The ids in list order, each bound to its field in a snapshot. */
+    ParamBindings bindings;
 
 protected:
     explicit SeqStateParams (const juce::Identifier& snapshotTreeType)
@@ -169,11 +124,14 @@ protected:
     {
         for (int i = 0; i < numSnapshots; ++i)
             snapshots[(size_t) i].index = i;
+
+        bindings.setSnapshots (snapshots);
     }
 
     ~SeqStateParams() = default;
 
-    SeqStateIdList ids;
+    /** The snapshot whose fields the bindings are taken from. */
+    Snapshot& prototype() noexcept { return snapshots[0]; }
 
     JUCE_DECLARE_NON_COPYABLE (SeqStateParams)
 };

@@ -21,30 +21,14 @@ Step16Params::Step16Params()
 
 void Step16Params::buildIds()
 {
-    ids.clear();
-    StepVoiceSnapshot::addVoiceIds (ids, "step16");
+    using B = ParamBinding;
+    auto& s = prototype();
+    bindings.clear();
 
-    for (const auto* base : { "step16_stepact", "step16_stepactdivmul", "step16_prob" })
-        ids.addStepIds (base);
+    s.bindVoice (bindings, "step16", &s);
+    SeqStateStore::bindSteps (bindings, "step16_stepact", &s, [&s] (size_t step) { return B::integer (s.stepAction[step]); });
+    SeqStateStore::bindSteps (bindings, "step16_stepactdivmul", &s, [&s] (size_t step) { return B::integer (s.divideRepeat[step]); });
+    SeqStateStore::bindSteps (bindings, "step16_prob", &s, [&s] (size_t step) { return B::real (s.probability[step]); });
 
-    jassert (ids.size() == numIds);
-}
-
-void Step16Params::store (int position, float value, Step16Snapshot& s) noexcept
-{
-    if (position < StepVoiceSnapshot::numIds)
-    {
-        s.storeVoice (position, value);
-        return;
-    }
-
-    const int offset = position - StepVoiceSnapshot::numIds;
-    const auto step = (size_t) (offset % SeqStateStore::numSteps);
-
-    switch (offset / SeqStateStore::numSteps)
-    {
-        case 0:  s.stepAction[step].exchange (SeqStateStore::toInt (value)); break;
-        case 1:  s.divideRepeat[step].exchange (SeqStateStore::toInt (value)); break;
-        default: s.probability[step].exchange (value); break;
-    }
+    jassert (bindings.size() == numIds);
 }

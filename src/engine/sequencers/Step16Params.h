@@ -20,20 +20,16 @@ struct Step16Snapshot : StepVoiceSnapshot
 };
 
 /** The Step16 sequencer's parameter state: twelve snapshots and the ids that write them. */
-class Step16Params : public SeqStateParams<Step16Snapshot, Step16Params>
+class Step16Params : public SeqStateParams<Step16Snapshot>
 {
 public:
     static constexpr int numIds = 272;
 
     Step16Params();
 
-    /** Fills the id list; called once by the processor's constructor (message thread). */
+    /** Binds the ids; called once by the processor's constructor (message thread). */
     void buildIds();
 
 private:
-    friend class SeqStateParams<Step16Snapshot, Step16Params>;
-
-    static void store (int position, float value, Step16Snapshot& snapshot) noexcept;
-
     JUCE_DECLARE_NON_COPYABLE (Step16Params)
 };

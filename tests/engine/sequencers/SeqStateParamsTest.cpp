@@ -5,36 +5,12 @@
 #include "engine/sequencers/M5816Params.h"
 #include "engine/sequencers/Step16Params.h"
 
-#include <limits>
 #include <set>
 
 #include "SeqStateTestSupport.h"
 
 namespace
 {
-TEST (SeqStateStore, TruncatesTowardZeroAndStaysInsideTheIntRange)
-{
-    EXPECT_EQ (SeqStateStore::toInt (3.9f), 3);
-    EXPECT_EQ (SeqStateStore::toInt (-3.9f), -3);
-    EXPECT_EQ (SeqStateStore::toInt (std::numeric_limits<float>::quiet_NaN()), 0);
-    EXPECT_GT (SeqStateStore::toInt (1.0e20f), 2000000000);
-    EXPECT_LT (SeqStateStore::toInt (-std::numeric_limits<float>::infinity()), -2000000000);
-}
-
-TEST (SeqStateIdList, UnknownIdsHaveNoPosition)
-{
-    SeqStateIdList ids;
-    ids.addModulatedFamily ("x", 1);
-
-    EXPECT_EQ (ids.indexOf ("x1"), 0);
-    EXPECT_EQ (ids.indexOf ("x16_moddep1"), 47);
-    EXPECT_EQ (ids.indexOf ("x"), -1);
-    EXPECT_EQ (ids.indexOf ({}), -1);
-
-    ids.clear();
-    EXPECT_EQ (ids.indexOf ("x1"), -1);
-}
-
 TEST (SeqStates, NoIdHasTwoOwnersAndNoneIsAHostParameter)
 {
     AcidParams acid;

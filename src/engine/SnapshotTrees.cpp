@@ -1,0 +1,63 @@
+#include "engine/SnapshotTrees.h"
+
+namespace SnapshotTrees
+{
+    namespace
+    {
+        double finiteOr (double value, double fallback) noexcept
+        {
+            return std::isfinite (value) ? value : fallback;
+        }
+
+        juce::var toVar (const Property& p, double value)
+        {
+            switch (p.stored)
+            {
+                case Stored::integer:    return (int) value;
+                case Stored::boolean:    return value != 0.0;
+                case Stored::numberFlag: return value != 0.0 ? 1.0 : 0.0;
+                case Stored::number:     break;
+            }
+
+            return value;
+        }
+
+        bool isFlag (const Property& p) noexcept
+        {
+            return p.read == Read::numberFlag || p.read == Read::varFlag;
+        }
+
+        /** The value to store for p, in the units its binding takes. */
+        double readValue (const Property& p, const juce::ValueTree& tree)
+        {
+            switch (p.read)
+            {
+                case Read::number:     return finiteOr (tree.getProperty (p.key, p.fallback).toString().getDoubleValue(), p.fallback);
+                case Read::varNumber:  return finiteOr ((double) tree.getProperty (p.key, p.fallback), p.fallback);
+                case Read::numberFlag: return (float) finiteOr (tree.getProperty (p.key, 0.0).toString().getDoubleValue(), 0.0) > 0.5f ? 1.0 : 0.0;
+                case Read::varFlag:    return (bool) tree.getProperty (p.key, false) ? 1.0 : 0.0;
+                case Read::source:     return (double) readSource (tree, p.key);
+                case Read::depth:      return (double) readDepth (tree, p.key);
+            }
+
+            return p.fallback;
+        }
+    }
+
+    void write (const PropertyList& properties, const void* snapshot, juce::ValueTree& tree)
+    {
+        if (! tree.isValid())
+            return;
+
+        for (const auto& p : properties)
+            tree.setProperty (p.key, toVar (p, p.binding.load (snapshot)), nullptr);
+    }
+
+    void read (const PropertyList& properties, void* snapshot, const juce::ValueTree& tree)
+    {
+        for (const auto flags : { false, true })
+            for (const auto& p : properties)
+                if (isFlag (p) == flags)
+                    p.binding.store (readValue (p, tree), snapshot);
+    }
+}
