@@ -115,9 +115,10 @@ TEST_F (TimersFixture, ARestoreLeavesThePresetUnmarkedAndALaterOneSilencesNotes)
         EXPECT_EQ (isRunning (Processor::allNotesOffTimer), r.allNotesOff) << r.initialLoad;
         EXPECT_EQ (intervalOf (Processor::allNotesOffTimer), r.allNotesOff ? 5 : 0);
 
-        // Long enough for the hand-over timer to have run, which starts the mark's timer when
-        // a change arrived off the message thread.
-        runMessageLoopFor (30);
+        // What the restore left to the message thread, then the hand-over timer's work, which
+        // starts the mark's timer when a change arrived off the message thread.
+        dispatchPendingMessages();
+        processor.timerCallback (Processor::handOverTimer);
         EXPECT_FALSE (isRunning (Processor::presetModifiedTimer)) << r.initialLoad;
         EXPECT_EQ (presetName(), "Saved");
     }
@@ -133,12 +134,14 @@ TEST_F (TimersFixture, AnOpenEditorIsToldToReloadAfterARestoreOnly)
     editor->setVisible (true);
     auto* counter = new RepaintCounter();
     editor->setCachedComponentImage (counter);   // the editor owns it
-    runMessageLoopFor (30);
+    dispatchPendingMessages();
     counter->wholeRepaints = 0;
 
+    // The reload command is a message posted by the restore: once every message the failed
+    // restore posted is handled, a reload it asked for would have shown.
     const char garbage[] = "not a state";
     processor.setStateInformation (garbage, (int) sizeof (garbage));
-    runMessageLoopFor (30);
+    dispatchPendingMessages();
     EXPECT_EQ (counter->wholeRepaints, 0);
 
     processor.setStateInformation (state.getData(), (int) state.getSize());
