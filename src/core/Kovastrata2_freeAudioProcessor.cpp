@@ -219,6 +219,17 @@ void Kovastrata2_freeAudioProcessor::processBlockBypassed (juce::AudioBuffer<flo
     }
 }
 
+const juce::String Kovastrata2_freeAudioProcessor::getProgramName (int)
+{
+    // VST3 and LV2 hosts list the program by its name, and Steinberg's validator rejects an
+    // empty one; the VST 2.4 entry keeps the empty name it always had.
+    if (wrapperType == wrapperType_VST)
+        return {};
+
+    const auto name = presetName.toString();
+    return name.isNotEmpty() ? name : juce::String ("Default");
+}
+
 //==============================================================================
 juce::AudioProcessorEditor* Kovastrata2_freeAudioProcessor::createEditor()
 {

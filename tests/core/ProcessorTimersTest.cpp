@@ -115,9 +115,10 @@ TEST_F (TimersFixture, ARestoreLeavesThePresetUnmarkedAndALaterOneSilencesNotes)
         EXPECT_EQ (isRunning (Processor::allNotesOffTimer), r.allNotesOff) << r.initialLoad;
         EXPECT_EQ (intervalOf (Processor::allNotesOffTimer), r.allNotesOff ? 5 : 0);
 
-        // Long enough for the hand-over timer to have run, which starts the mark's timer when
-        // a change arrived off the message thread.
-        runMessageLoopFor (30);
+        // What the restore left to the message thread, then the hand-over timer's work, which
+        // starts the mark's timer when a change arrived off the message thread.
+        dispatchPendingMessages();
+        processor.timerCallback (Processor::handOverTimer);
         EXPECT_FALSE (isRunning (Processor::presetModifiedTimer)) << r.initialLoad;
         EXPECT_EQ (presetName(), "Saved");
     }
@@ -137,13 +138,15 @@ TEST (ProcessorEditorCommands, AnOpenEditorIsToldToReloadAfterARestoreOnly)
     ASSERT_NE (editor, nullptr);
     auto& commands = dynamic_cast<CommandRecorder&> (*editor).commands;
 
+    // The reload command is a message posted by the restore: once the good restore's command has
+    // arrived and every pending message is handled, one from the failed restore would show too.
     const char garbage[] = "not a state";
     processor.setStateInformation (garbage, (int) sizeof (garbage));
     processor.setStateInformation (state.getData(), (int) state.getSize());
     EXPECT_TRUE (commands.empty()) << "the command arrives as a message, not within the call";
 
     EXPECT_TRUE (runMessageLoopUntil ([&commands] { return ! commands.empty(); }));
-    runMessageLoopFor (30);
+    dispatchPendingMessages();
     EXPECT_EQ (commands, std::vector<int> { 1 }) << "one command, for the good state only";
 }
 

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "HostedPluginTest.h"
+#include "HostedStateChunk.h"
 #include "PluginExpectations.h"
 #include "support/CaseName.h"
+
+// The unit and program-list interface of the VST3 SDK that JUCE's hosting compiles.
+#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
+#include <juce_audio_processors/format_types/juce_VST3Headers.h>
+#undef JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY
 
 namespace
 {
@@ -16,6 +22,82 @@ namespace
     };
 
     void PrintTo (const FormatCase& formatCase, std::ostream* stream) { *stream << formatCase.label; }
+
+    /** The program names a VST3 host reads from the plug-in's program lists (JUCE's hosting
+        shows programs only for plug-ins with a program-change parameter, which one program
+        does not get). */
+    struct Vst3ProgramNames : public juce::ExtensionsVisitor
+    {
+        juce::StringArray names;
+
+        void visitVST3Client (const VST3Client& client) override
+        {
+            using namespace Steinberg;
+            auto* component = client.getIComponentPtr();
+            Vst::IUnitInfo* unitInfo = nullptr;
+
+            if (component == nullptr
+                || component->queryInterface (Vst::IUnitInfo_iid, reinterpret_cast<void**> (&unitInfo)) != kResultOk
+                || unitInfo == nullptr)
+                return;
+
+            for (int32 list = 0; list < unitInfo->getProgramListCount(); ++list)
+            {
+                Vst::ProgramListInfo info {};
+
+                if (unitInfo->getProgramListInfo (list, info) != kResultOk)
+                    continue;
+
+                for (int32 program = 0; program < info.programCount; ++program)
+                {
+                    Vst::String128 name {};
+
+                    if (unitInfo->getProgramName (info.id, program, name) == kResultOk)
+                        names.add (juce::CharPointer_UTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (name)));
+                    else
+                        names.add ("(no name given)");
+                }
+            }
+
+            unitInfo->release();
+        }
+    };
+
+    /** The names of the programs a host lists for the instance: the VST3 program lists, or the
+        LV2 presets of the bundle. */
+    juce::StringArray programNames (HostedFormat format, juce::AudioPluginInstance& instance)
+    {
+        if (format == HostedFormat::vst3)
+        {
+            Vst3ProgramNames visitor;
+            instance.getExtensions (visitor);
+            return visitor.names;
+        }
+
+        juce::StringArray names;
+
+        for (int i = 0; i < instance.getNumPrograms(); ++i)
+            names.add (instance.getProgramName (i));
+
+        return names;
+    }
+
+    /** The instance's state with the preset name in its state document replaced. */
+    juce::MemoryBlock withPresetName (HostedFormat format, juce::AudioPluginInstance& instance, const juce::String& name)
+    {
+        juce::MemoryBlock hostState;
+        instance.getStateInformation (hostState);
+        const auto chunk = findPluginChunk (format, hostState);
+        const auto document = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+
+        if (document == nullptr)
+            return {};
+
+        document->setAttribute ("presetName", name);
+        juce::MemoryBlock changedChunk;
+        juce::AudioProcessor::copyXmlToBinary (*document, changedChunk);
+        return replacePluginChunk (format, hostState, changedChunk);
+    }
 
     const FormatCase formatCases[] {
         { HostedFormat::vst3, "VST3", true, true },
@@ -164,6 +246,28 @@ TEST_P (HostedFormatTest, StateCarriesAChangedParameterIntoAFreshInstance)
     runBlocks (*restored, 2);
 
     EXPECT_NEAR (parameter->getValue(), KovaExpected::changedNormalisedValue, 1.0e-5f);
+}
+
+// The one program has a name: the preset name of the instance where the host asks it (VST3), or
+// of the instance that wrote the bundle's description when it was built (LV2).
+TEST_P (HostedFormatTest, ListsItsOneProgramByName)
+{
+    const auto format = GetParam().format;
+    const auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    EXPECT_EQ (programNames (format, *instance), juce::StringArray ("Preset"));
+
+    if (format != HostedFormat::vst3)
+        return;
+
+    for (const auto& [stored, shown] : { std::pair { "Bass Line", "Bass Line" }, std::pair { "", "Default" } })
+    {
+        const auto state = withPresetName (format, *instance, stored);
+        ASSERT_GT (state.getSize(), 0u);
+        instance->setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_EQ (programNames (format, *instance), juce::StringArray (shown)) << "stored \"" << stored << "\"";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (BuiltPlugin, HostedFormatTest, ::testing::ValuesIn (formatCases),

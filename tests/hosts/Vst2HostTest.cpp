@@ -56,6 +56,15 @@ TEST_F (Vst2HostTest, EffectDescribesThePlugin)
     EXPECT_EQ (getString (effGetVendorString), KovaExpected::vendor);
 }
 
+// VST3 and LV2 hosts list the one program by the preset name; a VST 2.4 host keeps the empty one.
+TEST_F (Vst2HostTest, TheOneProgramKeepsAnEmptyName)
+{
+    host->open (sampleRate, maxBlockSize);
+    EXPECT_EQ (host->getEffect()->numPrograms, 1);
+    EXPECT_EQ (getString (effGetProgramName), "");
+    EXPECT_EQ (getString (effGetProgramNameIndexed, 0), "");
+}
+
 TEST_F (Vst2HostTest, ParametersShowNamesAndDefaults)
 {
     host->open (sampleRate, maxBlockSize);

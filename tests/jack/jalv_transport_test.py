@@ -4,14 +4,21 @@ JACK transport.
 
 jalv sends the plug-in a time:Position only when the transport changes (start, stop, relocation,
 tempo change), and without time:beat, so the plug-in must carry the position forward by itself
-while the transport rolls. jack_transport is the timebase master at a set tempo; jack_midi_dump
-records what the plug-in sends, with frame times. With the plug-in's defaults the notes are note
-48 on channel 1, one per sixteenth note, each with its note-off.
+while the transport rolls. jack_transport is the timebase master at a set tempo. A small JACK
+client of this script records what the plug-in sends, each event with the transport state and
+frame of its cycle, and stops the transport after a set number of frames. With the plug-in's
+defaults the notes are note 48 on channel 1, one per sixteenth note, each with its note-off.
 
-Exit codes: 0 passed, 1 failed, 77 skipped (jackd, jalv or a JACK tool missing).
+The server runs in freewheel mode: it waits for every client in every cycle instead of keeping
+time, so a busy machine slows the run down but never makes a client miss a cycle, and no note
+can be lost or moved by the machine's load.
+
+Exit codes: 0 passed, 1 failed, 77 skipped (jackd, jalv, a JACK tool or libjack missing).
 """
 
 import argparse
+import ctypes
+import ctypes.util
 import glob
 import hashlib
 import os
@@ -21,29 +28,25 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 PLUGIN_URI = "https://kova-plugins.invalid/lv2/strata2-free"
 SKIP = 77
-TOOLS = ("jackd", "jalv", "jack_transport", "jack_midi_dump", "jack_connect", "jack_lsp", "lv2info")
+TOOLS = ("jackd", "jalv", "jack_transport", "jack_lsp", "lv2info")
 NOTE = 48
 PLUGIN_CLIENT = "kovastrata"
-DUMP_CLIENT = "kovadump"
+RECORDER_CLIENT = "kovarecorder"
 
-# Steps fall on k / 15.998 of a bar, so within a bar the notes drift ahead of the exact sixteenth
-# grid by up to 15 * (1/15.998 - 1/16) bars (11.25 frames at 120 BPM and 48 kHz) and the gap at
-# the bar line is that much shorter. The tolerances leave a few frames beyond that.
+# Steps fall on k / 15.998 of a bar, so within a bar the notes lag the exact sixteenth grid by up
+# to 15 * (1/15.998 - 1/16) bars (11.25 frames at 120 BPM and 48 kHz). The tolerance leaves a few
+# frames beyond that.
 GRID_TOLERANCE_BARS = 0.00016
-MEAN_TOLERANCE_FRAMES = 1.0
 
-# A JACK server without realtime scheduling on a busy machine can let a client miss a cycle.
-# jack_midi_dump counts time in the cycles it ran, so its times then shift by whole periods, and
-# a note can be lost: such a run says nothing about the plug-in and is played again.
-CLIENT_XRUN = re.compile(r"XRun: client = (\S+) was not finished")
-ATTEMPTS = 3
-ATTEMPT_SECONDS = 15.0
+# Cycles the recorder sees with the plug-in connected and the transport stopped, before the roll
+# and after it: nothing may come before, and the last note-off must come after.
+STOPPED_CYCLES = 100
 
-DUMP_LINE = re.compile(r"^\s*(\d+):((?:\s[0-9a-fA-F]{2}(?=\s|$))+)")
 STARTED = time.monotonic()
 
 
@@ -65,7 +68,7 @@ def parse_arguments():
     parser.add_argument("--bpm", type=float, default=120.0)
     parser.add_argument("--rate", type=int, default=48000)
     parser.add_argument("--period", type=int, default=512)
-    parser.add_argument("--roll", type=float, default=4.0, help="seconds the transport rolls")
+    parser.add_argument("--roll", type=float, default=4.0, help="seconds of audio the transport rolls")
     parser.add_argument("--timeout", type=float, default=60.0, help="limit for the whole test")
     parser.add_argument("--server", help="JACK server name (default: derived from the other arguments)")
     return parser.parse_args()
@@ -151,13 +154,16 @@ def wait_for(description, predicate, watched, timeout=15.0):
                 raise TestFailure("%s exited (code %s) while waiting for %s:\n%s"
                                   % (process.name, process.returncode, description,
                                      Processes.output(process)))
-        time.sleep(0.1)
+        time.sleep(0.01)
     raise TestFailure("timed out waiting for " + description)
 
 
 def jack_ports(env):
     """Port name -> type, from jack_lsp -t; empty while the server is not up."""
-    result = run_tool(env, ["jack_lsp", "-t"])
+    try:
+        result = run_tool(env, ["jack_lsp", "-t"])
+    except subprocess.TimeoutExpired:
+        return {}
     if result.returncode != 0:
         return {}
     ports = {}
@@ -185,15 +191,144 @@ def check_lv2info(env):
         raise TestFailure("lv2info shows no atom (MIDI) input 'in' and output 'out':\n" + result.stdout)
 
 
-def parse_dump(text):
-    """(frame, bytes) for every event jack_midi_dump printed."""
-    events = []
-    for line in text.splitlines():
-        match = DUMP_LINE.match(line)
-        if match:
-            events.append((int(match.group(1)), [int(b, 16) for b in match.group(2).split()]))
-    return events
+#==================================================================================================
+# The recorder: a JACK client in this process, through libjack.
 
+JACK_NO_START_SERVER = 0x01
+JACK_PORT_IS_INPUT = 0x1
+JACK_MIDI_TYPE = b"8 bit raw midi"
+TRANSPORT_STOPPED = 0
+TRANSPORT_ROLLING = 1
+
+
+class MidiEvent(ctypes.Structure):
+    _fields_ = [("time", ctypes.c_uint32), ("size", ctypes.c_size_t), ("buffer", ctypes.POINTER(ctypes.c_uint8))]
+
+
+class Position(ctypes.Structure):
+    # jack_position_t is packed; only its frame is read. The tail leaves room for the rest
+    # (136 bytes in all).
+    _pack_ = 1
+    _fields_ = [("unique", ctypes.c_uint64), ("usecs", ctypes.c_uint64), ("frame_rate", ctypes.c_uint32),
+                ("frame", ctypes.c_uint32), ("rest", ctypes.c_uint8 * 128)]
+
+
+ProcessCallback = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_uint32, ctypes.c_void_p)
+
+
+def load_libjack():
+    name = ctypes.util.find_library("jack")
+    if name is None:
+        return None
+    lib = ctypes.CDLL(name)
+    signatures = {
+        "jack_client_open": (ctypes.c_void_p, [ctypes.c_char_p, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]),
+        "jack_client_close": (ctypes.c_int, [ctypes.c_void_p]),
+        "jack_port_register": (ctypes.c_void_p, [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_char_p,
+                                                 ctypes.c_ulong, ctypes.c_ulong]),
+        "jack_set_process_callback": (ctypes.c_int, [ctypes.c_void_p, ProcessCallback, ctypes.c_void_p]),
+        "jack_activate": (ctypes.c_int, [ctypes.c_void_p]),
+        "jack_deactivate": (ctypes.c_int, [ctypes.c_void_p]),
+        "jack_connect": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_char_p]),
+        "jack_set_freewheel": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_int]),
+        "jack_port_get_buffer": (ctypes.c_void_p, [ctypes.c_void_p, ctypes.c_uint32]),
+        "jack_midi_get_event_count": (ctypes.c_uint32, [ctypes.c_void_p]),
+        "jack_midi_event_get": (ctypes.c_int, [ctypes.POINTER(MidiEvent), ctypes.c_void_p, ctypes.c_uint32]),
+        "jack_transport_query": (ctypes.c_int, [ctypes.c_void_p, ctypes.POINTER(Position)]),
+        "jack_transport_start": (None, [ctypes.c_void_p]),
+        "jack_transport_stop": (None, [ctypes.c_void_p]),
+        "jack_get_buffer_size": (ctypes.c_uint32, [ctypes.c_void_p]),
+    }
+    for function, (restype, argtypes) in signatures.items():
+        getattr(lib, function).restype = restype
+        getattr(lib, function).argtypes = argtypes
+    return lib
+
+
+class Cycle:
+    """What the recorder saw in one process cycle."""
+
+    def __init__(self, state, frame, events):
+        self.state = state      # the transport state
+        self.frame = frame      # the transport frame at the cycle's start
+        self.events = events    # (frame within the cycle, bytes)
+
+
+class Recorder:
+    """Records every MIDI event on its input port together with the transport state and frame of
+    the cycle, and stops the transport once it has rolled a set number of frames (from within the
+    cycle, so the roll's length does not depend on how fast this script runs)."""
+
+    def __init__(self, lib, server):
+        self.lib = lib
+        self.cycles = []
+        self.lock = threading.Lock()
+        self.stop_at = None
+        self.failure = None
+        self.position = Position()
+        self.event = MidiEvent()
+        self.callback = ProcessCallback(self.process)   # kept alive as long as the client
+        os.environ["JACK_DEFAULT_SERVER"] = server
+        status = ctypes.c_int(0)
+        self.client = lib.jack_client_open(RECORDER_CLIENT.encode(), JACK_NO_START_SERVER, ctypes.byref(status))
+        if not self.client:
+            raise TestFailure("the recorder cannot open a JACK client (status 0x%x)" % status.value)
+        self.port = lib.jack_port_register(self.client, b"input", JACK_MIDI_TYPE, JACK_PORT_IS_INPUT, 0)
+        if not self.port or lib.jack_set_process_callback(self.client, self.callback, None) != 0 \
+                or lib.jack_activate(self.client) != 0:
+            self.close()
+            raise TestFailure("the recorder cannot register its port and start")
+        self.period = lib.jack_get_buffer_size(self.client)
+
+    def process(self, frames, _):
+        try:
+            state = self.lib.jack_transport_query(self.client, ctypes.byref(self.position))
+            frame = self.position.frame
+            buffer = self.lib.jack_port_get_buffer(self.port, frames)
+            events = []
+            for i in range(self.lib.jack_midi_get_event_count(buffer)):
+                if self.lib.jack_midi_event_get(ctypes.byref(self.event), buffer, i) == 0:
+                    events.append((self.event.time, bytes(self.event.buffer[:self.event.size])))
+            with self.lock:
+                self.cycles.append(Cycle(state, frame, events))
+                if self.stop_at is not None and state == TRANSPORT_ROLLING and frame + frames >= self.stop_at:
+                    self.stop_at = None
+                    self.lib.jack_transport_stop(self.client)
+        except Exception as error:   # an exception must not leave the server's thread
+            self.failure = error
+        return 0
+
+    def cycle_count(self):
+        with self.lock:
+            return len(self.cycles)
+
+    def snapshot(self):
+        with self.lock:
+            return list(self.cycles)
+
+    def connect_from(self, port):
+        if self.lib.jack_connect(self.client, port.encode(), (RECORDER_CLIENT + ":input").encode()) != 0:
+            raise TestFailure("the recorder cannot connect %s to its input" % port)
+
+    def freewheel(self, on):
+        if self.lib.jack_set_freewheel(self.client, 1 if on else 0) != 0:
+            raise TestFailure("the JACK server does not switch freewheel mode %s" % ("on" if on else "off"))
+
+    def roll(self, frames):
+        """Starts the transport; the recorder stops it once the transport frame reaches frames."""
+        with self.lock:
+            self.stop_at = frames
+        self.lib.jack_transport_start(self.client)
+
+    def close(self):
+        if self.client:
+            self.lib.jack_deactivate(self.client)
+            self.lib.jack_client_close(self.client)
+            self.client = None
+
+
+#==================================================================================================
+# The checks.
 
 def hex_bytes(data):
     return " ".join("%02X" % b for b in data)
@@ -207,51 +342,84 @@ def is_note_off(data):
     return len(data) == 3 and ((data[0] & 0xF0) == 0x80 or ((data[0] & 0xF0) == 0x90 and data[2] == 0))
 
 
-def check_notes(events, bpm, rate, roll):
-    """Checks the recorded events; returns the note spacings in frames. Raises TestFailure."""
+def roll_of(cycles, period):
+    """The rolling cycles as one stretch: (first cycle, end cycle). Raises TestFailure unless the
+    transport rolled once, from frame 0, a period per cycle."""
+    rolling = [i for i, cycle in enumerate(cycles) if cycle.state == TRANSPORT_ROLLING]
+    if not rolling:
+        raise TestFailure("the transport never rolled")
+    first, last = rolling[0], rolling[-1]
+    if last - first + 1 != len(rolling):
+        raise TestFailure("the transport rolled more than once")
+    frames = [cycles[i].frame for i in rolling]
+    if frames[0] != 0 or any(b - a != period for a, b in zip(frames, frames[1:])):
+        raise TestFailure("the transport did not roll from frame 0 a period per cycle: %s" % frames[:12])
+    return first, last + 1
+
+
+def check_notes(cycles, first_heard, bpm, rate, period, roll_frames):
+    """Checks what the recorder heard from the cycle first_heard on (the plug-in connected);
+    returns the note-on positions in transport frames. Raises TestFailure."""
     problems = []
+    begin, end = roll_of(cycles, period)
+
+    if begin - first_heard < STOPPED_CYCLES or len(cycles) - end < STOPPED_CYCLES:
+        raise TestFailure("the recorder heard %d stopped cycles before the roll and %d after it (%d needed)"
+                          % (begin - first_heard, len(cycles) - end, STOPPED_CYCLES))
+
+    early = [(i, data) for i in range(first_heard, begin) for _, data in cycles[i].events]
+    if early:
+        problems.append("the plug-in sent MIDI while the transport was stopped: %s"
+                        % ", ".join("%s in cycle %d" % (hex_bytes(data), i) for i, data in early[:8]))
+
+    # Every event after the plug-in was connected, with its transport frame while rolling.
+    events = []
+    for i in range(begin, len(cycles)):
+        for offset, data in cycles[i].events:
+            events.append((cycles[i].frame + offset if i < end else None, data))
 
     for frame, data in events:
+        where = "at frame %d" % frame if frame is not None else "after the stop"
         if data and data[0] == 0xFF:
-            problems.append("meta/reset bytes %s at frame %d" % (hex_bytes(data), frame))
+            problems.append("meta/reset bytes %s %s" % (hex_bytes(data), where))
         if is_note_on(data) and (data[0] != 0x90 or data[1] != NOTE):
-            problems.append("unexpected note-on %s at frame %d" % (hex_bytes(data), frame))
+            problems.append("unexpected note-on %s %s" % (hex_bytes(data), where))
+        if is_note_on(data) and frame is None:
+            problems.append("note-on %s after the transport stopped" % hex_bytes(data))
 
     # Each note-on of the note has its note-off (channel 1) before the next one; the last one's
     # may come with the stop.
     positions = [i for i, (_, data) in enumerate(events) if is_note_on(data) and data[1] == NOTE]
     for n, position in enumerate(positions):
-        end = positions[n + 1] if n + 1 < len(positions) else len(events)
+        stop = positions[n + 1] if n + 1 < len(positions) else len(events)
         if not any(is_note_off(data) and data[1] == NOTE and (data[0] & 0x0F) == 0
-                   for _, data in events[position + 1:end]):
-            problems.append("note-on at frame %d has no note-off" % events[position][0])
+                   for _, data in events[position + 1:stop]):
+            problems.append("note-on at frame %s has no note-off" % events[position][0])
 
-    starts = [events[i][0] for i in positions]
+    # Note-on k sits on step k of the sixteenth grid, counted from the transport's frame 0, and
+    # every step the roll reached has its note-on.
+    starts = [events[i][0] for i in positions if events[i][0] is not None]
     step = rate * 60.0 / bpm / 4.0
-    # A busy machine may stretch the roll, never shorten it; a few notes more would mean notes
-    # after the stop.
-    most = int((roll + 0.25) * rate / step) + 2
+    tolerance = GRID_TOLERANCE_BARS * step * 16.0 + 2.0
+    rolled = (end - begin) * period
+    expected = int((rolled - 1 - tolerance) // step) + 1
 
-    if len(starts) < 16:
-        problems.append("only %d note-ons of note %d (expected at least 16)" % (len(starts), NOTE))
-    if len(starts) > most:
-        problems.append("%d note-ons in a %.2f s roll (at most %d fit)" % (len(starts), roll, most))
-
-    gaps = [b - a for a, b in zip(starts, starts[1:])]
-    if len(starts) >= 2:
-        tolerance = GRID_TOLERANCE_BARS * step * 16.0 + 2.0
-        worst = max(abs(g - step) for g in gaps)
-        if worst > tolerance:
-            problems.append("note spacing off the grid of %g frames by up to %.1f frames (tolerance %.1f)"
-                            % (step, worst, tolerance))
-        mean = (starts[-1] - starts[0]) / (len(starts) - 1)
-        if abs(mean - step) > MEAN_TOLERANCE_FRAMES:
-            problems.append("mean spacing %.3f frames, expected %.3f" % (mean, step))
+    off_grid = ["%d (frame %d, %+.1f)" % (k, frame, frame - k * step)
+                for k, frame in enumerate(starts) if abs(frame - k * step) > tolerance]
+    if off_grid:
+        problems.append("note-ons off the grid of %g frames (tolerance %.1f): %s"
+                        % (step, tolerance, ", ".join(off_grid[:8])))
+    if not expected <= len(starts) <= expected + 1:
+        problems.append("%d note-ons in a roll of %d frames (%d steps)" % (len(starts), rolled, expected))
+    if rolled < roll_frames:
+        problems.append("the transport rolled %d frames, not %d" % (rolled, roll_frames))
 
     if problems:
-        raise TestFailure("\n".join(problems) + "\nspacings in frames: %s" % gaps)
-    return gaps
+        raise TestFailure("\n".join(problems) + "\nnote-ons at transport frames: %s" % starts)
+    return starts
 
+
+#==================================================================================================
 
 def remove_server_files(name):
     """What a killed server leaves in /dev/shm under its own name (sockets, semaphores)."""
@@ -263,30 +431,27 @@ def remove_server_files(name):
             pass
 
 
-def play_once(args, processes, env):
-    """One run of server, host, recorder and transport; returns the recorded MIDI, the seconds
-    between play and stop, and the clients that missed a cycle."""
+def play(args, processes, env, lib):
+    """One run of server, host, transport and recorder; returns the recorder's cycles, the first
+    cycle after the plug-in was connected to it and the frames the transport was to roll."""
     jackd = processes.start("jackd", ["jackd", "--no-realtime", "-n", env["JACK_DEFAULT_SERVER"],
                                       "-t", "2000", "-d", "dummy", "-r", str(args.rate),
                                       "-p", str(args.period), "-C", "0", "-P", "0"])
+    recorder = None
     try:
         wait_for("the JACK server", lambda: run_tool(env, ["jack_lsp"]).returncode == 0, [jackd])
         log("JACK server %s is up: %d Hz, %d-frame periods, no realtime"
             % (env["JACK_DEFAULT_SERVER"], args.rate, args.period))
 
         jalv = processes.start("jalv", ["jalv", "-x", "-n", PLUGIN_CLIENT, PLUGIN_URI], stdin=subprocess.PIPE)
-        wait_for("jalv's ports", lambda: PLUGIN_CLIENT + ":out" in jack_ports(env), [jackd, jalv], timeout=30.0)
-        ports = jack_ports(env)
-        for port in (PLUGIN_CLIENT + ":in", PLUGIN_CLIENT + ":out"):
-            if "midi" not in ports.get(port, ""):
-                raise TestFailure("%s is not a MIDI port: %s" % (port, ports))
-        log("jalv hosts the plug-in: %s:in and %s:out are MIDI ports" % (PLUGIN_CLIENT, PLUGIN_CLIENT))
+        plugin_ports = (PLUGIN_CLIENT + ":in", PLUGIN_CLIENT + ":out")
 
-        dump = processes.start("jack_midi_dump", ["jack_midi_dump", "-a", DUMP_CLIENT])
-        wait_for("jack_midi_dump's port", lambda: DUMP_CLIENT + ":input" in jack_ports(env), [jackd, jalv, dump])
-        connected = run_tool(env, ["jack_connect", PLUGIN_CLIENT + ":out", DUMP_CLIENT + ":input"])
-        if connected.returncode != 0:
-            raise TestFailure("jack_connect failed: " + connected.stdout + connected.stderr)
+        def midi_ports_up():
+            ports = jack_ports(env)
+            return all("midi" in ports.get(port, "") for port in plugin_ports)
+
+        wait_for("jalv's MIDI ports %s and %s" % plugin_ports, midi_ports_up, [jackd, jalv], timeout=30.0)
+        log("jalv hosts the plug-in: %s and %s are MIDI ports" % plugin_ports)
 
         transport = processes.start("jack_transport", ["jack_transport"], stdin=subprocess.PIPE)
 
@@ -297,64 +462,75 @@ def play_once(args, processes, env):
         command("master")
         command("tempo %g" % args.bpm)
         command("locate 0")
-        time.sleep(0.5)
-        early = parse_dump(Processes.output(dump))
-        if early:
-            raise TestFailure("the plug-in sent MIDI while the transport was stopped: %s"
-                              % ", ".join("%s at frame %d" % (hex_bytes(data), frame) for frame, data in early[:8]))
 
-        command("play")
-        rolled = time.monotonic()
-        log("transport rolling at %g BPM for %g s" % (args.bpm, args.roll))
-        time.sleep(args.roll)
-        command("stop")
-        rolled = time.monotonic() - rolled
-        time.sleep(1.0)
-        command("quit")
+        recorder = Recorder(lib, env["JACK_DEFAULT_SERVER"])
+        if recorder.period != args.period:
+            raise TestFailure("the server runs %d-frame periods, not %d" % (recorder.period, args.period))
+        recorder.connect_from(PLUGIN_CLIENT + ":out")
+        first_heard = recorder.cycle_count()
+        recorder.freewheel(True)
+        log("the recorder listens to %s:out; the server freewheels" % PLUGIN_CLIENT)
+
+        def stopped_cycles_since(cycle):
+            return lambda: recorder.cycle_count() >= cycle + STOPPED_CYCLES
+
+        watched = [jackd, jalv, transport]
+        wait_for("%d stopped cycles" % STOPPED_CYCLES, stopped_cycles_since(first_heard), watched)
+
+        roll_frames = int(round(args.roll * args.rate))
+        recorder.roll(roll_frames)
+        log("transport rolling at %g BPM for %d frames" % (args.bpm, roll_frames))
+
+        def stopped_after_roll():
+            cycles = recorder.snapshot()
+            rolled = [i for i, cycle in enumerate(cycles) if cycle.state == TRANSPORT_ROLLING]
+            return rolled and cycles[-1].state == TRANSPORT_STOPPED and len(cycles) - rolled[-1] > STOPPED_CYCLES
+
+        wait_for("the roll and %d stopped cycles after it" % STOPPED_CYCLES, stopped_after_roll, watched,
+                 timeout=max(15.0, args.timeout - (time.monotonic() - STARTED) - 10.0))
+        recorder.freewheel(False)
+        if recorder.failure is not None:
+            raise TestFailure("the recorder failed in its cycle: %r" % recorder.failure)
         log("transport stopped")
+        command("quit")
 
-        # The recorder leaves before the host: jackd 1.9.21 fails to exit when jalv closes while a
-        # client is still connected to its output.
-        for process in (transport, dump, jalv):
+        cycles = recorder.snapshot()
+        recorder.close()
+        recorder = None
+
+        # jackd 1.9.21 fails to exit when jalv closes while a client is still connected to its
+        # output: the recorder has left already.
+        for process in (transport, jalv):
             processes.stop(process)
+        return cycles, first_heard, roll_frames
     finally:
+        if recorder is not None:
+            recorder.close()
         processes.stop_all()
         if jackd.killed:
             remove_server_files(env["JACK_DEFAULT_SERVER"])
 
-    missed = sorted(set(CLIENT_XRUN.findall(Processes.output(jackd))))
-    return parse_dump(Processes.output(dump)), rolled, missed
 
-
-def run(args, processes, env):
+def run(args, processes, env, lib):
     check_lv2info(env)
     log("lv2info shows the plug-in with its atom (MIDI) input and output")
 
-    for attempt in range(1, ATTEMPTS + 1):
-        events, rolled, missed = play_once(args, processes, env)
-        try:
-            gaps = check_notes(events, args.bpm, args.rate, rolled)
-        except TestFailure as failure:
-            time_left = args.timeout - (time.monotonic() - STARTED)
-            if missed and attempt < ATTEMPTS and time_left > ATTEMPT_SECONDS:
-                log("clients missed JACK cycles (%s), so the recording is not exact; playing again. "
-                    "It showed:\n%s" % (", ".join(missed), failure))
-                continue
-            if missed:
-                raise TestFailure("%s\n(clients that missed JACK cycles: %s)" % (failure, ", ".join(missed)))
-            raise
-        step = args.rate * 60.0 / args.bpm / 4.0
-        log("PASS: %d notes of note %d, each with its note-off; spacing min %d / max %d / mean %.3f frames, "
-            "grid %g frames = %g s" % (len(gaps) + 1, NOTE, min(gaps), max(gaps),
-                                       sum(gaps) / len(gaps), step, step / args.rate))
-        log("spacings in frames: %s" % gaps)
-        return
+    cycles, first_heard, roll_frames = play(args, processes, env, lib)
+    starts = check_notes(cycles, first_heard, args.bpm, args.rate, args.period, roll_frames)
+    step = args.rate * 60.0 / args.bpm / 4.0
+    gaps = [b - a for a, b in zip(starts, starts[1:])]
+    log("PASS: %d notes of note %d, each with its note-off, on the grid of %g frames = %g s: "
+        "spacing min %d / max %d frames" % (len(starts), NOTE, step, step / args.rate, min(gaps), max(gaps)))
+    log("note-ons at transport frames: %s" % starts)
 
 
 def main():
     args = parse_arguments()
 
     missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+    lib = load_libjack()
+    if lib is None:
+        missing.append("libjack")
     if missing:
         log("SKIP: missing " + ", ".join(missing))
         return SKIP
@@ -383,7 +559,7 @@ def main():
     signal.alarm(int(args.timeout))
     result = 1
     try:
-        run(args, processes, env)
+        run(args, processes, env, lib)
         result = 0
     except TestFailure as failure:
         log("FAIL: %s" % failure)

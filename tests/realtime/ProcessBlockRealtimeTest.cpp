@@ -171,8 +171,11 @@ TEST_F (RealtimeFixture, ChangesBetweenBlocksNeitherAllocateNorLock)
 
 TEST_F (RealtimeFixture, TheGuardSeesAllocations)
 {
+    // The block goes through a volatile pointer: an optimising compiler may drop a new/delete
+    // pair whose memory nothing reads.
+    static int* volatile block = nullptr;
     RealtimeGuard guard;
-    auto* block = new int[16];
+    block = new int[16];
     delete[] block;
     EXPECT_GE (guard.getAllocations(), 1u);
 }

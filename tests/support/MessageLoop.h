@@ -11,9 +11,10 @@ namespace juce
 }
 
 /** Runs the test thread's message loop (timers, posted messages) until done() holds or about
-    maxMilliseconds have passed; returns done(). Call on the message thread. */
+    maxMilliseconds have passed; returns done(). The bound only stops a test that would hang: a
+    condition that holds returns at once, however busy the machine. Call on the message thread. */
 template <typename Condition>
-bool runMessageLoopUntil (Condition&& done, int maxMilliseconds = 2000)
+bool runMessageLoopUntil (Condition&& done, int maxMilliseconds = 10000)
 {
     JUCE_ASSERT_MESSAGE_THREAD
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) maxMilliseconds;
@@ -23,12 +24,6 @@ bool runMessageLoopUntil (Condition&& done, int maxMilliseconds = 2000)
             juce::Thread::sleep (1);
 
     return done();
-}
-
-/** Runs the test thread's message loop for about the given time. */
-inline void runMessageLoopFor (int milliseconds)
-{
-    runMessageLoopUntil ([] { return false; }, milliseconds);
 }
 
 /** Dispatches every message and timer callback that is pending now. */
