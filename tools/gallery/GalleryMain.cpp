@@ -71,7 +71,7 @@ int main (int argc, char** argv)
         const GalleryPage pages[] = { makePalettePage(),    makeTypefacesPage(),   makeWindowsPage(),
                                       makeShapesPage(),     makeRingKnobsPage(),   makeSlotKnobsPage(),
                                       makeKnobLayoutsPage(), makeNumberBoxesPage(), makeBoxAndPairPage(),
-                                      makeComboBoxPage(),   makeMessageWindowPage() };
+                                      makeComboBoxPage(),   makeMessageWindowPage(), makeIconsPage() };
 
         for (const auto& page : pages)
         {

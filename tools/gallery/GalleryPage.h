@@ -62,3 +62,4 @@ GalleryPage makeNumberBoxesPage();
 GalleryPage makeBoxAndPairPage();
 GalleryPage makeComboBoxPage();
 GalleryPage makeMessageWindowPage();
+GalleryPage makeIconsPage();
