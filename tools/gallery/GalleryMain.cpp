@@ -71,7 +71,8 @@ int main (int argc, char** argv)
         const GalleryPage pages[] = { makePalettePage(),    makeTypefacesPage(),   makeWindowsPage(),
                                       makeShapesPage(),     makeRingKnobsPage(),   makeSlotKnobsPage(),
                                       makeKnobLayoutsPage(), makeNumberBoxesPage(), makeBoxAndPairPage(),
-                                      makeComboBoxPage(),   makeMessageWindowPage(), makeIconsPage() };
+                                      makeComboBoxPage(),   makeMessageWindowPage(), makeIconsPage(),
+                                      makeCurveEditorPage() };
 
         for (const auto& page : pages)
         {

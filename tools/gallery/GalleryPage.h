@@ -63,3 +63,4 @@ GalleryPage makeBoxAndPairPage();
 GalleryPage makeComboBoxPage();
 GalleryPage makeMessageWindowPage();
 GalleryPage makeIconsPage();
+GalleryPage makeCurveEditorPage();
