@@ -64,3 +64,4 @@ GalleryPage makeComboBoxPage();
 GalleryPage makeMessageWindowPage();
 GalleryPage makeIconsPage();
 GalleryPage makeCurveEditorPage();
+GalleryPage makeSelectorButtonsPage();
