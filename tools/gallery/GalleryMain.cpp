@@ -72,7 +72,7 @@ int main (int argc, char** argv)
                                       makeShapesPage(),     makeRingKnobsPage(),   makeSlotKnobsPage(),
                                       makeKnobLayoutsPage(), makeNumberBoxesPage(), makeBoxAndPairPage(),
                                       makeComboBoxPage(),   makeMessageWindowPage(), makeIconsPage(),
-                                      makeCurveEditorPage(), makeSelectorButtonsPage() };
+                                      makeCurveEditorPage(), makeSelectorButtonsPage(), makeSelectorRowsPage() };
 
         for (const auto& page : pages)
         {

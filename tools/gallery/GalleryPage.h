@@ -65,3 +65,4 @@ GalleryPage makeMessageWindowPage();
 GalleryPage makeIconsPage();
 GalleryPage makeCurveEditorPage();
 GalleryPage makeSelectorButtonsPage();
+GalleryPage makeSelectorRowsPage();
