@@ -72,7 +72,8 @@ int main (int argc, char** argv)
                                       makeShapesPage(),     makeRingKnobsPage(),   makeSlotKnobsPage(),
                                       makeKnobLayoutsPage(), makeNumberBoxesPage(), makeBoxAndPairPage(),
                                       makeComboBoxPage(),   makeMessageWindowPage(), makeIconsPage(),
-                                      makeCurveEditorPage(), makeSelectorButtonsPage(), makeSelectorRowsPage() };
+                                      makeCurveEditorPage(), makeSelectorButtonsPage(), makeSelectorRowsPage(),
+                                      makeResetKnobPage() };
 
         for (const auto& page : pages)
         {

@@ -66,3 +66,4 @@ GalleryPage makeIconsPage();
 GalleryPage makeCurveEditorPage();
 GalleryPage makeSelectorButtonsPage();
 GalleryPage makeSelectorRowsPage();
+GalleryPage makeResetKnobPage();
