@@ -73,7 +73,7 @@ int main (int argc, char** argv)
                                       makeKnobLayoutsPage(), makeNumberBoxesPage(), makeBoxAndPairPage(),
                                       makeComboBoxPage(),   makeMessageWindowPage(), makeIconsPage(),
                                       makeCurveEditorPage(), makeSelectorButtonsPage(), makeSelectorRowsPage(),
-                                      makeResetKnobPage() };
+                                      makeResetKnobPage(), makeStepKnobsPage() };
 
         for (const auto& page : pages)
         {

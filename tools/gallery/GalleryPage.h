@@ -67,3 +67,4 @@ GalleryPage makeCurveEditorPage();
 GalleryPage makeSelectorButtonsPage();
 GalleryPage makeSelectorRowsPage();
 GalleryPage makeResetKnobPage();
+GalleryPage makeStepKnobsPage();
