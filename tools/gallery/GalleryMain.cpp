@@ -73,7 +73,8 @@ int main (int argc, char** argv)
                                       makeKnobLayoutsPage(), makeNumberBoxesPage(), makeBoxAndPairPage(),
                                       makeComboBoxPage(),   makeMessageWindowPage(), makeIconsPage(),
                                       makeCurveEditorPage(), makeSelectorButtonsPage(), makeSelectorRowsPage(),
-                                      makeResetKnobPage(), makeStepKnobsPage() };
+                                      makeResetKnobPage(), makeStepKnobsPage(),
+                                      makeOtherRotariesPage() };
 
         for (const auto& page : pages)
         {

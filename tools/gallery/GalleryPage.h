@@ -68,3 +68,4 @@ GalleryPage makeSelectorButtonsPage();
 GalleryPage makeSelectorRowsPage();
 GalleryPage makeResetKnobPage();
 GalleryPage makeStepKnobsPage();
+GalleryPage makeOtherRotariesPage();
