@@ -74,7 +74,7 @@ int main (int argc, char** argv)
                                       makeComboBoxPage(),   makeMessageWindowPage(), makeIconsPage(),
                                       makeCurveEditorPage(), makeSelectorButtonsPage(), makeSelectorRowsPage(),
                                       makeResetKnobPage(), makeStepKnobsPage(),
-                                      makeOtherRotariesPage() };
+                                      makeOtherRotariesPage(), makeSequencerButtonsPage() };
 
         for (const auto& page : pages)
         {

@@ -69,3 +69,4 @@ GalleryPage makeSelectorRowsPage();
 GalleryPage makeResetKnobPage();
 GalleryPage makeStepKnobsPage();
 GalleryPage makeOtherRotariesPage();
+GalleryPage makeSequencerButtonsPage();
