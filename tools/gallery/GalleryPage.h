@@ -70,3 +70,4 @@ GalleryPage makeResetKnobPage();
 GalleryPage makeStepKnobsPage();
 GalleryPage makeOtherRotariesPage();
 GalleryPage makeSequencerButtonsPage();
+GalleryPage makePanelButtonsPage();
