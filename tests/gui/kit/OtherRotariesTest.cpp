@@ -59,3 +59,28 @@ TEST_F (KitFixture, FlatKnobLeavesAGapAtTheBipolarCentre)
     const auto px = juce::roundToInt (cx + 0.95f * r * std::sin (angle)), py = juce::roundToInt (cy - 0.95f * r * std::cos (angle));
     EXPECT_NE (a.getPixelAt (px, py), b.getPixelAt (px, py));
 }
+
+TEST_F (KitFixture, HexaRingsStopAtTheirLimits)
+{
+    // From the value angle 2.48 pi (p = 0.8) a depth of 0.5 or 1 would pass 2.55 pi: both stop there.
+    Dressed<KovaCLAF_HexaKnob> half ("Pitch", 0.8, 50, 60), full ("Pitch", 0.8, 50, 60), none ("Pitch", 0.8, 50, 60);
+    half.getProperties().set ("Mod1", 0.5);
+    full.getProperties().set ("Mod1", 1.0);
+    half.setColour (juce::Slider::textBoxHighlightColourId, juce::Colours::red);
+    full.setColour (juce::Slider::textBoxHighlightColourId, juce::Colours::red);
+
+    const auto a = half.createComponentSnapshot (half.getLocalBounds());
+    const auto b = full.createComponentSnapshot (full.getLocalBounds());
+    const auto c = none.createComponentSnapshot (none.getLocalBounds());
+    bool same = true, ringShows = false;
+
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 50; ++x)
+        {
+            same = same && a.getPixelAt (x, y) == b.getPixelAt (x, y);
+            ringShows = ringShows || a.getPixelAt (x, y) != c.getPixelAt (x, y);
+        }
+
+    EXPECT_TRUE (same);
+    EXPECT_TRUE (ringShows);
+}
