@@ -49,3 +49,7 @@ juce_add_binary_data (kova_resources
         "${KOVA_FONT_DIR}/AsapBold.ttf"
         "${KOVA_FONT_DIR}/Mogra.ttf"
         "${KOVA_FONT_DIR}/ChelseaMarket.ttf")
+
+# The kit's icons (target kova_icons), embedded with the typefaces.
+include ("${CMAKE_CURRENT_LIST_DIR}/KovaIcons.cmake")
+target_link_libraries (kova_resources INTERFACE kova_icons)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fetches the widget kit's six typefaces and their licence texts again from the npm registry and
-# checks them against the sums the build expects (cmake/KovaResources.cmake). For developers
+# Fetches the widget kit's six typefaces and their licence texts again from the npm registry, and
+# its icon sources from Debian and npm, and checks them against the sums the build expects
+# (cmake/KovaResources.cmake, resources/icons/icons.tsv). For developers
 # who want to verify or restore resources/fonts; the build itself uses the committed files.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -43,4 +44,31 @@ while IFS='=' read -r name sum; do
         echo "ok $name"
     fi
 done < <(sed -n 's/^ *"\([A-Za-z]*\.ttf\)=\([0-9a-f]*\)".*/\1=\2/p' "$root/cmake/KovaResources.cmake")
+
+# The icon sources: Bootstrap Icons from Debian, Material Design Icons from npm. The sums are
+# those of resources/icons/icons.tsv; kova_iconc converts them into resources/icons/paths.
+icons="$root/resources/icons"
+apt-get download bootstrap-icons=1.10.3+dfsg-1 > /dev/null
+dpkg-deb -x bootstrap-icons_1.10.3+dfsg-1_all.deb bootstrap-icons
+npm pack --silent @mdi/svg@7.4.47 > /dev/null
+mkdir -p mdi-svg && tar xzf mdi-svg-7.4.47.tgz -C mdi-svg
+mkdir -p "$icons/svg"
+zcat -f bootstrap-icons/usr/share/doc/bootstrap-icons/copyright > "$icons/LICENSE-bootstrap-icons.txt"
+cp mdi-svg/package/LICENSE "$icons/LICENSE-mdi-svg.txt"
+
+while IFS=$'\t' read -r icon file transform package sum; do
+    case "$icon" in "#"*|"") continue ;; esac
+    [ "$file" = "-" ] && continue
+    case "$package" in
+        bootstrap-icons@*) cp "bootstrap-icons/usr/share/bootstrap-icons/svg/$file" "$icons/svg/$file" ;;
+        @mdi/svg@*) cp "mdi-svg/package/svg/$file" "$icons/svg/$file" ;;
+    esac
+    actual=$(sha256sum "$icons/svg/$file" | cut -d' ' -f1)
+    if [ "$actual" != "$sum" ]; then
+        echo "MISMATCH $file: $actual (expected $sum)" >&2
+        status=1
+    else
+        echo "ok $file ($icon)"
+    fi
+done < "$icons/icons.tsv"
 exit $status

@@ -71,7 +71,11 @@ int main (int argc, char** argv)
         const GalleryPage pages[] = { makePalettePage(),    makeTypefacesPage(),   makeWindowsPage(),
                                       makeShapesPage(),     makeRingKnobsPage(),   makeSlotKnobsPage(),
                                       makeKnobLayoutsPage(), makeNumberBoxesPage(), makeBoxAndPairPage(),
-                                      makeComboBoxPage(),   makeMessageWindowPage() };
+                                      makeComboBoxPage(),   makeMessageWindowPage(), makeIconsPage(),
+                                      makeCurveEditorPage(), makeSelectorButtonsPage(), makeSelectorRowsPage(),
+                                      makeResetKnobPage(), makeStepKnobsPage(),
+                                      makeOtherRotariesPage(), makeSequencerButtonsPage(),
+                                      makePanelButtonsPage() };
 
         for (const auto& page : pages)
         {

@@ -51,8 +51,7 @@ void KovaCLAF_RingKnob::drawRotarySlider (juce::Graphics& g, int, int, int width
 
     g.fillAll (slider.findColour (juce::Slider::backgroundColourId));
 
-    g.setColour (slider.findColour (juce::Slider::rotarySliderOutlineColourId));
-    fillStroke (g, arc (geo.centreX, geo.centreY, geo.radius, arcStartInPi * pi, arcEndInPi * pi), 1.0f);
+    drawTrack (g, slider, k);
 
     if (k.bipolar && (k.active || ! options.centreMarkNeedsActive))
     {
@@ -65,16 +64,27 @@ void KovaCLAF_RingKnob::drawRotarySlider (juce::Graphics& g, int, int, int width
         drawRings (g, slider, k);
 
     drawFace (g, slider, k);
+    drawValueText (g, slider, k);
     drawPointer (g, k);
 
     if (k.hovered && k.active && showsHoverFrame (k))
-    {
-        g.setColour (kit::withAlpha (slider.findColour (juce::Slider::textBoxTextColourId), 0.6f));
-        fillStroke (g, kit::fittedCopy (shapePaths.frameBrackets, geo.frameArea, true), 1.1f);
-    }
+        drawHoverFrame (g, slider, k);
 
     drawCaption (g, slider, k);
     drawSideLabels (g, slider, k);
+}
+
+void KovaCLAF_RingKnob::drawTrack (juce::Graphics& g, const juce::Slider& slider, const Knob& k) const
+{
+    const auto& geo = k.geometry;
+    g.setColour (slider.findColour (juce::Slider::rotarySliderOutlineColourId));
+    fillStroke (g, arc (geo.centreX, geo.centreY, geo.radius, arcStartInPi * pi, arcEndInPi * pi), 1.0f);
+}
+
+void KovaCLAF_RingKnob::drawHoverFrame (juce::Graphics& g, const juce::Slider& slider, const Knob& k) const
+{
+    g.setColour (kit::withAlpha (slider.findColour (juce::Slider::textBoxTextColourId), 0.6f));
+    fillStroke (g, kit::fittedCopy (shapePaths.frameBrackets, k.geometry.frameArea, true), 1.1f);
 }
 
 void KovaCLAF_RingKnob::drawRings (juce::Graphics& g, const juce::Slider& slider, const Knob& k) const

@@ -53,15 +53,25 @@ protected:
     void drawCaptionText (juce::Graphics&, const juce::Slider&, const Knob&, const juce::String& text,
                           juce::Rectangle<int> band, float minimumScale) const;
 
+    /** Step 2: the track arc. */
+    virtual void drawTrack (juce::Graphics&, const juce::Slider&, const Knob&) const;
+    /** Step 5: the face. */
+    virtual void drawFace (juce::Graphics&, const juce::Slider&, const Knob&) const;
+    /** Step 6: a value read-out on the knob; none by default. */
+    virtual void drawValueText (juce::Graphics&, juce::Slider&, const Knob&) const {}
+    /** Step 7: the pointer. */
+    virtual void drawPointer (juce::Graphics&, const Knob&) const;
+    /** Step 8: the hover frame. */
+    virtual void drawHoverFrame (juce::Graphics&, const juce::Slider&, const Knob&) const;
+    /** Step 10: "-" and "+" of a bipolar knob. */
+    virtual void drawSideLabels (juce::Graphics&, const juce::Slider&, const Knob&) const;
+
     SpinLockedShared<BipolarKnobNames> bipolarKnobNames;
     const Options options;
     const KnobShapePaths shapePaths;
 
 private:
     void drawRings (juce::Graphics&, const juce::Slider&, const Knob&) const;
-    void drawFace (juce::Graphics&, const juce::Slider&, const Knob&) const;
-    void drawPointer (juce::Graphics&, const Knob&) const;
-    void drawSideLabels (juce::Graphics&, const juce::Slider&, const Knob&) const;
 };
 
 /** The main knob of a modulatable knob: face with rim line, caption at 0.92 of its band. */
