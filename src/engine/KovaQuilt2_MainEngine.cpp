@@ -207,7 +207,8 @@ void KovaQuilt2_MainEngine::renderBlock (const juce::MidiBuffer&,
     }
 
     tracker.assignIds (noteEvents);
-    rack.renderBlock (midiOut, noteEvents, modBlock, mapEvents, channel, clock.getSamplesPerBeat(), numSamples);
+    const MidiFxContext rackContext { modBlock, mapEvents, clock.getSamplesPerBeat(), channel, numSamples };
+    rack.renderBlock (rackContext, midiOut, noteEvents);
     // Every playing block hands its list on, the rest of a block without a step included: each
     // rest stretches a held slur by a sixteenth, so that it lasts until the next sounding note.
     tracker.emitNotes (midiOut, noteEvents, triggerOn, triggerMode, triggerRunning, clock.getSamplesPerTick(), numSamples);
@@ -488,11 +489,26 @@ KovaQuilt2_MainEngine::StepOutcome KovaQuilt2_MainEngine::stepPlayedEngine (cons
                                                                            int numSamples) noexcept
 {
     noteEvents.clear();
-    StepOutcome outcome { step.fired, false };
-    auto offset = step.offset;
-    hexaEngine().step (noteEvents, outcome.fired, outcome.noAdvance, step.index, clock.getSamplesPerTick(), cycleCount,
-                       currentStepDisplay, stepTicks, offset, stepCounter, resetCount, snapshot, control, numSamples);
-    return outcome;
+
+    SeqStepContext context { control };
+    context.trigger = step.fired;
+    context.stepIndex = step.index;
+    context.samplesPerTick = clock.getSamplesPerTick();
+    context.cycleCount = cycleCount;
+    context.stepTicks = stepTicks;
+    context.sampleOffset = step.offset;
+    context.stepCounter = stepCounter;
+    context.resetCount = resetCount;
+    context.snapshot = snapshot;
+    context.numSamples = numSamples;
+
+    SeqStepResult result { noteEvents, context };
+    hexaEngine().step (context, result);
+
+    if (result.stepDisplay != SeqStepResult::keepDisplay)
+        currentStepDisplay.exchange (result.stepDisplay);
+
+    return { result.trigger, result.noAdvance };
 }
 
 void KovaQuilt2_MainEngine::renderStopped (juce::MidiBuffer& midiOut, int numSamples) noexcept

@@ -13,15 +13,7 @@ class KovaMidiFX_ScalerEngine : public KovaMidiFxProcBase
 public:
     explicit KovaMidiFX_ScalerEngine (MidiFxScaleData& data) noexcept : model (data) {}
 
-    void processNotes (juce::MidiBuffer& midiOut,
-                       std::vector<NoteEvent>& noteEvents,
-                       std::vector<FxNote>& addedNotes,
-                       std::vector<FxNote>& echoNotes,
-                       juce::dsp::AudioBlock<float> modBlock,
-                       MidiMapEventView mapEvents,
-                       double samplesPerBeat,
-                       int channel,
-                       int numSamples) noexcept override;
+    void processNotes (const MidiFxContext& context, MidiFxResult& result) noexcept override;
 
     /** The note that n (>= 0) becomes under map with root R (0..11); -1 when its pitch class is muted.
         Root shift off: the map is read in the root's frame (notes below the root count as the root);
