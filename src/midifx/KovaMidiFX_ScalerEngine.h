@@ -5,8 +5,8 @@
 
 /** The scale effect: maps every note's pitch class through the 12-entry scale map, anchored at a
     root key (0..11, modulatable), and removes the notes of muted pitch classes.
-    Audio thread. The map is taken from the model with a try-lock whenever it changed; a busy lock
-    leaves the previous map in use and the take is retried on the next block.
+    Audio thread. A new map is taken from the model at the start of the next block that runs the
+    effect, through the model's table hand-over: never waiting, whoever holds the model's lock.
 */
 class KovaMidiFX_ScalerEngine : public KovaMidiFxProcBase
 {

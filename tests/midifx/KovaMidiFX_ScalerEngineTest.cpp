@@ -141,21 +141,17 @@ TEST (ScalerEngine, RemovesMutedNotesInEveryList)
     EXPECT_EQ (f.echoNotes[0].note, -1);
 }
 
-TEST (ScalerEngine, BusyLockKeepsTheOldMapUntilANextBlock)
+TEST (ScalerEngine, ANewMapPlaysFromTheNextBlockEvenWhileTheModelIsLocked)
 {
     ScaleFixture f;
     EXPECT_EQ (f.run (61), 61);
 
     f.model.setScaleText ("SCALE:0 0 2 3 4 5 6 7 8 9 10 11");
 
-    {
-        const OtherThreadLock busy (f.model.lock);
-        EXPECT_EQ (f.run (61), 61); // the audio thread does not wait
-        EXPECT_TRUE (f.model.mapChanged);
-    }
-
+    const OtherThreadLock busy (f.model.lock); // the audio thread never takes it
     EXPECT_EQ (f.run (61), 60);
-    EXPECT_FALSE (f.model.mapChanged);
+    EXPECT_FALSE (f.model.isMapWaiting());
+    EXPECT_EQ (f.run (61), 60);
 }
 
 TEST (ScalerEngine, SwitchedOffLeavesNotes)
