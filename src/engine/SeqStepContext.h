@@ -10,8 +10,10 @@ struct SeqCtrlSnapshot;
 /** What the main engine hands the played sequencer engine for one step (KovaSeqEngBase::step).
 
     Made by the main engine on the audio thread for one call; an engine reads it during the call
-    and keeps nothing of it. A block in which no step starts still gets one call, with trigger
-    false and sampleOffset -1, so that the engine can hand on a rest.
+    and keeps nothing of it. A block in which several steps start gets one call per step, in
+    order, each with its own sampleOffset, snapshot and stepCounter; a block in which no step
+    starts still gets one call, with trigger false and sampleOffset -1, so that the engine can
+    hand on a rest.
 */
 struct SeqStepContext
 {

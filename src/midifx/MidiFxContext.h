@@ -28,6 +28,9 @@ private:
 /** What the rack hands every effect for one pass over a step's notes
     (KovaMidiFxProcBase::processNotes). Made by the rack on the audio thread for one call; an
     effect reads it during the call and keeps nothing of it.
+
+    A block in which several steps start gets one pass per step, so one block may bring several
+    passes with the same modBlock, mapEvents and numSamples.
 */
 struct MidiFxContext
 {

@@ -9,9 +9,10 @@ namespace
 {
     /** Plays blocks straight into processBlock, counting what the audio thread allocates and
         locks; the host's own bookkeeping stays outside the count. */
-    struct RealtimeFixture : public ::testing::Test
+    template <int BlockSize>
+    struct RealtimeFixtureWithBlocksOf : public ::testing::Test
     {
-        static constexpr int blockSize = 512;
+        static constexpr int blockSize = BlockSize;
 
         HostHarness host { 48000.0, blockSize };
         Kovastrata2_freeAudioProcessor& processor = host.getProcessorAs<Kovastrata2_freeAudioProcessor>();
@@ -19,7 +20,7 @@ namespace
         juce::MidiBuffer midi;
         size_t allocations = 0, locks = 0;
 
-        RealtimeFixture() { midi.ensureSize (65536); }
+        RealtimeFixtureWithBlocksOf() { midi.ensureSize (65536); }
 
         void play (int numBlocks, bool withKeys = false, bool bypassed = false)
         {
@@ -73,6 +74,9 @@ namespace
             processor.timerCallback (Kovastrata2_freeAudioProcessor::rackOrderTimer);
         }
     };
+
+    using RealtimeFixture = RealtimeFixtureWithBlocksOf<512>;
+    using LargeBlockRealtimeFixture = RealtimeFixtureWithBlocksOf<4096>;
 }
 
 TEST_F (RealtimeFixture, PlayingStoppingLoopingAndKeysNeitherAllocateNorLock)
@@ -164,6 +168,38 @@ TEST_F (RealtimeFixture, ChangesBetweenBlocksNeitherAllocateNorLock)
     // Bypass while notes sound, then back.
     play (4, true, true);
     play (20, true);
+
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (locks, 0u);
+}
+
+// Host blocks of 4096 samples at the fastest clock: four steps start in every block, each with
+// its own pass through the engine, the rack and the note output, slurs and silent steps included.
+TEST_F (LargeBlockRealtimeFixture, SeveralStepsInEveryBlockNeitherAllocateNorLock)
+{
+    set ("seq_clock", 9.0f);
+    set ("seq_clktype", 1.0f);
+    set ("hexa_slurprob", 0.5f);
+    set ("hexa_trigprob", 0.7f);
+    set ("seq_shuffle", 0.7f);
+    set ("snapshot_chainer_onoff", 1.0f);
+    set ("fx_tp_midictrl", 1.0f);
+
+    host.transport.playing = true;
+    play (60, true);
+
+    host.transport.looping = true;
+    host.transport.loopStartPpq = 8.0;
+    host.transport.loopEndPpq = 10.0;
+    host.transport.ppqPosition = 8.0;
+
+    for (int round = 0; round < 20; ++round)
+    {
+        play (1);
+
+        if (host.transport.ppqPosition >= host.transport.loopEndPpq)
+            host.transport.ppqPosition -= 2.0;
+    }
 
     EXPECT_EQ (allocations, 0u);
     EXPECT_EQ (locks, 0u);
