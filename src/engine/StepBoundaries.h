@@ -30,6 +30,53 @@ namespace StepBoundaries
         return step >= 0 && step < lastStep && phase * 16.0 >= (double) (step + 1);
     }
 
+    /** The first sample after from (and before limit) whose step differs from step, the step of
+        sample from; limit when there is none.
+
+        Within less than a cycle the steps only rise (and "no step" only comes before step 0), so a
+        step, once left, does not come back: the first change is found by doubling the distance
+        until the step differs, then halving the last interval, reading a few dozen samples of a
+        block rather than all of them. A doubled distance stays below a cycle, since a step lasts
+        at most 1.455 / 16 of one. */
+    inline int nextChange (const double* phases, int from, int limit, int step) noexcept
+    {
+        auto same = from;
+        auto distance = 1;
+
+        for (;;)
+        {
+            const auto probe = from + distance;
+
+            if (probe >= limit)
+            {
+                if (stepOfPhase (phases[limit - 1]) == step)
+                    return limit;
+
+                break;
+            }
+
+            if (stepOfPhase (phases[probe]) != step)
+                break;
+
+            same = probe;
+            distance *= 2;
+        }
+
+        auto changed = juce::jmin (from + distance, limit - 1);
+
+        while (changed - same > 1)
+        {
+            const auto middle = same + (changed - same) / 2;
+
+            if (stepOfPhase (phases[middle]) == step)
+                same = middle;
+            else
+                changed = middle;
+        }
+
+        return changed;
+    }
+
     /** Calls onStart (step, sample) for every sample in 0 .. limit - 1 whose step differs from the
         step of the sample before it, stepBefore standing for the sample before the first; samples
         without a step are passed over and change nothing. In sample order. */
@@ -38,7 +85,7 @@ namespace StepBoundaries
     {
         auto previous = stepBefore;
 
-        for (int i = 0; i < limit; ++i)
+        for (int i = 0; i < limit; i = nextChange (phases, i, limit, stepOfPhase (phases[i])))
         {
             const auto step = stepOfPhase (phases[i]);
 

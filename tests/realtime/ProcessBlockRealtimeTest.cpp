@@ -8,7 +8,10 @@
 namespace
 {
     /** Plays blocks straight into processBlock, counting what the audio thread allocates and
-        locks; the host's own bookkeeping stays outside the count. */
+        locks; the host's own bookkeeping stays outside the count. Like a host that takes a new
+        MIDI buffer for every block (with room for what comes back) and frees it afterwards, each
+        block gets a fresh buffer: the plug-in must neither take that buffer's storage for its own
+        nor leave its own with the host. */
     template <int BlockSize>
     struct RealtimeFixtureWithBlocksOf : public ::testing::Test
     {
@@ -17,36 +20,42 @@ namespace
         HostHarness host { 48000.0, blockSize };
         Kovastrata2_freeAudioProcessor& processor = host.getProcessorAs<Kovastrata2_freeAudioProcessor>();
         juce::AudioBuffer<float> audio { 2, blockSize };
-        juce::MidiBuffer midi;
+        juce::MidiBuffer midi; // what the last block sent
         size_t allocations = 0, locks = 0;
 
-        RealtimeFixtureWithBlocksOf() { midi.ensureSize (65536); }
+        static constexpr size_t hostMidiBytes = 65536;
 
         void play (int numBlocks, bool withKeys = false, bool bypassed = false)
         {
             for (int block = 0; block < numBlocks; ++block)
             {
-                midi.clear();
+                juce::MidiBuffer hostMidi;
+                hostMidi.ensureSize (hostMidiBytes);
 
                 if (withKeys)
                 {
-                    midi.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100), 10);
-                    midi.addEvent (juce::MidiMessage::noteOn (2, 40, (juce::uint8) 100), 20);
-                    midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 30);
-                    midi.addEvent (juce::MidiMessage::noteOff (1, 48), 300);
+                    hostMidi.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100), 10);
+                    hostMidi.addEvent (juce::MidiMessage::noteOn (2, 40, (juce::uint8) 100), 20);
+                    hostMidi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 30);
+                    hostMidi.addEvent (juce::MidiMessage::noteOff (1, 48), 300);
                 }
+
+                const auto* hostStorage = hostMidi.data.begin();
 
                 {
                     RealtimeGuard guard;
 
                     if (bypassed)
-                        processor.processBlockBypassed (audio, midi);
+                        processor.processBlockBypassed (audio, hostMidi);
                     else
-                        processor.processBlock (audio, midi);
+                        processor.processBlock (audio, hostMidi);
 
                     allocations += guard.getAllocations();
                     locks += guard.getLocks();
                 }
+
+                EXPECT_EQ (hostMidi.data.begin(), hostStorage) << "the host's buffer keeps its own storage";
+                midi.swapWith (hostMidi);
 
                 if (host.transport.playing)
                     host.transport.ppqPosition += blockSize / 48000.0 * host.transport.bpm / 60.0;
