@@ -1,19 +1,29 @@
-// Time per processBlock call with the transport running at 48 kHz, default settings.
+// Time per processBlock call with the transport running at 48 kHz and 120 BPM: default settings
+// (a step of 6000 samples), and the fastest clock (triplet steps of 1000 samples, four in a block
+// of 4096).
 
+#include "core/Kovastrata2_freeAudioProcessor.h"
 #include "harness/HostHarness.h"
 
 #include <benchmark/benchmark.h>
 
-static void processBlockWithRunningTransport (benchmark::State& state)
+static void playBlocks (benchmark::State& state, bool fastestClock)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     const auto blockSize = (int) state.range (0);
     HostHarness host (48000.0, blockSize);
-    auto& processor = host.getProcessor();
+    auto& processor = host.getProcessorAs<Kovastrata2_freeAudioProcessor>();
+
+    if (fastestClock)
+    {
+        const auto& table = processor.getParameterTable();
+        processor.setParameterByIndex (table.indexOf ("seq_clock"), 9.0f);
+        processor.setParameterByIndex (table.indexOf ("seq_clktype"), 1.0f);
+    }
 
     juce::AudioBuffer<float> audio (2, blockSize);
     juce::MidiBuffer midi;
-    midi.ensureSize (4096);
+    midi.ensureSize (65536);
 
     for (auto _ : state)
     {
@@ -29,6 +39,10 @@ static void processBlockWithRunningTransport (benchmark::State& state)
                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+static void processBlockWithRunningTransport (benchmark::State& state) { playBlocks (state, false); }
+static void processBlockAtTheFastestClock (benchmark::State& state) { playBlocks (state, true); }
+
 BENCHMARK (processBlockWithRunningTransport)->Arg (32)->Arg (512)->Arg (4096);
+BENCHMARK (processBlockAtTheFastestClock)->Arg (512)->Arg (4096);
 
 BENCHMARK_MAIN();

@@ -174,7 +174,11 @@ void Kovastrata2_freeAudioProcessor::processBlock (juce::AudioBuffer<float>& buf
     if (outputMidi.isEmpty() && shouldWriteEmptyBlockMarker())
         outputMidi.addEvent (emptyBlockMarker(), numSamples - 1);
 
-    midi.swapWith (outputMidi);
+    // The host's buffer gets a copy of the events (already in time order, so the bytes copy as
+    // they are). Swapping the storage instead would hand our buffer, sized in prepareToPlay, to a
+    // host that may free it, and leave us rendering into whatever room the host's buffer had.
+    midi.data.clearQuick();
+    midi.data.addArray (outputMidi.data.begin(), outputMidi.data.size());
 }
 
 void Kovastrata2_freeAudioProcessor::renderSlice (juce::MidiBuffer& midi, int start, int numSamples,

@@ -89,26 +89,18 @@ void KovaQuilt2_HexaEngine::setModulationBlock (juce::dsp::AudioBlock<float> blo
     modView = block;
 }
 
-void KovaQuilt2_HexaEngine::step (std::vector<NoteEvent>& out,
-                                  bool& trigger,
-                                  bool& /*noAdvance*/,
-                                  int /*stepIndex*/,
-                                  double samplesPerTick,
-                                  int /*cycleCount*/,
-                                  std::atomic<int>& stepDisplay,
-                                  double stepTicks,
-                                  int& sampleOffset,
-                                  int stepCounter,
-                                  int resetCount,
-                                  int snapshot,
-                                  const SeqCtrlSnapshot& ctrl,
-                                  int numSamples)
+void KovaQuilt2_HexaEngine::step (const SeqStepContext& context, SeqStepResult& result)
 {
-    if (! trigger)
+    auto& out = result.out;
+
+    if (! context.trigger)
     {
         out.push_back (NoteEvent {});
         return;
     }
+
+    const auto stepCounter = context.stepCounter;
+    const auto resetCount = context.resetCount;
 
     if (resetCount > 0 && stepCounter > 0 && stepCounter % resetCount == 0)
     {
@@ -116,18 +108,20 @@ void KovaQuilt2_HexaEngine::step (std::vector<NoteEvent>& out,
         random.setSeedRandomly();
     }
 
+    const auto snapshot = context.snapshot;
     jassert (snapshot >= 0 && snapshot < HexaParams::numSnapshots);
     const auto& snap = params.snapshots[(size_t) juce::jlimit (0, HexaParams::numSnapshots - 1, snapshot)];
 
     // The view of this block's sources; the step's sample must lie inside it.
-    const auto viewLength = juce::jmin ((int) modBlock.getNumSamples(), numSamples);
+    const auto sampleOffset = context.sampleOffset;
+    const auto viewLength = juce::jmin ((int) modBlock.getNumSamples(), context.numSamples);
     modView = viewLength > 0 ? modBlock.getSubBlock (0, (size_t) viewLength) : juce::dsp::AudioBlock<float>();
     const auto sample = viewLength > 0 ? juce::jmin (sampleOffset, viewLength - 1) : sampleOffset;
 
     loadWeights (snap);
 
     currentCell = currentCell == noCell ? centreCell : chooseNextCell (snap, sample);
-    stepDisplay.exchange (currentCell);
+    result.stepDisplay = currentCell;
 
     if (! triggerSounds (snap))
     {
@@ -135,7 +129,7 @@ void KovaQuilt2_HexaEngine::step (std::vector<NoteEvent>& out,
         return;
     }
 
-    out.push_back (makeNote (snap, ctrl, sample, samplesPerTick * stepTicks, sampleOffset));
+    out.push_back (makeNote (snap, context.ctrl, sample, context.samplesPerTick * context.stepTicks, sampleOffset));
 }
 
 NoteEvent KovaQuilt2_HexaEngine::makeNote (const HexaSnapshot& snap, const SeqCtrlSnapshot& ctrl, int sample,

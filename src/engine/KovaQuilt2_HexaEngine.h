@@ -31,22 +31,11 @@ public:
     /** Forgets the cell (the next fired step starts at the centre) and reseeds the generator. */
     void reset() override;
 
-    /** Appends exactly one NoteEvent (a note or the rest event) to out. Reads trigger and
-        sampleOffset, never changes them, and never sets noAdvance. */
-    void step (std::vector<NoteEvent>& out,
-               bool& trigger,
-               bool& noAdvance,
-               int stepIndex,
-               double samplesPerTick,
-               int cycleCount,
-               std::atomic<int>& stepDisplay,
-               double stepTicks,
-               int& sampleOffset,
-               int stepCounter,
-               int resetCount,
-               int snapshot,
-               const SeqCtrlSnapshot& ctrl,
-               int numSamples) override;
+    /** Appends exactly one NoteEvent (a note or the rest event) to result.out and publishes the
+        cell it moved to. Uses trigger, samplesPerTick, stepTicks, sampleOffset, stepCounter,
+        resetCount, snapshot, ctrl and numSamples of the context; ignores stepIndex and
+        cycleCount; never changes result.trigger, result.sampleOffset or result.noAdvance. */
+    void step (const SeqStepContext& context, SeqStepResult& result) override;
 
     void setModulationBlock (juce::dsp::AudioBlock<float> block) override;
 

@@ -1,11 +1,13 @@
 #include "engine/KovaQuilt2_MainEngine.h"
 
+#include <algorithm>
+
 #include "common/MidiTriggerSettings.h"
 #include "engine/KovaQuilt2_HexaEngine.h"
+#include "engine/StepBoundaries.h"
 
 namespace
 {
-    constexpr double stepScale = 15.998;        // step k begins where the phase reaches k / 15.998, just after k / 16
     constexpr double hostStartWindow = 0.09;    // quarter notes after a beat (or bar) line in which a synced start may begin
     constexpr double loopNearEnd = 0.05;        // quarter notes before the loop end at which the wrap is armed
     constexpr double wrapLookAhead = 0.015;     // cycles past the wrapped phase at which the loop's first step is sought
@@ -18,11 +20,6 @@ namespace
     constexpr int gateTrigger = 1;    // the sequence runs while the key is held
     constexpr int restartTrigger = 2; // each key-down plays one step
     constexpr size_t maxEchoNoteOffs = 256;
-
-    int stepOfPhase (double phase) noexcept
-    {
-        return juce::jmin (15, (int) std::floor (phase * stepScale));
-    }
 }
 
 KovaQuilt2_MainEngine::KovaQuilt2_MainEngine (const Sources& s)
@@ -68,6 +65,7 @@ void KovaQuilt2_MainEngine::prepare (const juce::dsp::ProcessSpec& setup)
         preparedBlockSize = (int) setup.maximumBlockSize;
         modSources.prepare (preparedBlockSize);
         phases.prepare (preparedBlockSize);
+        stepStarts.reserve ((size_t) preparedBlockSize + 1);
     }
 
     auto engineSetup = setup;
@@ -127,7 +125,8 @@ void KovaQuilt2_MainEngine::renderBlock (const juce::MidiBuffer&,
     const auto channel = seqCtrl.midiChannel.load();
     tracker.setMidiChannel (channel);
 
-    const auto blockSnapshot = chooseBlockSnapshot (mapEvents);
+    const auto keySnapshot = applySnapshotKeys (mapEvents);
+    const auto blockSnapshot = stepSnapshot (keySnapshot);
     const StepClock::Settings clockSettings { seqCtrl.clockDivision.load(), seqCtrl.clockType.load() };
     const auto stepTicks = StepClock::stepLengthTicks (clockSettings.division, clockSettings.type);
 
@@ -161,8 +160,8 @@ void KovaQuilt2_MainEngine::renderBlock (const juce::MidiBuffer&,
     auto modBlock = modSources.getBlock (numSamples);
     modHandler.renderBlock (modBlock, (float) p, true, loop.wrapIndex, loopEndArmed, numSamples);
 
-    const auto& control = seqCtrl.snapshots[(size_t) blockSnapshot];
-    const auto shuffle = swingAmount (control, modBlock);
+    // The phases, and so the swing, follow the snapshot chosen at the block's start.
+    const auto shuffle = swingAmount (seqCtrl.snapshots[(size_t) blockSnapshot], modBlock);
 
     if (seqCtrl.dirty.exchange (false))
         clock.markDirty();
@@ -170,47 +169,57 @@ void KovaQuilt2_MainEngine::renderBlock (const juce::MidiBuffer&,
     clock.renderPhases (phases, p, blockSnapshot, clockSettings, numSamples);
     applySwing (shuffle, numSamples);
 
-    auto step = detectStep (loop, numSamples);
+    const auto blockStep = detectSteps (loop, numSamples);
 
-    if (sources.chainer.on && blockSnapshot != lastChainerSnapshot)
-    {
-        lastChainerSnapshot = blockSnapshot;
-        hexaEngine().reset();
-    }
-
-    // The trigger settings are read once, so that the step decision and the note output agree
-    // even when the settings change during the block.
+    // The trigger settings are read once, so that the step decisions and the note output agree
+    // even when the settings change during the block. The trigger keys act on the whole block.
     const auto triggerOn = sources.trigger.on.load();
     const auto triggerMode = triggerOn ? sources.trigger.mode.load() : triggerOff;
-    applyTrigger (mapEvents, step, triggerMode);
+    const auto keyDownSample = applyTriggerKey (mapEvents, triggerMode);
 
-    if (triggerMode == triggerOff && catchUpPending)
+    const BlockSetup block { keySnapshot, blockSnapshot, stepTicks, channel, triggerOn, triggerMode,
+                             modBlock, mapEvents, numSamples };
+    const auto clockSteps = std::count_if (stepStarts.begin(), stepStarts.end(), [] (const StepStart& s) { return s.clockFires; });
+
+    if (triggerMode == restartTrigger || clockSteps == 0)
     {
-        catchUpPending = false;
-        catchUp (step, stepTicks, blockSnapshot, control, numSamples);
+        // One pass: the restart trigger's own step (clock steps are not played in that mode),
+        // or the rest of a block in which no step starts.
+        if (loop.wrapIndex != -1)
+            cycleCount = 0;
+
+        StepPass pass;
+        pass.index = blockStep;
+
+        if (triggerMode == restartTrigger && keyDownSample >= 0)
+        {
+            pass.fired = true;
+            pass.offset = keyDownSample;
+
+            if (pass.index == noStep)
+                pass.index = juce::jmax (0, currentStep);
+        }
+
+        playStep (pass, block, true, midiOut);
     }
-
-    const auto resetCount = (int) control[SeqCtrlGroup::reset].value.load();
-    const auto outcome = stepPlayedEngine (step, stepTicks, resetCount, blockSnapshot, control, numSamples);
-
-    if (outcome.fired)
+    else
     {
-        chainerPositionDisplay = sources.chainer.on ? chainerPosition() : noStep;
-        stopCountdownArmed = true;
-        stopCountdown = stopCountdownSamples;
+        // Every step that starts in the block plays, each at its own first sample.
+        const auto sounding = triggerMode == triggerOff || triggerRunning;
+        auto first = true;
 
-        if (! outcome.noAdvance)
-            ++stepCounter;
+        for (const auto& start : stepStarts)
+        {
+            if (start.startsLoop)
+                cycleCount = 0;
 
-        if (step.index == 15)
-            ++cycleCount;
+            if (! start.clockFires)
+                continue;
+
+            playStep ({ sounding, start.index, start.offset }, block, first, midiOut);
+            first = false;
+        }
     }
-
-    tracker.assignIds (noteEvents);
-    rack.renderBlock (midiOut, noteEvents, modBlock, mapEvents, channel, clock.getSamplesPerBeat(), numSamples);
-    // Every playing block hands its list on, the rest of a block without a step included: each
-    // rest stretches a held slur by a sixteenth, so that it lasts until the next sounding note.
-    tracker.emitNotes (midiOut, noteEvents, triggerOn, triggerMode, triggerRunning, clock.getSamplesPerTick(), numSamples);
 
     noteOffs.clear();
     echoNoteOffs.clear();
@@ -227,6 +236,48 @@ void KovaQuilt2_MainEngine::renderBlock (const juce::MidiBuffer&,
     }
 }
 
+void KovaQuilt2_MainEngine::playStep (const StepPass& pass, const BlockSetup& block, bool firstOfBlock, juce::MidiBuffer& midiOut) noexcept
+{
+    const auto& chainer = sources.chainer;
+    const auto snapshot = firstOfBlock ? block.firstSnapshot : stepSnapshot (block.keySnapshot);
+
+    if (chainer.on && snapshot != lastChainerSnapshot)
+    {
+        lastChainerSnapshot = snapshot;
+        hexaEngine().reset();
+    }
+
+    const auto& control = sources.seqCtrl.snapshots[(size_t) snapshot];
+
+    if (firstOfBlock && block.triggerMode == triggerOff && catchUpPending)
+    {
+        catchUpPending = false;
+        catchUp (pass, block.stepTicks, snapshot, control, block.numSamples);
+    }
+
+    const auto resetCount = (int) control[SeqCtrlGroup::reset].value.load();
+    const auto outcome = stepPlayedEngine (pass, block.stepTicks, resetCount, snapshot, control, block.numSamples);
+
+    if (outcome.fired)
+    {
+        chainerPositionDisplay = chainer.on ? chainerPosition() : noStep;
+        stopCountdownArmed = true;
+        stopCountdown = stopCountdownSamples;
+
+        if (! outcome.noAdvance)
+            ++stepCounter;
+
+        if (pass.index == StepBoundaries::lastStep)
+            ++cycleCount;
+    }
+
+    tracker.assignIds (noteEvents);
+    rack.renderBlock ({ block.modBlock, block.mapEvents, clock.getSamplesPerBeat(), block.channel, block.numSamples }, midiOut, noteEvents);
+    // Every pass hands its list on, the rest of a block without a step included: each rest
+    // stretches a held slur by a sixteenth, so that it lasts until the next sounding note.
+    tracker.emitNotes (midiOut, noteEvents, block.triggerOn, block.triggerMode, triggerRunning, clock.getSamplesPerTick(), block.numSamples);
+}
+
 int KovaQuilt2_MainEngine::chainerPosition() const noexcept
 {
     const auto& chainer = sources.chainer;
@@ -234,10 +285,9 @@ int KovaQuilt2_MainEngine::chainerPosition() const noexcept
     return (stepCounter / divisor) % (juce::jlimit (0, 15, chainer.size.load()) + 1);
 }
 
-int KovaQuilt2_MainEngine::chooseBlockSnapshot (const juce::Array<MidiMapEvent>& mapEvents) noexcept
+int KovaQuilt2_MainEngine::applySnapshotKeys (const juce::Array<MidiMapEvent>& mapEvents) noexcept
 {
     auto& seqCtrl = sources.seqCtrl;
-    const auto& chainer = sources.chainer;
     auto snapshot = juce::jlimit (0, SeqCtrlParams::numSnapshots - 1, seqCtrl.currentSnapshot.load());
 
     for (const auto& event : mapEvents)
@@ -245,7 +295,7 @@ int KovaQuilt2_MainEngine::chooseBlockSnapshot (const juce::Array<MidiMapEvent>&
         if (event.type != MidiMapEvent::snapshotKey)
             continue;
 
-        const auto key = juce::jlimit (0, SeqCtrlParams::numSnapshots - 1, event.note - chainer.snapshotKeyBase.load());
+        const auto key = juce::jlimit (0, SeqCtrlParams::numSnapshots - 1, event.note - sources.chainer.snapshotKeyBase.load());
 
         if (key != snapshot)
         {
@@ -254,11 +304,18 @@ int KovaQuilt2_MainEngine::chooseBlockSnapshot (const juce::Array<MidiMapEvent>&
         }
     }
 
+    return snapshot;
+}
+
+int KovaQuilt2_MainEngine::stepSnapshot (int keySnapshot) const noexcept
+{
+    const auto& chainer = sources.chainer;
+
     // The chainer's steps hold 0..15 but there are twelve snapshots.
     if (chainer.on)
-        snapshot = juce::jlimit (0, SeqCtrlParams::numSnapshots - 1, chainer.steps[(size_t) chainerPosition()].load());
+        return juce::jlimit (0, SeqCtrlParams::numSnapshots - 1, chainer.steps[(size_t) chainerPosition()].load());
 
-    return snapshot;
+    return keySnapshot;
 }
 
 bool KovaQuilt2_MainEngine::decideStart (double p) noexcept
@@ -307,6 +364,7 @@ KovaQuilt2_MainEngine::LoopLookAhead KovaQuilt2_MainEngine::lookAheadToLoopEnd (
                                                                               double p, int numSamples) noexcept
 {
     LoopLookAhead result;
+    result.windowStart = numSamples;
     const auto points = info.getLoopPoints();
 
     if (! info.getIsLooping() || ! points.hasValue() || p < points->ppqStart || p > points->ppqEnd)
@@ -318,6 +376,23 @@ KovaQuilt2_MainEngine::LoopLookAhead KovaQuilt2_MainEngine::lookAheadToLoopEnd (
     result.loopStart = points->ppqStart;
     result.loopEnd = points->ppqEnd;
     result.nearEnd = points->ppqEnd - last < loopNearEnd;
+
+    // The first sample within the look-ahead of the loop end: the positions only rise, so the
+    // samples inside it form the block's end.
+    auto inWindow = [&] (int i) { return points->ppqEnd - (p + i * beatsPerSample) < loopNearEnd; };
+    int lo = 0, hi = numSamples;
+
+    while (lo < hi)
+    {
+        const auto mid = lo + (hi - lo) / 2;
+
+        if (inWindow (mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+
+    result.windowStart = lo;
 
     if (result.nearEnd)
         loopEndArmed = true;
@@ -372,73 +447,86 @@ void KovaQuilt2_MainEngine::applySwing (double shuffle, int numSamples) noexcept
     swingWarp.apply (phases.getWritePointer(), numSamples);
 }
 
-KovaQuilt2_MainEngine::FiredStep KovaQuilt2_MainEngine::detectStep (const LoopLookAhead& loop, int numSamples) noexcept
+int KovaQuilt2_MainEngine::detectSteps (const LoopLookAhead& loop, int numSamples) noexcept
 {
-    FiredStep result;
+    stepStarts.clear();
     const auto* phase = phases.getReadPointer();
-    const auto lastPhase = phase[numSamples - 1];
-    auto s = lastPhase < 0.0 ? noStep : stepOfPhase (lastPhase);
+    const auto wraps = loop.wrapIndex != -1;
+
+    // When the host wraps in this block, the phases from the wrap on run past the loop end: only
+    // the steps before it are real.
+    const auto limit = wraps ? juce::jlimit (0, numSamples, loop.wrapIndex) : numSamples;
+
+    // A block that lands on a sixteenth line (a start or a jump there) plays that line's step from
+    // the sample where it begins, not the step before it for the few samples until then.
+    auto previous = currentStep;
+    StepBoundaries::find (phase, limit, currentStep, [this, phase, &previous] (int step, int sample)
+    {
+        if (StepBoundaries::isPastNextLine (phase[sample], step) || step == previous)
+            return;
+
+        stepStarts.push_back ({ step, sample });
+        previous = step;
+    });
 
     if (loop.nearEnd)
-        s = currentStep;
+        withholdNearLoopEnd (loop);
 
-    if (loop.wrapIndex != -1)
+    if (! stepStarts.empty())
+        currentStep = stepStarts.back().index;
+
+    if (wraps)
     {
-        // The host wraps its loop in this block: land on the step nearest the phase the clock
-        // reaches after the wrap, and fire it only when the loop start lies close to a step
-        // boundary. The phases ran on past the loop end, so the loop's length comes off: for a
-        // loop that is not a whole number of cycles the step after the loop end is not the step
-        // the loop starts on.
-        const auto loopCycles = (loop.loopEnd - loop.loopStart) * clock.getSamplesPerBeat() * clock.getRate();
-        const auto wrapped = clock.getPhase() - loopCycles + wrapLookAhead;
-        const auto y = (wrapped - std::floor (wrapped)) * stepScale;
-        auto d = std::fmod (y, 1.0);
-
-        if (d > 0.9)
-            d = 1.0 - d;
-
-        currentStep = (int) std::floor (y + 0.5);
-
-        if (currentStep >= 16)
-            currentStep = 0;
-
-        cycleCount = 0;
-        result.index = currentStep;
-
-        if (d < 0.35)
-        {
-            result.fired = true;
-            result.offset = juce::jmin (loop.wrapIndex, numSamples - 1);
-        }
-
-        return result;
+        addLoopStart (loop, numSamples);
+        return currentStep;
     }
 
-    if (s == noStep || s == currentStep)
-    {
-        result.index = s;
-        return result;
-    }
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        if (phase[i] >= 0.0 && stepOfPhase (phase[i]) == s)
-        {
-            result.fired = true;
-            result.index = s;
-            result.offset = i;
-            currentStep = s;
-            break;
-        }
-    }
-
-    return result;
+    return loop.nearEnd ? currentStep : StepBoundaries::stepOfPhase (phase[numSamples - 1]);
 }
 
-void KovaQuilt2_MainEngine::applyTrigger (const juce::Array<MidiMapEvent>& mapEvents, FiredStep& step, int mode) noexcept
+void KovaQuilt2_MainEngine::withholdNearLoopEnd (const LoopLookAhead& loop) noexcept
+{
+    // Near the loop end the host's wrap decides the next step, so a step that would begin within
+    // the look-ahead does not. A block with a single step start withholds it wherever it lies (the
+    // block does not move on to the step it ends in); of several, those before the look-ahead play.
+    if (stepStarts.size() == 1)
+    {
+        stepStarts.clear();
+        return;
+    }
+
+    stepStarts.erase (std::remove_if (stepStarts.begin(), stepStarts.end(),
+                                      [&loop] (const StepStart& s) { return s.offset >= loop.windowStart; }),
+                      stepStarts.end());
+}
+
+void KovaQuilt2_MainEngine::addLoopStart (const LoopLookAhead& loop, int numSamples) noexcept
+{
+    // The host wraps its loop in this block: land on the step nearest the phase the clock
+    // reaches after the wrap, and fire it only when the loop start lies close to a step
+    // boundary. The phases ran on past the loop end, so the loop's length comes off: for a
+    // loop that is not a whole number of cycles the step after the loop end is not the step
+    // the loop starts on.
+    const auto loopCycles = (loop.loopEnd - loop.loopStart) * clock.getSamplesPerBeat() * clock.getRate();
+    const auto wrapped = clock.getPhase() - loopCycles + wrapLookAhead;
+    const auto y = (wrapped - std::floor (wrapped)) * StepBoundaries::stepScale;
+    auto d = std::fmod (y, 1.0);
+
+    if (d > 0.9)
+        d = 1.0 - d;
+
+    currentStep = (int) std::floor (y + 0.5);
+
+    if (currentStep > StepBoundaries::lastStep)
+        currentStep = 0;
+
+    stepStarts.push_back ({ currentStep, juce::jmin (loop.wrapIndex, numSamples - 1), d < 0.35, true });
+}
+
+int KovaQuilt2_MainEngine::applyTriggerKey (const juce::Array<MidiMapEvent>& mapEvents, int mode) noexcept
 {
     if (mode < 0)
-        return;
+        return -1;
 
     const MidiMapEvent* last = nullptr;
 
@@ -446,53 +534,56 @@ void KovaQuilt2_MainEngine::applyTrigger (const juce::Array<MidiMapEvent>& mapEv
         if (event.type == MidiMapEvent::triggerKey)
             last = &event;
 
-    if (last != nullptr)
-    {
-        if (last->isOn == 1)
-            triggerRunning = mode == toggleTrigger ? ! triggerRunning : true;
-        else if (mode == gateTrigger)
-            triggerRunning = false;
-    }
+    if (last == nullptr)
+        return -1;
 
-    if (mode == restartTrigger)
-    {
-        const auto keyDown = last != nullptr && last->isOn == 1 && last->sampleOffset >= 0;
-        step.fired = keyDown;
-        step.offset = keyDown ? last->sampleOffset : -1;
+    if (last->isOn == 1)
+        triggerRunning = mode == toggleTrigger ? ! triggerRunning : true;
+    else if (mode == gateTrigger)
+        triggerRunning = false;
 
-        if (keyDown && step.index == noStep)
-            step.index = juce::jmax (0, currentStep);
-    }
-    else if (! triggerRunning)
-    {
-        step.fired = false;
-    }
+    return last->isOn == 1 && last->sampleOffset >= 0 ? last->sampleOffset : -1;
 }
 
-void KovaQuilt2_MainEngine::catchUp (const FiredStep& step, double stepTicks, int snapshot, const SeqCtrlSnapshot& control, int numSamples) noexcept
+void KovaQuilt2_MainEngine::catchUp (const StepPass& pass, double stepTicks, int snapshot, const SeqCtrlSnapshot& control, int numSamples) noexcept
 {
     // Start-position sync: walk the sequence silently as often as the song is steps into the
     // cycle, so that the step that sounds next is the one a start from the top would reach.
-    const auto steps = juce::jmax (0, step.index);
+    const auto steps = juce::jmax (0, pass.index);
     const auto resetCount = (int) control[SeqCtrlGroup::reset].value.load();
 
     for (int i = 0; i < steps; ++i)
-        stepPlayedEngine (step, stepTicks, resetCount, snapshot, control, numSamples);
+        stepPlayedEngine (pass, stepTicks, resetCount, snapshot, control, numSamples);
 
     noteEvents.clear();
     stepCounter = steps;
 }
 
-KovaQuilt2_MainEngine::StepOutcome KovaQuilt2_MainEngine::stepPlayedEngine (const FiredStep& step, double stepTicks, int resetCount,
+KovaQuilt2_MainEngine::StepOutcome KovaQuilt2_MainEngine::stepPlayedEngine (const StepPass& pass, double stepTicks, int resetCount,
                                                                            int snapshot, const SeqCtrlSnapshot& control,
                                                                            int numSamples) noexcept
 {
     noteEvents.clear();
-    StepOutcome outcome { step.fired, false };
-    auto offset = step.offset;
-    hexaEngine().step (noteEvents, outcome.fired, outcome.noAdvance, step.index, clock.getSamplesPerTick(), cycleCount,
-                       currentStepDisplay, stepTicks, offset, stepCounter, resetCount, snapshot, control, numSamples);
-    return outcome;
+
+    SeqStepContext context { control };
+    context.trigger = pass.fired;
+    context.stepIndex = pass.index;
+    context.samplesPerTick = clock.getSamplesPerTick();
+    context.cycleCount = cycleCount;
+    context.stepTicks = stepTicks;
+    context.sampleOffset = pass.offset;
+    context.stepCounter = stepCounter;
+    context.resetCount = resetCount;
+    context.snapshot = snapshot;
+    context.numSamples = numSamples;
+
+    SeqStepResult result { noteEvents, context };
+    hexaEngine().step (context, result);
+
+    if (result.stepDisplay != SeqStepResult::keepDisplay)
+        currentStepDisplay.exchange (result.stepDisplay);
+
+    return { result.trigger, result.noAdvance };
 }
 
 void KovaQuilt2_MainEngine::renderStopped (juce::MidiBuffer& midiOut, int numSamples) noexcept

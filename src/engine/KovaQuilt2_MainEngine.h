@@ -28,7 +28,8 @@ class KovaQuilt2_HexaEngine;
 
 /** The sequencer core the processor drives once per block: it turns the host transport into
     steps, chooses the snapshot (snapshot keys and chainer), applies the trigger modes, steps the
-    Hexa engine, runs the effect rack, writes the notes and feeds the recorder.
+    Hexa engine, runs the effect rack, writes the notes and feeds the recorder. Every step that
+    starts in a block plays, each at its own first sample, however long the host's blocks are.
     Constructed on the message thread; prepare runs where the host prepares playback (it
     allocates); reset and renderBlock run on the audio thread.
     No lock is taken: records are read through their atomics. */
@@ -102,14 +103,23 @@ public:
 
 private:
     void renderStopped (juce::MidiBuffer& midiOut, int numSamples) noexcept;
-    int chooseBlockSnapshot (const juce::Array<MidiMapEvent>& mapEvents) noexcept;
     bool decideStart (double position) noexcept;
+
+    /** Applies the block's snapshot keys (each stored into "snapshot_snap") and returns the
+        snapshot they leave selected. */
+    int applySnapshotKeys (const juce::Array<MidiMapEvent>& mapEvents) noexcept;
+
+    /** The snapshot the next step plays: the chainer's for the steps counted so far when it is
+        on, else keySnapshot. */
+    int stepSnapshot (int keySnapshot) const noexcept;
+    int chainerPosition() const noexcept;
 
     /** What the host loop means for this block. */
     struct LoopLookAhead
     {
         bool nearEnd = false;   // the block ends within 0.05 quarters of the loop end (or past it)
         int wrapIndex = -1;     // the sample at which the host wraps, -1 = none in this block
+        int windowStart = 0;    // the first sample within 0.05 quarters of the loop end (numSamples: none)
         double loopStart = 0.0;
         double loopEnd = 0.0;
     };
@@ -120,17 +130,53 @@ private:
     double swingAmount (const SeqCtrlSnapshot& snapshot, juce::dsp::AudioBlock<float> modBlock) const noexcept;
     void applySwing (double shuffle, int numSamples) noexcept;
 
-    struct FiredStep
+    /** A step the clock starts in this block, at its own first sample. */
+    struct StepStart
+    {
+        int index = noStep;
+        int offset = -1;
+        bool clockFires = true;  // false only for a loop start that lies too far off a step boundary
+        bool startsLoop = false; // the host's loop wraps here: the cycle count starts again
+    };
+
+    /** Fills stepStarts with the steps that start in the block, in order, moves the current step
+        along and returns the block's step: the current step after the block, or the step its
+        last sample is in (-1 when that sample has no position). */
+    int detectSteps (const LoopLookAhead& loop, int numSamples) noexcept;
+    void withholdNearLoopEnd (const LoopLookAhead& loop) noexcept;
+    void addLoopStart (const LoopLookAhead& loop, int numSamples) noexcept;
+
+    /** Applies the block's last trigger key to the running state; returns the sample of that key
+        when it went down (restart mode plays one step there), else -1. */
+    int applyTriggerKey (const juce::Array<MidiMapEvent>& mapEvents, int mode) noexcept;
+
+    /** One call of the played engine: a step of the clock or of the restart trigger, or the rest
+        of a block in which no step starts. */
+    struct StepPass
     {
         bool fired = false;
         int index = noStep;
         int offset = -1;
     };
 
-    int chainerPosition() const noexcept;
-    FiredStep detectStep (const LoopLookAhead& loop, int numSamples) noexcept;
-    void applyTrigger (const juce::Array<MidiMapEvent>& mapEvents, FiredStep& step, int mode) noexcept;
-    void catchUp (const FiredStep& step, double stepTicks, int snapshot, const SeqCtrlSnapshot& control, int numSamples) noexcept;
+    /** What every step of a block shares. */
+    struct BlockSetup
+    {
+        int keySnapshot;
+        int firstSnapshot;  // the snapshot chosen at the block's start, which its first step plays
+        double stepTicks;
+        int channel;
+        bool triggerOn;
+        int triggerMode;
+        juce::dsp::AudioBlock<float> modBlock;
+        MidiMapEventView mapEvents;
+        int numSamples;
+    };
+
+    /** Everything one step does: its snapshot (and a chainer restart), the catch-up before the
+        block's first step, the played engine's step, the step counts, the rack and the note output. */
+    void playStep (const StepPass& pass, const BlockSetup& block, bool firstOfBlock, juce::MidiBuffer& midiOut) noexcept;
+    void catchUp (const StepPass& pass, double stepTicks, int snapshot, const SeqCtrlSnapshot& control, int numSamples) noexcept;
 
     /** What one step of the played engine reports back. */
     struct StepOutcome
@@ -140,7 +186,7 @@ private:
     };
 
     /** Clears the note list and lets the played engine write one step into it. */
-    StepOutcome stepPlayedEngine (const FiredStep& step, double stepTicks, int resetCount, int snapshot,
+    StepOutcome stepPlayedEngine (const StepPass& pass, double stepTicks, int resetCount, int snapshot,
                                   const SeqCtrlSnapshot& control, int numSamples) noexcept;
 
     const Sources sources;
@@ -175,7 +221,8 @@ private:
     ModSourceBuffer modSources;
     int preparedBlockSize = 0;
 
-    // Notes
+    // Steps and notes
+    std::vector<StepStart> stepStarts; // room for a step on every sample of the largest block, and a loop start
     std::vector<NoteEvent> noteEvents;
     std::vector<NoteOffEvent> noteOffs;
     std::vector<EchoNoteOff> echoNoteOffs;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <vector>
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -8,8 +7,7 @@
 
 #include "common/KovaProcBase.h"
 #include "common/NoteEvent.h"
-
-struct SeqCtrlSnapshot;
+#include "engine/SeqStepContext.h"
 
 /** Base of every sequencer engine. The main engine holds the engines in one owning array
     and drives them through prepare, reset, setModulationBlock and step, all on the audio
@@ -21,27 +19,10 @@ public:
     KovaSeqEngBase();
     ~KovaSeqEngBase() override = default;
 
-    /** One step of the played engine; see the main engine for what it passes.
-        out: the step's list, cleared before the call; append this step's events.
-        trigger: true when the clock fired a step (an engine sounding a sub-step sets it).
-        noAdvance: set when the sounded event does not advance the step counter.
-        sampleOffset: first sample of the fired step, -1 when none; stamp it into the events.
-        stepDisplay: where the engine publishes the step (or cell) the editor highlights; an
-        atomic, because a juce::Value would post a message from the audio thread. */
-    virtual void step (std::vector<NoteEvent>& out,
-                       bool& trigger,
-                       bool& noAdvance,
-                       int stepIndex,
-                       double samplesPerTick,
-                       int cycleCount,
-                       std::atomic<int>& stepDisplay,
-                       double stepTicks,
-                       int& sampleOffset,
-                       int stepCounter,
-                       int resetCount,
-                       int snapshot,
-                       const SeqCtrlSnapshot& ctrl,
-                       int numSamples) = 0;
+    /** One step of the played engine: reads the context, appends the step's events to
+        result.out and reports back through result. Audio thread; must neither allocate (beyond
+        the list's reserved capacity) nor lock. */
+    virtual void step (const SeqStepContext& context, SeqStepResult& result) = 0;
 
     /** Keeps a view of the main engine's ModSourceBuffer (12 channels, 0..1, channel s-1 for source s). */
     virtual void setModulationBlock (juce::dsp::AudioBlock<float> block) = 0;

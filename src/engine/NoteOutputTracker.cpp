@@ -41,11 +41,15 @@ void NoteOutputTracker::emitNotes (juce::MidiBuffer& midiOut,
 
         if (e.note < 0 || e.lengthSamples < 0)
         {
-            handleRest (stretchTies, samplesPerTick);
+            handleRest (stretchTies, samplesPerTick, numSamples);
             continue;
         }
 
         auto note = e.note;
+
+        if (stretchTies)
+            holdSlurIntoNote (offset, e.lengthSamples);
+
         resolveOverlaps (note, e.lengthSamples, offset, e.tie);
 
         const auto velocity = MidiNoteBytes::velocityByte (e.velocity);
@@ -68,18 +72,35 @@ void NoteOutputTracker::emitNotes (juce::MidiBuffer& midiOut,
     }
 }
 
-void NoteOutputTracker::handleRest (bool stretchTies, double samplesPerTick) noexcept
+void NoteOutputTracker::handleRest (bool stretchTies, double samplesPerTick, int numSamples) noexcept
 {
     if (! stretchTies || numPending == 0)
         return;
 
     auto& last = pending[(size_t) numPending - 1];
 
+    // A rest stretches by a sixteenth, or by the whole block when the host's blocks are longer than
+    // a sixteenth, so that the slur outlasts every block until the next sounding note.
     // Blocks of a few samples each add a sixteenth, so a long silence would soon overflow the
     // count; the stretch stops at a bound that still lasts hours at any sample rate.
+    const auto stretch = juce::jmax ((juce::int64) (samplesPerTick * ticksPerSixteenth), (juce::int64) numSamples);
+
     if (last.tie && ! last.sent)
-        last.remaining = (int) juce::jmin ((juce::int64) maxStretchedRemaining,
-                                           (juce::int64) last.remaining + (juce::int64) (samplesPerTick * ticksPerSixteenth));
+        last.remaining = (int) juce::jmin ((juce::int64) maxStretchedRemaining, (juce::int64) last.remaining + stretch);
+}
+
+void NoteOutputTracker::holdSlurIntoNote (int offset, int length) noexcept
+{
+    if (numPending == 0)
+        return;
+
+    // A slur held while the sequence runs reaches the next sounding note, as the rests between
+    // them carry it: whether the host's blocks left a block without a step between the two notes
+    // must not decide whether the slur overlaps the next note.
+    auto& last = pending[(size_t) numPending - 1];
+
+    if (last.tie && ! last.sent)
+        last.remaining = juce::jmax (last.remaining, offset + length);
 }
 
 void NoteOutputTracker::resolveOverlaps (int& note, int length, int offset, bool tie) noexcept

@@ -13,8 +13,8 @@
     until its note-off falls due, across blocks.
 
     The output is monophonic with a small gap before each new note; slurred (tied) notes run
-    into the next note of the same key and are stretched over a following rest; every note
-    lasts at least minNoteSamples. Each sounding note remembers the channel it started on,
+    into the next note of the same key, are stretched over a following rest and, while the
+    sequence runs, reach the next sounding note; every note lasts at least minNoteSamples. Each sounding note remembers the channel it started on,
     and its note-off goes there.
 
     Audio thread only. Storage is fixed-capacity: nothing here allocates.
@@ -92,7 +92,8 @@ private:
         bool sent = false;
     };
 
-    void handleRest (bool stretchTies, double samplesPerTick) noexcept;
+    void handleRest (bool stretchTies, double samplesPerTick, int numSamples) noexcept;
+    void holdSlurIntoNote (int offset, int length) noexcept;
     void resolveOverlaps (int& note, int length, int offset, bool tie) noexcept;
     void writeNoteOffsDueAt (juce::MidiBuffer& midiOut, int offset, int numSamples) noexcept;
     void addPending (const PendingNoteOff& entry) noexcept;

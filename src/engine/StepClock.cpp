@@ -1,11 +1,79 @@
 #include "engine/StepClock.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
 constexpr double quartersPerBar = 4.0; // a bar is always four quarters, whatever the host's metre
 constexpr double minSampleRate = 1000.0;
+
+constexpr int mantissaBits = 53;
+constexpr std::int64_t mantissaEnd = std::int64_t { 1 } << mantissaBits; // one past the largest 53-bit mantissa
+constexpr double smallestExactPhase = 1.0e-290; // far above the denormals, so that a unit in the last place is a normal number
+constexpr double largestExactPhase = 1.0e12;    // far below 2^52, so that a unit in the last place is below one cycle
+
+/** One increment the slow way, and its sample. */
+void advanceOnce (double& phase, double rate, double* out) noexcept
+{
+    phase += rate;
+    *out = phase >= 0.0 ? phase - std::floor (phase) : PhaseBlock::noPosition;
+}
+
+/** How many of the next increments of phase by rate follow the closed form phase + j x step, and
+    that step; 0 when the next increment must be made the slow way (the phase is about to enter
+    the next power of two or the next whole cycle, or is zero, negative, tiny or not finite).
+
+    Why the closed form holds: within one power of two [2^e, 2^(e+1)) every double is a whole
+    multiple of u = 2^(e-52), so phase + rate rounds to phase + m x u, m the nearest whole number to
+    rate / u, whatever the phase is, as long as the sum stays in that power of two. When rate / u
+    lies exactly halfway, the sum rounds to the even multiple: once the phase's last bit is even,
+    every sum adds the same even m. */
+int closedFormRun (double phase, double rate, int maxSamples, double& step) noexcept
+{
+    if (! (phase >= smallestExactPhase && phase < largestExactPhase) || ! (rate >= 0.0) || ! std::isfinite (rate))
+        return 0;
+
+    int exponent = 0;
+    std::frexp (phase, &exponent); // phase = f x 2^exponent, 0.5 <= f < 1
+    const auto ulp = std::ldexp (1.0, exponent - mantissaBits);
+    const auto mantissa = (std::int64_t) (phase / ulp);
+    const auto q = rate / ulp; // exact: a power-of-two scaling
+
+    if (q >= (double) (mantissaEnd / 2))
+        return 0; // the rate is as large as the phase itself
+
+    const auto whole = std::floor (q);
+    const auto fraction = q - whole;
+    auto increment = (std::int64_t) whole;
+
+    if (fraction == 0.5)
+    {
+        if ((mantissa & 1) != 0)
+            return 0; // one sum the slow way makes the last bit even
+
+        increment += increment & 1;
+    }
+    else if (fraction > 0.5)
+    {
+        ++increment;
+    }
+
+    // Stay below the next power of two, and below the next whole cycle, where the fractional part
+    // starts again.
+    auto limit = mantissaEnd - 1;
+    const auto nextCycle = std::floor (phase) + 1.0;
+
+    if (nextCycle < std::ldexp (1.0, exponent))
+        limit = juce::jmin (limit, (std::int64_t) (nextCycle / ulp) - 1);
+
+    step = (double) increment * ulp;
+
+    if (increment == 0)
+        return maxSamples;
+
+    return (int) juce::jmin ((std::int64_t) maxSamples, (limit - mantissa) / increment);
+}
 } // namespace
 
 StepClock::StepClock() noexcept
@@ -123,12 +191,45 @@ void StepClock::renderPhases (PhaseBlock& phases, double position, int snapshot,
     syncToPpq (position);
 
     jassert (numSamples <= phases.getCapacity());
-    const auto n = juce::jlimit (0, phases.getCapacity(), numSamples);
-    auto* out = phases.getWritePointer();
+    advancePhases (phase, rate, phases.getWritePointer(), juce::jlimit (0, phases.getCapacity(), numSamples));
+}
 
-    for (int i = 0; i < n; ++i)
+void StepClock::advancePhases (double& phase, double rate, double* out, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples;)
     {
-        phase += rate;
-        out[i] = phase >= 0.0 ? std::fmod (phase, 1.0) : PhaseBlock::noPosition;
+        double step = 0.0;
+        const auto run = closedFormRun (phase, rate, numSamples - i, step);
+
+        if (run <= 0)
+        {
+            advanceOnce (phase, rate, out + i);
+            ++i;
+            continue;
+        }
+
+        // Every value is a whole multiple of the unit in the last place below the next power of
+        // two and the next cycle, so every sum here is exact: the same bits however it is summed.
+        // Four running sums, each four steps apart, keep the additions independent of each other.
+        const auto start = phase - std::floor (phase);
+        const auto stride = 4.0 * step;
+        double sums[4] { start + step, start + 2.0 * step, start + 3.0 * step, start + stride };
+        auto* dest = out + i;
+        int j = 0;
+
+        for (; j + 4 <= run; j += 4)
+        {
+            for (int k = 0; k < 4; ++k)
+            {
+                dest[j + k] = sums[k];
+                sums[k] += stride;
+            }
+        }
+
+        for (; j < run; ++j)
+            dest[j] = start + (double) (j + 1) * step;
+
+        phase += (double) run * step;
+        i += run;
     }
 }

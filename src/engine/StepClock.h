@@ -84,6 +84,13 @@ public:
     /** The rate factor of a clock type: 1.5 triplet, 0.666667 dotted, 1 otherwise. */
     static double rateMultiplier (int clockType) noexcept;
 
+    /** Writes numSamples phases as the running sum "phase += rate" gives them, bit for bit: each
+        value is the fractional part of the phase after one more increment, or -1 (no position)
+        while the phase is negative; phase ends as the last sum. The sum is written in closed form
+        (start + j x increment) over the stretches where its rounding cannot change, so the loop
+        carries no dependency from sample to sample. */
+    static void advancePhases (double& phase, double rate, double* out, int numSamples) noexcept;
+
 private:
     static int clampDivision (int division) noexcept { return juce::jlimit (0, numDivisions - 1, division); }
 

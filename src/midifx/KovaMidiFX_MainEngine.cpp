@@ -344,27 +344,21 @@ void KovaMidiFX_MainEngine::takePendingOrder() noexcept
         activeOrder = Order::unpack (bits);
 }
 
-void KovaMidiFX_MainEngine::renderBlock (juce::MidiBuffer& midiOut,
-                                         std::vector<NoteEvent>& noteEvents,
-                                         juce::dsp::AudioBlock<float> modBlock,
-                                         MidiMapEventView mapEvents,
-                                         int channel,
-                                         double samplesPerBeat,
-                                         int numSamples) noexcept
+void KovaMidiFX_MainEngine::renderBlock (const MidiFxContext& context, juce::MidiBuffer& midiOut, std::vector<NoteEvent>& noteEvents) noexcept
 {
-    jassert (numSamples <= (int) modBlock.getNumSamples() || modBlock.getNumChannels() == 0);
+    jassert (context.numSamples <= (int) context.modBlock.getNumSamples() || context.modBlock.getNumChannels() == 0);
 
     takePendingOrder();
 
     addedNotes.clear();
     echoNotes.clear();
+    MidiFxResult result { midiOut, noteEvents, addedNotes, echoNotes };
 
     for (int i = 0; i < activeOrder.length; ++i)
-        effectsByType[(size_t) activeOrder.types[(size_t) i]]->processNotes (midiOut, noteEvents, addedNotes, echoNotes, modBlock,
-                                                                           mapEvents, samplesPerBeat, channel, numSamples);
+        effectsByType[(size_t) activeOrder.types[(size_t) i]]->processNotes (context, result);
 
-    addedSounding.start (midiOut, addedNotes, &noteEvents, channel, numSamples);
-    echoSounding.start (midiOut, echoNotes, nullptr, channel, numSamples);
+    addedSounding.start (midiOut, addedNotes, &noteEvents, context.channel, context.numSamples);
+    echoSounding.start (midiOut, echoNotes, nullptr, context.channel, context.numSamples);
 }
 
 void KovaMidiFX_MainEngine::processNoteOffs (juce::MidiBuffer& midiOut,

@@ -161,16 +161,10 @@ public:
         notes: those still sounding and those ended in this block. [audio thread] */
     juce::uint16 getSoundingChannels() const noexcept { return (juce::uint16) (addedSounding.channels() | echoSounding.channels()); }
 
-    /** Runs the effects of the active order on the block's notes and writes the note-ons of the
-        notes they added. modBlock: this block's modulation sources; channel: the output MIDI
-        channel 1..16 (values outside are limited). [audio thread] */
-    void renderBlock (juce::MidiBuffer& midiOut,
-                      std::vector<NoteEvent>& noteEvents,
-                      juce::dsp::AudioBlock<float> modBlock,
-                      MidiMapEventView mapEvents,
-                      int channel,
-                      double samplesPerBeat,
-                      int numSamples) noexcept;
+    /** Runs the effects of the active order on the notes of one pass (one step of the block) and
+        writes the note-ons of the notes they added. context.channel: the output MIDI channel
+        1..16 (values outside are limited). [audio thread] */
+    void renderBlock (const MidiFxContext& context, juce::MidiBuffer& midiOut, std::vector<NoteEvent>& noteEvents) noexcept;
 
     /** After the note output collected this block's note-offs: lets the note echo add its echo
         note-offs, then ends the added and echo notes whose sources ended. channel: the output MIDI

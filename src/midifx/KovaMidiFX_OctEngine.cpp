@@ -1,14 +1,6 @@
 #include "midifx/KovaMidiFX_OctEngine.h"
 
-void KovaMidiFX_OctEngine::processNotes (juce::MidiBuffer&,
-                                         std::vector<NoteEvent>& noteEvents,
-                                         std::vector<FxNote>& addedNotes,
-                                         std::vector<FxNote>& echoNotes,
-                                         juce::dsp::AudioBlock<float> modBlock,
-                                         MidiMapEventView,
-                                         double,
-                                         int,
-                                         int numSamples) noexcept
+void KovaMidiFX_OctEngine::processNotes (const MidiFxContext& context, MidiFxResult& result) noexcept
 {
     if (! model.on.load())
         return;
@@ -19,10 +11,10 @@ void KovaMidiFX_OctEngine::processNotes (juce::MidiBuffer&,
     if (model.modActive.load())
     {
         // 4.5 spreads +-1 over a little more than +-2 octaves.
-        const auto modulation = modulationAmount (modBlock,
+        const auto modulation = modulationAmount (context.modBlock,
                                                   model.modSource1.load(), model.modDepth1.load(),
                                                   model.modSource2.load(), model.modDepth2.load(),
-                                                  modulationIndex (noteEvents, numSamples));
+                                                  modulationIndex (result.noteEvents, context.numSamples));
         semitones = 12 * modulatedSteps (amount, modulation, 4.5f, maxOctaves);
     }
     else
@@ -33,7 +25,7 @@ void KovaMidiFX_OctEngine::processNotes (juce::MidiBuffer&,
     if (semitones == 0)
         return;
 
-    forEachPlayedNote (noteEvents, addedNotes, echoNotes, [semitones] (int& note, int)
+    forEachPlayedNote (result, [semitones] (int& note, int)
     {
         note = shiftNote (note, semitones);
     });

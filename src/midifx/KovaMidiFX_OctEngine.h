@@ -11,15 +11,7 @@ class KovaMidiFX_OctEngine : public KovaMidiFxProcBase
 public:
     explicit KovaMidiFX_OctEngine (MidiFxOctData& data) noexcept : model (data) {}
 
-    void processNotes (juce::MidiBuffer& midiOut,
-                       std::vector<NoteEvent>& noteEvents,
-                       std::vector<FxNote>& addedNotes,
-                       std::vector<FxNote>& echoNotes,
-                       juce::dsp::AudioBlock<float> modBlock,
-                       MidiMapEventView mapEvents,
-                       double samplesPerBeat,
-                       int channel,
-                       int numSamples) noexcept override;
+    void processNotes (const MidiFxContext& context, MidiFxResult& result) noexcept override;
 
     static constexpr int maxOctaves = 2;
 

@@ -43,25 +43,17 @@ int KovaMidiFX_ScalerEngine::rootKey (juce::dsp::AudioBlock<float> modBlock,
     return std::isnan (r) ? 0 : (int) juce::jlimit (0.0f, (float) highestRoot, r);
 }
 
-void KovaMidiFX_ScalerEngine::processNotes (juce::MidiBuffer&,
-                                            std::vector<NoteEvent>& noteEvents,
-                                            std::vector<FxNote>& addedNotes,
-                                            std::vector<FxNote>& echoNotes,
-                                            juce::dsp::AudioBlock<float> modBlock,
-                                            MidiMapEventView,
-                                            double,
-                                            int,
-                                            int numSamples) noexcept
+void KovaMidiFX_ScalerEngine::processNotes (const MidiFxContext& context, MidiFxResult& result) noexcept
 {
     if (! model.on.load())
         return;
 
     model.tryTakeMap (activeMap);
 
-    const auto root = rootKey (modBlock, noteEvents, numSamples);
+    const auto root = rootKey (context.modBlock, result.noteEvents, context.numSamples);
     const auto rootShift = model.rootShift.load();
 
-    forEachPlayedNote (noteEvents, addedNotes, echoNotes, [&] (int& note, int)
+    forEachPlayedNote (result, [&] (int& note, int)
     {
         note = mapNote (note, root, rootShift, activeMap);
     });

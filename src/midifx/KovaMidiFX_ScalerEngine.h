@@ -5,23 +5,15 @@
 
 /** The scale effect: maps every note's pitch class through the 12-entry scale map, anchored at a
     root key (0..11, modulatable), and removes the notes of muted pitch classes.
-    Audio thread. The map is taken from the model with a try-lock whenever it changed; a busy lock
-    leaves the previous map in use and the take is retried on the next block.
+    Audio thread. A new map is taken from the model at the start of the next block that runs the
+    effect, through the model's table hand-over: never waiting, whoever holds the model's lock.
 */
 class KovaMidiFX_ScalerEngine : public KovaMidiFxProcBase
 {
 public:
     explicit KovaMidiFX_ScalerEngine (MidiFxScaleData& data) noexcept : model (data) {}
 
-    void processNotes (juce::MidiBuffer& midiOut,
-                       std::vector<NoteEvent>& noteEvents,
-                       std::vector<FxNote>& addedNotes,
-                       std::vector<FxNote>& echoNotes,
-                       juce::dsp::AudioBlock<float> modBlock,
-                       MidiMapEventView mapEvents,
-                       double samplesPerBeat,
-                       int channel,
-                       int numSamples) noexcept override;
+    void processNotes (const MidiFxContext& context, MidiFxResult& result) noexcept override;
 
     /** The note that n (>= 0) becomes under map with root R (0..11); -1 when its pitch class is muted.
         Root shift off: the map is read in the root's frame (notes below the root count as the root);

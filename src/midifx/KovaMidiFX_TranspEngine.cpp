@@ -12,15 +12,7 @@ float KovaMidiFX_TranspEngine::keyedAmount (float amount, MidiMapEventView mapEv
     return amount;
 }
 
-void KovaMidiFX_TranspEngine::processNotes (juce::MidiBuffer&,
-                                            std::vector<NoteEvent>& noteEvents,
-                                            std::vector<FxNote>& addedNotes,
-                                            std::vector<FxNote>& echoNotes,
-                                            juce::dsp::AudioBlock<float> modBlock,
-                                            MidiMapEventView mapEvents,
-                                            double,
-                                            int,
-                                            int numSamples) noexcept
+void KovaMidiFX_TranspEngine::processNotes (const MidiFxContext& context, MidiFxResult& result) noexcept
 {
     if (! model.on.load())
         return;
@@ -30,16 +22,16 @@ void KovaMidiFX_TranspEngine::processNotes (juce::MidiBuffer&,
     const auto baseNote = model.baseNote.load();
     const auto modActive = model.modActive.load();
 
-    // One modulation read per block; 24.5 spreads +-1 over a little more than +-12 semitones.
-    const auto modulation = modActive ? modulationAmount (modBlock,
+    // One modulation read per pass; 24.5 spreads +-1 over a little more than +-12 semitones.
+    const auto modulation = modActive ? modulationAmount (context.modBlock,
                                                           model.modSource1.load(), model.modDepth1.load(),
                                                           model.modSource2.load(), model.modDepth2.load(),
-                                                          modulationIndex (noteEvents, numSamples))
+                                                          modulationIndex (result.noteEvents, context.numSamples))
                                       : 0.0f;
 
-    forEachPlayedNote (noteEvents, addedNotes, echoNotes, [&] (int& note, int sampleOffset)
+    forEachPlayedNote (result, [&] (int& note, int sampleOffset)
     {
-        const auto a = keysOn ? keyedAmount (amount, mapEvents, baseNote, sampleOffset) : amount;
+        const auto a = keysOn ? keyedAmount (amount, context.mapEvents, baseNote, sampleOffset) : amount;
         const auto shift = modActive ? modulatedSteps (a, modulation, 24.5f, maxShift) : wholeSteps (a, maxShift);
         note = shiftNote (note, shift);
     });

@@ -15,15 +15,7 @@ public:
     /** A transpose key (type 0, note in baseNote..baseNote + 24) sets the amount to
         note - baseNote - 12 for the notes that start at or after its sample offset; notes before
         it keep the amount (or an earlier key of the block). */
-    void processNotes (juce::MidiBuffer& midiOut,
-                       std::vector<NoteEvent>& noteEvents,
-                       std::vector<FxNote>& addedNotes,
-                       std::vector<FxNote>& echoNotes,
-                       juce::dsp::AudioBlock<float> modBlock,
-                       MidiMapEventView mapEvents,
-                       double samplesPerBeat,
-                       int channel,
-                       int numSamples) noexcept override;
+    void processNotes (const MidiFxContext& context, MidiFxResult& result) noexcept override;
 
     static constexpr int maxShift = 12;
 

@@ -2,15 +2,7 @@
 
 #include <cmath>
 
-void KovaMidiFxProcBase::processNotes (juce::MidiBuffer&,
-                                       std::vector<NoteEvent>&,
-                                       std::vector<FxNote>&,
-                                       std::vector<FxNote>&,
-                                       juce::dsp::AudioBlock<float>,
-                                       MidiMapEventView,
-                                       double,
-                                       int,
-                                       int) noexcept
+void KovaMidiFxProcBase::processNotes (const MidiFxContext&, MidiFxResult&) noexcept
 {
 }
 

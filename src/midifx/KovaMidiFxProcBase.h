@@ -8,23 +8,7 @@
 #include "common/EventRecords.h"
 #include "common/KovaProcBase.h"
 #include "common/NoteEvent.h"
-
-/** A read-only view of the block's key-map events, so the rack takes the processor's
-    juce::Array as well as a std::vector without copying. Audio thread, one block long. */
-struct MidiMapEventView
-{
-    MidiMapEventView() = default;
-    MidiMapEventView (const juce::Array<MidiMapEvent>& events) noexcept : first (events.begin()), count ((size_t) events.size()) {}
-    MidiMapEventView (const std::vector<MidiMapEvent>& events) noexcept : first (events.data()), count (events.size()) {}
-
-    const MidiMapEvent* begin() const noexcept { return first; }
-    const MidiMapEvent* end() const noexcept { return first + count; }
-    size_t size() const noexcept { return count; }
-
-private:
-    const MidiMapEvent* first = nullptr;
-    size_t count = 0;
-};
+#include "midifx/MidiFxContext.h"
 
 /** Base of the rack's effects: a KovaProcBase (empty ProcessorBase defaults and the shared depth
     curves) with the note slots the rack calls on every block, and the modulation read shared by the
@@ -36,17 +20,9 @@ public:
     /** Most FxNotes an effect may add to the added or echo list in one block (see addFxNote). */
     static constexpr int maxFxNotesPerBlock = 128;
 
-    /** Edits the block's notes in place (and may add FxNotes or write MIDI straight into midiOut).
-        Effects see the notes as the effects before them in the rack left them. */
-    virtual void processNotes (juce::MidiBuffer& midiOut,
-                               std::vector<NoteEvent>& noteEvents,
-                               std::vector<FxNote>& addedNotes,
-                               std::vector<FxNote>& echoNotes,
-                               juce::dsp::AudioBlock<float> modBlock,
-                               MidiMapEventView mapEvents,
-                               double samplesPerBeat,
-                               int channel,
-                               int numSamples) noexcept;
+    /** Edits the pass's notes in place (and may add FxNotes or write MIDI straight into
+        result.midiOut). Effects see the notes as the effects before them in the rack left them. */
+    virtual void processNotes (const MidiFxContext& context, MidiFxResult& result) noexcept;
 
     /** Called once per block after the note output collected its due note-offs. */
     virtual void processNoteOffs (juce::MidiBuffer& midiOut,
@@ -75,16 +51,13 @@ protected:
         sound (note >= 0, sampleOffset >= 0), then the added notes and the echo notes (note >= 0,
         sourceId >= 0), in list order. */
     template <typename Fn>
-    static void forEachPlayedNote (std::vector<NoteEvent>& noteEvents,
-                                   std::vector<FxNote>& addedNotes,
-                                   std::vector<FxNote>& echoNotes,
-                                   Fn&& fn)
+    static void forEachPlayedNote (MidiFxResult& result, Fn&& fn)
     {
-        for (auto& e : noteEvents)
+        for (auto& e : result.noteEvents)
             if (e.note >= 0 && e.sampleOffset >= 0)
                 fn (e.note, e.sampleOffset);
 
-        for (auto* list : { &addedNotes, &echoNotes })
+        for (auto* list : { &result.addedNotes, &result.echoNotes })
             for (auto& n : *list)
                 if (n.note >= 0 && n.sourceId >= 0)
                     fn (n.note, n.sampleOffset);

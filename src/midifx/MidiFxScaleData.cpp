@@ -22,6 +22,8 @@ MidiFxScaleData::ScaleMap MidiFxScaleData::parseScaleText (const juce::String& t
 MidiFxScaleData::MidiFxScaleData (juce::ValueTree tree)
     : scaleTree (std::move (tree))
 {
+    // The identity map waits from the start, so the engine's first block takes it.
+    mapHandOver.publish (map);
     scaleTree.addListener (this);
 }
 
@@ -60,7 +62,7 @@ void MidiFxScaleData::writeToTree()
 
 void MidiFxScaleData::setScaleText (const juce::String& text)
 {
-    // Parsed before the lock is taken, so the audio thread's try-lock fails as rarely as possible.
+    // Parsed before the lock is taken, so that other writers wait as little as possible.
     const auto parsed = parseScaleText (text);
 
     // Declared before the lock, so the replaced text is released after the lock is; the assignment
@@ -78,21 +80,15 @@ void MidiFxScaleData::setScaleText (const juce::String& text)
         return;
 
     map = parsed;
-    mapChanged.exchange (true);
+    mapHandOver.publish (map);
 }
 
 bool MidiFxScaleData::tryTakeMap (ScaleMap& dest) noexcept
 {
-    if (! mapChanged.load())
+    if (! mapHandOver.pull())
         return false;
 
-    const juce::ScopedTryLock sl (lock);
-
-    if (! sl.isLocked())
-        return false;
-
-    dest = map;
-    mapChanged.exchange (false);
+    dest = mapHandOver.current();
     return true;
 }
 

@@ -2,13 +2,14 @@
 
 #include <array>
 
+#include "common/TableHandOver.h"
 #include "midifx/MidiFxDataModelBase.h"
 
 /** Settings of the scale effect: root key with two modulation slots, root-shift switch and the 12-entry
     scale map, which arrives as text from the panel, the state tree and presets.
     Atomics: written by the parameter dispatch (host or message thread), read by the scale engine on the
-    audio thread. Map and text: written by setScaleText under lock (non-audio threads); the engine takes
-    the map with tryTakeMap, which never blocks.
+    audio thread. Map and text: written by setScaleText under lock (non-audio threads), which hands each new
+    map on through a TableHandOver; the engine takes it with tryTakeMap, which never waits.
 */
 class MidiFxScaleData : public MidiFxDataModelBase,
                         private juce::ValueTree::Listener
@@ -38,9 +39,13 @@ public:
         an empty text is remembered but keeps the map. */
     void setScaleText (const juce::String& text);
 
-    /** [audio thread] When a new map waits and the lock is free, copies it into dest, lowers mapChanged
-        and returns true; otherwise returns false at once (try again next block). */
+    /** [audio thread] When a new map waits, copies it into dest and returns true; otherwise returns
+        false. Never waits, locks or allocates, whoever holds the model's lock. */
     bool tryTakeMap (ScaleMap& dest) noexcept;
+
+    /** [any thread] Whether a map handed in waits for the engine (true from construction, so that the
+        engine's first block takes the identity map). */
+    bool isMapWaiting() const noexcept { return mapHandOver.hasNewTable(); }
 
     /** [non-audio thread] The current map and the last text handed in, read under the lock. */
     ScaleMap getMap() const;
@@ -62,13 +67,11 @@ public:
 
     std::atomic<bool> rootShift { false };
 
-    /** Raised whenever the map is replaced; lowered by the engine's tryTakeMap. */
-    std::atomic<bool> mapChanged { true };
-
 private:
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
 
     ScaleMap map { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 } }; // under lock
     juce::String scaleText { defaultScaleText };                // under lock
+    TableHandOver<ScaleMap> mapHandOver { map };
     juce::ValueTree scaleTree;
 };

@@ -1,5 +1,6 @@
 #include "midifx/MidiFxVeloData.h"
 
+#include <algorithm>
 #include <cmath>
 
 
@@ -9,7 +10,6 @@ static constexpr int numVeloGroups = 3;
 MidiFxVeloData::MidiFxVeloData()
 {
     curveStaging.insertMultiple (0, 0.0f, curveSize);
-    curveCopy.insertMultiple (0, 0.0f, curveSize);
 }
 
 void MidiFxVeloData::initialise()
@@ -65,28 +65,22 @@ bool MidiFxVeloData::handOverCurve (juce::Array<float>& samples)
 
     const juce::ScopedLock sl (lock);
     curveStaging.swapWith (samples);
-    curveCopy = curveStaging;
-    curveChanged.exchange (true);
+    curveHandOver.publishEdited ([this] (Curve& curve)
+                                 { std::copy (curveStaging.begin(), curveStaging.begin() + curveSize, curve.begin()); });
     return true;
 }
 
-bool MidiFxVeloData::tryTakeCurve (juce::Array<float>& engineStaging) noexcept
+bool MidiFxVeloData::tryTakeCurve (Curve& dest) noexcept
 {
-    if (! curveChanged.load())
+    if (! curveHandOver.pull())
         return false;
 
-    const juce::ScopedTryLock sl (lock);
-
-    if (! sl.isLocked())
-        return false;
-
-    engineStaging.swapWith (curveStaging);
-    curveChanged.exchange (false);
+    dest = curveHandOver.current();
     return true;
 }
 
 juce::Array<float> MidiFxVeloData::getCurveCopy() const
 {
     const juce::ScopedLock sl (lock);
-    return curveCopy;
+    return curveStaging;
 }

@@ -1,18 +1,23 @@
 #pragma once
 
+#include <array>
+
 #include "common/ModulatableValue.h"
+#include "common/TableHandOver.h"
 #include "midifx/MidiFxDataModelBase.h"
 
 /** Settings of the velocity effect: random amount and target range, each with two modulation slots,
     and the drawn 1024-point velocity curve.
     Atomics: written by the parameter dispatch (host or message thread), read by the velocity engine on the
-    audio thread. Curve: handed over by the velocity panel under lock (message thread); the engine takes it
-    with tryTakeCurve, which never blocks.
+    audio thread. Curve: handed over by the velocity panel under lock (message thread) and passed on through a
+    TableHandOver; the engine takes it with tryTakeCurve, which never waits.
 */
 class MidiFxVeloData : public MidiFxDataModelBase
 {
 public:
     static constexpr int curveSize = 1024;
+
+    using Curve = std::array<float, curveSize>;
 
     /** Modulation groups, in id order. */
     enum Group
@@ -29,14 +34,16 @@ public:
     void writeToTree() override;
 
     /** [message thread] Exchanges the storage of samples with the received curve (samples gets the
-        previous one back), keeps a copy and raises curveChanged. A curve of fewer than curveSize samples
+        previous one back) and hands the curve on to the engine. A curve of fewer than curveSize samples
         is refused (false, nothing changes); extra samples are dropped; non-finite samples become 0. */
     bool handOverCurve (juce::Array<float>& samples);
 
-    /** [audio thread] When a curve waits and the lock is free, exchanges its storage with engineStaging
-        (no copy, no allocation), lowers curveChanged and returns true; otherwise returns false at once
-        (try again next block). */
-    bool tryTakeCurve (juce::Array<float>& engineStaging) noexcept;
+    /** [audio thread] When a curve waits, copies it into dest and returns true; otherwise returns false.
+        Never waits, locks or allocates, whoever holds the model's lock. */
+    bool tryTakeCurve (Curve& dest) noexcept;
+
+    /** [any thread] Whether a curve handed over waits for the engine. */
+    bool isCurveWaiting() const noexcept { return curveHandOver.hasNewTable(); }
 
     /** [message thread] The last curve handed over (all zeros before the first). */
     juce::Array<float> getCurveCopy() const;
@@ -45,12 +52,9 @@ public:
     ModulatableValue rngHi { 1.0f };
     ModulatableValue rngLo { 0.0f };
 
-    /** Raised by handOverCurve, lowered by tryTakeCurve. */
-    std::atomic<bool> curveChanged { false };
-
 private:
     ModulatableValue& groupAt (int group) noexcept;
 
-    juce::Array<float> curveStaging; // under lock
-    juce::Array<float> curveCopy;    // under lock
+    juce::Array<float> curveStaging; // under lock: the last curve handed over, curveSize samples
+    TableHandOver<Curve> curveHandOver;
 };

@@ -1,15 +1,10 @@
 #include "modulation/MpeEnvParams.h"
 
+#include <algorithm>
 #include <cstring>
-#include <thread>
 
 
-MpeEnvParams::MpeEnvParams()
-{
-    // Both tables keep their size for life, so a copy in progress never sees storage move.
-    curveTable.resize (tableSize);
-    savedTable.resize (tableSize);
-}
+MpeEnvParams::MpeEnvParams() = default;
 
 void MpeEnvParams::buildIds (int unitIndex)
 {
@@ -32,68 +27,29 @@ bool MpeEnvParams::setParameterIfOwned (const juce::String& id, float value)
     return bindings.storeIfOwned (id, value);
 }
 
-void MpeEnvParams::claimTables() noexcept
-{
-    // Only the engine's 1024-float copy or another writer can hold the flag, so the wait is short.
-    for (;;)
-    {
-        auto expected = false;
-
-        if (tableBusy.compare_exchange_strong (expected, true))
-            return;
-
-        std::this_thread::yield();
-    }
-}
-
-void MpeEnvParams::releaseTables() noexcept
-{
-    tableBusy.exchange (false);
-}
-
 void MpeEnvParams::handOverTable (const float* values, int numValues)
 {
     if (values == nullptr)
         return;
 
-    const auto count = juce::jlimit (0, tableSize, numValues);
-
-    claimTables();
-    tableChanged.exchange (false);
-    std::memcpy (curveTable.getRawDataPointer(), values, sizeof (float) * (size_t) count);
-    std::memcpy (savedTable.getRawDataPointer(), values, sizeof (float) * (size_t) count);
-    tableChanged.exchange (true);
-    releaseTables();
+    const auto count = (size_t) juce::jlimit (0, tableSize, numValues);
+    table.publishEdited ([values, count] (Table& t) { std::copy (values, values + count, t.begin()); });
 }
 
 bool MpeEnvParams::tryTakeCurveTable (float* dest, int destSize) noexcept
 {
-    if (dest == nullptr || ! tableChanged.load())
+    if (dest == nullptr || ! table.pull())
         return false;
 
-    auto expected = false;
-
-    if (! tableBusy.compare_exchange_strong (expected, true))
-        return false;
-
-    const auto count = juce::jlimit (0, tableSize, destSize);
-    std::memcpy (dest, curveTable.getRawDataPointer(), sizeof (float) * (size_t) count);
-
-    // tableChanged goes down before tableBusy, so a writer that follows cannot have its table lost.
-    tableChanged.exchange (false);
-    releaseTables();
+    const auto count = (size_t) juce::jlimit (0, tableSize, destSize);
+    std::memcpy (dest, table.current().data(), sizeof (float) * count);
     return true;
 }
 
-juce::Array<float> MpeEnvParams::getSavedTable()
+juce::Array<float> MpeEnvParams::getSavedTable() const
 {
-    juce::Array<float> copy;
-    copy.resize (tableSize);
-
-    claimTables();
-    std::memcpy (copy.getRawDataPointer(), savedTable.getRawDataPointer(), sizeof (float) * (size_t) tableSize);
-    releaseTables();
-    return copy;
+    const auto saved = table.latest();
+    return juce::Array<float> (saved.data(), tableSize);
 }
 
 // The text form of juce::MemoryBlock::toBase64Encoding: the byte count, a full stop, then the data.

@@ -1,22 +1,26 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 
 #include <juce_data_structures/juce_data_structures.h>
 
 #include "common/ParamBindings.h"
+#include "common/TableHandOver.h"
 
 /** The multi-point envelope of one modulation unit: loop-speed settings, the drawn point tree and
     the 1024-point table that the envelope engine plays.
     Rate fields: written by the parameter dispatch (host or message thread), read by the envelope engine
-    on the audio thread. Tables: written by the envelope editor and the state loader (non-audio threads)
-    through handOverTable, taken by the engine with tryTakeCurveTable. Point tree: message thread and the
-    state reader/writer, under lock.
+    on the audio thread. Table: written by the envelope editor and the state loader (non-audio threads)
+    through handOverTable and a TableHandOver, taken by the engine with tryTakeCurveTable, which never
+    waits. Point tree: message thread and the state reader/writer, under lock.
 */
 class MpeEnvParams
 {
 public:
     static constexpr int tableSize = 1024;
+
+    using Table = std::array<float, tableSize>;
 
     MpeEnvParams();
 
@@ -28,18 +32,20 @@ public:
 
     const juce::StringArray& getIds() const noexcept { return bindings.getIds(); }
 
-    /** Writer side of the table hand-over [any non-audio thread]: replaces the engine table and the saved
-        table with values (entries past numValues keep their old contents; at most tableSize are read), then
-        raises tableChanged. Waits only for an engine copy that is in progress. */
+    /** Writer side of the table hand-over [any non-audio thread]: replaces the table with values (entries
+        past numValues keep their old contents; at most tableSize are read) and hands it to the engine.
+        Writers wait only for each other, never for the engine. */
     void handOverTable (const float* values, int numValues);
 
-    /** Reader side [audio thread, never blocks]: when tableChanged is raised and no writer is busy, copies
-        the engine table into dest (at most destSize entries), lowers tableChanged and returns true.
-        Returns false when there is nothing new or a writer is busy (try again next block). */
+    /** Reader side [audio thread]: when a table waits, copies it into dest (at most destSize entries) and
+        returns true; returns false when there is nothing new. Never waits, locks or allocates. */
     bool tryTakeCurveTable (float* dest, int destSize) noexcept;
 
-    /** A copy of the saved table, taken between hand-overs [non-audio thread]; for the state writer. */
-    juce::Array<float> getSavedTable();
+    /** [any thread] Whether a table handed over waits for the engine. */
+    bool hasNewTable() const noexcept { return table.hasNewTable(); }
+
+    /** A copy of the last table handed over [non-audio thread]; for the state writer. */
+    juce::Array<float> getSavedTable() const;
 
     /** Reads a state's base-64 table text (1024 little-endian floats). Values are limited to 0..1, a
         non-finite one gives 0. An empty text, or one that does not decode to 4096 bytes, changes nothing. */
@@ -48,10 +54,6 @@ public:
     std::atomic<float> freeRate { 0.5f };
     std::atomic<float> syncRate { 12.0f }; /**< a step 0..27 */
     std::atomic<bool> sync { false };
-
-    /** Hand-over flags. tableBusy is held by whoever is touching the tables (one writer or the engine). */
-    std::atomic<bool> tableChanged { false };
-    std::atomic<bool> tableBusy { false };
 
     /** The envelope's display phase (a double), set by the engine. */
     juce::Value playPosition;
@@ -69,11 +71,7 @@ public:
     juce::CriticalSection lock;
 
 private:
-    void claimTables() noexcept;
-    void releaseTables() noexcept;
-
-    juce::Array<float> curveTable; // always tableSize entries: the engine copies it
-    juce::Array<float> savedTable; // always tableSize entries: the state writes it
+    TableHandOver<Table> table; // all zeros until the first hand-over
 
     JUCE_DECLARE_NON_COPYABLE (MpeEnvParams)
 };

@@ -55,18 +55,37 @@ namespace
                         double spt = samplesPerTick)
         {
             std::vector<NoteEvent> out;
-            bool trigger = fired;
-            bool noAdvance = false;
-            engine.step (out, trigger, noAdvance, 0, spt, 0, display, stepTicks, offset,
-                         stepCounter, resetCount, 0, ctrl, blockLength);
+            const auto result = step (engine, out, offset, stepCounter, resetCount, fired, spt);
+
+            if (result.stepDisplay != SeqStepResult::keepDisplay)
+                display = result.stepDisplay;
 
             EXPECT_EQ (out.size(), 1u);
-            EXPECT_EQ (trigger, fired);
-            EXPECT_FALSE (noAdvance);
+            EXPECT_EQ (result.trigger, fired);
+            EXPECT_EQ (result.sampleOffset, fired ? offset : -1);
+            EXPECT_FALSE (result.noAdvance);
             return out.empty() ? NoteEvent {} : out.front();
         }
 
-        int cell() const { return display.load(); }
+        /** One step of an engine with this fixture's controls; an unfired step has no offset. */
+        SeqStepResult step (KovaQuilt2_HexaEngine& e, std::vector<NoteEvent>& out, int offset = 0, int stepCounter = 0,
+                            int resetCount = 0, bool fired = true, double spt = samplesPerTick)
+        {
+            SeqStepContext context { ctrl };
+            context.trigger = fired;
+            context.samplesPerTick = spt;
+            context.stepTicks = stepTicks;
+            context.sampleOffset = fired ? offset : -1;
+            context.stepCounter = stepCounter;
+            context.resetCount = resetCount;
+            context.numSamples = blockLength;
+
+            SeqStepResult result { out, context };
+            e.step (context, result);
+            return result;
+        }
+
+        int cell() const { return display; }
 
         /** Fires n steps and returns the cell published after each. */
         std::vector<int> walk (int n)
@@ -86,7 +105,7 @@ namespace
         SeqCtrlSnapshot ctrl { 0 };
         ModSourceBuffer mods;
         KovaQuilt2_HexaEngine engine { params };
-        std::atomic<int> display { -1 };
+        int display = -1; // the cell last published
         ModDepthCurvesRef curves;
     };
 
@@ -145,7 +164,6 @@ TEST_F (HexaEngineFixture, AnUnfiredStepIsARestThatDrawsNothingAndDoesNotMove)
     twinParams.snapshots[0] = params.snapshots[0];
     KovaQuilt2_HexaEngine twin { twinParams };
     twin.setRandomSeed (seed);
-    std::atomic<int> twinDisplay { -1 };
 
     for (int i = 0; i < 50; ++i)
     {
@@ -156,12 +174,9 @@ TEST_F (HexaEngineFixture, AnUnfiredStepIsARestThatDrawsNothingAndDoesNotMove)
         const auto e = fire (3);
 
         std::vector<NoteEvent> out;
-        bool trigger = true, noAdvance = false;
-        int offset = 3;
-        twin.step (out, trigger, noAdvance, 0, samplesPerTick, 0, twinDisplay, stepTicks, offset, 0, 0, 0, ctrl,
-                   blockLength);
+        const auto twinResult = step (twin, out, 3);
 
-        EXPECT_EQ (cell(), twinDisplay.load());
+        EXPECT_EQ (cell(), twinResult.stepDisplay);
         EXPECT_EQ (e.note, out.front().note);
     }
 }

@@ -10,8 +10,7 @@ namespace
     class NullEngine : public KovaSeqEngBase
     {
     public:
-        void step (std::vector<NoteEvent>&, bool&, bool&, int, double, int, std::atomic<int>&, double,
-                   int&, int, int, int, const SeqCtrlSnapshot&, int) override {}
+        void step (const SeqStepContext&, SeqStepResult&) override {}
         void setModulationBlock (juce::dsp::AudioBlock<float>) override {}
 
         bool validStep (int index) const { return isValidStep (index); }

@@ -57,19 +57,17 @@ TEST_P (MainEngineDefaultSettings, PlaySixteenthsOnTheGridOnTheChosenChannel)
 INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineDefaultSettings, ::testing::Values (0, 9, 15));
 
 //==============================================================================
-// The same transport in blocks of any size gives the same notes at the same samples. Rules that
-// are tied to block boundaries by design stay out of this run: modulation amounts taken over the
-// whole block, the host loop look-ahead (0.05 quarter notes from the end of the block), the host
-// start test (the block's first sample), the trigger key (the block's last trigger event), snapshot
-// keys (the whole block), and a note cut at the block's first sample when the next note starts
-// within its first nine samples (no untied note outlasts its step here). Blocks stay shorter than
-// half a step: a block that crosses two step boundaries fires only the later step, and a slur is
-// stretched by each block without a step, so that when no such block falls between two steps
-// (blocks longer than half a step) the slur ends 1.25 steps after it began instead of being held
-// into the next note.
-// The tempo is 60.5 BPM, steps of 11901 samples, so that even 4096-sample blocks leave a block
-// without a step between any two steps, and no step boundary falls exactly on a sample: there the
-// host's summed song position would decide by its last bit which of two samples starts the step.
+// The same transport in blocks of any size gives the same notes at the same samples, however many
+// steps a block holds. Rules that are tied to block boundaries by design stay out of these runs:
+// modulation amounts taken over the whole block, the swing of the snapshot chosen at the block's
+// start, the host loop look-ahead (0.05 quarter notes from the end of the block), the host start
+// test (the block's first sample), the trigger key (the block's last trigger event), snapshot keys
+// (the whole block), and a note cut at the block's first sample when the next note starts within
+// its first nine samples (no untied note outlasts its step here).
+// The tempo is 121 BPM so that no step boundary falls exactly on a sample: at 120 BPM and 48 kHz a
+// cycle lasts exactly 96000 samples, and there the host's summed song position decides by its
+// last bit which of two neighbouring samples starts the step.
+// The first block is always 32 samples, so that the walk can be seeded after the transport start.
 namespace
 {
     struct BlockSizeCase
@@ -80,12 +78,17 @@ namespace
 
     struct MainEngineBlockSize : public ::testing::TestWithParam<BlockSizeCase> {};
 
-    /** Four bars of a seeded random walk with slurs, accents, silent steps and octave jumps. */
-    std::vector<CapturedEvent> playSeededWalk (int prepared, int blockSize)
+    constexpr double walkTempo = 121.0;
+
+    /** A seeded random walk with slurs, accents, silent steps and octave jumps. */
+    std::vector<CapturedEvent> playSeededWalk (int prepared, int blockSize, juce::int64 length,
+                                               int division = StepClock::defaultDivision, int clockType = 0)
     {
         EngineHost h (prepared);
-        h.transport().bpm = 60.5;
+        h.transport().bpm = walkTempo;
         h.setPitches (distinctPitches);
+        h.set ("seq_clock", (float) division);
+        h.set ("seq_clktype", (float) clockType);
 
         for (int n = 1; n <= 5; ++n)
             h.set ("hexa_stepact" + juce::String (n), 0.2f);
@@ -109,28 +112,35 @@ namespace
         h.engine().getHexaEngine().setRandomSeed (20240611);
         h.set ("hexa_trigprob", 0.8f);
 
-        h.play (h.host.samplesFor (4 * 4.0) - 32, blockSize);
+        h.play (length - 32, blockSize);
         return h.noteEvents();
     }
+
+    void expectSameEvents (const std::vector<CapturedEvent>& events, const std::vector<CapturedEvent>& reference)
+    {
+        ASSERT_EQ (events.size(), reference.size());
+
+        for (size_t i = 0; i < events.size(); ++i)
+        {
+            SCOPED_TRACE (i);
+            EXPECT_EQ (events[i].sample, reference[i].sample);
+            EXPECT_EQ (events[i].message.getDescription(), reference[i].message.getDescription());
+        }
+    }
+
+    /** Samples of one bar at the walk's tempo. */
+    constexpr juce::int64 barSamples = (juce::int64) (4.0 * 60.0 / walkTempo * sampleRate);
 }
 
 TEST_P (MainEngineBlockSize, DoesNotChangeTheOutput)
 {
-    static const auto reference = playSeededWalk (4096, 512);
-    const auto events = playSeededWalk (GetParam().prepared, GetParam().blockSize);
+    static const auto reference = playSeededWalk (4096, 512, 4 * barSamples);
+    const auto events = playSeededWalk (GetParam().prepared, GetParam().blockSize, 4 * barSamples);
 
     const auto ledger = readNotes (reference);
     ASSERT_GT (ledger.notes.size(), 30u);
     ASSERT_GT (ledger.mostSoundingOnOneChannel, 1) << "the run should hold slurs";
-
-    ASSERT_EQ (events.size(), reference.size());
-
-    for (size_t i = 0; i < events.size(); ++i)
-    {
-        SCOPED_TRACE (i);
-        EXPECT_EQ (events[i].sample, reference[i].sample);
-        EXPECT_EQ (events[i].message.getDescription(), reference[i].message.getDescription());
-    }
+    expectSameEvents (events, reference);
 }
 
 INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineBlockSize,
@@ -139,6 +149,44 @@ INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineBlockSize,
                                              // longer than prepared: the processor plays it in slices
                                              BlockSizeCase { 512, 4096 }, BlockSizeCase { 512, 1500 }),
                           [] (const auto& testCase) { return "prepared" + std::to_string (testCase.param.prepared) + "_block" + std::to_string (testCase.param.blockSize); });
+
+// Every clock setting, the fastest (a triplet step of 992 samples, four of them in a 4096-sample
+// block) included: the seeded walk gives the same notes in blocks of 32, 1000 and 4096 samples as
+// in blocks of 512. Each run lasts a bar, or four steps where a step is longer than a quarter of a bar.
+namespace
+{
+    const char* const clockTypeNames[] { "straight", "triplet", "dotted" };
+
+    /** "seq_clock", "seq_clktype" and the block size. */
+    struct MainEngineEveryClockSetting : public ::testing::TestWithParam<std::tuple<int, int, int>> {};
+
+    juce::int64 runLength (int division, int clockType)
+    {
+        const auto rate = clockType == 1 ? 1.5 : clockType == 2 ? 0.666667 : 1.0;
+        const auto stepSamples = (double) barSamples / 16.0 * std::pow (2.0, 7 - division) / rate;
+        return juce::jmax (barSamples, (juce::int64) (4.0 * stepSamples) + 100);
+    }
+}
+
+TEST_P (MainEngineEveryClockSetting, GivesTheSameNotesAtEveryBlockSize)
+{
+    const auto [division, clockType, blockSize] = GetParam();
+    const auto length = runLength (division, clockType);
+    const auto reference = playSeededWalk (4096, 512, length, division, clockType);
+    const auto events = playSeededWalk (4096, blockSize, length, division, clockType);
+
+    ASSERT_GE (readNotes (reference).notes.size(), 2u);
+    expectSameEvents (events, reference);
+}
+
+INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineEveryClockSetting,
+                          ::testing::Combine (::testing::Range (0, 10), ::testing::Values (0, 1, 2), ::testing::Values (32, 1000, 4096)),
+                          [] (const auto& testCase)
+                          {
+                              const auto& c = testCase.param;
+                              return "clock" + std::to_string (std::get<0> (c)) + "_" + clockTypeNames[std::get<1> (c)]
+                                     + "_block" + std::to_string (std::get<2> (c));
+                          });
 
 // A slurred note is held across silent steps until the next sounding note, and then overlaps
 // that note by a quarter of its length: legato, however many blocks the host cuts the steps
@@ -277,8 +325,8 @@ INSTANTIATE_TEST_SUITE_P (MainEngineHarness, MainEngineClock,
                                              ClockCase { "noShuffle", 7, 0, 0.0f, 1.5 * 0.23 + 0.3 }),
                           caseName);
 
-// A block that crosses two step boundaries fires only the later step, at its first sample.
-TEST (MainEngineHarness, ABlockCrossingTwoStepsPlaysOnlyTheLater)
+// A block that crosses several step boundaries plays every step, each at its own first sample.
+TEST (MainEngineHarness, ABlockCrossingSeveralStepsPlaysEachAtItsOwnSample)
 {
     EngineHost h (4096);
     h.setPitches (distinctPitches);
@@ -287,11 +335,39 @@ TEST (MainEngineHarness, ABlockCrossingTwoStepsPlaysOnlyTheLater)
     h.play (2 * 4096, 4096); // steps 0, 1, 2 in the first block, 3, 4, 5 in the second
 
     const auto ledger = h.notes();
-    ASSERT_EQ (ledger.notes.size(), 2u);
+    ASSERT_EQ (ledger.notes.size(), 6u);
     const auto cycleSamples = 16.0 * 1500.0;
-    EXPECT_NEAR ((double) ledger.notes[0].on, stepStart (2, 1.0) * cycleSamples, 2.0);
-    EXPECT_NEAR ((double) ledger.notes[1].on, stepStart (5, 1.0) * cycleSamples, 2.0);
-    EXPECT_EQ (ledger.keys(), (std::vector<int> { 48 + distinctPitches[0], 48 + distinctPitches[1] }));
+
+    for (int k = 0; k < 6; ++k)
+    {
+        SCOPED_TRACE (k);
+        const auto& n = ledger.notes[(size_t) k];
+        EXPECT_EQ (n.key, 48 + distinctPitches[(size_t) defaultWalkCell (k)]);
+        EXPECT_NEAR ((double) n.on, stepStart (k, 1.0) * cycleSamples, 2.0);
+
+        if (k < 5)
+        {
+            EXPECT_EQ (n.off - n.on, heardLength (30.0));
+        }
+    }
+}
+
+// Host buffers of 4096 samples at the fastest clock (a triplet step of 1000 samples at 120 BPM):
+// four seconds hold 192 steps, and every one of them sounds on its sample.
+TEST (MainEngineHarness, LargeHostBlocksAtTheFastestClockPlayEveryStep)
+{
+    EngineHost h (4096);
+    h.set ("seq_clock", 9.0f);
+    h.set ("seq_clktype", 1.0f);
+
+    h.play (4 * 48000, 4096);
+
+    const auto ledger = h.notes();
+    EXPECT_TRUE (ledger.faults.empty()) << ledger.describeFaults();
+    ASSERT_EQ (ledger.notes.size(), 192u);
+
+    for (int k = 0; k < 192; ++k)
+        EXPECT_NEAR ((double) ledger.notes[(size_t) k].on, (double) (k / 16) * 16000.0 + stepStart (k % 16, 1.0) * 16000.0, 2.0) << k;
 }
 
 //==============================================================================

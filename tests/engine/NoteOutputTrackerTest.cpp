@@ -224,6 +224,40 @@ INSTANTIATE_TEST_SUITE_P (Table,
                                              RestCase { { true, 0, false }, false },  // toggle mode, stopped
                                              RestCase { { true, 2, true }, false })); // retrigger mode
 
+TEST (NoteOutputTracker, ARestInABlockLongerThanASixteenthStretchesByTheWholeBlock)
+{
+    Player player (8192);
+    const auto events = player.play ({ { 100, 60, 7500, true }, { 200, -1, 0 } }, 8192 * 4);
+
+    ASSERT_EQ (events.size(), 2u);
+    EXPECT_EQ (events[1], off (100 + 7495 - 1 + 8192, 60));
+}
+
+// A slur held while the sequence runs reaches the next sounding note even when no rest came
+// between them (several steps in one block, or no block without a step between two steps), and
+// then overlaps a quarter of it. Where the sequence does not run, it ends with its own length.
+struct SlurWithoutRestCase
+{
+    Trigger trigger;
+    std::vector<Event> expected;
+};
+
+class SlurWithoutARestBetween : public ::testing::TestWithParam<SlurWithoutRestCase>
+{
+};
+
+TEST_P (SlurWithoutARestBetween, ReachesTheNextNoteWhileTheSequenceRuns)
+{
+    Player player (8192);
+    const auto events = player.play ({ { 100, 60, 1000, true }, { 3000, 62, 4000 } }, 8192 * 2, GetParam().trigger);
+    EXPECT_EQ (events, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table,
+                          SlurWithoutARestBetween,
+                          ::testing::Values (SlurWithoutRestCase { { false, 0, false }, { on (100, 60), on (3000, 62), off (3000 + 1000 - 1, 60), off (3000 + 3994, 62) } },
+                                             SlurWithoutRestCase { { true, 2, true }, { on (100, 60), off (100 + 994, 60), on (3000, 62), off (3000 + 3994, 62) } }));
+
 TEST (NoteOutputTracker, ATieStretchedOverEndlessRestsStopsGrowingBeforeTheCountOverflows)
 {
     NoteOutputTracker tracker;

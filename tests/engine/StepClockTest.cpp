@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -204,3 +205,76 @@ TEST_P (StepClockBlockSize, PhasesMatchAcrossBlockSizes)
 }
 
 INSTANTIATE_TEST_SUITE_P (Sizes, StepClockBlockSize, ::testing::Values (32, 512, 1000, 4096));
+
+// The phases are written in closed form over stretches where the running sum's rounding cannot
+// change; they must be the running sum's values bit for bit, wherever the phase starts, whatever
+// the rate: across powers of two and whole cycles, from zero and from tiny or negative phases,
+// with rates that round halfway (to even) or to nothing.
+namespace
+{
+struct PhaseRun
+{
+    double start;
+    double rate;
+    int length;
+};
+
+/** The running sum as the clock used to write it. */
+std::vector<double> runningSum (double phase, double rate, int length, double& end)
+{
+    std::vector<double> out ((size_t) length);
+
+    for (auto& v : out)
+    {
+        phase += rate;
+        v = phase >= 0.0 ? std::fmod (phase, 1.0) : PhaseBlock::noPosition;
+    }
+
+    end = phase;
+    return out;
+}
+
+std::vector<PhaseRun> phaseRuns()
+{
+    constexpr auto ulpBelowOne = 1.0 / 9007199254740992.0; // 2^-53, the unit of [0.5, 1)
+    std::vector<PhaseRun> runs {
+        { 0.0, 1.0 / 96000.0, 20000 },                    // from zero through every power of two up to 1
+        { 0.999, 1.0 / 16000.0, 8192 },                   // through a whole cycle
+        { 0.3, 1.0 / 300.0, 20000 },                      // cycles 1.x, 2.x (the cycle 3 inside [2, 4)) and on
+        { 1.0e-300, 1.0 / 96000.0, 100 },                 // far below the closed form's range
+        { -0.01, 1.0 / 96000.0, 2000 },                   // negative until the song start
+        { 0.7, 0.0, 64 },                                 // a stopped rate
+        { 0.7, ulpBelowOne * 0.25, 64 },                  // a rate that rounds to nothing
+        { 0.7, ulpBelowOne * 0.5, 64 },                   // exactly halfway: ties to even
+        { 0.7 + ulpBelowOne, ulpBelowOne * 0.5, 64 },     // the same from an odd last bit
+        { 0.6, ulpBelowOne * (8191.0 + 0.5), 5000 },      // halfway with an odd whole part
+        { 0.6, ulpBelowOne * (8192.0 + 0.5), 5000 },      // halfway with an even whole part
+    };
+
+    juce::Random random (20240611);
+
+    for (int i = 0; i < 300; ++i)
+        runs.push_back ({ random.nextDouble() * (i % 3 == 0 ? 3.0 : 1.0),
+                          std::pow (10.0, -7.0 + 5.0 * random.nextDouble()),
+                          1 + random.nextInt (6000) });
+
+    return runs;
+}
+} // namespace
+
+TEST (StepClock, ClosedFormPhasesAreTheRunningSumBitForBit)
+{
+    for (const auto& run : phaseRuns())
+    {
+        double expectedEnd = 0.0;
+        const auto expected = runningSum (run.start, run.rate, run.length, expectedEnd);
+
+        auto phase = run.start;
+        std::vector<double> out ((size_t) run.length, -7.0);
+        StepClock::advancePhases (phase, run.rate, out.data(), run.length);
+
+        SCOPED_TRACE (juce::String (run.start, 17) + " + " + juce::String (run.rate, 17) + " x " + juce::String (run.length));
+        ASSERT_EQ (std::memcmp (out.data(), expected.data(), out.size() * sizeof (double)), 0);
+        ASSERT_EQ (std::memcmp (&phase, &expectedEnd, sizeof (double)), 0);
+    }
+}

@@ -90,7 +90,7 @@ struct RackFixture
     {
         notes = { { 1, 10, false, 1000, 0.8f, note } };
         midiOut.clear();
-        rack.renderBlock (midiOut, notes, juce::dsp::AudioBlock<float> (mod), keys, 1, 22050.0, blockSize);
+        rack.renderBlock ({ juce::dsp::AudioBlock<float> (mod), keys, 22050.0, 1, blockSize }, midiOut, notes);
         noteOffs.clear();
         echoNoteOffs.clear();
         rack.processNoteOffs (midiOut, noteOffs, echoNoteOffs, 1, blockSize);
@@ -209,7 +209,7 @@ TEST (RackEngine, TextAlreadyInTheValueIsTakenAtConstruction)
     KovaMidiFX_MainEngine rack { oct, harmonizer, cc, midiCtrl, chance, echo, scale, transp, velo, order };
     juce::MidiBuffer midiOut;
     std::vector<NoteEvent> notes;
-    rack.renderBlock (midiOut, notes, {}, std::vector<MidiMapEvent> {}, 1, 22050.0, 0);
+    rack.renderBlock ({ {}, std::vector<MidiMapEvent> {}, 22050.0, 1, 0 }, midiOut, notes);
 
     EXPECT_EQ (typesOf (rack.getActiveOrder()), (std::vector<int> { S }));
 }

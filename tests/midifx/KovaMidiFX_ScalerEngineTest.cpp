@@ -68,8 +68,14 @@ struct ScaleFixture
     int run (int note)
     {
         notes = { { 1, 10, false, 100, 0.5f, note } };
-        engine.processNotes (midiOut, notes, addedNotes, echoNotes, juce::dsp::AudioBlock<float> (mod), {}, 120.0, 1, blockSize);
+        process();
         return notes[0].note;
+    }
+
+    void process()
+    {
+        MidiFxResult result { midiOut, notes, addedNotes, echoNotes };
+        engine.processNotes ({ juce::dsp::AudioBlock<float> (mod), {}, 120.0, 1, blockSize }, result);
     }
 
     MidiFxScaleData model { juce::ValueTree ("scale") };
@@ -126,7 +132,7 @@ TEST (ScalerEngine, RemovesMutedNotesInEveryList)
     f.addedNotes = { { 1, 10, 0.5f, 76 }, { 1, 10, 0.5f, 65 } };
     f.echoNotes = { { 7, 20, 0.5f, 52 } };
 
-    f.engine.processNotes (f.midiOut, f.notes, f.addedNotes, f.echoNotes, juce::dsp::AudioBlock<float> (f.mod), {}, 120.0, 1, blockSize);
+    f.process();
 
     EXPECT_EQ (f.notes[0].note, -1);
     EXPECT_EQ (f.notes[1].note, -1);
@@ -135,21 +141,17 @@ TEST (ScalerEngine, RemovesMutedNotesInEveryList)
     EXPECT_EQ (f.echoNotes[0].note, -1);
 }
 
-TEST (ScalerEngine, BusyLockKeepsTheOldMapUntilANextBlock)
+TEST (ScalerEngine, ANewMapPlaysFromTheNextBlockEvenWhileTheModelIsLocked)
 {
     ScaleFixture f;
     EXPECT_EQ (f.run (61), 61);
 
     f.model.setScaleText ("SCALE:0 0 2 3 4 5 6 7 8 9 10 11");
 
-    {
-        const OtherThreadLock busy (f.model.lock);
-        EXPECT_EQ (f.run (61), 61); // the audio thread does not wait
-        EXPECT_TRUE (f.model.mapChanged);
-    }
-
+    const OtherThreadLock busy (f.model.lock); // the audio thread never takes it
     EXPECT_EQ (f.run (61), 60);
-    EXPECT_FALSE (f.model.mapChanged);
+    EXPECT_FALSE (f.model.isMapWaiting());
+    EXPECT_EQ (f.run (61), 60);
 }
 
 TEST (ScalerEngine, SwitchedOffLeavesNotes)

@@ -31,7 +31,8 @@ struct EffectBlock
 
     void run (KovaMidiFxProcBase& effect)
     {
-        effect.processNotes (midiOut, notes, addedNotes, echoNotes, juce::dsp::AudioBlock<float> (mod), keys, 120.0, 1, blockSize);
+        MidiFxResult result { midiOut, notes, addedNotes, echoNotes };
+        effect.processNotes ({ juce::dsp::AudioBlock<float> (mod), keys, 120.0, 1, blockSize }, result);
     }
 
     juce::MidiBuffer midiOut;

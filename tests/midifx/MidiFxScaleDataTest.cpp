@@ -28,12 +28,14 @@ TEST_P (ScaleTextTest, GivesTwelveEntriesInRange)
 {
     const auto& c = GetParam();
     MidiFxScaleData model { juce::ValueTree ("scale") };
-    model.mapChanged = false;
+    Map taken {};
+    ASSERT_TRUE (model.tryTakeMap (taken)); // the identity map of the start
 
     model.setScaleText (c.text);
 
     EXPECT_EQ (model.getMap(), c.expected);
-    EXPECT_TRUE (model.mapChanged);
+    ASSERT_TRUE (model.tryTakeMap (taken));
+    EXPECT_EQ (taken, c.expected);
     EXPECT_EQ (model.getScaleText(), c.text);
 }
 
@@ -70,9 +72,10 @@ TEST (ScaleMapHandOver, StartsWithTheIdentityMapWaiting)
     Map engineMap {};
 
     EXPECT_EQ (model.getScaleText(), MidiFxScaleData::defaultScaleText);
+    EXPECT_TRUE (model.isMapWaiting());
     ASSERT_TRUE (model.tryTakeMap (engineMap));
     EXPECT_EQ (engineMap, identity);
-    EXPECT_FALSE (model.mapChanged);
+    EXPECT_FALSE (model.isMapWaiting());
     EXPECT_FALSE (model.tryTakeMap (engineMap)); // nothing new
 }
 
@@ -86,31 +89,25 @@ TEST (ScaleMapHandOver, SameTextChangesNothingAndEmptyTextKeepsTheMap)
     ASSERT_TRUE (model.tryTakeMap (engineMap));
 
     model.setScaleText (text);
-    EXPECT_FALSE (model.mapChanged);
+    EXPECT_FALSE (model.isMapWaiting());
 
     model.setScaleText ({});
-    EXPECT_FALSE (model.mapChanged);
+    EXPECT_FALSE (model.isMapWaiting());
     EXPECT_EQ (model.getScaleText(), juce::String());
     EXPECT_EQ (model.getMap(), engineMap);
 
     // The remembered text is now empty, so the same text again is a change.
     model.setScaleText (text);
-    EXPECT_TRUE (model.mapChanged);
+    EXPECT_TRUE (model.isMapWaiting());
 }
 
-TEST (ScaleMapHandOver, BusyLockMakesTheAudioSideWaitForTheNextBlock)
+TEST (ScaleMapHandOver, ABusyModelLockDoesNotHoldTheMapBack)
 {
     MidiFxScaleData model { juce::ValueTree ("scale") };
     model.setScaleText ("SCALE:11 10 9 8 7 6 5 4 3 2 1 0");
     Map engineMap = identity;
 
-    {
-        const OtherThreadLock busy (model.lock);
-        EXPECT_FALSE (model.tryTakeMap (engineMap));
-        EXPECT_EQ (engineMap, identity);
-        EXPECT_TRUE (model.mapChanged);
-    }
-
+    const OtherThreadLock busy (model.lock);
     EXPECT_TRUE (model.tryTakeMap (engineMap));
     EXPECT_EQ (engineMap, (Map { { 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 } }));
 }
@@ -138,7 +135,9 @@ TEST (ScaleMapHandOver, TakenMapsAreNeverTorn)
             ++bad;
 
     writer.join();
+    model.tryTakeMap (taken);
     EXPECT_EQ (bad, 0);
+    EXPECT_EQ (taken, up); // the last map handed over is never lost
 }
 
 TEST (ScaleMapHandOver, TheScaleTreesMapPropertyReachesTheModel)

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace
 {
+using Curve = MidiFxVeloData::Curve;
+
 juce::Array<float> constantCurve (float level, int size = MidiFxVeloData::curveSize)
 {
     juce::Array<float> a;
@@ -15,21 +18,33 @@ juce::Array<float> constantCurve (float level, int size = MidiFxVeloData::curveS
     return a;
 }
 
+bool isConstant (const Curve& curve, float level)
+{
+    return std::all_of (curve.begin(), curve.end(), [level] (float v) { return v == level; });
+}
+
+Curve filledCurve (float level)
+{
+    Curve c;
+    c.fill (level);
+    return c;
+}
+
 TEST (VeloCurveHandOver, TheEngineReceivesTheCurveAndThePanelTheOldStorage)
 {
     MidiFxVeloData model;
     auto panel = constantCurve (0.25f);
-    auto engine = constantCurve (0.75f);
+    auto engine = filledCurve (0.75f);
 
     EXPECT_FALSE (model.tryTakeCurve (engine)); // nothing handed over yet
     ASSERT_TRUE (model.handOverCurve (panel));
-    EXPECT_TRUE (model.curveChanged);
+    EXPECT_TRUE (model.isCurveWaiting());
     EXPECT_EQ (panel, constantCurve (0.0f)); // the model's previous (initial) array
     EXPECT_EQ (model.getCurveCopy(), constantCurve (0.25f));
 
     ASSERT_TRUE (model.tryTakeCurve (engine));
-    EXPECT_EQ (engine, constantCurve (0.25f));
-    EXPECT_FALSE (model.curveChanged);
+    EXPECT_TRUE (isConstant (engine, 0.25f));
+    EXPECT_FALSE (model.isCurveWaiting());
     EXPECT_FALSE (model.tryTakeCurve (engine));
 }
 
@@ -41,7 +56,7 @@ TEST (VeloCurveHandOver, ShortCurvesAreRefusedLongOnesCutAndNonFiniteSamplesZero
 
     EXPECT_FALSE (model.handOverCurve (shortCurve));
     EXPECT_FALSE (model.handOverCurve (empty));
-    EXPECT_FALSE (model.curveChanged);
+    EXPECT_FALSE (model.isCurveWaiting());
     EXPECT_EQ (shortCurve.size(), MidiFxVeloData::curveSize - 1); // left as it was
 
     auto longCurve = constantCurve (0.5f, 3000);
@@ -49,45 +64,43 @@ TEST (VeloCurveHandOver, ShortCurvesAreRefusedLongOnesCutAndNonFiniteSamplesZero
     longCurve.set (8, std::numeric_limits<float>::infinity());
     ASSERT_TRUE (model.handOverCurve (longCurve));
 
-    juce::Array<float> engine;
+    Curve engine {};
     ASSERT_TRUE (model.tryTakeCurve (engine));
-    ASSERT_EQ (engine.size(), MidiFxVeloData::curveSize);
     EXPECT_EQ (engine[7], 0.0f);
     EXPECT_EQ (engine[8], 0.0f);
     EXPECT_EQ (engine[9], 0.5f);
+    EXPECT_EQ (engine[MidiFxVeloData::curveSize - 1], 0.5f);
+    EXPECT_EQ (model.getCurveCopy().size(), MidiFxVeloData::curveSize);
 }
 
-TEST (VeloCurveHandOver, BusyLockMakesTheAudioSideWaitForTheNextBlock)
+TEST (VeloCurveHandOver, ABusyModelLockDoesNotHoldTheCurveBack)
 {
     MidiFxVeloData model;
     auto panel = constantCurve (0.25f);
-    auto engine = constantCurve (0.75f);
+    auto engine = filledCurve (0.75f);
     ASSERT_TRUE (model.handOverCurve (panel));
 
-    {
-        const OtherThreadLock busy (model.lock);
-        EXPECT_FALSE (model.tryTakeCurve (engine));
-        EXPECT_TRUE (model.curveChanged);
-        EXPECT_EQ (engine, constantCurve (0.75f));
-    }
-
+    const OtherThreadLock busy (model.lock);
     EXPECT_TRUE (model.tryTakeCurve (engine));
-    EXPECT_EQ (engine, constantCurve (0.25f));
+    EXPECT_TRUE (isConstant (engine, 0.25f));
 }
 
-TEST (VeloCurveHandOver, AfterATakeThePanelsNextCurveStillHasFullSize)
+TEST (VeloCurveHandOver, EveryCurveHandedOverReachesTheEngineWhole)
 {
-    // The engine's old array lands in the model; a later hand-over must not pass a wrong-sized array on.
     MidiFxVeloData model;
     auto panel = constantCurve (0.1f);
-    juce::Array<float> engine; // an engine that starts with an empty staging array
+    Curve engine {};
 
     ASSERT_TRUE (model.handOverCurve (panel));
     ASSERT_TRUE (model.tryTakeCurve (engine));
+    EXPECT_TRUE (isConstant (engine, 0.1f));
 
+    // The panel's array now holds the model's previous curve; its next curve still has full size.
+    EXPECT_EQ (panel.size(), MidiFxVeloData::curveSize);
     auto next = constantCurve (0.9f);
     ASSERT_TRUE (model.handOverCurve (next));
     ASSERT_TRUE (model.tryTakeCurve (engine));
-    EXPECT_EQ (engine, constantCurve (0.9f));
+    EXPECT_TRUE (isConstant (engine, 0.9f));
+    EXPECT_EQ (next, constantCurve (0.1f));
 }
 } // namespace

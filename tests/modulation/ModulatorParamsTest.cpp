@@ -381,7 +381,7 @@ TEST (ModulatorDefaults, UnitOneStartsOnAndEveryChangeFlagStartsRaised)
     EXPECT_TRUE (r.lfo[3].rateChanged && r.plfo[3].weightsChanged && r.plfo[3].rateRangeChanged
                  && r.plfo[3].phaseRangeChanged && r.plfo[3].rateChanged && r.slfo[3].speedChanged
                  && r.slfo[3].stepRatesChanged && r.sah[3].sourceRateChanged && r.sah[3].sampleRateChanged);
-    EXPECT_FALSE (r.mpe[3].tableChanged || r.mpe[3].tableBusy);
+    EXPECT_FALSE (r.mpe[3].hasNewTable());
 }
 
 TEST (ModulatorStores, NonFiniteAndHugeIntegersStaySafe)

@@ -40,8 +40,7 @@ TEST (MpeEnvTable, StateTextIsReadLimitedToZeroOne)
 
     env.loadCurveTableText (encodeTable (values));
 
-    EXPECT_TRUE (env.tableChanged);
-    EXPECT_FALSE (env.tableBusy);
+    EXPECT_TRUE (env.hasNewTable());
     const auto t = takeTable (env);
     EXPECT_EQ (t[0], 0.0f);
     EXPECT_EQ (t[1], 1.0f);
@@ -49,7 +48,7 @@ TEST (MpeEnvTable, StateTextIsReadLimitedToZeroOne)
     EXPECT_EQ (t[3], 0.0f);
     EXPECT_EQ (t[4], 0.5f);
     EXPECT_EQ (t[1023], 0.3f);
-    EXPECT_FALSE (env.tableChanged);
+    EXPECT_FALSE (env.hasNewTable());
 
     const auto saved = env.getSavedTable();
     ASSERT_EQ (saved.size(), tableSize);
@@ -68,8 +67,7 @@ TEST_P (MpeEnvBadTextTest, ChangesNothing)
 
     env.loadCurveTableText (GetParam());
 
-    EXPECT_FALSE (env.tableChanged);
-    EXPECT_FALSE (env.tableBusy);
+    EXPECT_FALSE (env.hasNewTable());
     EXPECT_EQ (env.getSavedTable()[100], 0.25f);
 }
 
@@ -85,21 +83,18 @@ INSTANTIATE_TEST_SUITE_P (
                        withCount ("999999999999", 6000), withCount ("+4096", 6000), withCount ("4096", 100),
                        withCount ("", 6000), juce::String::repeatedString ("A", 6000)));
 
-TEST (MpeEnvTable, AHandOverWaitsWhileAWriterIsBusy)
+TEST (MpeEnvTable, ATableIsTakenOnceAndSmallerDestinationsGetItsStart)
 {
     MpeEnvParams env;
-    const std::vector<float> values ((size_t) tableSize, 0.5f);
+    std::vector<float> values ((size_t) tableSize, 0.5f);
+    values[3] = 0.75f;
     env.handOverTable (values.data(), tableSize);
-    std::vector<float> t ((size_t) tableSize, -1.0f);
 
-    env.tableBusy = true; // a writer is replacing the tables
-    EXPECT_FALSE (env.tryTakeCurveTable (t.data(), tableSize));
-    EXPECT_EQ (t[0], -1.0f);
-    EXPECT_TRUE (env.tableChanged);
-
-    env.tableBusy = false;
-    EXPECT_TRUE (env.tryTakeCurveTable (t.data(), tableSize));
-    EXPECT_EQ (t[0], 0.5f);
+    std::vector<float> t (4, -1.0f);
+    EXPECT_TRUE (env.tryTakeCurveTable (t.data(), 4));
+    EXPECT_EQ (t, (std::vector<float> { 0.5f, 0.5f, 0.5f, 0.75f }));
+    EXPECT_FALSE (env.tryTakeCurveTable (t.data(), 4)); // nothing new
+    EXPECT_FALSE (env.tryTakeCurveTable (nullptr, tableSize));
 }
 
 TEST (MpeEnvTable, ShortHandOverKeepsTheRestAndNullIsIgnored)

@@ -8,44 +8,54 @@
 namespace
 {
     /** Plays blocks straight into processBlock, counting what the audio thread allocates and
-        locks; the host's own bookkeeping stays outside the count. */
-    struct RealtimeFixture : public ::testing::Test
+        locks; the host's own bookkeeping stays outside the count. Like a host that takes a new
+        MIDI buffer for every block (with room for what comes back) and frees it afterwards, each
+        block gets a fresh buffer: the plug-in must neither take that buffer's storage for its own
+        nor leave its own with the host. */
+    template <int BlockSize>
+    struct RealtimeFixtureWithBlocksOf : public ::testing::Test
     {
-        static constexpr int blockSize = 512;
+        static constexpr int blockSize = BlockSize;
 
         HostHarness host { 48000.0, blockSize };
         Kovastrata2_freeAudioProcessor& processor = host.getProcessorAs<Kovastrata2_freeAudioProcessor>();
         juce::AudioBuffer<float> audio { 2, blockSize };
-        juce::MidiBuffer midi;
+        juce::MidiBuffer midi; // what the last block sent
         size_t allocations = 0, locks = 0;
 
-        RealtimeFixture() { midi.ensureSize (65536); }
+        static constexpr size_t hostMidiBytes = 65536;
 
         void play (int numBlocks, bool withKeys = false, bool bypassed = false)
         {
             for (int block = 0; block < numBlocks; ++block)
             {
-                midi.clear();
+                juce::MidiBuffer hostMidi;
+                hostMidi.ensureSize (hostMidiBytes);
 
                 if (withKeys)
                 {
-                    midi.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100), 10);
-                    midi.addEvent (juce::MidiMessage::noteOn (2, 40, (juce::uint8) 100), 20);
-                    midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 30);
-                    midi.addEvent (juce::MidiMessage::noteOff (1, 48), 300);
+                    hostMidi.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100), 10);
+                    hostMidi.addEvent (juce::MidiMessage::noteOn (2, 40, (juce::uint8) 100), 20);
+                    hostMidi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 30);
+                    hostMidi.addEvent (juce::MidiMessage::noteOff (1, 48), 300);
                 }
+
+                const auto* hostStorage = hostMidi.data.begin();
 
                 {
                     RealtimeGuard guard;
 
                     if (bypassed)
-                        processor.processBlockBypassed (audio, midi);
+                        processor.processBlockBypassed (audio, hostMidi);
                     else
-                        processor.processBlock (audio, midi);
+                        processor.processBlock (audio, hostMidi);
 
                     allocations += guard.getAllocations();
                     locks += guard.getLocks();
                 }
+
+                EXPECT_EQ (hostMidi.data.begin(), hostStorage) << "the host's buffer keeps its own storage";
+                midi.swapWith (hostMidi);
 
                 if (host.transport.playing)
                     host.transport.ppqPosition += blockSize / 48000.0 * host.transport.bpm / 60.0;
@@ -73,6 +83,9 @@ namespace
             processor.timerCallback (Kovastrata2_freeAudioProcessor::rackOrderTimer);
         }
     };
+
+    using RealtimeFixture = RealtimeFixtureWithBlocksOf<512>;
+    using LargeBlockRealtimeFixture = RealtimeFixtureWithBlocksOf<4096>;
 }
 
 TEST_F (RealtimeFixture, PlayingStoppingLoopingAndKeysNeitherAllocateNorLock)
@@ -164,6 +177,38 @@ TEST_F (RealtimeFixture, ChangesBetweenBlocksNeitherAllocateNorLock)
     // Bypass while notes sound, then back.
     play (4, true, true);
     play (20, true);
+
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (locks, 0u);
+}
+
+// Host blocks of 4096 samples at the fastest clock: four steps start in every block, each with
+// its own pass through the engine, the rack and the note output, slurs and silent steps included.
+TEST_F (LargeBlockRealtimeFixture, SeveralStepsInEveryBlockNeitherAllocateNorLock)
+{
+    set ("seq_clock", 9.0f);
+    set ("seq_clktype", 1.0f);
+    set ("hexa_slurprob", 0.5f);
+    set ("hexa_trigprob", 0.7f);
+    set ("seq_shuffle", 0.7f);
+    set ("snapshot_chainer_onoff", 1.0f);
+    set ("fx_tp_midictrl", 1.0f);
+
+    host.transport.playing = true;
+    play (60, true);
+
+    host.transport.looping = true;
+    host.transport.loopStartPpq = 8.0;
+    host.transport.loopEndPpq = 10.0;
+    host.transport.ppqPosition = 8.0;
+
+    for (int round = 0; round < 20; ++round)
+    {
+        play (1);
+
+        if (host.transport.ppqPosition >= host.transport.loopEndPpq)
+            host.transport.ppqPosition -= 2.0;
+    }
 
     EXPECT_EQ (allocations, 0u);
     EXPECT_EQ (locks, 0u);

@@ -21,8 +21,7 @@ public:
 
     void setModulationBlock (juce::dsp::AudioBlock<float> block) override { modulationBlock = block; }
 
-    void step (std::vector<NoteEvent>&, bool&, bool&, int, double, int, std::atomic<int>&, double,
-               int&, int, int, int, const SeqCtrlSnapshot&, int) override {}
+    void step (const SeqStepContext&, SeqStepResult&) override {}
 
 private:
     ParamsType& state;
