@@ -7,7 +7,7 @@ packages=(
     juce-modules-source fst-dev lv2-dev lilv-utils
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth matchbox-window-manager
+    xvfb xauth matchbox-window-manager x11-utils
     python3-mido midicsv
     jackd2 jalv
 )

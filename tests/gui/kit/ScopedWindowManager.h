@@ -16,10 +16,8 @@ public:
         if (! binary.existsAsFile() || juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
             return;
 
-        running = process.start (juce::StringArray { binary.getFullPathName(), "-use_titlebar", "no" }, 0);
-
-        if (running)
-            juce::Thread::sleep (300); // lets it claim the display before windows appear
+        running = process.start (juce::StringArray { binary.getFullPathName(), "-use_titlebar", "no" }, 0)
+                  && waitUntilManaging();
     }
 
     ~ScopedWindowManager()
@@ -39,6 +37,26 @@ public:
     }
 
 private:
+    /** Windows must not appear before the manager has claimed the display: it has once the
+        root window names its check window (EWMH), however busy the machine is. */
+    static bool waitUntilManaging()
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 10000;
+
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            juce::ChildProcess xprop;
+
+            if (xprop.start (juce::StringArray { "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" })
+                && xprop.readAllProcessOutput().contains ("window id"))
+                return true;
+
+            juce::Thread::sleep (20);
+        }
+
+        return false;
+    }
+
     juce::ChildProcess process;
     bool running = false;
 
