@@ -15,6 +15,10 @@ fuzz_corpus=$(mktemp -d)
 trap 'rm -rf "$fuzz_corpus" "$ctest_log"' EXIT
 
 launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# Paths relative to the checkout, so that a clone elsewhere reuses the cache; the precompiled
+# headers need ccache's pch sloppiness.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 echo "== build (debug)"
 cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}"
@@ -30,9 +34,9 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[
       -DCMAKE_CXX_FLAGS="-fsanitize=thread" -DCMAKE_C_FLAGS="-fsanitize=thread" \
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=thread" \
       -DKOVA_BUILD_BENCHMARKS=OFF
-cmake --build build/tsan -j "$jobs" --target kova_tests
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    build/tsan/tests/kova_tests --gtest_filter='*Concurren*:*OffTheMessageThread*:*NeverTorn*:*BusyLock*:*HandOver*'
+cmake --build build/tsan -j "$jobs" --target kova_concurrency_tests
+(cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    xvfb-run -a ctest -L concurrency --output-on-failure --timeout 900 -j "$jobs")
 
 echo "== fuzzing the state reader (60 s)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \

@@ -9,8 +9,6 @@
 #include "gui/kit/resources/ThemePalette.h"
 #include "gui/kit/KovaStrata2_GuiBase.h"
 
-#include <thread>
-
 namespace
 {
     std::string hex (juce::Colour c) { return c.toString().toStdString(); }
@@ -131,38 +129,4 @@ TEST (KitColours, AlphaBytesAreTruncatedNotRounded)
 
     for (const auto& [alpha, byte] : cases)
         EXPECT_EQ ((int) kit::withAlpha (juce::Colours::white, alpha).getAlpha(), byte) << alpha;
-}
-
-/** For the ThreadSanitizer stage: first use of the shared resources and the typefaces from
-    several threads at once builds each once. */
-TEST (SharedResources, ConcurrentFirstUseBuildsEachResourceOnce)
-{
-    constexpr int numThreads = 8;
-    std::array<const void*, numThreads> faces {};
-    std::vector<std::thread> threads;
-
-    for (int t = 0; t < numThreads; ++t)
-    {
-        threads.emplace_back ([&, t]
-        {
-            const SpinLockedShared<ThemePalette> palette;
-            const SpinLockedShared<AccentColourTable> accents;
-            const SpinLockedShared<BipolarKnobNames> names;
-            const SpinLockedShared<KnobEasingTables> easing;
-            faces[(size_t) t] = KitTypefaces::get().asapSemiBold.get();
-            EXPECT_EQ ((*palette)[120].getARGB(), 0xff414b64u);
-            EXPECT_EQ ((*accents)[10].getARGB(), 0u);
-            EXPECT_TRUE (names->contains ("Oct"));
-            EXPECT_EQ (easing->process (0, 1.0), 1.0);
-            juce::Thread::sleep (20); // keep the holders alive together
-        });
-    }
-
-    for (auto& thread : threads)
-        thread.join();
-
-    for (int t = 1; t < numThreads; ++t)
-        EXPECT_EQ (faces[(size_t) t], faces[0]);
-
-    EXPECT_NE (faces[0], nullptr);
 }
