@@ -71,3 +71,4 @@ GalleryPage makeStepKnobsPage();
 GalleryPage makeOtherRotariesPage();
 GalleryPage makeSequencerButtonsPage();
 GalleryPage makePanelButtonsPage();
+GalleryPage makeLabelsPage();
