@@ -74,7 +74,8 @@ int main (int argc, char** argv)
                                       makeComboBoxPage(), makeMessageWindowPage(), makeIconsPage(),
                                       makeCurveEditorPage(), makeSelectorButtonsPage(), makeSelectorRowsPage(),
                                       makeResetKnobPage(), makeStepKnobsPage(), makeOtherRotariesPage(),
-                                      makeSequencerButtonsPage(), makePanelButtonsPage(), makeLabelsPage() };
+                                      makeSequencerButtonsPage(), makePanelButtonsPage(), makeLabelsPage(),
+                                      makeEditorButtonsPage() };
 
         for (const auto& page : pages)
         {

@@ -72,3 +72,4 @@ GalleryPage makeOtherRotariesPage();
 GalleryPage makeSequencerButtonsPage();
 GalleryPage makePanelButtonsPage();
 GalleryPage makeLabelsPage();
+GalleryPage makeEditorButtonsPage();
