@@ -75,7 +75,7 @@ int main (int argc, char** argv)
                                       makeCurveEditorPage(), makeSelectorButtonsPage(), makeSelectorRowsPage(),
                                       makeResetKnobPage(), makeStepKnobsPage(), makeOtherRotariesPage(),
                                       makeSequencerButtonsPage(), makePanelButtonsPage(), makeLabelsPage(),
-                                      makeEditorButtonsPage() };
+                                      makeEditorButtonsPage(), makeModButtonsPage() };
 
         for (const auto& page : pages)
         {

@@ -73,3 +73,4 @@ GalleryPage makeSequencerButtonsPage();
 GalleryPage makePanelButtonsPage();
 GalleryPage makeLabelsPage();
 GalleryPage makeEditorButtonsPage();
+GalleryPage makeModButtonsPage();
