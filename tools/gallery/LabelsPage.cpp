@@ -1,5 +1,6 @@
 #include "GalleryPage.h"
 
+#include "gui/kit/laf/KovaCLAF_BarLabels.h"
 #include "gui/kit/laf/KovaCLAF_StepLabels.h"
 #include "gui/kit/resources/SpinLockedShared.h"
 
@@ -73,6 +74,39 @@ namespace
         placeLabels<KovaCLAF_HexaMsliderLabel> (stage, "KovaCLAF_HexaMsliderLabel without \"SVG\"", { ">", "C", ">>" }, { x, 880 },
                                                 { 30, 20 });
     }
+
+    void placeBarLabels (Stage& stage, int x)
+    {
+        const juce::Point<int> size { 90, 20 };
+        placeLabels<KovaCLAF_InfoSvgLabel> (stage, "KovaCLAF_InfoSvgLabel", { "", "any" }, { x, 10 }, { 20, 20 });
+        placeLabels<KovaCLAF_TooltipLabel> (stage, "KovaCLAF_TooltipLabel", { "Mod depth of this parameter, right click/drag&drop to assign a mod source" },
+                                            { x, 70 }, { 300, 20 });
+        placeLabels<KovaCLAF_SliderLabel> (stage, "KovaCLAF_SliderLabel (enabled; disabled)", { "Rate", "Depth" }, { x, 130 }, size,
+                                           [] (juce::Label& l) { l.setEnabled (l.getText() == "Rate"); });
+        placeLabels<KovaCLAF_MenuLabel> (stage, "KovaCLAF_MenuLabel", { "Init", "Acid Lead 2" }, { x, 190 }, { 120, 22 });
+        placeLabels<KovaCLAF_FxUnitLabel> (stage, "KovaCLAF_FxUnitLabel", { "Note Echo", "Velocity" }, { x, 250 }, size);
+        placeLabels<KovaCLAF_MacroButtonLabel> (stage, "KovaCLAF_MacroButtonLabel", { "Macro 1", "Clock" }, { x, 310 }, size);
+        placeLabels<KovaCLAF_ParamLabel> (stage, "KovaCLAF_ParamLabel", { "Gate", "Swing" }, { x, 370 }, size);
+        placeLabels<KovaCLAF_SecLabel4> (stage, "KovaCLAF_SecLabel4 (default; Bold 0.5)", { "Recorder", "Export" }, { x, 430 }, size,
+                                         [] (juce::Label& l)
+                                         {
+                                             if (l.getText() == "Export")
+                                             {
+                                                 l.getProperties().set ("fontface", "Bold");
+                                                 l.getProperties().set ("fontsize", 0.5);
+                                             }
+                                         });
+        placeLabels<KovaMod2_CLAF_SectionLabel> (stage, "KovaMod2_CLAF_SectionLabel", { "Sample & Hold" }, { x, 490 }, { 120, 20 });
+        placeLabels<KovaMod2_CLAF_DescriptLabel> (stage, "KovaMod2_CLAF_DescriptLabel", { "Attack time of the envelope" }, { x, 550 },
+                                                  { 200, 20 });
+        placeLabels<KovaMod2_CLAF_ParamLabel> (stage, "KovaMod2_CLAF_ParamLabel", { "Prob", "Rate" }, { x, 610 }, size);
+        placeLabels<KovaMod2_CLAF_StepLedLabel> (stage, "KovaMod2_CLAF_StepLedLabel", { "off", "lit" }, { x, 670 }, { 16, 8 },
+                                                 [] (juce::Label& l)
+                                                 {
+                                                     if (l.getText() == "lit")
+                                                         l.setColour (juce::Label::backgroundColourId, juce::Colour (0xffe4dd43));
+                                                 });
+    }
 }
 
 GalleryPage makeLabelsPage()
@@ -81,6 +115,7 @@ GalleryPage makeLabelsPage()
     {
         auto stage = std::make_unique<Stage> (1080, 940);
         placeStepLabels (*stage, 10);
+        placeBarLabels (*stage, 560);
         return std::unique_ptr<juce::Component> (std::move (stage));
     }, {} };
 }
