@@ -75,7 +75,8 @@ int main (int argc, char** argv)
                                       makeCurveEditorPage(), makeSelectorButtonsPage(), makeSelectorRowsPage(),
                                       makeResetKnobPage(), makeStepKnobsPage(), makeOtherRotariesPage(),
                                       makeSequencerButtonsPage(), makePanelButtonsPage(), makeLabelsPage(),
-                                      makeEditorButtonsPage(), makeModButtonsPage() };
+                                      makeEditorButtonsPage(), makeModButtonsPage(), makeWaveIconsPage(),
+                                      makeWaveformLooksPage() };
 
         for (const auto& page : pages)
         {

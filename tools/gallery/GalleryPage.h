@@ -74,3 +74,5 @@ GalleryPage makePanelButtonsPage();
 GalleryPage makeLabelsPage();
 GalleryPage makeEditorButtonsPage();
 GalleryPage makeModButtonsPage();
+GalleryPage makeWaveIconsPage();
+GalleryPage makeWaveformLooksPage();
