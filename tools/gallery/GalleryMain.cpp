@@ -76,7 +76,8 @@ int main (int argc, char** argv)
                                       makeResetKnobPage(), makeStepKnobsPage(), makeOtherRotariesPage(),
                                       makeSequencerButtonsPage(), makePanelButtonsPage(), makeLabelsPage(),
                                       makeEditorButtonsPage(), makeModButtonsPage(), makeWaveIconsPage(),
-                                      makeWaveformLooksPage() };
+                                      makeWaveformLooksPage(),
+                                      makeLinearSlidersPage() };
 
         for (const auto& page : pages)
         {

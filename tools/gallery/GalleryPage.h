@@ -76,3 +76,4 @@ GalleryPage makeEditorButtonsPage();
 GalleryPage makeModButtonsPage();
 GalleryPage makeWaveIconsPage();
 GalleryPage makeWaveformLooksPage();
+GalleryPage makeLinearSlidersPage();
