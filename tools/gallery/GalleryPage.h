@@ -77,3 +77,4 @@ GalleryPage makeModButtonsPage();
 GalleryPage makeWaveIconsPage();
 GalleryPage makeWaveformLooksPage();
 GalleryPage makeLinearSlidersPage();
+GalleryPage makeMenusPage();
