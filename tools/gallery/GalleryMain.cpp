@@ -68,14 +68,16 @@ int main (int argc, char** argv)
         const KitDefaultLookAndFeelScope scope;
         GalleryContext context { host };
 
-        const GalleryPage pages[] = { makePalettePage(),    makeTypefacesPage(),   makeWindowsPage(),
-                                      makeShapesPage(),     makeRingKnobsPage(),   makeSlotKnobsPage(),
+        const GalleryPage pages[] = { makePalettePage(), makeTypefacesPage(), makeWindowsPage(),
+                                      makeShapesPage(), makeRingKnobsPage(), makeSlotKnobsPage(),
                                       makeKnobLayoutsPage(), makeNumberBoxesPage(), makeBoxAndPairPage(),
-                                      makeComboBoxPage(),   makeMessageWindowPage(), makeIconsPage(),
+                                      makeComboBoxPage(), makeMessageWindowPage(), makeIconsPage(),
                                       makeCurveEditorPage(), makeSelectorButtonsPage(), makeSelectorRowsPage(),
-                                      makeResetKnobPage(), makeStepKnobsPage(),
-                                      makeOtherRotariesPage(), makeSequencerButtonsPage(),
-                                      makePanelButtonsPage() };
+                                      makeResetKnobPage(), makeStepKnobsPage(), makeOtherRotariesPage(),
+                                      makeSequencerButtonsPage(), makePanelButtonsPage(), makeLabelsPage(),
+                                      makeEditorButtonsPage(), makeModButtonsPage(), makeWaveIconsPage(),
+                                      makeWaveformLooksPage(),
+                                      makeLinearSlidersPage(), makeMenusPage() };
 
         for (const auto& page : pages)
         {
