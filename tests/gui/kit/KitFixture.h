@@ -39,6 +39,20 @@ inline juce::Colour pixelOf (juce::Component& c, int x, int y)
 }
 
 /** ARGB as text, so that a failing comparison reads as a colour. */
+/** Whether two snapshots match pixel for pixel. */
+inline bool sameImage (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
+
 inline std::string argb (juce::Colour c)
 {
     return "0x" + c.toString().toStdString();

@@ -32,19 +32,6 @@ namespace
         s.setLookAndFeel (nullptr);
         return image;
     }
-
-    bool sameImage (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-
-        return true;
-    }
 }
 
 TEST_F (KitFixture, OctSliderFillsTheTruncatedBox)

@@ -31,18 +31,6 @@ namespace
         return renderWith (look.get(), text, std::move (configure), w, h);
     }
 
-    bool sameImage (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-
-        return true;
-    }
 
     const auto toggledOn = [] (juce::TextButton& b) { b.setToggleState (true, juce::dontSendNotification); };
 }

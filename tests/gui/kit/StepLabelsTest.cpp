@@ -25,18 +25,6 @@ namespace
         return image;
     }
 
-    bool sameImage (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-
-        return true;
-    }
 
     /** An image the size of the label filled with its black background only. */
     juce::Image backgroundOnly (int w = 60, int h = 20)
