@@ -259,3 +259,35 @@ TEST (NoteEchoEffect, ResetForgetsEverything)
     f.rack.reset();
     f.expectEmpty();
 }
+
+TEST (NoteEchoEffect, EchoesStillEndOnTimeWhenTheEchoLeavesTheOrder)
+{
+    EchoRack f;
+    f.set ("fx_necho_pitch", 1.0f);
+    f.block ({ note (100, 60, 0.8f, 1500) });
+    f.blocks (12); // the echo sounds from sample 6100
+    f.setOrder ("MIDIFX:20");
+    f.blocks (10);
+
+    const auto h = f.heard();
+    ASSERT_EQ (h.size(), 2u);
+    EXPECT_EQ (h[1].off, h[1].on + (h[0].off - h[0].on) - 1);
+    f.expectEmpty();
+}
+
+TEST (NoteEchoEffect, TransportRestartEndsSoundingEchoesAtTheNextBlock)
+{
+    // The echo's reset drops the scheduled note-offs; the rack ends its echoes itself.
+    EchoRack f;
+    f.set ("fx_necho_pitch", 1.0f);
+    f.block ({ note (100, 60, 0.8f, 20000) });
+    f.blocks (12);
+    f.rack.resetEffects();
+    const auto restart = f.now;
+    f.block();
+
+    const auto h = f.heard();
+    ASSERT_EQ (h.size(), 2u);
+    EXPECT_EQ (h[1].off, restart);
+    EXPECT_EQ (f.rack.getNumSoundingNotes(), 0);
+}
