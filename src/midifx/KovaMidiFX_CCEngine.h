@@ -1,17 +1,31 @@
 #pragma once
 
+#include <array>
+
+#include "midifx/ControllerTicker.h"
 #include "midifx/KovaMidiFxProcBase.h"
 #include "midifx/MidiFxCcData.h"
 
-/** The MIDI CC effect (eight assignable control changes).
-    Its processing is not built yet: it is constructed, prepared and reset with the rack, and its
-    note slots leave every note and the MIDI output unchanged. Audio thread, like every effect.
+/** The CC effect: sends up to eight freely assigned control changes, at most once every 11 ms and
+    only when a value changed. Leaves the notes alone.
+    Audio thread; reads its model's atomics without locking.
 */
 class KovaMidiFX_CCEngine : public KovaMidiFxProcBase
 {
 public:
     explicit KovaMidiFX_CCEngine (MidiFxCcData& data) noexcept : model (data) {}
 
+    void prepare (const juce::dsp::ProcessSpec& newSetup) override;
+
+    /** The next block ticks, and every value is sent again once it is not 0. */
+    void reset() override;
+
+    void processNotes (const MidiFxContext& context, MidiFxResult& result) noexcept override;
+
+    int getInterval() const noexcept { return ticker.getInterval(); }
+
 private:
-    [[maybe_unused]] MidiFxCcData& model;
+    MidiFxCcData& model;
+    ControllerTicker ticker;
+    std::array<float, MidiFxCcData::numSlots> lastValue {};
 };

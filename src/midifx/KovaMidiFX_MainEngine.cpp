@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/MidiNoteBytes.h"
+#include "midifx/FxMath.h"
 #include "midifx/TokenText.h"
 
 namespace
@@ -185,7 +186,8 @@ void KovaMidiFX_MainEngine::SoundingNotes::start (juce::MidiBuffer& midiOut,
 
     for (const auto& n : notes)
     {
-        if (n.note < 0 || n.sampleOffset < 0 || ! (n.velocity > 0.0f) || size() >= capacity)
+        // A note whose velocity byte rounds to 0 is silent: it is not lifted to the lowest velocity.
+        if (n.note < 0 || n.sampleOffset < 0 || FxMath::isSilentVelocity (n.velocity) || size() >= capacity)
             continue;
 
         const auto offset = juce::jmin (n.sampleOffset, numSamples - 1);
@@ -223,6 +225,12 @@ void KovaMidiFX_MainEngine::SoundingNotes::release (int sourceId, int heldKey, i
         if (e.sourceId == sourceId || tiedIntoHeld)
             e.release = juce::jmin (e.release, juce::jmax (releaseTime, e.start + 1));
     }
+}
+
+void KovaMidiFX_MainEngine::SoundingNotes::releaseAll() noexcept
+{
+    for (auto& e : entries)
+        e.release = juce::jmin (e.release, juce::jmax (blockStart, e.start + 1));
 }
 
 void KovaMidiFX_MainEngine::SoundingNotes::endBlock (juce::MidiBuffer& midiOut, juce::MidiBuffer& scratch, int numSamples) noexcept
@@ -309,6 +317,7 @@ void KovaMidiFX_MainEngine::reset()
 
 void KovaMidiFX_MainEngine::resetEffects() noexcept
 {
+    echoSounding.releaseAll();
     noteEcho.reset();
     midiCtrl.reset();
     cc.reset();
@@ -354,8 +363,18 @@ void KovaMidiFX_MainEngine::renderBlock (const MidiFxContext& context, juce::Mid
     echoNotes.clear();
     MidiFxResult result { midiOut, noteEvents, addedNotes, echoNotes };
 
+    if (! blockStarted)
+        ++blockNumber;
+
+    blockStarted = true;
+    auto pass = context;
+    pass.blockNumber = blockNumber;
+
     for (int i = 0; i < activeOrder.length; ++i)
-        effectsByType[(size_t) activeOrder.types[(size_t) i]]->processNotes (context, result);
+        effectsByType[(size_t) activeOrder.types[(size_t) i]]->processNotes (pass, result);
+
+    // The notes are final now: echoes of notes that will not sound get their own lengths.
+    noteEcho.settleSources (noteEvents);
 
     addedSounding.start (midiOut, addedNotes, &noteEvents, context.channel, context.numSamples);
     echoSounding.start (midiOut, echoNotes, nullptr, context.channel, context.numSamples);
@@ -367,6 +386,8 @@ void KovaMidiFX_MainEngine::processNoteOffs (juce::MidiBuffer& midiOut,
                                              int channel,
                                              int numSamples) noexcept
 {
+    blockStarted = false;
+
     // The echo schedules its own note-offs whether or not it is in the order.
     noteEcho.processNoteOffs (midiOut, noteOffs, echoNoteOffs, channel, numSamples);
 

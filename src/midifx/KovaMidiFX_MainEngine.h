@@ -70,7 +70,7 @@ public:
 
         SoundingNotes();
 
-        /** Writes the note-ons of notes (note and sampleOffset >= 0, velocity > 0) at
+        /** Writes the note-ons of notes (note and sampleOffset >= 0, velocity x 127 rounding above 0) at
             min (sampleOffset, numSamples - 1) on channel, and remembers them. With sources (the
             block's sequencer notes) each note ends with the note whose id is its sourceId: when
             that note sounds, with its note-off (or that of the held note it was tied into);
@@ -92,6 +92,10 @@ public:
             note-on of the same key and channel at the same sample, then moves on one block.
             scratch: a buffer reserved by the owner, used to reorder midiOut without allocating. */
         void endBlock (juce::MidiBuffer& midiOut, juce::MidiBuffer& scratch, int numSamples) noexcept;
+
+        /** Ends every note at the first sample of the next endBlock (or the sample after its
+            note-on): for notes whose scheduled note-offs were dropped. */
+        void releaseAll() noexcept;
 
         /** Forgets every note without writing note-offs. */
         void clear() noexcept
@@ -150,7 +154,8 @@ public:
     void reset() override;
 
     /** Resets the note echo, MIDI controller and CC effects but keeps the sounding added notes, which
-        still end with their sources: a transport restart, where the note output keeps its notes too. */
+        still end with their sources: a transport restart, where the note output keeps its notes too.
+        The sounding echoes, whose note-offs the echo's reset drops, end at the next block's start. */
     void resetEffects() noexcept;
 
     /** Forgets the sounding added and echo notes without writing note-offs: for the moment the note
@@ -186,6 +191,11 @@ public:
     /** Added and echo notes waiting for their note-offs. [audio thread] */
     int getNumSoundingNotes() const noexcept { return addedSounding.size() + echoSounding.size(); }
 
+    /** The effects that keep state of their own, for tests (seeds, list sizes). [audio thread] */
+    KovaMidiFX_NoteEchoEngine& getNoteEcho() noexcept { return noteEcho; }
+    KovaMidiFX_VeloEngine& getVelocity() noexcept { return velo; }
+    KovaMidiFX_TrigChanceEngine& getChance() noexcept { return trigChance; }
+
     /** Room reserved in the reorder buffer; a MIDI block larger than this gets its rare reordered
         note-off one sample early instead. */
     static constexpr int scratchMidiBytes = 32768;
@@ -210,6 +220,9 @@ private:
     std::vector<FxNote> addedNotes, echoNotes;
     SoundingNotes addedSounding, echoSounding;
     juce::MidiBuffer scratchMidi;
+
+    bool blockStarted = false; // a pass ran since the last note-off stage
+    juce::uint32 blockNumber = 0;
 
     juce::Value orderValue;
     Order activeOrder = Order::defaultOrder();

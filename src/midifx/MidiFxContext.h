@@ -49,6 +49,10 @@ struct MidiFxContext
 
     /** The block length in samples; every sample offset lies in 0 .. numSamples - 1. */
     int numSamples = 0;
+
+    /** Counts the blocks; every pass of one block carries the same number, so effects that keep
+        time (the controller ticks) move it once per block. Set by the rack. */
+    juce::uint32 blockNumber = 0;
 };
 
 /** What an effect edits in place: the notes of the pass and the block's MIDI output.

@@ -275,7 +275,8 @@ TEST (RackAddedNotes, NoteOnsArePlacedAndQuantised)
 
     v.startBlock();
     v.start ({ { 1, 700, 0.5f, 64 },     // past the block: last sample
-               { 1, 0, 0.003f, 65 },     // quiet but sounding: velocity 1
+               { 1, 0, 0.004f, 65 },     // quiet but sounding: 0.508 rounds to velocity 1
+               { 1, 0, 0.003f, 69 },     // 0.381 rounds to 0: silent, not lifted to 1
                { 1, 0, 0.0f, 66 },       // silent: not written
                { 1, 0, 0.5f, -1 },       // removed: not written
                { 1, -1, 0.5f, 67 },      // unplaced: not written
