@@ -77,7 +77,8 @@ int main (int argc, char** argv)
                                       makeSequencerButtonsPage(), makePanelButtonsPage(), makeLabelsPage(),
                                       makeEditorButtonsPage(), makeModButtonsPage(), makeWaveIconsPage(),
                                       makeWaveformLooksPage(),
-                                      makeLinearSlidersPage(), makeMenusPage(), makeTabBarsPage() };
+                                      makeLinearSlidersPage(), makeMenusPage(), makeTabBarsPage(),
+                                      makeRecorderPanelPage(), makeRecorderCountWindowPage() };
 
         for (const auto& page : pages)
         {

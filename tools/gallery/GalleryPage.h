@@ -79,3 +79,5 @@ GalleryPage makeWaveformLooksPage();
 GalleryPage makeLinearSlidersPage();
 GalleryPage makeMenusPage();
 GalleryPage makeTabBarsPage();
+GalleryPage makeRecorderPanelPage();
+GalleryPage makeRecorderCountWindowPage();

@@ -31,6 +31,22 @@ struct KitFixture : public ::testing::Test
     OpenEditor openEditor() { return OpenEditor (processor.createEditorIfNeeded()); }
 };
 
+/** The first descendant of the given type, depth first; null when there is none. */
+template <typename T>
+T* findChild (juce::Component& parent)
+{
+    for (auto* c : parent.getChildren())
+    {
+        if (auto* found = dynamic_cast<T*> (c))
+            return found;
+
+        if (auto* deeper = findChild<T> (*c))
+            return deeper;
+    }
+
+    return nullptr;
+}
+
 /** Draws a component off screen and reads one pixel. */
 inline juce::Colour pixelOf (juce::Component& c, int x, int y)
 {

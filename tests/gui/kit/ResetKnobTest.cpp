@@ -4,24 +4,6 @@
 #include "gui/editor/KovaQuilt2_SeqModeMainPanel.h"
 #include "gui/kit/controls/ResetKnob.h"
 
-namespace
-{
-    template <typename T>
-    T* findChild (juce::Component& parent)
-    {
-        for (auto* c : parent.getChildren())
-        {
-            if (auto* found = dynamic_cast<T*> (c))
-                return found;
-
-            if (auto* deeper = findChild<T> (*c))
-                return deeper;
-        }
-
-        return nullptr;
-    }
-}
-
 struct ResetKnobFixture : public KitFixture
 {
     KovaQuilt2_SeqModeMainPanel panel;
