@@ -25,6 +25,10 @@ void KovaSubStepSeqEngine::stepOnBoundary (const SeqStepContext& context, SeqSte
 
     const auto chosen = searchNextStep (context);
 
+    // A boundary that finds no step still drops the parts of the step before.
+    if (chosen < 0)
+        subSteps.clear();
+
     // A failed test silences every part of a divided step.
     if (subSteps.isDividing() && isValidStep (chosen) && ! divisionSounds (context, chosen))
     {

@@ -33,7 +33,7 @@ public:
     };
 
     /** Direction, start and size as modulated: direction 0..5 (anything else finds no step),
-        start 0..15 and count 1..16. */
+        start 0..15 (a stored start beyond wraps round 16) and count 1..16. */
     struct Window
     {
         int direction = 0, start = 0, count = 1;
@@ -61,7 +61,7 @@ public:
         using namespace SeqEngineRules;
         Window w;
         w.direction = truncateInto (modulated (ctrl[SeqCtrlGroup::dir], 5.0, 0.0, 5.0), -1, numDirections);
-        w.start = truncateInto (modulated (ctrl[SeqCtrlGroup::strt], 15.0, 0.0, 15.0), 0, numSteps - 1);
+        w.start = wrap (toInt (modulated (ctrl[SeqCtrlGroup::strt], 15.0, 0.0, 15.0)), numSteps);
         w.count = truncateInto (modulated (ctrl[SeqCtrlGroup::size], 15.0, 0.0, 15.0), 0, numSteps - 1) + 1;
         return w;
     }

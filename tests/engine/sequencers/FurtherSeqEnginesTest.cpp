@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "SeqEngineDriver.h"
@@ -104,6 +105,79 @@ namespace
             EXPECT_GT (reference.size(), 10u);
             EXPECT_EQ (play (kind, 32), reference);
             EXPECT_EQ (play (kind, 4096), reference);
+        }
+    }
+
+    TEST (FurtherSeqEngines, AnyStoredValueIsPlayedSafely)
+    {
+        // The states store whatever they are sent; every id of every state and every control
+        // gets the same odd value, and the engines must still answer every call with events
+        // that name real notes, starting inside the block.
+        const float oddValues[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                    -std::numeric_limits<float>::infinity(), 1.0e9f, -1.0e9f, 3.0f, -3.0f };
+
+        for (const auto value : oddValues)
+        {
+            SCOPED_TRACE (value);
+            States states;
+
+            for (auto* ids : { &states.acid.getIds(), &states.step16.getIds(), &states.m5816.getIds(),
+                               &states.dark.getIds(), &states.euclid.getIds() })
+            {
+                for (const auto& id : *ids)
+                {
+                    states.acid.setParameterIfOwned (id, value, 0);
+                    states.step16.setParameterIfOwned (id, value, 0);
+                    states.m5816.setParameterIfOwned (id, value, 0);
+                    states.dark.setParameterIfOwned (id, value, 0);
+                    states.euclid.setParameterIfOwned (id, value, 0);
+                }
+            }
+
+            for (const auto& kind : states.kinds())
+            {
+                SCOPED_TRACE (kind.name);
+                auto engine = kind.make();
+                SeqEngineDriver driver { *engine, { 50.0, 40.0, 7, 512 } };
+
+                for (auto& group : driver.ctrl.groups)
+                {
+                    group.value.store (value);
+                    group.source[0].store (1);
+                    group.depth[0].store (value);
+                    group.modActive.store (true);
+                }
+
+                driver.setSource (1, 0.7f);
+                driver.playSteps (40);
+
+                const auto name = juce::String (kind.name);
+
+                for (const auto& call : driver.calls)
+                {
+                    // The Euclid engine's fired step appends a note per sounding track, possibly none.
+                    if (name != "Euclid" || ! call.triggerIn)
+                    {
+                        EXPECT_FALSE (call.events.empty());
+                    }
+
+                    for (const auto& e : call.events)
+                    {
+                        if (e.isRest())
+                            continue;
+
+                        EXPECT_TRUE (e.sampleOffset >= 0 && e.sampleOffset < 512) << e.sampleOffset;
+                        EXPECT_GT (e.lengthSamples, 0);
+                        EXPECT_TRUE (e.velocity > 0.0f && e.velocity <= 1.0f) << e.velocity;
+
+                        // The Step16 and M5816 notes are not limited (the note output masks them).
+                        if (name != "Step16" && name != "M5816")
+                        {
+                            EXPECT_TRUE (e.note >= 0 && e.note <= 127) << e.note;
+                        }
+                    }
+                }
+            }
         }
     }
 

@@ -149,6 +149,21 @@ namespace
         EXPECT_EQ (notes[2].note, 51);
     }
 
+    TEST_F (DivideFixture, ABoundaryThatFindsNoStepStillDropsThePendingParts)
+    {
+        apply (params, { { { 1, 5.0f }, { 2, 5.0f }, { 3, 3.0f } }, {}, {} });
+        SeqEngineDriver d { engine, { spt, ticks, 100, 1024 } };
+        d.playBlocks (2);
+
+        for (int n = 1; n <= 16; ++n)
+            params.setParameterIfOwned ("step16_stepact" + juce::String (n), 5.0f, 0);
+
+        d.playBlocks (3);
+        ASSERT_EQ (d.notes.size(), 2u);
+        EXPECT_EQ (d.notes[1].sample, 1024);
+        EXPECT_EQ (d.postedSteps().back(), -1);
+    }
+
     TEST_F (DivideFixture, TheLastPartIsTestedAgainAndAFailedFirstTestSilencesAll)
     {
         // A seed whose first draw passes 0.5 and whose second fails it: the boundary's test and the
