@@ -78,3 +78,8 @@ GalleryPage makeWaveIconsPage();
 GalleryPage makeWaveformLooksPage();
 GalleryPage makeLinearSlidersPage();
 GalleryPage makeMenusPage();
+GalleryPage makeEditorPage();
+GalleryPage makeEditorCompactPage();
+GalleryPage makeEditorSnapPage();
+GalleryPage makeEditorTrigPage();
+GalleryPage makeEditorMapPage();
