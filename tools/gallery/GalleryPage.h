@@ -78,6 +78,7 @@ GalleryPage makeWaveIconsPage();
 GalleryPage makeWaveformLooksPage();
 GalleryPage makeLinearSlidersPage();
 GalleryPage makeMenusPage();
+GalleryPage makeTabBarsPage();
 GalleryPage makeEditorPage();
 GalleryPage makeEditorCompactPage();
 GalleryPage makeEditorSnapPage();

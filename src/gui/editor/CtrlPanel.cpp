@@ -2,6 +2,7 @@
 
 CtrlPanel::CtrlPanel()
 {
+    tabs.setLookAndFeel (&tabLook.get());
     tabs.addTab ("Hexa Ctrl", (*themePalette)[89], &hexaStrip, false);
     tabs.setOutline (0);
     addAndMakeVisible (tabs);
@@ -12,6 +13,7 @@ CtrlPanel::~CtrlPanel()
 {
     // The tab component shows the strip without owning it; let it go before the strip does.
     tabs.clearTabs();
+    tabs.setLookAndFeel (nullptr);
 }
 
 void CtrlPanel::paint (juce::Graphics& g)

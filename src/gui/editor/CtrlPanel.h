@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/kit/KovaStrata2_GuiBase.h"
+#include "gui/kit/laf/KovaCLAF_TabbedComp.h"
 #include "gui/sequencers/HexaSeq_CtrlPanel.h"
 
 /** The left column of the sequencer area: the control strip of the sequencer shown, as the only
@@ -19,6 +20,7 @@ public:
     juce::TabbedComponent& getTabs() noexcept { return tabs; }
 
 private:
+    SpinLockedShared<KovaCLAF_TabbedComp> tabLook;
     HexaSeq_CtrlPanel hexaStrip;
     juce::TabbedComponent tabs { juce::TabbedButtonBar::TabsAtTop };
 

@@ -31,6 +31,8 @@ KovaQuilt2_SeqModeMainPanel::KovaQuilt2_SeqModeMainPanel (const Sources& sources
     addAndMakeVisible (ctrlPanel);
     ctrlPanel.getHexaStrip().attachParameters (state);
     addAndMakeVisible (selector);
+    sequencerTabs.setLookAndFeel (&tabLook.get());
+    lowerTabs.setLookAndFeel (&tabLook.get());
     addAndMakeVisible (sequencerTabs);
     sequencerTabs.setOutline (0);
     sequencerTabs.addTab ("Hexa", (*themePalette)[9 + schemeIndex], &hexaPanel, false);
@@ -74,6 +76,8 @@ KovaQuilt2_SeqModeMainPanel::~KovaQuilt2_SeqModeMainPanel()
     floatingWindow.clearContentComponent();
     lowerTabs.clearTabs();
     sequencerTabs.clearTabs();
+    lowerTabs.setLookAndFeel (nullptr);
+    sequencerTabs.setLookAndFeel (nullptr);
 }
 
 void KovaQuilt2_SeqModeMainPanel::applyColourScheme()

@@ -11,6 +11,7 @@
 #include "gui/editor/ModeButton2.h"
 #include "gui/editor/MyDocumentWindow.h"
 #include "gui/editor/SeqModeSources.h"
+#include "gui/kit/laf/KovaCLAF_TabbedComp.h"
 #include "gui/modulation/KovaQuilt2_ModMainPanel.h"
 #include "gui/modulation/ModFloatingWndw.h"
 #include "gui/sequencers/KovaQuilt2_HexaPanel.h"
@@ -68,6 +69,7 @@ private:
     void renderBackground();
 
     SpinLockedShared<KovaCLAF_Base> lookAndFeel;
+    SpinLockedShared<KovaCLAF_TabbedComp> tabLook;
 
     // The last layout's areas, which the background is drawn from.
     juce::Rectangle<float> bodyArea, leftArea, bottomArea, selectorArea, clockArea;
