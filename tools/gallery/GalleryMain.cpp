@@ -77,7 +77,9 @@ int main (int argc, char** argv)
                                       makeSequencerButtonsPage(), makePanelButtonsPage(), makeLabelsPage(),
                                       makeEditorButtonsPage(), makeModButtonsPage(), makeWaveIconsPage(),
                                       makeWaveformLooksPage(),
-                                      makeLinearSlidersPage(), makeMenusPage(), makeTabBarsPage() };
+                                      makeLinearSlidersPage(), makeMenusPage(), makeTabBarsPage(),
+                                      makeEditorPage(), makeEditorCompactPage(), makeEditorSnapPage(),
+                                      makeEditorTrigPage(), makeEditorMapPage() };
 
         for (const auto& page : pages)
         {

@@ -79,3 +79,8 @@ GalleryPage makeWaveformLooksPage();
 GalleryPage makeLinearSlidersPage();
 GalleryPage makeMenusPage();
 GalleryPage makeTabBarsPage();
+GalleryPage makeEditorPage();
+GalleryPage makeEditorCompactPage();
+GalleryPage makeEditorSnapPage();
+GalleryPage makeEditorTrigPage();
+GalleryPage makeEditorMapPage();
