@@ -77,7 +77,7 @@ int main (int argc, char** argv)
                                       makeSequencerButtonsPage(), makePanelButtonsPage(), makeLabelsPage(),
                                       makeEditorButtonsPage(), makeModButtonsPage(), makeWaveIconsPage(),
                                       makeWaveformLooksPage(),
-                                      makeLinearSlidersPage(), makeMenusPage() };
+                                      makeLinearSlidersPage(), makeMenusPage(), makeHexaPanelPage() };
 
         for (const auto& page : pages)
         {

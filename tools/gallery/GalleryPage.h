@@ -78,3 +78,4 @@ GalleryPage makeWaveIconsPage();
 GalleryPage makeWaveformLooksPage();
 GalleryPage makeLinearSlidersPage();
 GalleryPage makeMenusPage();
+GalleryPage makeHexaPanelPage();
