@@ -79,7 +79,7 @@ int main (int argc, char** argv)
                                       makeWaveformLooksPage(),
                                       makeLinearSlidersPage(), makeMenusPage(), makeTabBarsPage(),
                                       makeEditorPage(), makeEditorCompactPage(), makeEditorSnapPage(),
-                                      makeEditorTrigPage(), makeEditorMapPage() };
+                                      makeEditorTrigPage(), makeEditorMapPage(), makeHexaPanelPage() };
 
         for (const auto& page : pages)
         {

@@ -84,3 +84,4 @@ GalleryPage makeEditorCompactPage();
 GalleryPage makeEditorSnapPage();
 GalleryPage makeEditorTrigPage();
 GalleryPage makeEditorMapPage();
+GalleryPage makeHexaPanelPage();
