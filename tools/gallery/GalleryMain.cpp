@@ -78,6 +78,8 @@ int main (int argc, char** argv)
                                       makeEditorButtonsPage(), makeModButtonsPage(), makeWaveIconsPage(),
                                       makeWaveformLooksPage(),
                                       makeLinearSlidersPage(), makeMenusPage(), makeTabBarsPage(),
+                                      makeEditorPage(), makeEditorCompactPage(), makeEditorSnapPage(),
+                                      makeEditorTrigPage(), makeEditorMapPage(), makeHexaPanelPage(),
                                       makeRecorderPanelPage(), makeRecorderCountWindowPage() };
 
         for (const auto& page : pages)

@@ -1,0 +1,62 @@
+#include "GalleryPage.h"
+
+#include "gui/editor/KovaStrata2_MainPanel.h"
+#include "harness/PluginWithEditor.h"
+
+namespace
+{
+    /** A plug-in window on the gallery's processor, opened with some uistate properties set; they
+        are put back when the page goes. The window is made directly, as no host holds it. */
+    class EditorHolder : public juce::Component
+    {
+    public:
+        EditorHolder (Kovastrata2_freeAudioProcessor& p, const juce::NamedValueSet& uiProperties)
+            : processor (p), savedUiState (p.getUiStateTree().createCopy())
+        {
+            for (const auto& property : uiProperties)
+                processor.getUiStateTree().setProperty (property.name, property.value, nullptr);
+
+            editor.reset (dynamic_cast<Kovastrata2_freeAudioProcessorEditor*> (Kovastrata2_freeAudioProcessorEditor::createFor (processor)));
+            addAndMakeVisible (*editor);
+            setSize (editor->getWidth(), editor->getHeight());
+        }
+
+        ~EditorHolder() override
+        {
+            editor.reset();
+            processor.getUiStateTree().copyPropertiesFrom (savedUiState, nullptr);
+        }
+
+        Kovastrata2_freeAudioProcessorEditor& getEditor() { return *editor; }
+
+    private:
+        Kovastrata2_freeAudioProcessor& processor;
+        const juce::ValueTree savedUiState;
+        std::unique_ptr<Kovastrata2_freeAudioProcessorEditor> editor;
+    };
+
+    GalleryPage editorPage (const juce::String& name, juce::NamedValueSet uiProperties)
+    {
+        return { name, [uiProperties] (GalleryContext& context)
+        {
+            auto& processor = context.host.getProcessorAs<Kovastrata2_freeAudioProcessor>();
+            return std::unique_ptr<juce::Component> (std::make_unique<EditorHolder> (processor, uiProperties));
+        }, {} };
+    }
+
+    juce::NamedValueSet properties (std::initializer_list<std::pair<const char*, int>> list)
+    {
+        juce::NamedValueSet set;
+
+        for (const auto& [name, value] : list)
+            set.set (name, value);
+
+        return set;
+    }
+}
+
+GalleryPage makeEditorPage()        { return editorPage ("editor", properties ({ { "bottompanel", 1 }, { "modsnapwndw", 0 } })); }
+GalleryPage makeEditorCompactPage() { return editorPage ("editor-compact", properties ({ { "bottompanel", 0 }, { "modsnapwndw", 0 } })); }
+GalleryPage makeEditorSnapPage()    { return editorPage ("editor-lower-snap", properties ({ { "bottompanel", 1 }, { "modsnapwndw", 1 } })); }
+GalleryPage makeEditorTrigPage()    { return editorPage ("editor-lower-trig", properties ({ { "bottompanel", 1 }, { "modsnapwndw", 2 } })); }
+GalleryPage makeEditorMapPage()     { return editorPage ("editor-lower-map", properties ({ { "bottompanel", 1 }, { "modsnapwndw", 3 } })); }
