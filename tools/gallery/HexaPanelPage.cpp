@@ -22,7 +22,7 @@ namespace
     public:
         explicit HexaPage (Kovastrata2_freeAudioProcessor& processor)
             : KovaStrata2_MainPanel (Kovastrata2_freeAudioProcessorEditor::panelSourcesFor (processor),
-                                     processor.getMidiFxTree())
+                                     processor.getMidiFxTree(), processor.midiRecData)
         {
             setSize (1140, 380);
             auto& state = processor.getValueTreeState();

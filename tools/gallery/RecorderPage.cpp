@@ -2,12 +2,12 @@
 
 #include "core/Kovastrata2_freeAudioProcessor.h"
 #include "gui/editor/KovaQuilt2_RecorderPanel.h"
+#include "gui/editor/KovaStrata2_MainPanel.h"
+#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
 #include "harness/HostHarness.h"
 
 namespace
 {
-    constexpr juce::Rectangle<int> panelPlace { 887, 450, 242, 170 }; // in the 1140 x 650 editor
-
     /** Records a one-bar take, as the record button, the transport and the hand-over timer do. */
     void recordTake (HostHarness& host, KovaQuilt2_RecorderPanel& panel)
     {
@@ -37,29 +37,27 @@ namespace
         }
     };
 
-    /** A window onto the lower right corner of the editor, whose recorder panel opens its count window. */
+    /** A window onto the lower right corner of the editor: the rack window's recorder in its frame. */
     class EditorCorner : public juce::Component
     {
     public:
         explicit EditorCorner (HostHarness& host)
-            : editor (host.getProcessor().createEditorIfNeeded()),
-              panel (host.getProcessorAs<Kovastrata2_freeAudioProcessor>().midiRecData)
+            : editor (host.getProcessor().createEditorIfNeeded())
         {
             setSize (440, 320);
             addAndMakeVisible (*editor);
             editor->setTopLeftPosition (-700, -330);
-            panel.attachParameters (host.getProcessorAs<Kovastrata2_freeAudioProcessor>().getValueTreeState());
-            editor->addAndMakeVisible (panel);
-            panel.setBounds (panelPlace);
         }
 
-        ~EditorCorner() override { editor->removeChildComponent (&panel); }
-
-        KovaQuilt2_RecorderPanel& getPanel() noexcept { return panel; }
+        KovaQuilt2_RecorderPanel* getPanel()
+        {
+            auto* window = dynamic_cast<Kovastrata2_freeAudioProcessorEditor*> (editor.get());
+            auto* mainPanel = window != nullptr ? window->getMainPanel() : nullptr;
+            return mainPanel != nullptr ? &mainPanel->getRackWindow().getRecorderPanel() : nullptr;
+        }
 
     private:
         std::unique_ptr<juce::AudioProcessorEditor, CloseEditor> editor;
-        KovaQuilt2_RecorderPanel panel;
     };
 }
 
@@ -92,8 +90,9 @@ GalleryPage makeRecorderCountWindowPage()
     [] (juce::Component& page)
     {
         if (auto* corner = dynamic_cast<EditorCorner*> (&page))
-            if (auto* box = corner->getPanel().getLengthKnob().showCountWindow())
-                if (auto* window = dynamic_cast<KovaRecLengCountWndw*> (box->getChildComponent (0)))
-                    window->getEditor().setText ("16");
+            if (auto* panel = corner->getPanel())
+                if (auto* box = panel->getLengthKnob().showCountWindow())
+                    if (auto* window = dynamic_cast<KovaRecLengCountWndw*> (box->getChildComponent (0)))
+                        window->getEditor().setText ("16");
     } };
 }

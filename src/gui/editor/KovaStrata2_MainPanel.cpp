@@ -11,8 +11,9 @@ namespace
     }
 }
 
-KovaStrata2_MainPanel::KovaStrata2_MainPanel (const SeqModeSources& sources, juce::ValueTree midiFxTree)
-    : rackWindow (sources.state, std::move (midiFxTree)),
+KovaStrata2_MainPanel::KovaStrata2_MainPanel (const SeqModeSources& sources, juce::ValueTree midiFxTree,
+                                              MidiRecData& recorderData)
+    : rackWindow (sources.state, std::move (midiFxTree), recorderData),
       uiStateTree (sources.uiState)
 {
     addAndMakeVisible (rackWindow);

@@ -11,8 +11,9 @@
 class KovaStrata2_MainPanel : public KovaStrata2_GuiBase
 {
 public:
-    /** Keeps the uistate tree; hands the rest to the rack window and the sequencer-mode panel. */
-    KovaStrata2_MainPanel (const SeqModeSources& sources, juce::ValueTree midiFxTree);
+    /** Keeps the uistate tree; hands the rest to the rack window (with the recorder's record) and the
+        sequencer-mode panel. */
+    KovaStrata2_MainPanel (const SeqModeSources& sources, juce::ValueTree midiFxTree, MidiRecData& recorderData);
     ~KovaStrata2_MainPanel() override;
 
     void paint (juce::Graphics&) override;

@@ -51,7 +51,7 @@ Kovastrata2_freeAudioProcessorEditor::Kovastrata2_freeAudioProcessorEditor (Kova
     SeqModeSources sources { p.getValueTreeState(), uiStateTree, p.colorMode,
                                                    p.currentStepValue, p.chainerPositionValue, midiMapStateTree,
                                                    euclid, modDisplay, lfo, probLfo, stepLfo, mpeEnv, sah };
-    mainPanel = std::make_unique<KovaStrata2_MainPanel> (sources, p.getMidiFxTree());
+    mainPanel = std::make_unique<KovaStrata2_MainPanel> (sources, p.getMidiFxTree(), p.midiRecData);
     addAndMakeVisible (*mainPanel);
 
     setResizableCorner (p.resizeCorner);

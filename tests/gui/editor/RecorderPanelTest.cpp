@@ -3,6 +3,7 @@
 
 #include "gui/editor/DragOutFile.h"
 #include "gui/editor/KovaQuilt2_RecorderPanel.h"
+#include "gui/midifx/KovaMidiFX_MainPanel.h"
 #include "support/ScratchFolder.h"
 
 #include <cmath>
@@ -443,4 +444,31 @@ TEST (DdMidiFileItem, TheIconFitsCentredWithAnInsetOfTheHeight)
 
     item.setSize (0, 0);
     EXPECT_TRUE (item.getIcon().getBounds().isEmpty());
+}
+
+TEST_F (RecorderPanelFixture, TheEditorsRackWindowHoldsTheRecorderInItsFrame)
+{
+    auto editor = openEditor();
+    auto* rack = findChild<KovaMidiFX_MainPanel> (*editor);
+    ASSERT_NE (rack, nullptr);
+
+    auto& inEditor = rack->getRecorderPanel();
+    auto place = [&] (juce::Component& c) { return editor->getLocalArea (c.getParentComponent(), c.getBounds()); };
+
+    EXPECT_EQ (place (inEditor), juce::Rectangle<int> (887, 450, 242, 170));
+    EXPECT_EQ (place (inEditor.getTitleLabel()), juce::Rectangle<int> (894, 455, 228, 20));
+    EXPECT_EQ (place (inEditor.getRecordButton()), juce::Rectangle<int> (916, 498, 70, 52));
+    EXPECT_EQ (place (inEditor.getLengthLabel()), juce::Rectangle<int> (1008, 498, 114, 18));
+    EXPECT_EQ (place (inEditor.getLengthKnob()), juce::Rectangle<int> (1025, 521, 80, 24));
+    EXPECT_EQ (place (inEditor.getDragItem()), juce::Rectangle<int> (911, 568, 54, 42));
+    EXPECT_EQ (place (inEditor.getHintLabel()), juce::Rectangle<int> (973, 563, 149, 52));
+    EXPECT_TRUE (inEditor.getRecordButton().isVisible());
+    EXPECT_EQ (inEditor.getLengthKnob().getTextFromValue (0.0), "----"); // attached by the rack window
+
+    // In a 1140 x 188 rack window: the frame in word 5 with a black outline, the rack area in word 1.
+    ASSERT_EQ (rack->getBounds(), juce::Rectangle<int> (0, 441, 1140, 188));
+    const SpinLockedShared<ThemePalette> palette;
+    EXPECT_EQ (argb (pixelOf (*rack, 884, 100)), argb ((*palette)[5]));
+    EXPECT_LT (pixelOf (*rack, 882, 100).getBrightness(), 0.05f); // the outline, nearly all of the pixel
+    EXPECT_EQ (argb (pixelOf (*rack, 870, 100)), argb ((*palette)[1]));
 }

@@ -147,7 +147,8 @@ TEST_F (HexaPanelFixture, PitchKnobsNameTheirNotes)
     EXPECT_EQ (pitchText (1), "C");
     EXPECT_EQ (pitchText (2), "C");
 
-    KovaStrata2_MainPanel mainPanel { Kovastrata2_freeAudioProcessorEditor::panelSourcesFor (processor), processor.getMidiFxTree() };
+    KovaStrata2_MainPanel mainPanel { Kovastrata2_freeAudioProcessorEditor::panelSourcesFor (processor), processor.getMidiFxTree(),
+                                     processor.midiRecData };
     mainPanel.addAndMakeVisible (panel);
     mainPanel.setDisplayScale (true, 2, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 });
     EXPECT_EQ (pitchText (0), "E"); // until the names are refreshed
