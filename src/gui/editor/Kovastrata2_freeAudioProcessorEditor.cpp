@@ -1,6 +1,8 @@
 #include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
 
 #include "core/Kovastrata2_freeAudioProcessor.h"
+#include "gui/editor/KovaTarn2_MidiMapPanel.h"
+#include "gui/editor/MyDocumentWindowForMap.h"
 #include "gui/kit/KovaMessageWindow.h"
 
 Kovastrata2_freeAudioProcessorEditor::Kovastrata2_freeAudioProcessorEditor (Kovastrata2_freeAudioProcessor& p,
@@ -36,10 +38,17 @@ Kovastrata2_freeAudioProcessorEditor::Kovastrata2_freeAudioProcessorEditor (Kova
     kitLook.setColour (juce::BubbleComponent::backgroundColourId, (*palette)[120]);
     kitLook.setColour (juce::BubbleComponent::outlineColourId, juce::Colour (0xffcccccc));
 
+    mapPanel = std::make_unique<KovaTarn2_MidiMapPanel> (midiMapStateTree);
+    mapWindow = std::make_unique<MyDocumentWindowForMap> (*mapPanel);
+
     setSize (defaultWidth, defaultHeight);
 }
 
-Kovastrata2_freeAudioProcessorEditor::~Kovastrata2_freeAudioProcessorEditor() = default;
+Kovastrata2_freeAudioProcessorEditor::~Kovastrata2_freeAudioProcessorEditor()
+{
+    mapPanel.reset();
+    mapWindow.reset();
+}
 
 juce::AudioProcessorEditor* Kovastrata2_freeAudioProcessorEditor::createFor (Kovastrata2_freeAudioProcessor& p)
 {

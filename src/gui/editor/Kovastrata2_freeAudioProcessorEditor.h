@@ -24,6 +24,8 @@ class MidiFxTranspData;
 class MidiFxVeloData;
 class MidiRecData;
 class EuclidParams;
+class KovaTarn2_MidiMapPanel;
+class MyDocumentWindowForMap;
 
 /** The plug-in's window. [message thread] */
 class Kovastrata2_freeAudioProcessorEditor : public juce::AudioProcessorEditor
@@ -92,6 +94,9 @@ public:
     /** The window in the message-window slot, or null before the first message. */
     juce::Component* getMessageWindow() const noexcept { return messageWindow.get(); }
 
+    /** The "Midi Input Map" window: a child of the editor while shown, kept while hidden. */
+    MyDocumentWindowForMap* getMapWindow() const noexcept { return mapWindow.get(); }
+
     static constexpr int defaultWidth = 1140;
     static constexpr int defaultHeight = 650;
 
@@ -105,6 +110,10 @@ private:
     juce::ValueTree uiStateTree;
     const Records records;
     juce::ValueTree midiMapStateTree;
+
+    // The window shows the panel without owning it; the destructor deletes the panel first.
+    std::unique_ptr<MyDocumentWindowForMap> mapWindow;
+    std::unique_ptr<KovaTarn2_MidiMapPanel> mapPanel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kovastrata2_freeAudioProcessorEditor)
 };
