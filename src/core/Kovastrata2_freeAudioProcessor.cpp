@@ -31,7 +31,9 @@ Kovastrata2_freeAudioProcessor::Kovastrata2_freeAudioProcessor (EditorFactory ed
     engine = std::make_unique<KovaQuilt2_MainEngine> (KovaQuilt2_MainEngine::Sources {
         seqCtrlParams, chainerParams, acidParams, darkParams, m5816Params, step16Params, hexaParams, euclidParams,
         midiTrigger, octData, harmonizerData, ccData, midiCtrlData, noteChanceData, noteEchoData, scaleData,
-        transpData, veloData, getRackOrderValue(), midiRecData });
+        transpData, veloData, getRackOrderValue(), midiRecData,
+        ModulationRecords { modUnitParams, lfoParams, probLfoParams, stepLfoParams, mpeEnvParams, sahParams,
+                            macroParams, modDisplayValues } });
 
     parametersCreated = false;
     createParameters (stateTag);

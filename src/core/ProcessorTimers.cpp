@@ -180,6 +180,7 @@ void Kovastrata2_freeAudioProcessor::publishEngineDisplay()
         chainerPositionValue = chainerPosition;
 
     engine->getRecorder().publishToValues();
+    engine->getModulationRecords().publishDisplays();
 }
 
 void Kovastrata2_freeAudioProcessor::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)

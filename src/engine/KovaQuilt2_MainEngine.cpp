@@ -24,6 +24,7 @@ namespace
 
 KovaQuilt2_MainEngine::KovaQuilt2_MainEngine (const Sources& s)
     : sources (s),
+      modHandler (sources.modulation),
       rack (s.octData, s.harmonizerData, s.ccData, s.midiCtrlData, s.noteChanceData,
             s.noteEchoData, s.scaleData, s.transpData, s.veloData, s.rackOrder),
       recorder (s.recorderData)

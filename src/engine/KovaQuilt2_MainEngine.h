@@ -59,6 +59,7 @@ public:
         MidiFxVeloData& veloData;
         juce::Value& rackOrder;
         MidiRecData& recorderData;
+        ModulationRecords modulation;
     };
 
     static constexpr int hexaEngineIndex = 4;
@@ -97,6 +98,10 @@ public:
     KovaMidiFX_MainEngine& getRack() noexcept { return rack; }
     int getStepCounter() const noexcept { return stepCounter; }
     int getCurrentStep() const noexcept { return currentStep; }
+
+    /** The modulation handler, so that tests and benchmarks can seed its random sources. */
+    KovaQuilt2_ModHandler& getModHandler() noexcept { return modHandler; }
+    const ModulationRecords& getModulationRecords() const noexcept { return sources.modulation; }
 
     /** The played engine, so that tests and benchmarks can seed its walk. */
     KovaQuilt2_HexaEngine& getHexaEngine() noexcept;

@@ -31,6 +31,14 @@ void LfoParams::buildIds (int unitIndex)
     bindings.add (base + "_lfo_smth", B::real (smooth));
 }
 
+void LfoParams::publishDisplay()
+{
+    const auto phaseNow = (double) phaseDisplay.load();
+
+    if (! phaseValue.getValue().isDouble() || (double) phaseValue.getValue() != phaseNow)
+        phaseValue = phaseNow;
+}
+
 bool LfoParams::setParameterIfOwned (const juce::String& id, float value)
 {
     return bindings.storeIfOwned (id, value);

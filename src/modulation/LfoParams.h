@@ -40,8 +40,13 @@ public:
     /** Raised by rate and sync stores, lowered by the engine once it has applied them. */
     std::atomic<bool> rateChanged { true };
 
-    /** The LFO's phase at the end of each block (a double), set by the engine for the display. */
+    /** The LFO's phase at the end of each block, for the display. The engine writes the atomic
+        [audio thread]; publishDisplay copies it into phaseValue (a double) [message thread]. */
+    std::atomic<float> phaseDisplay { 0.0f };
     juce::Value phaseValue;
+
+    /** [message thread] Copies the engine's display atomic into its Value when it changed. */
+    void publishDisplay();
 
     /** The ids in setter order, each bound to its field. */
     ParamBindings bindings;

@@ -93,3 +93,11 @@ void MpeEnvParams::loadCurveTableText (const juce::String& text)
 
     handOverTable (values, tableSize);
 }
+
+void MpeEnvParams::publishDisplay()
+{
+    const auto position = (double) playPositionDisplay.load();
+
+    if (! playPosition.getValue().isDouble() || (double) playPosition.getValue() != position)
+        playPosition = position;
+}

@@ -55,8 +55,13 @@ public:
     std::atomic<float> syncRate { 12.0f }; /**< a step 0..27 */
     std::atomic<bool> sync { false };
 
-    /** The envelope's display phase (a double), set by the engine. */
+    /** The envelope's display phase. The engine writes the atomic [audio thread]; publishDisplay
+        copies it into playPosition (a double) [message thread]. */
+    std::atomic<float> playPositionDisplay { 0.0f };
     juce::Value playPosition;
+
+    /** [message thread] Copies the engine's play position into its Value when it changed. */
+    void publishDisplay();
 
     /** The envelope point tree, tag "mpe" + unit number; guard it with lock. */
     juce::ValueTree pointsTree;

@@ -39,3 +39,11 @@ void ProbLfoParams::setParameter (const juce::String& id, float value)
 {
     bindings.storeIfOwned (id, value);
 }
+
+void ProbLfoParams::publishDisplay()
+{
+    const auto level = (double) displayLevel.load();
+
+    if (! displayValue.getValue().isDouble() || (double) displayValue.getValue() != level)
+        displayValue = level;
+}

@@ -48,8 +48,13 @@ public:
     std::atomic<bool> phaseRangeChanged { true };
     std::atomic<bool> weightsChanged { true };
 
-    /** The block's highest output (a double), set by the engine for the display. */
+    /** The block's highest output, for the display. The engine writes the atomic [audio thread];
+        publishDisplay copies it into displayValue (a double) [message thread]. */
+    std::atomic<float> displayLevel { 0.0f };
     juce::Value displayValue;
+
+    /** [message thread] Copies the engine's display atomic into its Value when it changed. */
+    void publishDisplay();
 
     /** The ids in setter order, each bound to its field. */
     ParamBindings bindings;

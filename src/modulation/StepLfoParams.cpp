@@ -62,3 +62,11 @@ float StepLfoParams::rateFactorFromValue (float value) noexcept
 
     return 1.0f;
 }
+
+void StepLfoParams::publishDisplay()
+{
+    const auto step = currentStep.load();
+
+    if (currentStepValue.getValue().isVoid() || (int) currentStepValue.getValue() != step)
+        currentStepValue = step;
+}

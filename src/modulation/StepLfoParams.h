@@ -53,8 +53,13 @@ public:
     std::atomic<bool> speedChanged { true };
     std::atomic<bool> stepRatesChanged { true };
 
-    /** The step that plays (int 0..15, -1 none), set by the engine at the end of every block. */
+    /** The step that plays (0..15, -1 none). The engine writes the atomic at the end of every
+        block [audio thread]; publishDisplay copies it into currentStepValue (an int) [message thread]. */
+    std::atomic<int> currentStep { -1 };
     juce::Value currentStepValue;
+
+    /** [message thread] Copies the engine's current step into its Value when it changed. */
+    void publishDisplay();
 
     /** Panel-side requests: "0" randomize the rows, "1" clear them; the editor writes -1 back. */
     juce::Value randomizeTrigger;

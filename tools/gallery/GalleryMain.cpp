@@ -77,7 +77,10 @@ int main (int argc, char** argv)
                                       makeSequencerButtonsPage(), makePanelButtonsPage(), makeLabelsPage(),
                                       makeEditorButtonsPage(), makeModButtonsPage(), makeWaveIconsPage(),
                                       makeWaveformLooksPage(),
-                                      makeLinearSlidersPage(), makeMenusPage(), makeTabBarsPage() };
+                                      makeLinearSlidersPage(), makeMenusPage(), makeTabBarsPage(),
+                                      makeEditorPage(), makeEditorCompactPage(), makeEditorSnapPage(),
+                                      makeEditorTrigPage(), makeEditorMapPage(), makeEditorMapWindowPage(),
+                                      makeEditorCopyQuestionPage(), makeHexaPanelPage() };
 
         for (const auto& page : pages)
         {

@@ -136,11 +136,26 @@ void EuclidParams::resetToDefaults() noexcept
 }
 
 //==============================================================================
-void EuclidParams::publishPatterns (PatternList& fresh) noexcept
+EuclidParams::PatternList EuclidParams::makePatternStorage()
 {
-    const juce::ScopedLock sl (patternLock);
+    PatternList lists ((size_t) numTracks);
+
+    for (auto& list : lists)
+        list.reserve (16);
+
+    return lists;
+}
+
+bool EuclidParams::tryPublishPatterns (PatternList& fresh) noexcept
+{
+    const juce::ScopedTryLock sl (patternLock);
+
+    if (! sl.isLocked())
+        return false;
+
     std::swap (publishedPatterns, fresh);
     patternsChanged.exchange (true);
+    return true;
 }
 
 bool EuclidParams::takePublishedPatterns (PatternList& dest)
@@ -149,7 +164,7 @@ bool EuclidParams::takePublishedPatterns (PatternList& dest)
         return false;
 
     const juce::ScopedLock sl (patternLock);
-    std::swap (publishedPatterns, dest);
+    dest = publishedPatterns;
     patternsChanged.exchange (false);
     return true;
 }

@@ -68,13 +68,19 @@ public:
     /** Per-track steps, pulse, rotation and pitch into every snapshot, every depth and source to 0. */
     void resetToDefaults() noexcept;
 
-    /** [audio thread] Swaps a freshly built list with the published one under the lock and marks it changed;
-        fresh receives the previous list. */
-    void publishPatterns (PatternList& fresh) noexcept;
+    /** [audio thread] When the lock is free, swaps a freshly built list with the published one, marks it
+        changed and returns true (fresh then holds the previous list, with the same storage as ever);
+        when the panel holds the lock, changes nothing and returns false, so the engine tries again later.
+        Neither allocates nor waits. */
+    bool tryPublishPatterns (PatternList& fresh) noexcept;
 
-    /** [message thread] When the patterns changed, swaps the published list into dest, clears the mark and
-        returns true; otherwise leaves dest alone and returns false. */
+    /** [message thread] When the patterns changed, copies the published list into dest, clears the mark and
+        returns true; otherwise leaves dest alone and returns false. The published list keeps its storage,
+        so the engine's swaps never meet a list it would have to grow. */
     bool takePublishedPatterns (PatternList& dest);
+
+    /** Four lists of up to sixteen entries: the size of every list the engine and the state swap. */
+    static PatternList makePatternStorage();
 
     /** The default value of group g on track t (0-based). */
     static float getTrackDefault (int track, EuclidGroup g) noexcept;
@@ -85,7 +91,7 @@ public:
 
 private:
     ModDepthCurvesRef depthCurves;      // held for the state's life, as every holder of the shared curves
-    PatternList publishedPatterns;      // guarded by patternLock
+    PatternList publishedPatterns = makePatternStorage();   // guarded by patternLock
     juce::CriticalSection patternLock;
 
     JUCE_DECLARE_NON_COPYABLE (EuclidParams)

@@ -1,14 +1,101 @@
 #pragma once
 
-#include "gui/kit/KovaStrata2_GuiBase.h"
+#include <juce_audio_processors/juce_audio_processors.h>
 
-/** The sequencer-mode main panel. Its content comes with the sequencer panels; the reset-count
-    call-out already hangs on it and sizes itself by its height. [message thread] */
-class KovaQuilt2_SeqModeMainPanel : public KovaStrata2_GuiBase
+#include "gui/editor/BottomModSelPanel.h"
+#include "gui/editor/ClockSetPanel.h"
+#include "gui/editor/CtrlPanel.h"
+#include "gui/editor/KovaQuilt2_MidiMapMainPanel.h"
+#include "gui/editor/KovaQuilt2_MidiTrigMainPanel.h"
+#include "gui/editor/KovaQuilt2_SnapMainPanel.h"
+#include "gui/editor/ModeButton2.h"
+#include "gui/editor/MyDocumentWindow.h"
+#include "gui/editor/SeqModeSources.h"
+#include "gui/kit/laf/KovaCLAF_TabbedComp.h"
+#include "gui/modulation/KovaQuilt2_ModMainPanel.h"
+#include "gui/modulation/ModFloatingWndw.h"
+#include "gui/sequencers/KovaQuilt2_HexaPanel.h"
+
+/** The sequencer area between the menu bar and the rack: the control strip and the clock bar on
+    the left, the sequencer panel, the mode display, the lower-area selector and the lower pages,
+    on a background drawn once per layout. It also owns the floating modulation window, which it
+    adds to the editor while shown. Drags of modulation sources run inside it. [message thread] */
+class KovaQuilt2_SeqModeMainPanel : public KovaStrata2_GuiBase,
+                                    public juce::DragAndDropContainer
 {
 public:
-    KovaQuilt2_SeqModeMainPanel() = default;
+    using Sources = SeqModeSources;
+
+    explicit KovaQuilt2_SeqModeMainPanel (const Sources& sources);
+    ~KovaQuilt2_SeqModeMainPanel() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    /** Computes every area, renders the background and places the children. */
+    void layoutPanels();
+
+    /** Recolours the background, the tab pages and the sequencer panel for schemeIndex. */
+    void applyColourScheme() override;
+
+    /** Shows the floating window for unit 0..3, switches it to another unit, or closes it when
+        that unit is already shown. Does nothing outside an editor. */
+    void showFloatingModWindow (int unit);
+
+    /** Shows lower page 0 Mod, 1 Snap, 2 Trig Mode or 3 Midi Map (clamped) and stores it as
+        "modsnapwndw". */
+    void selectLowerTab (int index);
+
+    /** The Hexa pitch knobs re-read their note names (display scale or mode changed). */
+    void updatePitchNames();
+
+    CtrlPanel& getCtrlPanel() noexcept { return ctrlPanel; }
+    ModeButton2& getModeButtons() noexcept { return modeButtons; }
+    juce::TabbedComponent& getSequencerTabs() noexcept { return sequencerTabs; }
+    KovaQuilt2_HexaPanel& getHexaPanel() noexcept { return hexaPanel; }
+    ClockSetPanel& getClockSetPanel() noexcept { return clockSetPanel; }
+    KovaQuilt2_ModMainPanel& getModulationStrip() noexcept { return modulationStrip; }
+    juce::TabbedComponent& getLowerTabs() noexcept { return lowerTabs; }
+    KovaQuilt2_SnapMainPanel& getSnapshotPanel() noexcept { return snapshotPanel; }
+    KovaQuilt2_MidiTrigMainPanel& getMidiTriggerPanel() noexcept { return midiTriggerPanel; }
+    KovaQuilt2_MidiMapMainPanel& getMidiMapPanel() noexcept { return midiMapPanel; }
+    BottomModSelPanel& getSelector() noexcept { return selector; }
+    MyDocumentWindow& getFloatingWindow() noexcept { return floatingWindow; }
+    ModFloatingWndw& getFloatingEditor() noexcept { return floatingEditor; }
+    juce::Rectangle<int> getFloatingBounds() const noexcept { return floatingBounds; }
+
+    /** "MOD1".."MOD4": the floating window's title for unit 0..3. */
+    const juce::StringArray unitTitles { "MOD1", "MOD2", "MOD3", "MOD4" };
 
 private:
+    void placeChildren();
+    void renderBackground();
+
+    SpinLockedShared<KovaCLAF_Base> lookAndFeel;
+    SpinLockedShared<KovaCLAF_TabbedComp> tabLook;
+
+    // The last layout's areas, which the background is drawn from.
+    juce::Rectangle<float> bodyArea, leftArea, bottomArea, selectorArea, clockArea;
+    juce::Rectangle<int> ctrlBounds, clockBounds, sequencerBounds, lowerBounds, selectorBounds, modeBounds, floatingBounds;
+
+    CtrlPanel ctrlPanel;
+    ModeButton2 modeButtons;
+    juce::TabbedComponent sequencerTabs { juce::TabbedButtonBar::TabsAtTop };
+    KovaQuilt2_HexaPanel hexaPanel;
+    ClockSetPanel clockSetPanel;
+    KovaQuilt2_SnapMainPanel snapshotPanel;
+    KovaQuilt2_ModMainPanel modulationStrip;
+    KovaQuilt2_MidiTrigMainPanel midiTriggerPanel;
+    KovaQuilt2_MidiMapMainPanel midiMapPanel;
+    juce::TabbedComponent lowerTabs { juce::TabbedButtonBar::TabsAtTop };
+    BottomModSelPanel selector;
+    juce::Image backgroundImage;
+    MyDocumentWindow floatingWindow { "Test", juce::Colours::black, juce::DocumentWindow::closeButton, false };
+    ModFloatingWndw floatingEditor;
+
+    juce::ValueTree uiStateTree;
+    const juce::Identifier lowerTabKey { "modsnapwndw" };
+    juce::CriticalSection backgroundLock;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaQuilt2_SeqModeMainPanel)
 };

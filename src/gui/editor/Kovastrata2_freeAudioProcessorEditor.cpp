@@ -1,9 +1,15 @@
 #include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
 
 #include "core/Kovastrata2_freeAudioProcessor.h"
+#include "gui/editor/KovaStrata2_MainPanel.h"
 #include "gui/editor/KovaTarn2_MidiMapPanel.h"
 #include "gui/editor/MyDocumentWindowForMap.h"
 #include "gui/kit/KovaMessageWindow.h"
+
+Kovastrata2_freeAudioProcessorEditor* findParentEditor (const juce::Component* component)
+{
+    return component != nullptr ? component->findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>() : nullptr;
+}
 
 Kovastrata2_freeAudioProcessorEditor::Kovastrata2_freeAudioProcessorEditor (Kovastrata2_freeAudioProcessor& p,
                                                                             juce::ValueTree uiState,
@@ -33,21 +39,100 @@ Kovastrata2_freeAudioProcessorEditor::Kovastrata2_freeAudioProcessorEditor (Kova
                 euclid },
       midiMapStateTree (std::move (midiMapState))
 {
-    // The scope made the shared look the default; bubbles and call-out boxes take these two.
+    // The look is set on this window, not made the process default by it: the scope keeps the kit
+    // look the default (JUCE 7 takes typefaces from it) while any holder lives, and its last
+    // holder clears it, so closing one window never leaves JUCE pointing at a freed look nor
+    // changes another instance's open window.
     auto& kitLook = lookAndFeelScope.getLookAndFeel();
+    setLookAndFeel (&kitLook);
+
+    // Bubbles and call-out boxes take these two.
     kitLook.setColour (juce::BubbleComponent::backgroundColourId, (*palette)[120]);
     kitLook.setColour (juce::BubbleComponent::outlineColourId, juce::Colour (0xffcccccc));
+
+    SeqModeSources sources { p.getValueTreeState(), uiStateTree, p.colorMode,
+                                                   p.currentStepValue, p.chainerPositionValue, midiMapStateTree,
+                                                   euclid, modDisplay, lfo, probLfo, stepLfo, mpeEnv, sah };
+    mainPanel = std::make_unique<KovaStrata2_MainPanel> (sources, p.getMidiFxTree());
+    addAndMakeVisible (*mainPanel);
 
     mapPanel = std::make_unique<KovaTarn2_MidiMapPanel> (midiMapStateTree);
     mapWindow = std::make_unique<MyDocumentWindowForMap> (*mapPanel);
 
-    setSize (defaultWidth, defaultHeight);
+    setResizableCorner (p.resizeCorner);
+
+    // In single precision and truncated: a stored 1.5 opens at 1710 x 975.
+    const auto windowScale = p.windowScaleFactor;
+    setSize ((int) ((float) baseWidth * windowScale), (int) ((float) baseHeight * windowScale));
+    layoutForBottomPanel();
 }
 
 Kovastrata2_freeAudioProcessorEditor::~Kovastrata2_freeAudioProcessorEditor()
 {
+    stopTimer (0);
+    messageWindow.reset();
     mapPanel.reset();
     mapWindow.reset();
+    mainPanel.reset();
+    setLookAndFeel (nullptr);
+}
+
+void Kovastrata2_freeAudioProcessorEditor::layoutForBottomPanel()
+{
+    auto h = getWidth() / (double) baseWidth * (double) baseHeight;
+
+    if (KovaStrata2_MainPanel::readBottomPanel (uiStateTree) != 1)
+        h *= shortHeightFactor;
+
+    setBounds (getX(), getY(), getWidth(), (int) h);
+}
+
+void Kovastrata2_freeAudioProcessorEditor::setResizableCorner (bool rememberSize)
+{
+    // JUCE 5's setResizeLimits gave the window its corner resizer whatever the flag; JUCE 7's
+    // leaves the corner as it was, so the corner is asked for here: the flag only gates timer 0.
+    juce::ignoreUnused (rememberSize);
+    setResizable (true, true);
+
+    const auto shortened = KovaStrata2_MainPanel::readBottomPanel (uiStateTree) != 1;
+
+    const auto contentHeight = (float) baseHeight * (shortened ? 0.695f : 1.0f);
+    aspectRatio = (double) ((float) baseWidth / contentHeight);
+
+    setResizeLimits ((int) ((float) baseWidth * 0.4f), (int) ((float) baseHeight * 0.4f), baseWidth * 8,
+                     (int) (contentHeight * 8.0f));
+
+    if (auto* c = getConstrainer())
+        c->setFixedAspectRatio (juce::jmax (0.0, aspectRatio));
+}
+
+void Kovastrata2_freeAudioProcessorEditor::resized()
+{
+    if (mainPanel != nullptr)
+        mainPanel->setBounds (getLocalBounds());
+
+    startTimer (0, 300);
+}
+
+void Kovastrata2_freeAudioProcessorEditor::timerCallback (int timerId)
+{
+    if (timerId != 0)
+        return;
+
+    stopTimer (0);
+
+    if (! audioProcessor.resizeCorner)
+        return;
+
+    if (getWidth() != audioProcessor.windowWidth)
+        audioProcessor.setWindowSize (getWidth(), getHeight());
+
+    const auto scale = (float) getWidth() / (float) baseWidth;
+
+    if (scale != audioProcessor.windowScaleFactor)
+        audioProcessor.setWindowScaleFactor (scale);
+
+    audioProcessor.saveSettings();
 }
 
 juce::AudioProcessorEditor* Kovastrata2_freeAudioProcessorEditor::createFor (Kovastrata2_freeAudioProcessor& p)
@@ -62,6 +147,13 @@ juce::AudioProcessorEditor* Kovastrata2_freeAudioProcessorEditor::createFor (Kov
                                                      &p.euclidParams, p.midiMapStateTree);
 }
 
+SeqModeSources Kovastrata2_freeAudioProcessorEditor::panelSourcesFor (Kovastrata2_freeAudioProcessor& p)
+{
+    return { p.getValueTreeState(), p.getUiStateTree(), p.colorMode, p.currentStepValue, p.chainerPositionValue,
+             p.midiMapStateTree, &p.euclidParams, &p.modDisplayValues, &p.lfoParams[0], &p.probLfoParams[0],
+             &p.stepLfoParams[0], &p.mpeEnvParams[0], &p.sahParams[0] };
+}
+
 void Kovastrata2_freeAudioProcessorEditor::showMessageWindow (const juce::String& text)
 {
     const juce::Colour black (0xff000000);
@@ -74,11 +166,11 @@ void Kovastrata2_freeAudioProcessorEditor::showMessageWindow (const juce::String
 
 void Kovastrata2_freeAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff1e2126));
+    g.fillAll ((*palette)[1]);
 }
 
 void Kovastrata2_freeAudioProcessorEditor::handleCommandMessage (int commandId)
 {
-    if (commandId == 1)
-        repaint();
+    if (commandId == 1 && mainPanel != nullptr)
+        mainPanel->refreshAfterStateRestore();
 }

@@ -2,17 +2,12 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "gui/editor/SeqModeSources.h"
 #include "gui/kit/KitDefaultLookAndFeelScope.h"
 #include "gui/kit/resources/SpinLockedShared.h"
 #include "gui/kit/resources/ThemePalette.h"
 
 class Kovastrata2_freeAudioProcessor;
-class LfoParams;
-class ProbLfoParams;
-class StepLfoParams;
-class MpeEnvParams;
-class SahParams;
-struct ModDisplayValues;
 class MidiFxOctData;
 class MidiFxHarmonizerData;
 class MidiFxCcData;
@@ -23,12 +18,16 @@ class MidiFxScaleData;
 class MidiFxTranspData;
 class MidiFxVeloData;
 class MidiRecData;
-class EuclidParams;
+class KovaStrata2_MainPanel;
 class KovaTarn2_MidiMapPanel;
 class MyDocumentWindowForMap;
 
-/** The plug-in's window. [message thread] */
-class Kovastrata2_freeAudioProcessorEditor : public juce::AudioProcessorEditor
+/** The plug-in's window: the main panel at a fixed aspect ratio of 1140 x 650 (shorter without
+    the bottom panel), sized from the stored scale, and remembering its scale after a resize.
+    [message thread] */
+class Kovastrata2_freeAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                             public juce::MultiTimer,
+                                             public juce::DragAndDropContainer
 {
 public:
     /** The records the panels work on directly; everything else is reached through the processor.
@@ -78,13 +77,34 @@ public:
                                           juce::ValueTree midiMapState);
     ~Kovastrata2_freeAudioProcessorEditor() override;
 
+    /** What the sequencer area of a window on this processor works on (the tests and the gallery
+        build panels on it). */
+    static SeqModeSources panelSourcesFor (Kovastrata2_freeAudioProcessor& processor);
+
     /** The processor's editor factory: a window on the processor's own trees and records. */
     static juce::AudioProcessorEditor* createFor (Kovastrata2_freeAudioProcessor& processor);
 
     void paint (juce::Graphics&) override;
+    void resized() override;
 
     /** Command 1: the processor restored a state; reload what the window shows. */
     void handleCommandMessage (int commandId) override;
+
+    /** Timer 0, one-shot, 300 ms after the last resize: stores the size and scale. */
+    void timerCallback (int timerId) override;
+
+    /** Keeps the width; the height follows "bottompanel" (the full or the shortened aspect). */
+    void layoutForBottomPanel();
+
+    /** Installs the corner resizer, the size limits and the aspect ratio of the current layout. The
+        flag only decides whether resizes are remembered. */
+    void setResizableCorner (bool rememberSize);
+
+    /** Width over content height: 1140 / 650, or 1140 / 451.75 without the bottom panel. */
+    double getAspectRatio() const noexcept { return aspectRatio; }
+
+    KovaStrata2_MainPanel* getMainPanel() const noexcept { return mainPanel.get(); }
+    Kovastrata2_freeAudioProcessor& getProcessor() const noexcept { return audioProcessor; }
 
     const Records& getRecords() const noexcept { return records; }
 
@@ -99,11 +119,16 @@ public:
 
     static constexpr int defaultWidth = 1140;
     static constexpr int defaultHeight = 650;
+    /** The height factor without the bottom panel: the single-precision 0.695. */
+    static constexpr double shortHeightFactor = 0.6949999928474426;
 
 private:
     // Declared before every component they dress, so that they outlive them.
     SpinLockedShared<ThemePalette> palette;
     KitDefaultLookAndFeelScope lookAndFeelScope;
+    std::unique_ptr<KovaStrata2_MainPanel> mainPanel;
+    const int baseWidth = defaultWidth, baseHeight = defaultHeight;
+    double aspectRatio = (double) defaultWidth / (double) defaultHeight;
     std::unique_ptr<juce::Component> messageWindow;
 
     Kovastrata2_freeAudioProcessor& audioProcessor;
@@ -117,3 +142,6 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kovastrata2_freeAudioProcessorEditor)
 };
+
+/** The first ancestor of component that is the plug-in window, or null outside one. */
+Kovastrata2_freeAudioProcessorEditor* findParentEditor (const juce::Component* component);

@@ -10,6 +10,11 @@ KitDefaultLookAndFeelScope::Holder::Holder()
 KitDefaultLookAndFeelScope::Holder::~Holder()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+
+    // The last holder goes: JUCE must not keep pointing at the shared look, which may go with it.
+    // A default that someone else installed meanwhile is theirs to keep.
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel.get())
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+
     juce::Typeface::clearTypefaceCache();
 }

@@ -113,8 +113,9 @@ TEST (EuclidParams, PublishedPatternsReachTheReaderOnce)
     EXPECT_FALSE (params.takePublishedPatterns (panel));
 
     EuclidParams::PatternList fresh { { 1, 0, 0, 0 }, { 0, 0, 1 }, { 1 }, { 1, 1 } };
-    params.publishPatterns (fresh);
-    EXPECT_TRUE (fresh.empty());
+    ASSERT_TRUE (params.tryPublishPatterns (fresh));
+    ASSERT_EQ (fresh.size(), 4u); // the state's own storage comes back
+    EXPECT_GE (fresh[3].capacity(), 16u);
 
     ASSERT_TRUE (params.takePublishedPatterns (panel));
     ASSERT_EQ (panel.size(), 4u);

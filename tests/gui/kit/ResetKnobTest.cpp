@@ -24,7 +24,7 @@ namespace
 
 struct ResetKnobFixture : public KitFixture
 {
-    KovaQuilt2_SeqModeMainPanel panel;
+    KovaQuilt2_SeqModeMainPanel panel { Kovastrata2_freeAudioProcessorEditor::panelSourcesFor (processor) };
     std::unique_ptr<ResetKnob> knob = std::make_unique<ResetKnob>();
 
     ResetKnobFixture()

@@ -78,6 +78,9 @@ juce::CallOutBox* ResetKnob::showResetCountWindow()
 
 void ResetKnob::setResetCount (double v)
 {
+    if (std::isnan (v))
+        return;
+
     getMainKnob().setValue (juce::jlimit (0.0, 1024.0, v), juce::sendNotification);
 }
 
@@ -125,6 +128,8 @@ void KovaResetCountWndw::applyResetCountEntry()
 {
     const auto text = countEditor.getText();
 
+    // JUCE reads "nan" and "inf" as numbers: NaN would pass the clamp into "seq_reset", so it
+    // changes nothing, while an infinity clamps like any other count out of range.
     if (text.isNotEmpty() && ownerKnob != nullptr)
         ownerKnob->setResetCount ((double) (float) text.getDoubleValue());
 

@@ -21,7 +21,7 @@ public:
     /** Opens the entry window; shows nothing outside a sequencer-mode main panel. Returns the box. */
     juce::CallOutBox* showResetCountWindow();
 
-    /** Sets the main knob to v clamped to 0..1024, notifying its attachment. */
+    /** Sets the main knob to v clamped to 0..1024, notifying its attachment; NaN changes nothing. */
     void setResetCount (double v);
 
 private:

@@ -1,0 +1,173 @@
+#include "modulation/KovaMod_LfoEngine.h"
+
+namespace
+{
+    constexpr float lfoTopRate = 20.0f;
+    constexpr float syncedRateTrim = 1.0001f;
+    constexpr float maxPhaseOffset = 0.9999f;
+    constexpr float smoothExponent = 3.0f;
+}
+
+KovaMod_LfoEngine::KovaMod_LfoEngine (LfoParams& record, int unit)
+    : KovaMod2_EngineBase (unit), params (record)
+{
+    buildWaveTables();
+}
+
+void KovaMod_LfoEngine::buildWaveTables()
+{
+    for (size_t w = 0; w < waves.size(); ++w)
+        buildShapeTable (waves[w], waveShapes[w]);
+}
+
+void KovaMod_LfoEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    KovaMod2_EngineBase::prepare (newSpec);
+    const auto samples = (int) newSpec.maximumBlockSize;
+    work.setSize (1, samples);
+    jitterBuffer.setSize (1, samples);
+    jitterPhases.setSize (1, samples);
+    jitterBuffer.clear();
+    jitterPhases.clear();
+    jitterRamp.prepare (newSpec);
+
+    if (! seeded)
+        jitterRandom.setSeedRandomly();
+
+    ramp.prepare (newSpec);
+    ramp.setBpm (bpm);
+    smoother.setSampleRate ((float) newSpec.sampleRate);
+    updateRate();
+    ramp.phase = 0.0f;
+    jitterBuffer.clear();
+}
+
+void KovaMod_LfoEngine::reset()
+{
+    ramp.phase = 0.0f;
+    jitterBuffer.clear();
+}
+
+void KovaMod_LfoEngine::seedRandom (juce::int64 seed) noexcept
+{
+    KovaMod2_EngineBase::seedRandom (seed);
+    jitterRandom.setSeed (seed + 1);
+}
+
+void KovaMod_LfoEngine::setBpm (float newBpm) noexcept
+{
+    KovaMod2_EngineBase::setBpm (newBpm);
+    ramp.setBpm (newBpm);
+}
+
+void KovaMod_LfoEngine::syncPhaseToPpq (float ppq) noexcept
+{
+    if (ramp.synced)
+        ramp.syncToPpq (ppq);
+}
+
+void KovaMod_LfoEngine::updateRate() noexcept
+{
+    ramp.synced = params.sync.load();
+    const auto setting = readLimited (params.rate, 0.0f, 1.0f);
+    const auto hz = ramp.synced ? syncRateToHz (setting, ramp.getBpm()) * syncedRateTrim
+                                : freeRateHz (setting, lfoTopRate);
+    ramp.setRateNow (std::abs (hz));
+}
+
+void KovaMod_LfoEngine::setJitter (float jit) noexcept
+{
+    const auto j = juce::jmax (std::pow (jit, 2.5f) * 100.0f, 0.0001f);
+
+    if (j != jitterRamp.getTargetRate())
+        jitterRamp.setTargetRate (j);
+
+    jitterAmount = j * 0.0066666f;
+}
+
+void KovaMod_LfoEngine::addJitter (float* out, int n) noexcept
+{
+    setJitter (readLimited (params.jitter, 0.0f, 1.0f));
+    jitterRamp.process (juce::dsp::AudioBlock<float> (jitterPhases), n);
+
+    // A wrap of the jitter ramp starts a new segment towards a fresh random level.
+    if (jitterRamp.phase < lastJitterPhase)
+    {
+        jitterStart = jitterTarget;
+        jitterTarget = (jitterRandom.nextFloat() - 0.5f) * 2.0f;
+    }
+
+    const auto* q = jitterPhases.getReadPointer (0);
+    auto* buffer = jitterBuffer.getWritePointer (0);
+
+    for (int j = 0; j < n; ++j)
+    {
+        const auto w = jitterStart + (jitterTarget - jitterStart) * q[j];
+        buffer[j] += std::isfinite (w) ? w : 0.0f;
+    }
+
+    juce::FloatVectorOperations::multiply (buffer, jitterAmount, n);
+    lastJitterPhase = jitterRamp.phase;
+    juce::FloatVectorOperations::add (out, buffer, n);
+}
+
+void KovaMod_LfoEngine::generate (juce::dsp::AudioBlock<float> output, float ppq, bool playing,
+                                  int, bool, int numSamples) noexcept
+{
+    const auto n = usableSamples (output, numSamples);
+
+    if (n == 0 || output.getNumChannels() == 0)
+        return;
+
+    if (playing && params.sync.load() && ramp.synced)
+        ramp.syncToPpq (ppq);
+
+    const auto offset = readLimited (params.phase, 0.0f, maxPhaseOffset);
+
+    if (offset != ramp.phaseOffset)
+        ramp.phaseOffset = offset;
+
+    ramp.process (juce::dsp::AudioBlock<float> (work), n);
+    updateRate();
+    params.rateChanged.exchange (false);
+
+    auto* y = output.getChannelPointer (0);
+    const auto* phases = work.getReadPointer (0);
+    const auto& table = waves[(size_t) readIndex (params.wave, 0, numWaves - 1)];
+
+    for (int j = 0; j < n; ++j)
+        y[j] = readShape (table, phases[j]);
+
+    if (params.invert.load())
+        for (int j = 0; j < n; ++j)
+            y[j] = 1.0f - y[j];
+
+    if (params.square.load())
+        juce::FloatVectorOperations::multiply (y, y, n);
+
+    if (params.saturate.load())
+        for (int j = 0; j < n; ++j)
+            y[j] = tanhSaturate (2.0f * y[j]);
+
+    if (read (params.jitter) > 0.0f)
+        addJitter (y, n);
+
+    if (const auto smooth = readLimited (params.smooth, 0.0f, 1.0f); smooth > 0.0f)
+    {
+        const auto k = LagSmoother::coefficientFor (smooth, smoothExponent, (float) spec.sampleRate);
+        smoother.setCoefficients (k, k);
+        smoother.process (output.getSubBlock (0, (size_t) n).getSingleChannelBlock (0), n);
+    }
+
+    if (const auto width = read (params.width); width != 1.0f)
+    {
+        juce::FloatVectorOperations::multiply (y, width, n);
+        juce::FloatVectorOperations::add (y, (1.0f - width) * 0.5f, n);
+    }
+
+    if (const auto shift = read (params.offset); shift != 0.0f)
+        juce::FloatVectorOperations::add (y, shift, n);
+
+    juce::FloatVectorOperations::clip (y, y, 0.0f, 1.0f, n);
+    params.phaseDisplay.exchange (ramp.phase);
+}

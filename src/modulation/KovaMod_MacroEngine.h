@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+
+#include "modulation/KovaMod2_EngineBase.h"
+#include "modulation/MacroParams.h"
+
+/** Turns the eight macro values into the eight macro channels: macros 1-4 (knobs) glide to a
+    new value over about 10 ms, macros 5-8 (buttons) switch at once. */
+class KovaMod_MacroEngine : public KovaMod2_EngineBase
+{
+public:
+    static constexpr int numMacros = MacroParams::numMacros;
+    static constexpr int numGliding = 4;
+
+    explicit KovaMod_MacroEngine (MacroParams& record);
+
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void setBpm (float) noexcept override {}
+
+    /** Fills numSamples samples of the block's eight channels with macros 1..8. */
+    void generate (juce::dsp::AudioBlock<float> output, float ppq, bool playing,
+                   int loopRestartSample, bool loopPending, int numSamples) noexcept override;
+
+    /** Samples a glide takes: floor (sampleRate * 0.01f), 479 at 48 kHz. */
+    int getGlideLength() const noexcept { return glideLength; }
+
+private:
+    MacroParams& params;
+    std::array<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>, numGliding> glides;
+    int glideLength = 0;
+};

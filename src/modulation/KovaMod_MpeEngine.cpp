@@ -1,0 +1,104 @@
+#include "modulation/KovaMod_MpeEngine.h"
+
+#include <algorithm>
+
+namespace
+{
+    constexpr float topRate = 10.0f;
+    constexpr float fallbackBpm = 120.0f;
+    constexpr float minBpm = 10.0f;
+}
+
+KovaMod_MpeEngine::KovaMod_MpeEngine (MpeEnvParams& record, int unit)
+    : KovaMod2_EngineBase (unit), params (record)
+{
+    buildWaveTables();
+}
+
+void KovaMod_MpeEngine::buildWaveTables()
+{
+    playTable.fill (0.0f);
+    loadBuffer.fill (0.0f);
+    updateRate();
+}
+
+void KovaMod_MpeEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    KovaMod2_EngineBase::prepare (newSpec);
+    ramp.prepare (newSpec);
+    ramp.setBpm (tempo);
+    ramp.phase = 0.0f;
+    work.setSize (1, (int) newSpec.maximumBlockSize);
+    work.clear();
+    updateRate();
+}
+
+void KovaMod_MpeEngine::setBpm (float newBpm) noexcept
+{
+    KovaMod2_EngineBase::setBpm (newBpm);
+    tempo = (! std::isfinite (newBpm) || newBpm <= 0.0f) ? fallbackBpm : juce::jmax (newBpm, minBpm);
+    ramp.setBpm (tempo);
+
+    if (ramp.synced)
+        updateRate();
+}
+
+void KovaMod_MpeEngine::syncPhaseToPpq (float ppq) noexcept
+{
+    if (ramp.synced)
+        ramp.syncToPpq (ppq);
+}
+
+void KovaMod_MpeEngine::updateRate() noexcept
+{
+    // Synced steps run from 1/64 (step 0) to 16 bars (steps 26 and 27), with no trim factor.
+    const auto hz = ramp.synced ? syncRateToHz (1.0f - syncFraction, tempo) : freeRateHz (freeRate, topRate);
+    ramp.setRateNow (std::abs (hz));
+}
+
+void KovaMod_MpeEngine::generate (juce::dsp::AudioBlock<float> output, float ppq, bool playing,
+                                  int, bool, int numSamples) noexcept
+{
+    const auto n = usableSamples (output, numSamples);
+
+    if (n == 0 || output.getNumChannels() == 0)
+        return;
+
+    // A new table takes effect at the start of this block; the hand-over never waits.
+    if (params.tryTakeCurveTable (loadBuffer.data(), tableSize))
+    {
+        std::copy (loadBuffer.begin(), loadBuffer.end(), playTable.begin());
+        playTable[tableSize] = playTable[0];
+    }
+
+    ramp.synced = params.sync.load();
+
+    if (ramp.synced)
+        syncFraction = readLimited (params.syncRate, 0.0f, maxSyncStep) / maxSyncStep;
+    else
+        freeRate = readLimited (params.freeRate, 0.0f, 1.0f);
+
+    updateRate();
+
+    if (playing && ramp.synced)
+        ramp.syncToPpq (ppq);
+
+    ramp.process (juce::dsp::AudioBlock<float> (work), n);
+    const auto* phases = work.getReadPointer (0);
+    auto* y = output.getChannelPointer (0);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto p = juce::jlimit (0.0f, (float) (tableSize - 1), phases[i] * (float) (tableSize - 1));
+        const auto k = juce::jmin ((int) p, tableSize - 1);
+        y[i] = playTable[(size_t) k] + (playTable[(size_t) k + 1] - playTable[(size_t) k]) * (p - (float) k);
+    }
+
+    displayCountdown -= n;
+
+    if (displayCountdown <= 0)
+    {
+        params.playPositionDisplay.exchange (ramp.phase + random.nextFloat() * 0.00001f);
+        displayCountdown = displayInterval;
+    }
+}

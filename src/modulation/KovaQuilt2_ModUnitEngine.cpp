@@ -1,0 +1,48 @@
+#include "modulation/KovaQuilt2_ModUnitEngine.h"
+
+#include "modulation/KovaMod_LfoEngine.h"
+#include "modulation/KovaMod_MpeEngine.h"
+#include "modulation/KovaMod_ProbLfoEngine.h"
+#include "modulation/KovaMod_SahEngine.h"
+#include "modulation/KovaMod_StepLfoEngine.h"
+
+namespace
+{
+    constexpr int stepLfoIndex = (int) ModUnitParams::Type::stepLfo;
+}
+
+KovaQuilt2_ModUnitEngine::KovaQuilt2_ModUnitEngine (int unit, const ModulationRecords& records)
+    : unitIndex (unit)
+{
+    const auto i = (size_t) unit;
+    engines[0] = std::make_unique<KovaMod_LfoEngine> (records.lfo[i], unit);
+    engines[1] = std::make_unique<KovaMod_ProbLfoEngine> (records.probLfo[i], unit);
+    engines[2] = std::make_unique<KovaMod_StepLfoEngine> (records.stepLfo[i], unit);
+    engines[3] = std::make_unique<KovaMod_MpeEngine> (records.envelope[i], unit);
+    engines[4] = std::make_unique<KovaMod_SahEngine> (records.sampleAndHold[i], unit);
+}
+
+void KovaQuilt2_ModUnitEngine::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    setup = spec;
+
+    for (auto& engine : engines)
+        engine->prepare (spec);
+}
+
+void KovaQuilt2_ModUnitEngine::reset()
+{
+    engines[(size_t) stepLfoIndex]->reset();
+}
+
+void KovaQuilt2_ModUnitEngine::setBpm (float bpm) noexcept
+{
+    for (auto& engine : engines)
+        engine->setBpm (bpm);
+}
+
+void KovaQuilt2_ModUnitEngine::generate (int type, juce::dsp::AudioBlock<float> output, float ppq, bool playing,
+                                         int loopRestartSample, bool loopPending, int numSamples) noexcept
+{
+    getEngine (type).generate (output, ppq, playing, loopRestartSample, loopPending, numSamples);
+}

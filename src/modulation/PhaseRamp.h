@@ -1,0 +1,182 @@
+#pragma once
+
+#include <cmath>
+#include <vector>
+
+#include <juce_dsp/juce_dsp.h>
+
+/** The phase accumulator of a periodic modulator: a phase 0..1 that advances by rate / sample
+    rate per sample, with a rate that either jumps or glides linearly over 10 ms. Float for the
+    LFOs and the sample-and-hold, double for the step LFO.
+    prepare allocates (message thread); everything else is audio-thread work without allocation. */
+template <typename Sample>
+class PhaseRamp
+{
+public:
+    static constexpr Sample minSampleRate = 1000;
+    static constexpr Sample minBpm = 10;
+    static constexpr int minWorkSize = 16;
+
+    PhaseRamp() noexcept { rate.setCurrentAndTargetValue ((Sample) 0.1); }
+
+    /** Sizes the work buffer for the largest block given, sets the glide length and phase 0. */
+    void prepare (const juce::dsp::ProcessSpec& spec)
+    {
+        sampleRate = juce::jmax (minSampleRate, (Sample) spec.sampleRate);
+        inverseSampleRate = (Sample) 1 / sampleRate;
+        rate.reset ((double) sampleRate, 0.01);
+        workBuffer.assign ((size_t) juce::jmax (minWorkSize, (int) spec.maximumBlockSize), (Sample) 0);
+        phase = 0;
+        samplesPerBeat = sampleRate * 60 / bpm;
+    }
+
+    /** The tempo, limited to at least 10 bpm. */
+    void setBpm (Sample newBpm) noexcept
+    {
+        bpm = std::isfinite (newBpm) ? juce::jmax (newBpm, minBpm) : (Sample) 120;
+        samplesPerBeat = sampleRate * 60 / bpm;
+    }
+
+    /** Glides to hz over the glide length. */
+    void setTargetRate (Sample hz) noexcept { rate.setTargetValue (finiteRate (hz)); }
+
+    /** Jumps to hz at once. */
+    void setRateNow (Sample hz) noexcept { rate.setCurrentAndTargetValue (finiteRate (hz)); }
+
+    Sample getTargetRate() const noexcept { return rate.getTargetValue(); }
+    Sample getSampleRate() const noexcept { return sampleRate; }
+    Sample getBpm() const noexcept { return bpm; }
+
+    /** Sets the phase from the host position, so that a synced ramp stays on the grid. */
+    void syncToPpq (double ppq) noexcept
+    {
+        const auto cycles = ppq * (double) samplesPerBeat * (double) rate.getTargetValue() / (double) sampleRate;
+        phase = std::isfinite (cycles) ? (Sample) (cycles - std::floor (cycles)) : (Sample) 0;
+
+        if (phase >= (Sample) 1)
+            phase = 0;
+    }
+
+    /** Writes numSamples phases into the block's first channel (and its second one, when it has
+        two), advancing the phase. Returns whether the phase wrapped during the block. */
+    bool process (juce::dsp::AudioBlock<Sample> block, int numSamples) noexcept
+    {
+        numSamples = juce::jmin (numSamples, (int) block.getNumSamples(), (int) workBuffer.size());
+
+        if (numSamples <= 0 || block.getNumChannels() == 0)
+            return false;
+
+        const auto startPhase = phase;
+        auto* out = block.getChannelPointer (0);
+
+        if (! rate.isSmoothing())
+        {
+            const auto increment = rate.getTargetValue() * inverseSampleRate;
+
+            for (int j = 0; j < numSamples; ++j)
+            {
+                out[j] = withOffset (phase);
+                phase = wrap (phase + increment);
+            }
+
+            phase = wrap ((Sample) numSamples * increment + startPhase);
+        }
+        else
+        {
+            for (int j = 0; j < numSamples; ++j)
+            {
+                out[j] = withOffset (phase);
+                phase = wrap (phase + rate.getNextValue() * inverseSampleRate);
+            }
+        }
+
+        writeSecondChannel (block, numSamples);
+        return phase < startPhase;
+    }
+
+    bool synced = false;
+    Sample phase = 0;       /**< 0 <= phase < 1 */
+    Sample phaseOffset = 0; /**< added to the phase on output */
+    Sample secondOffset = 0;
+
+private:
+    static Sample wrap (Sample v) noexcept
+    {
+        const auto w = std::fmod (v, (Sample) 1);
+        return w < 0 ? w + 1 : w;
+    }
+
+    static Sample finiteRate (Sample hz) noexcept { return std::isfinite (hz) ? std::abs (hz) : (Sample) 0; }
+
+    Sample withOffset (Sample p) const noexcept { return phaseOffset != 0 ? wrap (p + phaseOffset) : p; }
+
+    void writeSecondChannel (juce::dsp::AudioBlock<Sample> block, int numSamples) noexcept
+    {
+        if (block.getNumChannels() < 2)
+            return;
+
+        const auto* first = block.getChannelPointer (0);
+        auto* second = block.getChannelPointer (1);
+
+        for (int j = 0; j < numSamples; ++j)
+            second[j] = secondOffset != 0 ? wrap (first[j] + secondOffset) : first[j];
+    }
+
+    std::vector<Sample> workBuffer; // sized from the largest block; bounds what one call may write
+    juce::SmoothedValue<Sample, juce::ValueSmoothingTypes::Linear> rate;
+    Sample sampleRate = 48000;
+    Sample inverseSampleRate = (Sample) 1 / (Sample) 48000;
+    Sample samplesPerBeat = 24000;
+    Sample bpm = 120;
+};
+
+/** Rise/fall one-pole smoother of at most two channels, for the smooth controls. [audio thread] */
+class LagSmoother
+{
+public:
+    void setSampleRate (float newRate) noexcept { sampleRate = newRate; }
+
+    void setCoefficients (float rise, float fall) noexcept
+    {
+        riseCoefficient = rise;
+        fallCoefficient = fall;
+    }
+
+    /** 1 / max ((smooth^exponent * 0.597 + 0.003) * sampleRate, 10): a time constant of 3 ms to
+        0.6 s, never shorter than 10 samples. */
+    static float coefficientFor (float smooth, float exponent, float sampleRate) noexcept
+    {
+        const auto samples = (std::pow (smooth, exponent) * 0.597f + 0.003f) * sampleRate;
+        return 1.0f / juce::jmax (samples, 10.0f);
+    }
+
+    /** Smooths the first numSamples samples of (at most) the first two channels in place. */
+    void process (juce::dsp::AudioBlock<float> block, int numSamples) noexcept
+    {
+        const auto channels = juce::jmin ((int) block.getNumChannels(), 2);
+        numSamples = juce::jmin (numSamples, (int) block.getNumSamples());
+
+        for (int c = 0; c < channels; ++c)
+        {
+            auto* data = block.getChannelPointer ((size_t) c);
+            auto s = state[c];
+
+            for (int j = 0; j < numSamples; ++j)
+            {
+                const auto k = s < data[j] ? riseCoefficient : fallCoefficient;
+                s += k * (data[j] - s);
+                data[j] = s;
+            }
+
+            state[c] = std::abs (s) < 1.0e-8f ? 0.0f : s;
+        }
+    }
+
+    float getState (int channel) const noexcept { return state[juce::jlimit (0, 1, channel)]; }
+
+private:
+    float sampleRate = 1000.0f;
+    float state[2] {};
+    float riseCoefficient = 0.001f;
+    float fallCoefficient = 0.001f;
+};
