@@ -11,9 +11,16 @@ namespace
 
 void Kovastrata2_freeAudioProcessor::loadMidiMapBaseNotes()
 {
-    transpData.baseNote.exchange ((int) midiMapStateTree.getProperty ("midimap_tp", 60));
-    chainerParams.snapshotKeyBase.exchange ((int) midiMapStateTree.getProperty ("midimap_snap", 36));
-    midiTrigger.triggerNote.exchange ((int) midiMapStateTree.getProperty ("midimap_trig", 48));
+    // Any value outside the MIDI range is no key: -1 would otherwise make notes 0..23 transpose keys.
+    const auto keyOf = [this] (const char* property, int defaultNote)
+    {
+        const auto note = (int) midiMapStateTree.getProperty (property, defaultNote);
+        return juce::isPositiveAndBelow (note, 128) ? note : noKey;
+    };
+
+    transpData.baseNote.exchange (keyOf ("midimap_tp", 60));
+    chainerParams.snapshotKeyBase.exchange (keyOf ("midimap_snap", 36));
+    midiTrigger.triggerNote.exchange (keyOf ("midimap_trig", 48));
 }
 
 void Kovastrata2_freeAudioProcessor::routeMidiInputNotes (const juce::MidiBuffer& midi) noexcept
@@ -186,5 +193,9 @@ void Kovastrata2_freeAudioProcessor::valueTreePropertyChanged (juce::ValueTree& 
             juce::MultiTimer::startTimer (rackOrderTimer, 10);
     }
     else if (tree.getType() == midiMapStateTree.getType())
+    {
+        // A key chosen in the map window acts from the next block on.
+        loadMidiMapBaseNotes();
         saveSettings();
+    }
 }

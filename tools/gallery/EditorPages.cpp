@@ -3,6 +3,12 @@
 #include "gui/editor/KovaStrata2_MainPanel.h"
 #include "harness/PluginWithEditor.h"
 
+namespace juce
+{
+    // One step of JUCE's Linux message loop (the plug-in builds without modal loops).
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace
 {
     /** A plug-in window on the gallery's processor, opened with some uistate properties set; they
@@ -44,6 +50,20 @@ namespace
         }, {} };
     }
 
+    /** The snapshot page's buttons and the map page, through the editor's main panel. */
+    KovaQuilt2_SeqModeMainPanel& seqModePanelOf (juce::Component& page)
+    {
+        return *dynamic_cast<EditorHolder&> (page).getEditor().getMainPanel()->getSeqModePanel();
+    }
+
+    /** Lets asynchronous boxes and selections arrive before the snapshot. */
+    void settleMessages()
+    {
+        for (int i = 0; i < 50; ++i)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (2);
+    }
+
     juce::NamedValueSet properties (std::initializer_list<std::pair<const char*, int>> list)
     {
         juce::NamedValueSet set;
@@ -60,3 +80,26 @@ GalleryPage makeEditorCompactPage() { return editorPage ("editor-compact", prope
 GalleryPage makeEditorSnapPage()    { return editorPage ("editor-lower-snap", properties ({ { "bottompanel", 1 }, { "modsnapwndw", 1 } })); }
 GalleryPage makeEditorTrigPage()    { return editorPage ("editor-lower-trig", properties ({ { "bottompanel", 1 }, { "modsnapwndw", 2 } })); }
 GalleryPage makeEditorMapPage()     { return editorPage ("editor-lower-map", properties ({ { "bottompanel", 1 }, { "modsnapwndw", 3 } })); }
+
+GalleryPage makeEditorMapWindowPage()
+{
+    auto page = editorPage ("editor-map-window", properties ({ { "bottompanel", 1 }, { "modsnapwndw", 3 } }));
+    page.prepare = [] (juce::Component& holder)
+    {
+        seqModePanelOf (holder).getMidiMapPanel().getMapEditorButton().triggerClick();
+        settleMessages();
+    };
+    return page;
+}
+
+GalleryPage makeEditorCopyQuestionPage()
+{
+    auto page = editorPage ("editor-copy-question", properties ({ { "bottompanel", 1 }, { "modsnapwndw", 1 } }));
+    page.prepare = [] (juce::Component& holder)
+    {
+        auto& buttons = seqModePanelOf (holder).getSnapshotPanel().getSnapshotButtons();
+        buttons.getButton (6).itemDropped ({ "snap3", &buttons.getButton (2), {} });
+        settleMessages();
+    };
+    return page;
+}

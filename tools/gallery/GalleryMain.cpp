@@ -79,7 +79,8 @@ int main (int argc, char** argv)
                                       makeWaveformLooksPage(),
                                       makeLinearSlidersPage(), makeMenusPage(), makeTabBarsPage(),
                                       makeEditorPage(), makeEditorCompactPage(), makeEditorSnapPage(),
-                                      makeEditorTrigPage(), makeEditorMapPage(), makeHexaPanelPage(),
+                                      makeEditorTrigPage(), makeEditorMapPage(), makeEditorMapWindowPage(),
+                                      makeEditorCopyQuestionPage(), makeHexaPanelPage(),
                                       makeRecorderPanelPage(), makeRecorderCountWindowPage() };
 
         for (const auto& page : pages)

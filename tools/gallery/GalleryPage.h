@@ -84,6 +84,8 @@ GalleryPage makeEditorCompactPage();
 GalleryPage makeEditorSnapPage();
 GalleryPage makeEditorTrigPage();
 GalleryPage makeEditorMapPage();
+GalleryPage makeEditorMapWindowPage();
+GalleryPage makeEditorCopyQuestionPage();
 GalleryPage makeHexaPanelPage();
 GalleryPage makeRecorderPanelPage();
 GalleryPage makeRecorderCountWindowPage();

@@ -20,7 +20,10 @@ namespace
 
 KovaQuilt2_SeqModeMainPanel::KovaQuilt2_SeqModeMainPanel (const Sources& sources)
     : hexaPanel (sources.enginePosition),
+      snapshotPanel (sources.chainerPosition, sources.midiMapState),
       modulationStrip (sources.uiState, sources.modDisplay),
+      midiTriggerPanel (sources.midiMapState),
+      midiMapPanel (sources.midiMapState),
       floatingEditor (sources.lfo, sources.probLfo, sources.stepLfo, sources.mpeEnv, sources.sah),
       uiStateTree (sources.uiState)
 {
@@ -38,6 +41,8 @@ KovaQuilt2_SeqModeMainPanel::KovaQuilt2_SeqModeMainPanel (const Sources& sources
     sequencerTabs.addTab ("Hexa", (*themePalette)[9 + schemeIndex], &hexaPanel, false);
 
     hexaPanel.attachParameters (state);
+    snapshotPanel.attachParameters (state);
+    midiTriggerPanel.attachParameters (state);
 
     addAndMakeVisible (lowerTabs);
     lowerTabs.setColour (juce::TabbedComponent::backgroundColourId, (*themePalette)[5 + schemeIndex]);

@@ -56,6 +56,9 @@ public:
     ClockSetPanel& getClockSetPanel() noexcept { return clockSetPanel; }
     KovaQuilt2_ModMainPanel& getModulationStrip() noexcept { return modulationStrip; }
     juce::TabbedComponent& getLowerTabs() noexcept { return lowerTabs; }
+    KovaQuilt2_SnapMainPanel& getSnapshotPanel() noexcept { return snapshotPanel; }
+    KovaQuilt2_MidiTrigMainPanel& getMidiTriggerPanel() noexcept { return midiTriggerPanel; }
+    KovaQuilt2_MidiMapMainPanel& getMidiMapPanel() noexcept { return midiMapPanel; }
     BottomModSelPanel& getSelector() noexcept { return selector; }
     MyDocumentWindow& getFloatingWindow() noexcept { return floatingWindow; }
     ModFloatingWndw& getFloatingEditor() noexcept { return floatingEditor; }

@@ -2,6 +2,8 @@
 
 #include "core/Kovastrata2_freeAudioProcessor.h"
 #include "gui/editor/KovaStrata2_MainPanel.h"
+#include "gui/editor/KovaTarn2_MidiMapPanel.h"
+#include "gui/editor/MyDocumentWindowForMap.h"
 #include "gui/kit/KovaMessageWindow.h"
 
 Kovastrata2_freeAudioProcessorEditor* findParentEditor (const juce::Component* component)
@@ -54,6 +56,9 @@ Kovastrata2_freeAudioProcessorEditor::Kovastrata2_freeAudioProcessorEditor (Kova
     mainPanel = std::make_unique<KovaStrata2_MainPanel> (sources, p.getMidiFxTree(), p.midiRecData);
     addAndMakeVisible (*mainPanel);
 
+    mapPanel = std::make_unique<KovaTarn2_MidiMapPanel> (midiMapStateTree);
+    mapWindow = std::make_unique<MyDocumentWindowForMap> (*mapPanel);
+
     setResizableCorner (p.resizeCorner);
 
     // In single precision and truncated: a stored 1.5 opens at 1710 x 975.
@@ -66,6 +71,8 @@ Kovastrata2_freeAudioProcessorEditor::~Kovastrata2_freeAudioProcessorEditor()
 {
     stopTimer (0);
     messageWindow.reset();
+    mapPanel.reset();
+    mapWindow.reset();
     mainPanel.reset();
     setLookAndFeel (nullptr);
 }

@@ -19,6 +19,8 @@ class MidiFxTranspData;
 class MidiFxVeloData;
 class MidiRecData;
 class KovaStrata2_MainPanel;
+class KovaTarn2_MidiMapPanel;
+class MyDocumentWindowForMap;
 
 /** The plug-in's window: the main panel at a fixed aspect ratio of 1140 x 650 (shorter without
     the bottom panel), sized from the stored scale, and remembering its scale after a resize.
@@ -112,6 +114,9 @@ public:
     /** The window in the message-window slot, or null before the first message. */
     juce::Component* getMessageWindow() const noexcept { return messageWindow.get(); }
 
+    /** The "Midi Input Map" window: a child of the editor while shown, kept while hidden. */
+    MyDocumentWindowForMap* getMapWindow() const noexcept { return mapWindow.get(); }
+
     static constexpr int defaultWidth = 1140;
     static constexpr int defaultHeight = 650;
     /** The height factor without the bottom panel: the single-precision 0.695. */
@@ -130,6 +135,10 @@ private:
     juce::ValueTree uiStateTree;
     const Records records;
     juce::ValueTree midiMapStateTree;
+
+    // The window shows the panel without owning it; the destructor deletes the panel first.
+    std::unique_ptr<MyDocumentWindowForMap> mapWindow;
+    std::unique_ptr<KovaTarn2_MidiMapPanel> mapPanel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kovastrata2_freeAudioProcessorEditor)
 };
