@@ -1,4 +1,5 @@
 #include "gui/editor/KovaStrata2_MainPanel.h"
+#include "gui/editor/KovaTarn2_MidiMapPanel.h"
 #include "gui/editor/MyDocumentWindowForMap.h"
 #include "LowerPageFixture.h"
 
@@ -72,7 +73,8 @@ TEST_F (InEditorFixture, MapEditorOpensTheWindowOverThePanels)
     panel.getMidiMapPanel().getMapEditorButton().triggerClick();
     auto* window = dynamic_cast<Kovastrata2_freeAudioProcessorEditor&> (*editor).getMapWindow();
     ASSERT_NE (window, nullptr);
-    EXPECT_EQ (window->getParentComponent(), editor.get());
+    // A button's click arrives through the message queue.
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return window->getParentComponent() == editor.get(); }, 2000));
     EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (69, 137, 1003, 376));
 
     // A choice in the window reaches the pages through the shared tree.
