@@ -1,3 +1,4 @@
+#include "ButtonRender.h"
 #include "KitFixture.h"
 
 #include "gui/kit/laf/KovaCLAF_EditorButtons.h"
@@ -8,20 +9,7 @@ namespace
     juce::Image renderButton (const juce::String& text, std::function<void (juce::TextButton&)> configure = {}, int w = 40, int h = 30)
     {
         SpinLockedShared<Look> look;
-        juce::TextButton b (text);
-        b.setSize (w, h);
-        b.setLookAndFeel (&look.get());
-        b.setColour (juce::TextButton::buttonColourId, juce::Colours::black);
-        b.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff3a93bc));
-        b.setColour (juce::TextButton::textColourOffId, juce::Colour (0xffdddddd));
-        b.setColour (juce::TextButton::textColourOnId, juce::Colour (0xffe74236));
-
-        if (configure)
-            configure (b);
-
-        auto image = b.createComponentSnapshot (b.getLocalBounds());
-        b.setLookAndFeel (nullptr);
-        return image;
+        return renderButtonIn (look.get(), text, configure, w, h);
     }
 
 
