@@ -43,7 +43,7 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DKOVA_BUILD_FUZZERS=ON -DKOVA_BUILD_TESTS=OFF -DKOVA_BUILD_BENCHMARKS=OFF
 cmake --build build/fuzz -j "$jobs" --target kova_state_fuzzer
-build/fuzz/tests/fuzz/kova_state_fuzzer -max_total_time=60 -print_final_stats=1 "$fuzz_corpus" tests/fuzz/corpus
+build/fuzz/tests/fuzz/kova_state_fuzzer -max_total_time=60 -timeout=20 -print_final_stats=1 "$fuzz_corpus" tests/fuzz/corpus
 
 echo "all test stages passed"
 echo "${ctest_total:-0} passed, 0 failed"

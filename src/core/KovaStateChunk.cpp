@@ -41,6 +41,18 @@ namespace
         selfClosing = previous == '/';
         return *p != 0 ? p + 1 : p;
     }
+
+    /** True when "<?" appears anywhere but as the declaration that opens the text. */
+    bool hasInstructionAfterDeclaration (const char* p) noexcept
+    {
+        while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
+            ++p;
+
+        if (startsWith (p, "<?"))
+            p += 2;
+
+        return std::strstr (p, "<?") != nullptr;
+    }
 }
 
 bool KovaStateChunk::isNestingWithin (const char* p, int maxDepth) noexcept
@@ -83,7 +95,12 @@ std::unique_ptr<juce::XmlElement> KovaStateChunk::parseText (const juce::String&
     if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
         return {};
 
-    if (! isNestingWithin (text.toRawUTF8(), maxNestingDepth))
+    const auto* utf8 = text.toRawUTF8();
+
+    // The framework's reader never returns from an instruction followed by text inside an
+    // element. The state has no instruction but its declaration, and this refuses even one
+    // hidden in a comment or an attribute, as the reader's idea of those can differ from ours.
+    if (hasInstructionAfterDeclaration (utf8) || ! isNestingWithin (utf8, maxNestingDepth))
         return {};
 
     return juce::parseXML (text);

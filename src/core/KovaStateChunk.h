@@ -7,7 +7,8 @@
     The envelope is JUCE's binary XML form: the four bytes "VC2!", a 32-bit little-endian byte
     count n, n bytes of UTF-8 text on one line, a zero byte. State text is untrusted (host
     projects, preset files), so reading refuses what the framework's parser would choke on:
-    invalid UTF-8, a document type declaration (its entities expand without bound) and nesting
+    invalid UTF-8, a document type declaration (its entities expand without bound), a processing
+    instruction past the opening declaration (the parser can loop forever on one) and nesting
     deep enough to exhaust the stack. Line ends may be CR LF or LF.
     No state; safe on any thread but the audio thread (it allocates). */
 struct KovaStateChunk

@@ -488,3 +488,16 @@ TEST (StateChunkNesting, CountsOnlyRealElements)
     EXPECT_FALSE (KovaStateChunk::isNestingWithin ("<a x=\"/>\"><b y='</a>'><c>", 2));
     EXPECT_FALSE (KovaStateChunk::isNestingWithin ("</x></x></x><a><b><c>", 2));
 }
+
+TEST (StateChunkParsing, RefusesAProcessingInstructionInsideTheDocument)
+{
+    // The framework's reader loops forever on an instruction followed by text inside an element.
+    EXPECT_EQ (KovaStateChunk::parseText ("<a><?x?>text</a>"), nullptr);
+    EXPECT_EQ (KovaStateChunk::parseText ("<a><b/><?x y?> text<c/></a>"), nullptr);
+    EXPECT_EQ (KovaStateChunk::parseText ("<a>&<!--;<?x?>text--></a>"), nullptr);
+    EXPECT_EQ (KovaStateChunk::parseText ("<a><b <?x?>>text</a>"), nullptr);
+
+    const auto declared = KovaStateChunk::parseText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a x=\"&lt;?\"><!-- c --></a>");
+    ASSERT_NE (declared, nullptr);
+    EXPECT_EQ (declared->getStringAttribute ("x"), "<?");
+}
