@@ -99,16 +99,30 @@ void KovaMod_LfoEngine::addJitter (float* out, int n) noexcept
 
     const auto* q = jitterPhases.getReadPointer (0);
     auto* buffer = jitterBuffer.getWritePointer (0);
+    const auto start = jitterStart;
+    const auto span = jitterTarget - jitterStart;
 
-    for (int j = 0; j < n; ++j)
+    // Finite levels and phases in 0..1 give finite segments, so the per-sample check is only
+    // needed when a level is not finite; one pass does what add, multiply and add did.
+    if (std::isfinite (start) && std::isfinite (span))
     {
-        const auto w = jitterStart + (jitterTarget - jitterStart) * q[j];
-        buffer[j] += std::isfinite (w) ? w : 0.0f;
+        for (int j = 0; j < n; ++j)
+        {
+            buffer[j] = (buffer[j] + (start + span * q[j])) * jitterAmount;
+            out[j] += buffer[j];
+        }
+    }
+    else
+    {
+        for (int j = 0; j < n; ++j)
+        {
+            const auto w = start + span * q[j];
+            buffer[j] = (buffer[j] + (std::isfinite (w) ? w : 0.0f)) * jitterAmount;
+            out[j] += buffer[j];
+        }
     }
 
-    juce::FloatVectorOperations::multiply (buffer, jitterAmount, n);
     lastJitterPhase = jitterRamp.phase;
-    juce::FloatVectorOperations::add (out, buffer, n);
 }
 
 void KovaMod_LfoEngine::generate (juce::dsp::AudioBlock<float> output, float ppq, bool playing,

@@ -25,12 +25,6 @@ void KovaMod_SahEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     KovaMod2_EngineBase::prepare (newSpec);
 
-    for (auto* buffer : { &sourcePhases, &sourceSignal, &samplingPhases })
-    {
-        buffer->setSize (1, (int) newSpec.maximumBlockSize);
-        buffer->clear();
-    }
-
     sourceRamp.prepare (newSpec);
     samplingRamp.prepare (newSpec);
     sourceRamp.setBpm (bpm);
@@ -116,7 +110,6 @@ void KovaMod_SahEngine::generate (juce::dsp::AudioBlock<float> output, float ppq
         updateRates();
 
     const auto wave = readIndex (params.sourceWave, 0, noiseWave);
-    auto* signal = sourceSignal.getWritePointer (0);
 
     if (wave < noiseWave)
     {
@@ -124,15 +117,10 @@ void KovaMod_SahEngine::generate (juce::dsp::AudioBlock<float> output, float ppq
 
         if (offset != sourceRamp.phaseOffset)
             sourceRamp.phaseOffset = offset;
-
-        sourceRamp.process (juce::dsp::AudioBlock<float> (sourcePhases), n);
-        const auto* phases = sourcePhases.getReadPointer (0);
-
-        for (int j = 0; j < n; ++j)
-            signal[j] = readShape (sourceShapes[(size_t) wave], phases[j]);
     }
 
-    samplingRamp.process (juce::dsp::AudioBlock<float> (samplingPhases), n);
+    // Only the clock's end phase is read, so its per-sample phases are never written.
+    samplingRamp.advance (n);
     const auto p = samplingRamp.phase;
     auto* y = output.getChannelPointer (0);
     juce::FloatVectorOperations::fill (y, juce::jmax (held, 0.0f), n);
@@ -143,10 +131,20 @@ void KovaMod_SahEngine::generate (juce::dsp::AudioBlock<float> output, float ppq
     if (previousSamplingPhase > p || (float) n * q >= 1.0f)
     {
         // The clock wrapped m samples before the block's end: the new value holds from there.
+        // The source wave is read at that one sample only.
         const auto m = q > 0.0f ? (int) juce::jmin (std::fmod (p, 1.0f) / q, (float) n) : 0;
         const auto k = n - 1 - juce::jlimit (0, n - 1, m);
-        held = wave == noiseWave ? random.nextFloat() : signal[k];
+
+        if (wave < noiseWave)
+            held = readShape (sourceShapes[(size_t) wave], sourceRamp.advanceReading (n, k));
+        else
+            held = random.nextFloat();
+
         juce::FloatVectorOperations::fill (y + k, juce::jmax (held, 0.0f), n - k);
+    }
+    else if (wave < noiseWave)
+    {
+        sourceRamp.advance (n);
     }
 
     previousSamplingPhase = p;

@@ -44,7 +44,6 @@ private:
     SahParams& params;
     std::array<ShapeTable, numSourceWaves> sourceShapes;
     PhaseRamp<float> sourceRamp, samplingRamp;
-    juce::AudioBuffer<float> sourcePhases { 1, 0 }, sourceSignal { 1, 0 }, samplingPhases { 1, 0 };
     float held = 0.0f;
     float previousSamplingPhase = 1.0f; // so that the first block takes a value at once
     LagSmoother smoother;

@@ -94,14 +94,80 @@ public:
         return phase < startPhase;
     }
 
+    /** Advances the phase over numSamples exactly as process would, without writing the phases
+        (for a clock whose phases nobody reads). Returns whether the phase wrapped. */
+    bool advance (int numSamples) noexcept
+    {
+        numSamples = juce::jmin (numSamples, (int) workBuffer.size());
+
+        if (numSamples <= 0)
+            return false;
+
+        const auto startPhase = phase;
+
+        if (! rate.isSmoothing())
+        {
+            const auto increment = rate.getTargetValue() * inverseSampleRate;
+            phase = wrap ((Sample) numSamples * increment + startPhase);
+        }
+        else
+        {
+            for (int j = 0; j < numSamples; ++j)
+                phase = wrap (phase + rate.getNextValue() * inverseSampleRate);
+        }
+
+        return phase < startPhase;
+    }
+
+    /** Advances the phase over numSamples exactly as process would and returns only the phase
+        (with the offset) that process would have written at sample index. */
+    Sample advanceReading (int numSamples, int index) noexcept
+    {
+        numSamples = juce::jmin (numSamples, (int) workBuffer.size());
+        index = juce::jlimit (0, juce::jmax (0, numSamples - 1), index);
+        auto p = phase;
+        auto result = withOffset (p);
+
+        if (numSamples <= 0)
+            return result;
+
+        if (! rate.isSmoothing())
+        {
+            const auto increment = rate.getTargetValue() * inverseSampleRate;
+
+            for (int j = 0; j < index; ++j)
+                p = wrap (p + increment);
+
+            result = withOffset (p);
+            phase = wrap ((Sample) numSamples * increment + phase);
+            return result;
+        }
+
+        for (int j = 0; j < numSamples; ++j)
+        {
+            if (j == index)
+                result = withOffset (p);
+
+            p = wrap (p + rate.getNextValue() * inverseSampleRate);
+        }
+
+        phase = p;
+        return result;
+    }
+
     bool synced = false;
     Sample phase = 0;       /**< 0 <= phase < 1 */
     Sample phaseOffset = 0; /**< added to the phase on output */
     Sample secondOffset = 0;
 
 private:
+    /** v modulo 1. A phase plus one increment (or one offset) lies in 0..2, where taking 1 off
+        gives the same bits as fmod (the subtraction is exact) at a fraction of its cost. */
     static Sample wrap (Sample v) noexcept
     {
+        if (v >= 0 && v < 2)
+            return v >= 1 ? v - 1 : v;
+
         const auto w = std::fmod (v, (Sample) 1);
         return w < 0 ? w + 1 : w;
     }

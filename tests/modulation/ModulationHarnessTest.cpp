@@ -101,3 +101,48 @@ TEST (ModulationHarness, MacroOneAndMacroFiveReachTheHexaPitch)
     EXPECT_EQ (button[0] - plain[0], 12) << "a button macro switches from the first block";
     EXPECT_LT (glide[0] - plain[0], 12) << "a knob macro glides up over 10 ms from 0";
 }
+
+namespace
+{
+    constexpr float oneBarDivision = 8.0f / 26.9999f + 1.0e-6f;
+
+    /** Like keysWithUnitOneOnThePitch, but the host tempo drops from 120 to 90 BPM after four bars. */
+    std::vector<int> keysAcrossATempoChange (const std::function<void (EngineHost&)>& configure)
+    {
+        return keysWithUnitOneOnThePitch (512, [configure] (EngineHost& h)
+        {
+            configure (h);
+            h.play (samplesPerSixteenthAt120 * 16 * 4, 512);
+            h.transport().bpm = 90.0;
+        });
+    }
+}
+
+TEST (ModulationHarness, ProbabilityLfoWithOneWeightDrawsThatShapeAndKeepsItsDivisionAcrossATempoChange)
+{
+    const auto threeLevels = [] (EngineHost& h, const char* prefix)
+    {
+        h.set (juce::String (prefix) + "_sync", 1.0f);
+        h.set (juce::String (prefix) + "_rate", oneBarDivision);
+        h.set (juce::String (prefix) + "_ph", 1.0f / 32.0f);
+    };
+
+    const auto lfo = keysAcrossATempoChange ([threeLevels] (EngineHost& h)
+    {
+        h.set ("mod1_lfo_wave", 6.0f);
+        threeLevels (h, "mod1_lfo");
+    });
+
+    const auto probability = keysAcrossATempoChange ([threeLevels] (EngineHost& h)
+    {
+        h.set ("mod_unit1_type", 1.0f);
+
+        for (int w = 1; w <= 8; ++w)
+            h.set ("mod1_plfo_wp" + juce::String (w), w == 7 ? 1.0f : 0.0f);
+
+        threeLevels (h, "mod1_plfo");
+    });
+
+    ASSERT_GE (lfo.size(), 128u);
+    EXPECT_EQ (probability, lfo);
+}
