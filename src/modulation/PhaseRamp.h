@@ -69,15 +69,15 @@ public:
         const auto startPhase = phase;
         auto* out = block.getChannelPointer (0);
 
-        if (! rate.isSmoothing())
+        if (! rate.isSmoothing() && phaseOffset >= 0)
         {
+            // Each phase from the block's start rather than from its neighbour: no chain of
+            // dependent additions, so the loop vectorises.
             const auto increment = rate.getTargetValue() * inverseSampleRate;
+            const auto start = startPhase + phaseOffset;
 
             for (int j = 0; j < numSamples; ++j)
-            {
-                out[j] = withOffset (phase);
-                phase = wrap (phase + increment);
-            }
+                out[j] = fractionOf (start + (Sample) j * increment);
 
             phase = wrap ((Sample) numSamples * increment + startPhase);
         }
@@ -172,6 +172,9 @@ private:
         return w < 0 ? w + 1 : w;
     }
 
+    /** v modulo 1 for 0 <= v < 2^31, without a branch. */
+    static Sample fractionOf (Sample v) noexcept { return v - (Sample) (int) v; }
+
     static Sample finiteRate (Sample hz) noexcept { return std::isfinite (hz) ? std::abs (hz) : (Sample) 0; }
 
     Sample withOffset (Sample p) const noexcept { return phaseOffset != 0 ? wrap (p + phaseOffset) : p; }
@@ -227,11 +230,25 @@ public:
             auto* data = block.getChannelPointer ((size_t) c);
             auto s = state[c];
 
-            for (int j = 0; j < numSamples; ++j)
+            // Coefficients in locals (the data could alias them), and no branch when they agree.
+            const auto rise = riseCoefficient, fall = fallCoefficient;
+
+            if (rise == fall)
             {
-                const auto k = s < data[j] ? riseCoefficient : fallCoefficient;
-                s += k * (data[j] - s);
-                data[j] = s;
+                // The same pole written so that only one multiply and one add wait on s.
+                const auto keep = 1.0f - rise;
+
+                for (int j = 0; j < numSamples; ++j)
+                    data[j] = s = keep * s + rise * data[j];
+            }
+            else
+            {
+                for (int j = 0; j < numSamples; ++j)
+                {
+                    const auto x = data[j];
+                    s += (s < x ? rise : fall) * (x - s);
+                    data[j] = s;
+                }
             }
 
             state[c] = std::abs (s) < 1.0e-8f ? 0.0f : s;
