@@ -6,8 +6,23 @@
 #include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
 #include "harness/HostHarness.h"
 
+namespace juce
+{
+    // One step of JUCE's Linux message loop (the plug-in builds without modal loops).
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace
 {
+    /** Dispatches messages until done holds (the button's click is posted, not immediate). */
+    template <typename Condition>
+    void dispatchUntil (Condition&& done)
+    {
+        for (int i = 0; i < 1000 && ! done(); ++i)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (2);
+    }
+
     /** Records a one-bar take, as the record button, the transport and the hand-over timer do. */
     void recordTake (HostHarness& host, KovaQuilt2_RecorderPanel& panel)
     {
@@ -16,6 +31,7 @@ namespace
         length->setValueNotifyingHost (length->convertTo0to1 (1.0f));
 
         panel.getRecordButton().triggerClick();
+        dispatchUntil ([&processor] { return processor.midiRecData.armed.load(); });
         host.transport.bpm = 120.0;
         host.transport.ppqPosition = 0.0;
         host.transport.playing = true;
