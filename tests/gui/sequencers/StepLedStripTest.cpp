@@ -6,12 +6,12 @@
 
 namespace
 {
-    /** The colour of a cell's centre in what the strip paints. */
+    /** The colour of a cell in what the strip paints, left of its number and inside its frame. */
     juce::Colour cellColour (StepLedStrip& led, int cell)
     {
         const auto image = led.getLedImage();
-        const auto centre = led.getCells()[cell].getCentre();
-        return image.getPixelAt (centre.x, centre.y);
+        const auto r = led.getCells()[cell];
+        return image.getPixelAt (r.getX() + 3, r.getCentreY());
     }
 
     template <typename Panel>
