@@ -65,26 +65,44 @@ namespace
         }
     }
 
-    /** What this edition adds off screen: the Acid and Step16 panels and the five strips. */
+    /** What this edition adds off screen, piece by piece: 0 the Acid panel, 1 the Step16 panel,
+        2 the five further control strips; each built, bound and destroyed. */
     void BM_HiddenSequencerPanelsBuildAndBind (benchmark::State& state)
     {
         auto& values = context().processor().getValueTreeState();
         juce::Value position { juce::var (-1) };
+        const auto piece = state.range (0);
         size_t heap = 0;
 
         for (auto _ : state)
         {
             const auto before = heapInUse();
-            auto acid = std::make_unique<KovaQuilt2_AcidPanel> (position);
-            auto step16 = std::make_unique<KovaQuilt2_Step16Panel> (position);
-            auto strips = std::make_unique<CtrlPanel>();
-            acid->attachParameters (values);
-            step16->attachParameters (values);
 
-            for (auto* strip : strips->getFurtherStrips())
-                strip->attachParameters (values);
+            if (piece == 0)
+            {
+                KovaQuilt2_AcidPanel acid (position);
+                acid.attachParameters (values);
+                heap = heapInUse() - before;
+            }
+            else if (piece == 1)
+            {
+                KovaQuilt2_Step16Panel step16 (position);
+                step16.attachParameters (values);
+                heap = heapInUse() - before;
+            }
+            else
+            {
+                AcidSeq_CtrlPanel acid;
+                DarkSeq_CtrlPanel dark;
+                M5816Seq_CtrlPanel m5816;
+                Step16Seq_CtrlPanel step16;
+                EuclidSeq_CtrlPanel euclid;
 
-            heap = heapInUse() - before;
+                for (auto* strip : std::initializer_list<SeqCtrlStripBase*> { &acid, &dark, &m5816, &step16, &euclid })
+                    strip->attachParameters (values);
+
+                heap = heapInUse() - before;
+            }
         }
 
         state.counters["heap_bytes"] = (double) heap;
@@ -93,4 +111,4 @@ namespace
 
 BENCHMARK (BM_EditorOpenAndClose)->Unit (benchmark::kMillisecond)->Iterations (20);
 BENCHMARK (BM_EditorClose)->Unit (benchmark::kMillisecond)->Iterations (20);
-BENCHMARK (BM_HiddenSequencerPanelsBuildAndBind)->Unit (benchmark::kMillisecond)->Iterations (20);
+BENCHMARK (BM_HiddenSequencerPanelsBuildAndBind)->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->Iterations (20);

@@ -4,11 +4,16 @@
 #include "gui/sequencers/steps/RndStripBase.h"
 #include "gui/sequencers/steps/StepLedStrip.h"
 
-/** The Acid panel's step LEDs: the shared numbered strip. */
+/** The Acid panel's step LEDs: the shared numbered strip, painted unclipped behind the rows
+    (the panel keeps it at the back). */
 class AcidSeq_StepLedPanel : public StepLedStrip
 {
 public:
-    using StepLedStrip::StepLedStrip;
+    explicit AcidSeq_StepLedPanel (juce::Value& enginePosition)
+        : StepLedStrip (enginePosition)
+    {
+        setPaintingIsUnclipped (true);
+    }
 };
 
 /** The strip on the Acid panel's left edge: nine "R" buttons (six placed), the shift arrows that

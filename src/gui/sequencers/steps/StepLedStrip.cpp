@@ -8,7 +8,6 @@ StepLedStrip::StepLedStrip (juce::Value& enginePosition)
 {
     position.referTo (enginePosition);
     position.addListener (this);
-    setPaintingIsUnclipped (true);
     setOpaque (true);
 }
 
