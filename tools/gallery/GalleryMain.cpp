@@ -81,7 +81,10 @@ int main (int argc, char** argv)
                                       makeEditorPage(), makeEditorCompactPage(), makeEditorSnapPage(),
                                       makeEditorTrigPage(), makeEditorMapPage(), makeEditorMapWindowPage(),
                                       makeEditorCopyQuestionPage(), makeHexaPanelPage(),
-                                      makeRecorderPanelPage(), makeRecorderCountWindowPage() };
+                                      makeRecorderPanelPage(), makeRecorderCountWindowPage(),
+                                      makeAcidPanelPage(), makeAcidPanelLargePage(), makeStep16PanelPage(),
+                                      makeStep16PanelLargePage(), makeCtrlStripsPage(), makeCtrlStripsLargePage(),
+                                      makeStepLedPage() };
 
         for (const auto& page : pages)
         {

@@ -19,7 +19,9 @@ namespace
 }
 
 KovaQuilt2_SeqModeMainPanel::KovaQuilt2_SeqModeMainPanel (const Sources& sources)
-    : hexaPanel (sources.enginePosition),
+    : acidPanel (sources.enginePosition),
+      step16Panel (sources.enginePosition),
+      hexaPanel (sources.enginePosition),
       snapshotPanel (sources.chainerPosition, sources.midiMapState),
       modulationStrip (sources.uiState, sources.modDisplay),
       midiTriggerPanel (sources.midiMapState),
@@ -33,6 +35,10 @@ KovaQuilt2_SeqModeMainPanel::KovaQuilt2_SeqModeMainPanel (const Sources& sources
     clockSetPanel.attachParameters (state);
     addAndMakeVisible (ctrlPanel);
     ctrlPanel.getHexaStrip().attachParameters (state);
+
+    for (auto* strip : ctrlPanel.getFurtherStrips())
+        strip->attachParameters (state);
+
     addAndMakeVisible (selector);
     sequencerTabs.setLookAndFeel (&tabLook.get());
     lowerTabs.setLookAndFeel (&tabLook.get());
@@ -40,6 +46,8 @@ KovaQuilt2_SeqModeMainPanel::KovaQuilt2_SeqModeMainPanel (const Sources& sources
     sequencerTabs.setOutline (0);
     sequencerTabs.addTab ("Hexa", (*themePalette)[9 + schemeIndex], &hexaPanel, false);
 
+    acidPanel.attachParameters (state);
+    step16Panel.attachParameters (state);
     hexaPanel.attachParameters (state);
     snapshotPanel.attachParameters (state);
     midiTriggerPanel.attachParameters (state);
@@ -96,8 +104,12 @@ void KovaQuilt2_SeqModeMainPanel::applyColourScheme()
     for (int i = 0; i < lowerTabs.getNumTabs(); ++i)
         lowerTabs.setTabBackgroundColour (i, (*themePalette)[5 + schemeIndex]);
 
-    hexaPanel.schemeIndex = schemeIndex;
-    hexaPanel.applyColourScheme();
+    for (auto* panel : std::initializer_list<KovaStrata2_GuiBase*> { &acidPanel, &step16Panel, &hexaPanel })
+    {
+        panel->schemeIndex = schemeIndex;
+        panel->applyColourScheme();
+    }
+
     repaint();
 }
 

@@ -15,6 +15,8 @@
 #include "gui/modulation/KovaQuilt2_ModMainPanel.h"
 #include "gui/modulation/ModFloatingWndw.h"
 #include "gui/sequencers/KovaQuilt2_HexaPanel.h"
+#include "gui/sequencers/acid/KovaQuilt2_AcidPanel.h"
+#include "gui/sequencers/step16/KovaQuilt2_Step16Panel.h"
 
 /** The sequencer area between the menu bar and the rack: the control strip and the clock bar on
     the left, the sequencer panel, the mode display, the lower-area selector and the lower pages,
@@ -53,6 +55,8 @@ public:
     ModeButton2& getModeButtons() noexcept { return modeButtons; }
     juce::TabbedComponent& getSequencerTabs() noexcept { return sequencerTabs; }
     KovaQuilt2_HexaPanel& getHexaPanel() noexcept { return hexaPanel; }
+    KovaQuilt2_AcidPanel& getAcidPanel() noexcept { return acidPanel; }
+    KovaQuilt2_Step16Panel& getStep16Panel() noexcept { return step16Panel; }
     ClockSetPanel& getClockSetPanel() noexcept { return clockSetPanel; }
     KovaQuilt2_ModMainPanel& getModulationStrip() noexcept { return modulationStrip; }
     juce::TabbedComponent& getLowerTabs() noexcept { return lowerTabs; }
@@ -81,6 +85,9 @@ private:
     CtrlPanel ctrlPanel;
     ModeButton2 modeButtons;
     juce::TabbedComponent sequencerTabs { juce::TabbedButtonBar::TabsAtTop };
+    // Built and bound but never placed, in mode order around the Hexa panel.
+    KovaQuilt2_AcidPanel acidPanel;
+    KovaQuilt2_Step16Panel step16Panel;
     KovaQuilt2_HexaPanel hexaPanel;
     ClockSetPanel clockSetPanel;
     KovaQuilt2_SnapMainPanel snapshotPanel;

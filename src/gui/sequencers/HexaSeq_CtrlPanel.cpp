@@ -1,6 +1,6 @@
 #include "gui/sequencers/HexaSeq_CtrlPanel.h"
 
-#include "gui/sequencers/HexaColours.h"
+#include "gui/sequencers/ctrl/SeqCtrlStripBase.h"
 
 namespace
 {
@@ -59,22 +59,7 @@ KovaModulatableKnob& HexaSeq_CtrlPanel::getKnob (int index)
 
 void HexaSeq_CtrlPanel::setUpCtrlKnob (KovaModulatableKnob& knob, const juce::String& caption, const juce::String& tooltip)
 {
-    addAndMakeVisible (knob);
-    // The look draws some dials by their name ("Reset" gets its symbol), so the captions are exact.
-    knob.setKnobName (caption);
-    knob.layoutMode = 0;
-    knob.setKnobMouseCursor (juce::MouseCursor::UpDownResizeCursor);
-
-    auto& dial = knob.getMainKnob();
-    dial.setLookAndFeel (&seqCtrlKnobLaf.get());
-
-    const auto background = themePalette->scheme (5, schemeIndex);
-    knob.setBackgroundColour (background);
-    dial.setColour (juce::Slider::thumbColourId, hexa::lighten (background, 1.0f / 1.3f));
-    dial.setColour (juce::Slider::rotarySliderOutlineColourId, hexa::darken (themePalette->scheme (1, schemeIndex), 0.9090909f));
-    knob.setModKnobOutlineColour ((*themePalette)[110]);
-
-    knob.setKnobTooltip (tooltip);
+    SeqCtrlStripBase::setUpCtrlKnob (*this, knob, seqCtrlKnobLaf.get(), caption, tooltip, 0);
 }
 
 void HexaSeq_CtrlPanel::attachParameters (juce::AudioProcessorValueTreeState& state)

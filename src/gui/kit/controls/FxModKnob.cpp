@@ -1,4 +1,5 @@
 #include "gui/kit/controls/FxModKnob.h"
+#include "gui/kit/ParameterAttachments.h"
 
 #include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
 #include "gui/kit/controls/KovaModulatableKnob.h"
@@ -88,9 +89,9 @@ void FxModKnob::attachModSlot (juce::AudioProcessorValueTreeState& state, const 
 {
     using Attachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     depthAttachment.reset();
-    depthAttachment = std::make_unique<Attachment> (state, depthParamId, depthKnob);
+    depthAttachment = makeAttachmentIfPresent<Attachment> (state, depthParamId, depthKnob);
     sourceAttachment.reset();
-    sourceAttachment = std::make_unique<Attachment> (state, sourceParamId, sourceSlider);
+    sourceAttachment = makeAttachmentIfPresent<Attachment> (state, sourceParamId, sourceSlider);
     refreshModSlot();
 }
 

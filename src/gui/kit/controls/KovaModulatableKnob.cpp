@@ -1,4 +1,5 @@
 #include "gui/kit/controls/KovaModulatableKnob.h"
+#include "gui/kit/ParameterAttachments.h"
 
 KovaModulatableKnob::KovaModulatableKnob()
 {
@@ -31,7 +32,7 @@ KovaModulatableKnob::~KovaModulatableKnob()
 void KovaModulatableKnob::attachModulatableKnob (juce::AudioProcessorValueTreeState& state, const juce::String& id)
 {
     knobAttachment.reset();
-    knobAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, mainKnob);
+    knobAttachment = makeAttachmentIfPresent<KovaSliderAttachment> (state, id, mainKnob);
     modSlots[0].attachModSlot (state, id + "_modsrc1", id + "_moddep1");
     modSlots[1].attachModSlot (state, id + "_modsrc2", id + "_moddep2");
 }

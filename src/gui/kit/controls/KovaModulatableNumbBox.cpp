@@ -1,4 +1,5 @@
 #include "gui/kit/controls/KovaModulatableNumbBox.h"
+#include "gui/kit/ParameterAttachments.h"
 
 KovaModulatableNumbBox::KovaModulatableNumbBox (juce::String name, int slots)
     : boxName (std::move (name)), slotCount (slots)
@@ -35,7 +36,7 @@ KovaModulatableNumbBox::~KovaModulatableNumbBox()
 void KovaModulatableNumbBox::attachModulatableNumbBox (juce::AudioProcessorValueTreeState& state, const juce::String& id)
 {
     knobAttachment.reset();
-    knobAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, numberBox);
+    knobAttachment = makeAttachmentIfPresent<KovaSliderAttachment> (state, id, numberBox);
     modSlots[0].attachModSlot (state, id + "_modsrc1", id + "_moddep1");
 
     if (slotCount == 2)

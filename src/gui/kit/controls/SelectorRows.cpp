@@ -1,4 +1,5 @@
 #include "SelectorRows.h"
+#include "gui/kit/ParameterAttachments.h"
 
 namespace
 {
@@ -76,7 +77,8 @@ SelectorRowBase::~SelectorRowBase()
 
 void SelectorRowBase::attachSelectorRow (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
 {
-    attachmentHolders.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, hiddenSlider));
+    if (auto attachment = makeAttachmentIfPresent<KovaSliderAttachment> (state, parameterId, hiddenSlider))
+        attachmentHolders.push_back (std::move (attachment));
 
     if (modKnobs != nullptr)
         modKnobs->attachPairOfModKnobs (state, parameterId);

@@ -1,0 +1,45 @@
+#include "gui/sequencers/steps/RndStripBase.h"
+
+RndStripBase::RndStripBase (int numRndButtons, const juce::String& leftTooltip, const juce::String& rightTooltip)
+{
+    for (int k = 0; k < numRndButtons; ++k)
+    {
+        auto* button = rndButtons.add (std::make_unique<SeqRndRstButton>());
+        rndstrip::setupRndButton (*this, *button, rcButtonLaf.get(), k);
+        button->onPress = [this] (bool rightButton) { rndPressed (rightButton); };
+    }
+
+    rndstrip::buildArrowButton (*this, leftArrow, arrowLaf.get(), "<", leftTooltip);
+    rndstrip::buildArrowButton (*this, rightArrow, arrowLaf.get(), ">", rightTooltip);
+    leftArrow.onClick = [this] { shiftOwner (0); };
+    rightArrow.onClick = [this] { shiftOwner (1); };
+    setOpaque (true);
+}
+
+RndStripBase::~RndStripBase()
+{
+    for (auto* button : rndButtons)
+        button->setLookAndFeel (nullptr);
+
+    leftArrow.setLookAndFeel (nullptr);
+    rightArrow.setLookAndFeel (nullptr);
+}
+
+void RndStripBase::paint (juce::Graphics& g)
+{
+    g.fillAll (getBackgroundColour());
+}
+
+void RndStripBase::applyColourScheme()
+{
+    const auto bg = themePalette->scheme (9, schemeIndex);
+    backgroundColour = bg.getARGB();
+    const auto textOff = themePalette->scheme (57, schemeIndex);
+
+    for (auto* button : rndButtons)
+        rndstrip::colourButton (*button, getAccentColour(), bg, textOff);
+
+    rndstrip::colourButton (leftArrow, getAccentColour(), bg, textOff);
+    rndstrip::colourButton (rightArrow, getAccentColour(), bg, textOff);
+    repaint();
+}
