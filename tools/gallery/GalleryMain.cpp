@@ -81,7 +81,11 @@ int main (int argc, char** argv)
                                       makeEditorPage(), makeEditorCompactPage(), makeEditorSnapPage(),
                                       makeEditorTrigPage(), makeEditorMapPage(), makeEditorMapWindowPage(),
                                       makeEditorCopyQuestionPage(), makeHexaPanelPage(),
-                                      makeRecorderPanelPage(), makeRecorderCountWindowPage() };
+                                      makeRecorderPanelPage(), makeRecorderCountWindowPage(),
+                                      makeModStripPage(), makeModStripOffPage(), makeModWindowLfoPage (0),
+                                      makeModWindowLfoPage (1), makeModWindowLfoPage (2), makeModWindowLfoPage (3),
+                                      makeModWindowLfoPage (4), makeModWindowLfoPage (5), makeModWindowLfoPage (6),
+                                      makeModWindowLfoPage (7), makeModWindowTypePage() };
 
         for (const auto& page : pages)
         {

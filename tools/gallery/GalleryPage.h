@@ -89,3 +89,7 @@ GalleryPage makeEditorCopyQuestionPage();
 GalleryPage makeHexaPanelPage();
 GalleryPage makeRecorderPanelPage();
 GalleryPage makeRecorderCountWindowPage();
+GalleryPage makeModStripPage();
+GalleryPage makeModStripOffPage();
+GalleryPage makeModWindowLfoPage (int wave);
+GalleryPage makeModWindowTypePage();
