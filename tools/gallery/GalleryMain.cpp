@@ -84,7 +84,11 @@ int main (int argc, char** argv)
                                       makeRecorderPanelPage(), makeRecorderCountWindowPage(),
                                       makeAcidPanelPage(), makeAcidPanelLargePage(), makeStep16PanelPage(),
                                       makeStep16PanelLargePage(), makeCtrlStripsPage(), makeCtrlStripsLargePage(),
-                                      makeStepLedPage() };
+                                      makeStepLedPage(),
+                                      makeModStripPage(), makeModStripOffPage(), makeModWindowLfoPage (0),
+                                      makeModWindowLfoPage (1), makeModWindowLfoPage (2), makeModWindowLfoPage (3),
+                                      makeModWindowLfoPage (4), makeModWindowLfoPage (5), makeModWindowLfoPage (6),
+                                      makeModWindowLfoPage (7), makeModWindowTypePage() };
 
         for (const auto& page : pages)
         {

@@ -96,3 +96,7 @@ GalleryPage makeStep16PanelLargePage();
 GalleryPage makeCtrlStripsPage();
 GalleryPage makeCtrlStripsLargePage();
 GalleryPage makeStepLedPage();
+GalleryPage makeModStripPage();
+GalleryPage makeModStripOffPage();
+GalleryPage makeModWindowLfoPage (int wave);
+GalleryPage makeModWindowTypePage();

@@ -51,6 +51,8 @@ KovaQuilt2_SeqModeMainPanel::KovaQuilt2_SeqModeMainPanel (const Sources& sources
     hexaPanel.attachParameters (state);
     snapshotPanel.attachParameters (state);
     midiTriggerPanel.attachParameters (state);
+    modulationStrip.attachAll (state);
+    floatingEditor.attachAll (state);
 
     addAndMakeVisible (lowerTabs);
     lowerTabs.setColour (juce::TabbedComponent::backgroundColourId, (*themePalette)[5 + schemeIndex]);
@@ -197,8 +199,7 @@ void KovaQuilt2_SeqModeMainPanel::placeChildren()
     selector.setBounds (selectorBounds);
     modeButtons.setBounds (modeBounds);
 
-    // The window's coordinates are the editor's while it is shown.
-    floatingEditor.setBounds (floatingBounds);
+    // The window's coordinates are the editor's while it is shown; it sizes its content itself.
     floatingWindow.setBounds (floatingBounds);
 }
 

@@ -98,7 +98,9 @@ void KovaStrata2_MainPanel::setDisplayScale (bool shift, int root, const std::ar
 
 void KovaStrata2_MainPanel::refreshAfterInit()
 {
-    // The unit editors' envelopes return to their initial point once they exist.
+    if (seqModePanel != nullptr)
+        seqModePanel->getFloatingEditor().resetEnvelopes();
+
     startTimer (0, 10);
 }
 

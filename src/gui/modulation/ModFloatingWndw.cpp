@@ -1,26 +1,90 @@
 #include "gui/modulation/ModFloatingWndw.h"
 
-ModFloatingWndw::ModFloatingWndw (LfoParams*, ProbLfoParams*, StepLfoParams*, MpeEnvParams*, SahParams*)
+#include "gui/modulation/ModPanelSupport.h"
+#include "modulation/MpeEnvParams.h"
+
+ModFloatingWndw::ModFloatingWndw (LfoParams* lfo, ProbLfoParams* probLfo, StepLfoParams* stepLfo, MpeEnvParams* mpeEnv,
+                                  SahParams* sah)
 {
+    auto* editor = unitEditors.add (new KovaModUnitPanel (0, lfo, probLfo, stepLfo, mpeEnv, sah));
+    tabs.addTab ("1", (*themePalette)[5 + schemeIndex], editor, false);
+    editor->setVisible (false);
+    tabs.setOutline (0);
+    addAndMakeVisible (tabs);
     setOpaque (true);
 }
 
 ModFloatingWndw::~ModFloatingWndw()
 {
     stopTimer (0);
+    // The editors go before the tab set that shows them.
+    tabs.clearTabs();
+    unitEditors.clear();
+}
+
+void ModFloatingWndw::attachAll (juce::AudioProcessorValueTreeState& state)
+{
+    for (auto* editor : unitEditors)
+        editor->attach (state);
 }
 
 void ModFloatingWndw::selectUnit (int unit)
 {
     selectedUnit = juce::jlimit (0, 3, unit);
+    tabs.setCurrentTabIndex (selectedUnit);
+
+    for (int i = 0; i < unitEditors.size(); ++i)
+    {
+        auto* editor = unitEditors[i];
+        editor->setVisible (i == selectedUnit);
+        editor->getLfoPanel().startTimer (0, 10);
+    }
+
+    reloadEnvelopes();
     repaint();
+}
+
+void ModFloatingWndw::reloadEnvelopes()
+{
+    for (auto* editor : unitEditors)
+    {
+        auto& field = editor->getMpePanel().getEnvPointsField();
+        auto* record = editor->getMpePanel().getRecord();
+        std::unique_ptr<juce::XmlElement> xml;
+
+        if (record != nullptr)
+        {
+            const juce::ScopedLock sl (record->lock);
+
+            if (record->pointsTree.isValid())
+                xml = record->pointsTree.createXml();
+        }
+
+        field.loadPointsFromXml (xml.get());
+    }
+}
+
+void ModFloatingWndw::resetEnvelopes()
+{
+    for (auto* editor : unitEditors)
+        editor->getMpePanel().getEnvPointsField().resetToInitEnvelope();
 }
 
 void ModFloatingWndw::timerCallback (int timerId)
 {
-    // No unit editor holds an envelope yet, so there is nothing to reload.
-    if (timerId == 0)
-        stopTimer (0);
+    if (timerId != 0)
+        return;
+
+    stopTimer (0);
+    reloadEnvelopes();
+}
+
+void ModFloatingWndw::resized()
+{
+    if (tabs.getTabBarDepth() != 0)
+        tabs.setTabBarDepth (0);
+
+    tabs.setBounds (2, 2, juce::jmax (0, getWidth() - 4), juce::jmax (0, getHeight() - 4));
 }
 
 void ModFloatingWndw::paint (juce::Graphics& g)
@@ -28,9 +92,8 @@ void ModFloatingWndw::paint (juce::Graphics& g)
     const auto unitColour = (*themePalette)[94 + selectedUnit];
     g.fillAll (unitColour);
 
-    const auto frame = getLocalBounds().toFloat();
     juce::Path outline;
-    outline.addRectangle (frame);
-    g.setColour (unitColour.darker (0.8f)); // the unit colour x 0.5555556
+    outline.addRectangle (getLocalBounds().toFloat());
+    g.setColour (modpanel::scaled (unitColour, 0.5555556f));
     g.strokePath (outline, juce::PathStrokeType (4.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 }
