@@ -81,7 +81,8 @@ int main (int argc, char** argv)
                                       makeEditorPage(), makeEditorCompactPage(), makeEditorSnapPage(),
                                       makeEditorTrigPage(), makeEditorMapPage(), makeEditorMapWindowPage(),
                                       makeEditorCopyQuestionPage(), makeHexaPanelPage(),
-                                      makeRecorderPanelPage(), makeRecorderCountWindowPage() };
+                                      makeRecorderPanelPage(), makeRecorderCountWindowPage(),
+                                      makeRackPage(), makeRackMinimisedPage() };
 
         for (const auto& page : pages)
         {

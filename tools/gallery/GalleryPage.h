@@ -89,3 +89,5 @@ GalleryPage makeEditorCopyQuestionPage();
 GalleryPage makeHexaPanelPage();
 GalleryPage makeRecorderPanelPage();
 GalleryPage makeRecorderCountWindowPage();
+GalleryPage makeRackPage();
+GalleryPage makeRackMinimisedPage();
