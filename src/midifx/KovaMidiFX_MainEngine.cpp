@@ -108,6 +108,9 @@ juce::uint64 KovaMidiFX_MainEngine::Order::pack() const noexcept
 {
     static_assert (maxLength * typeBits <= 64 && MidiFxUnitInfo::numTypes < (1 << typeBits) - 1);
 
+    if (length <= 0)
+        return noEffectsPacked;
+
     auto bits = emptyPacked;
 
     for (int i = 0; i < length; ++i)
@@ -294,8 +297,10 @@ KovaMidiFX_MainEngine::KovaMidiFX_MainEngine (MidiFxOctData& octData,
     orderValue.referTo (value);
     orderValue.addListener (this);
 
-    // A text already in the Value (set before the engine existed) is taken at once.
-    setOrderText (orderValue.toString());
+    // A text already in the Value (set before the engine existed) is taken at once; until one
+    // arrives the default order runs.
+    if (orderValue.toString().isNotEmpty())
+        setOrderText (orderValue.toString());
 }
 
 KovaMidiFX_MainEngine::~KovaMidiFX_MainEngine()
@@ -331,10 +336,7 @@ void KovaMidiFX_MainEngine::forgetSoundingNotes() noexcept
 
 void KovaMidiFX_MainEngine::setOrderText (const juce::String& text)
 {
-    const auto order = Order::parse (text);
-
-    if (order.length > 0)
-        pendingOrder.store (order.pack());
+    pendingOrder.store (Order::parse (text).pack());
 }
 
 void KovaMidiFX_MainEngine::valueChanged (juce::Value& value)

@@ -53,10 +53,14 @@ public:
         /** Transpose, octave, scale: the order of "MIDIFX:20 10 40". */
         static Order defaultOrder() noexcept;
 
-        /** The order in one word, four bits per type; the empty order packs to emptyPacked. */
+        /** The order in one word, four bits per type; the empty order packs to noEffectsPacked, so
+            that an emptied rack reaches the audio thread as an order of its own. */
         juce::uint64 pack() const noexcept;
         static Order unpack (juce::uint64 bits) noexcept;
+        /** No order waiting: never the packing of an order. */
         static constexpr juce::uint64 emptyPacked = ~(juce::uint64) 0;
+        /** The empty order: runs no effect. */
+        static constexpr juce::uint64 noEffectsPacked = ~(juce::uint64) 1;
 
         bool operator== (const Order& other) const noexcept;
     };
@@ -181,7 +185,7 @@ public:
                           int numSamples) noexcept override;
 
     /** Parses an order text and hands it to the audio thread, which runs it from its next block.
-        A text without tokens changes nothing. For the processor's restore and initial state, so the
+        A text without tokens (an emptied rack) runs no effect. For the processor's restore and initial state, so the
         order need not wait for the Value's asynchronous notification. [any thread but the audio thread] */
     void setOrderText (const juce::String& text);
 

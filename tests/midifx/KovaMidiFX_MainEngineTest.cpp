@@ -171,17 +171,27 @@ INSTANTIATE_TEST_SUITE_P (
                        OrderResultCase { "MIDIFX:10 10", 96 },
                        OrderResultCase { "MIDIFX:50 60 70 80 90 30", 120 })); // effects still to come change nothing
 
-TEST (RackEngine, TextsWithoutTokensKeepTheOrderInForce)
+TEST (RackEngine, TextsWithoutTokensRunNoEffect)
 {
-    RackFixture f;
-    setOrderSensitiveEffects (f);
-    f.deliverOrder ("MIDIFX:40 20 10");
-
+    // An emptied rack must not keep playing the effects the user removed from it.
     for (const auto* text : { "", "MIDIFX:", "MIDIFX:   " })
     {
+        RackFixture f;
+        setOrderSensitiveEffects (f);
+        f.deliverOrder ("MIDIFX:40 20 10");
+        ASSERT_EQ (f.render (120), 115);
+
         f.deliverOrder (text);
-        EXPECT_EQ (f.render (120), 115) << text;
+        EXPECT_EQ (f.render (120), 120) << text;
+        EXPECT_EQ (f.rack.getActiveOrder().length, 0) << text;
     }
+}
+
+TEST (RackEngine, EmptyOrderHasAWordOfItsOwn)
+{
+    const auto packed = Order::parse ("").pack();
+    EXPECT_NE (packed, Order::emptyPacked);
+    EXPECT_EQ (Order::unpack (packed).length, 0);
 }
 
 TEST (RackEngine, RestoredOrderReachesTheRackWithoutTheValue)

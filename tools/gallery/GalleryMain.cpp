@@ -88,7 +88,8 @@ int main (int argc, char** argv)
                                       makeModStripPage(), makeModStripOffPage(), makeModWindowLfoPage (0),
                                       makeModWindowLfoPage (1), makeModWindowLfoPage (2), makeModWindowLfoPage (3),
                                       makeModWindowLfoPage (4), makeModWindowLfoPage (5), makeModWindowLfoPage (6),
-                                      makeModWindowLfoPage (7), makeModWindowTypePage() };
+                                      makeModWindowLfoPage (7), makeModWindowTypePage(),
+                                      makeRackPage(), makeRackMinimisedPage() };
 
         for (const auto& page : pages)
         {

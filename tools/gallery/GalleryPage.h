@@ -100,3 +100,5 @@ GalleryPage makeModStripPage();
 GalleryPage makeModStripOffPage();
 GalleryPage makeModWindowLfoPage (int wave);
 GalleryPage makeModWindowTypePage();
+GalleryPage makeRackPage();
+GalleryPage makeRackMinimisedPage();

@@ -1,5 +1,6 @@
 #include "gui/editor/KovaStrata2_MainPanel.h"
 
+#include "gui/midifx/KovaMidiFX_RackContentPanel.h"
 #include "gui/modulation/ModFloatingWndw.h"
 
 namespace
@@ -112,12 +113,12 @@ void KovaStrata2_MainPanel::refreshAfterStateRestore()
         seqModePanel->getModulationStrip().getMacroButtonPanel().loadButtonModes();
     }
 
-    // The rack content re-reads the velocity curve, scale map and label once the rack exists.
+    if (auto* rack = rackWindow.getRackContent())
+        rack->refreshFromState();
 }
 
 void KovaStrata2_MainPanel::resetRackUnlessLocked()
 {
-    // Unlocked, the rack goes back to its default units once the rack exists.
-    juce::ignoreUnused (rackWindow.getRackLock());
-    stopTimer (0);
+    if (auto* rack = rackWindow.getRackContent(); rack != nullptr && rackWindow.getRackLock() == 0)
+        rack->resetRack();
 }

@@ -1,0 +1,319 @@
+#include "gui/midifx/MidiFxPresetIO.h"
+
+#include "core/KovaStateChunk.h"
+#include "core/Kovastrata2_freeAudioProcessor.h"
+#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+#include "gui/kit/KovaMessageWindow.h"
+
+namespace
+{
+    MidiFxPresetIO::Hooks& hooks()
+    {
+        static MidiFxPresetIO::Hooks h;
+        return h;
+    }
+
+    int compareIgnoringCase (const juce::File& a, const juce::File& b)
+    {
+        return a.getFullPathName().compareIgnoreCase (b.getFullPathName());
+    }
+
+    struct PathOrder
+    {
+        static int compareElements (const juce::File& a, const juce::File& b) { return compareIgnoringCase (a, b); }
+    };
+
+    juce::Array<juce::File> filesIn (const juce::File& folder, const juce::String& extension, bool withHidden)
+    {
+        juce::Array<juce::File> found;
+        const auto flags = juce::File::findFiles | (withHidden ? 0 : juce::File::ignoreHiddenFiles);
+
+        // A wildcard would match the extension case-sensitively on Linux: compare it here.
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", flags))
+            if (entry.getFile().hasFileExtension (extension))
+                found.add (entry.getFile());
+
+        PathOrder order;
+        found.sort (order);
+        return found;
+    }
+
+    /** Sub-folders below folder, without following links (a link to a parent would never end). */
+    void collectFolders (const juce::File& folder, int depth, juce::Array<juce::File>& out)
+    {
+        if (depth >= MidiFxPresetIO::maxFolderDepth)
+            return;
+
+        const auto flags = juce::File::findDirectories | juce::File::ignoreHiddenFiles;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", flags))
+        {
+            if (out.size() >= MidiFxPresetIO::maxFolders)
+                return;
+
+            const auto sub = entry.getFile();
+
+            if (sub.isSymbolicLink())
+                continue;
+
+            out.add (sub);
+            collectFolders (sub, depth + 1, out);
+        }
+    }
+
+    /** The call-out's question with its two answers. */
+    class OverwritePrompt : public juce::Component
+    {
+    public:
+        explicit OverwritePrompt (std::function<void (int)> onChoiceIn) : onChoice (std::move (onChoiceIn))
+        {
+            question.setText ("Overwrite existing file?", juce::dontSendNotification);
+            question.setJustificationType (juce::Justification::centred);
+            addAndMakeVisible (question);
+
+            for (auto* b : { &overwrite, &saveAsNew })
+                addAndMakeVisible (*b);
+
+            overwrite.setButtonText ("Overwrite");
+            saveAsNew.setButtonText ("Save as new");
+            overwrite.onClick = [this] { answer (0); };
+            saveAsNew.onClick = [this] { answer (1); };
+        }
+
+        void resized() override
+        {
+            auto area = getLocalBounds().reduced (4);
+            question.setBounds (area.removeFromTop (area.getHeight() / 2));
+            overwrite.setBounds (area.removeFromLeft (area.getWidth() / 2).reduced (2));
+            saveAsNew.setBounds (area.reduced (2));
+        }
+
+    private:
+        void answer (int choice)
+        {
+            auto callback = onChoice;
+
+            if (auto* box = findParentComponentOfClass<juce::CallOutBox>())
+                box->dismiss();
+
+            if (callback != nullptr)
+                callback (choice);
+        }
+
+        juce::Label question;
+        juce::TextButton overwrite, saveAsNew;
+        std::function<void (int)> onChoice;
+    };
+}
+
+std::unique_ptr<juce::XmlElement> MidiFxPresetIO::readPresetXml (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() > maxPresetBytes)
+        return {};
+
+    juce::MemoryBlock bytes;
+
+    // The file may have grown since the size check: read at most one byte over the cap.
+    if (auto stream = file.createInputStream())
+        stream->readIntoMemoryBlock (bytes, (ssize_t) maxPresetBytes + 1);
+
+    if (bytes.getSize() == 0 || (juce::int64) bytes.getSize() > maxPresetBytes)
+        return {};
+
+    const auto* data = static_cast<const char*> (bytes.getData());
+    const auto size = (int) bytes.getSize();
+
+    if (! juce::CharPointer_UTF8::isValidString (data, size))
+        return {};
+
+    return KovaStateChunk::parseText (juce::String::fromUTF8 (data, size));
+}
+
+bool MidiFxPresetIO::writePresetXml (const juce::File& target, const juce::XmlElement& element)
+{
+    if (! target.getParentDirectory().createDirectory())
+        return false;
+
+    juce::TemporaryFile temp (target);
+
+    if (! element.writeTo (temp.getFile()))
+        return false;
+
+    return temp.overwriteTargetFileWithTemporary();
+}
+
+juce::File MidiFxPresetIO::withExtension (const juce::File& chosen, const juce::String& extension)
+{
+    if (chosen.getFileExtension().equalsIgnoreCase (extension))
+        return chosen;
+
+    return juce::File (chosen.getFullPathName() + extension);
+}
+
+MidiFxPresetIO::Listing MidiFxPresetIO::scanFolder (const juce::File& folder, const juce::String& extension)
+{
+    Listing listing;
+
+    if (! folder.isDirectory())
+        return listing;
+
+    juce::Array<juce::File> folders;
+    collectFolders (folder, 0, folders);
+    PathOrder order;
+    folders.sort (order);
+
+    for (const auto& sub : folders)
+        listing.groups.add ({ sub.getFileName(), filesIn (sub, extension, true) });
+
+    listing.ownFiles = filesIn (folder, extension, false);
+    return listing;
+}
+
+void MidiFxPresetIO::addListingToMenu (juce::PopupMenu& menu, const Listing& listing, int firstId,
+                                       const juce::String& current, juce::StringArray& files)
+{
+    auto addFiles = [&] (juce::PopupMenu& target, const juce::Array<juce::File>& list)
+    {
+        for (const auto& f : list)
+        {
+            const auto path = f.getFullPathName();
+            target.addItem (firstId + files.size(), f.getFileNameWithoutExtension(), true,
+                            path.equalsIgnoreCase (current));
+            files.add (path);
+        }
+    };
+
+    for (const auto& group : listing.groups)
+    {
+        juce::PopupMenu sub;
+        addFiles (sub, group.files);
+        menu.addSubMenu (group.name, sub);
+    }
+
+    addFiles (menu, listing.ownFiles);
+}
+
+juce::String MidiFxPresetIO::readPresetFolder (const Kovastrata2_freeAudioProcessorEditor* editor, int index)
+{
+    if (editor == nullptr || ! juce::isPositiveAndBelow (index, PluginSettingState::numMidiFxPresetFolders))
+        return {};
+
+    return editor->getProcessor().midiFxPresetFolders[(size_t) index];
+}
+
+void MidiFxPresetIO::storePresetFolder (Kovastrata2_freeAudioProcessorEditor* editor, int index, const juce::String& folder)
+{
+    if (editor == nullptr || ! juce::isPositiveAndBelow (index, PluginSettingState::numMidiFxPresetFolders))
+        return;
+
+    auto& processor = editor->getProcessor();
+    processor.midiFxPresetFolders[(size_t) index] = folder;
+    processor.saveSettings();
+}
+
+//==============================================================================
+MidiFxPresetIO::Hooks MidiFxPresetIO::setHooks (Hooks newHooks)
+{
+    std::swap (hooks(), newHooks);
+    return newHooks;
+}
+
+void MidiFxPresetIO::launchChooser (std::unique_ptr<juce::FileChooser>& holder, const ChooserRequest& request,
+                                    ChooserCallback onChosen)
+{
+    if (hooks().chooseFile != nullptr)
+    {
+        hooks().chooseFile (request, std::move (onChosen));
+        return;
+    }
+
+    holder = std::make_unique<juce::FileChooser> (request.title, request.start, request.pattern);
+    const auto flags = request.saving
+                           ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                           : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories;
+
+    // The overwrite check runs in the callback, after the extension is known.
+    holder->launchAsync (flags, [callback = std::move (onChosen)] (const juce::FileChooser& chooser)
+    {
+        callback (chooser.getResult());
+    });
+}
+
+void MidiFxPresetIO::chooseNewPresetFile (std::unique_ptr<juce::FileChooser>& holder, juce::Component& owner,
+                                          juce::Component& anchor, const juce::File& folder, const juce::String& extension,
+                                          std::function<void (const juce::File&)> write)
+{
+    const ChooserRequest request { "save preset as...", folder, "*" + extension, true };
+    juce::Component::SafePointer<juce::Component> safeOwner (&owner), safeAnchor (&anchor);
+    auto* holderPtr = &holder;
+
+    launchChooser (holder, request, [=] (const juce::File& chosen)
+    {
+        if (safeOwner == nullptr || safeAnchor == nullptr || chosen == juce::File())
+            return;
+
+        const auto file = withExtension (chosen, extension);
+
+        if (! file.exists())
+        {
+            write (file);
+            return;
+        }
+
+        // The chooser checked the name as typed; with its extension it may name an existing file.
+        askOverwrite (*safeAnchor, [=] (int choice)
+        {
+            if (safeOwner == nullptr || safeAnchor == nullptr)
+                return;
+
+            if (choice == 0)
+                write (file);
+            else if (choice == 1)
+                chooseNewPresetFile (*holderPtr, *safeOwner, *safeAnchor, folder, extension, write);
+        });
+    });
+}
+
+void MidiFxPresetIO::askOverwrite (juce::Component& anchor, std::function<void (int)> onChoice)
+{
+    if (hooks().askOverwrite != nullptr)
+    {
+        hooks().askOverwrite (anchor, std::move (onChoice));
+        return;
+    }
+
+    auto* editor = anchor.findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>();
+
+    if (editor == nullptr)
+        return;
+
+    auto prompt = std::make_unique<OverwritePrompt> (std::move (onChoice));
+    prompt->setSize ((int) (0.19 * editor->getWidth()), (int) (0.1 * editor->getWidth()));
+    juce::CallOutBox::launchAsynchronously (std::move (prompt), editor->getLocalArea (&anchor, anchor.getLocalBounds()),
+                                            editor);
+}
+
+void MidiFxPresetIO::showFolderNotFound (juce::Component& anchor, juce::Component& parent, juce::Rectangle<int> size)
+{
+    if (hooks().folderNotFound != nullptr)
+    {
+        hooks().folderNotFound (anchor, parent, size);
+        return;
+    }
+
+    const SpinLockedShared<ThemePalette> palette;
+    const juce::Colour black (0xff000000);
+    auto window = std::make_unique<KovaMessageWindow> ("Preset folder not found", (*palette)[120], (*palette)[121],
+                                                       black, black, black, black);
+    window->setSize (size.getWidth(), size.getHeight());
+    juce::CallOutBox::launchAsynchronously (std::move (window), parent.getLocalArea (&anchor, anchor.getLocalBounds()),
+                                            &parent);
+}
+
+void MidiFxPresetIO::openFolder (const juce::File& folder)
+{
+    if (hooks().openFolder != nullptr)
+        hooks().openFolder (folder);
+    else
+        folder.startAsProcess();
+}

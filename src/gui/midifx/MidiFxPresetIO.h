@@ -1,0 +1,109 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+class Kovastrata2_freeAudioProcessorEditor;
+
+/** Effect and rack preset files: reading untrusted files, replacing files in one step, listing a
+    preset folder tree into a menu, and the user interactions the panels start (choosers, the
+    overwrite question, notices). Every interaction goes through a replaceable hook, so tests can
+    answer it without a window opening. [message thread] */
+namespace MidiFxPresetIO
+{
+    /** Larger files are refused unread: a preset is a few hundred bytes. */
+    constexpr juce::int64 maxPresetBytes = 1 << 20;
+    /** The folder walk stops this deep below the preset folder and after this many folders. */
+    constexpr int maxFolderDepth = 8;
+    constexpr int maxFolders = 1000;
+
+    /** The document element of a preset file, or nullptr when the file is missing, larger than
+        maxPresetBytes, not valid UTF-8, or its text is refused by the state reader (document
+        types, stray instructions, deep nesting) or does not parse. */
+    std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file);
+
+    /** Writes the document to a temporary file beside target and then replaces target with it, so
+        a failed write never loses the old preset. Creates missing parent folders. */
+    bool writePresetXml (const juce::File& target, const juce::XmlElement& element);
+
+    /** The chosen file with the extension appended unless it already ends in it (any case). */
+    juce::File withExtension (const juce::File& chosen, const juce::String& extension);
+
+    /** The preset files of a folder tree in menu order. */
+    struct Listing
+    {
+        struct Group
+        {
+            juce::String name;
+            juce::Array<juce::File> files;
+        };
+
+        juce::Array<Group> groups;        // every sub-folder at any depth, flat, by path ignoring case
+        juce::Array<juce::File> ownFiles; // the folder's own files, hidden ones left out
+    };
+
+    /** Lists folder: its sub-folders at any depth (hidden ones and links skipped, bounded by
+        maxFolderDepth and maxFolders), each with its own files with the extension in any case
+        (hidden files included), then the folder's own files (hidden files skipped). */
+    Listing scanFolder (const juce::File& folder, const juce::String& extension);
+
+    /** Adds the listing to menu: one sub-menu per group (also an empty one), then the own files.
+        Item ids start at firstId + the number of paths already in files; each path is appended to
+        files; the item whose path equals current (ignoring case) is ticked. */
+    void addListingToMenu (juce::PopupMenu& menu, const Listing& listing, int firstId, const juce::String& current,
+                           juce::StringArray& files);
+
+    /** Entry index (0..8 unit types, 9 the rack) of the processor's effect preset folders; empty
+        without an editor or for an index out of range. */
+    juce::String readPresetFolder (const Kovastrata2_freeAudioProcessorEditor* editor, int index);
+
+    /** Replaces entry index of the processor's effect preset folders and saves the settings. */
+    void storePresetFolder (Kovastrata2_freeAudioProcessorEditor* editor, int index, const juce::String& folder);
+
+    //==============================================================================
+    /** What a file or folder chooser asks for. */
+    struct ChooserRequest
+    {
+        juce::String title;
+        juce::File start;
+        juce::String pattern;
+        bool saving = false;
+    };
+
+    /** Receives the chosen file, or juce::File() when the user cancels. */
+    using ChooserCallback = std::function<void (const juce::File&)>;
+
+    /** The hooks the panels go through; null members use the system's own dialogs. */
+    struct Hooks
+    {
+        std::function<void (const ChooserRequest&, ChooserCallback)> chooseFile;
+        std::function<void (juce::Component& anchor, std::function<void (int choice)>)> askOverwrite;
+        std::function<void (juce::Component& anchor, juce::Component& parent, juce::Rectangle<int> size)> folderNotFound;
+        std::function<void (const juce::File&)> openFolder;
+    };
+
+    /** Replaces the hooks (tests); returns the previous ones. */
+    Hooks setHooks (Hooks newHooks);
+
+    /** Opens the asynchronous chooser held by holder (which keeps it alive while it is open);
+        onChosen runs on the message thread after the user's choice. */
+    void launchChooser (std::unique_ptr<juce::FileChooser>& holder, const ChooserRequest& request, ChooserCallback onChosen);
+
+    /** Asks for a new preset file in folder ("save preset as..."), gives it the extension, and calls
+        write with it. When that file exists the user is asked first: "Overwrite" writes, "Save as
+        new" asks for a file again. Nothing happens once owner is gone; holder belongs to owner. */
+    void chooseNewPresetFile (std::unique_ptr<juce::FileChooser>& holder, juce::Component& owner, juce::Component& anchor,
+                              const juce::File& folder, const juce::String& extension,
+                              std::function<void (const juce::File&)> write);
+
+    /** Asks "Overwrite existing file?" in a call-out at anchor inside the editor; onChoice gets 0
+        ("Overwrite") or 1 ("Save as new"); dismissing the box calls nothing. */
+    void askOverwrite (juce::Component& anchor, std::function<void (int choice)> onChoice);
+
+    /** "Preset folder not found" in a call-out of the given size inside parent, pointing at anchor. */
+    void showFolderNotFound (juce::Component& anchor, juce::Component& parent, juce::Rectangle<int> size);
+
+    /** Shows the folder in the system's file manager. */
+    void openFolder (const juce::File& folder);
+}

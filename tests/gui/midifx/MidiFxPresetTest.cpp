@@ -1,0 +1,343 @@
+#include "RackFixture.h"
+
+#include "midifx/MidiFxScaleData.h"
+
+#include <unistd.h>
+
+namespace
+{
+juce::File makeFile (const juce::File& f, const juce::String& text = "<MidiFX_Octave fx_oct=\"1\"/>")
+{
+    f.getParentDirectory().createDirectory();
+    f.replaceWithText (text);
+    return f;
+}
+
+struct UnitPresetFixture : public RackFixture
+{
+    UnitPresetFixture()
+    {
+        for (size_t i = 0; i < processor.midiFxPresetFolders.size(); ++i)
+            processor.midiFxPresetFolders[i] = folder.getFullPathName();
+    }
+
+    KovaMidiFX_Oct& oct() { return rack().getOctUnit(); }
+
+    /** Builds the unit menu (as a click on "Menu" would) and returns its "Preset" sub-menu. */
+    juce::PopupMenu presetMenu (KovaMidiFxPanelBase& unit)
+    {
+        const auto menu = unit.buildUnitMenu();
+
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().text == "Preset" && it.getItem().subMenu != nullptr)
+                return *it.getItem().subMenu;
+
+        return {};
+    }
+
+    juce::File folder = scratch.getFolder().getChildFile ("presets");
+};
+
+TEST_F (UnitPresetFixture, TheUnitMenuListsSubFoldersFlatAndFirst)
+{
+    makeFile (folder.getChildFile ("b.midifxoct"));
+    makeFile (folder.getChildFile (".hidden.midifxoct"));
+    makeFile (folder.getChildFile ("A/a1.MIDIFXOCT"));
+    makeFile (folder.getChildFile ("A/B/b1.midifxoct"));
+    makeFile (folder.getChildFile ("A/B/.h.midifxoct"));
+    makeFile (folder.getChildFile ("A/other.midifxtp"));
+    folder.getChildFile ("empty").createDirectory();
+
+    const auto menu = oct().buildUnitMenu();
+    using Item = std::tuple<int, juce::String, bool>;
+    EXPECT_EQ (itemsOf (menu), (std::vector<Item> { { 0, "Preset", true }, { 1000, "Save", true }, { 1001, "Save as...", true },
+                                                    { 1002, "Open Preset Folder", true }, { 1003, "Set Preset Folder", true },
+                                                    { 1004, "Initialize", true }, { 1005, "Delete This FX", true } }));
+
+    const auto presets = presetMenu (oct());
+    std::vector<juce::String> names;
+
+    for (juce::PopupMenu::MenuItemIterator it (presets); it.next();)
+        names.push_back (it.getItem().text);
+
+    EXPECT_EQ (names, (std::vector<juce::String> { "A", "B", "empty", "b" }));
+    EXPECT_EQ (oct().getPresetFiles(), (juce::StringArray { folder.getChildFile ("A/a1.MIDIFXOCT").getFullPathName(),
+                                                            folder.getChildFile ("A/B/.h.midifxoct").getFullPathName(),
+                                                            folder.getChildFile ("A/B/b1.midifxoct").getFullPathName(),
+                                                            folder.getChildFile ("b.midifxoct").getFullPathName() }));
+
+    processor.midiFxPresetFolders[0] = {};
+    EXPECT_EQ (std::get<1> (itemsOf (oct().buildUnitMenu()).front()), "Save");
+}
+
+TEST_F (UnitPresetFixture, TheFolderWalkEndsOnALinkLoop)
+{
+    makeFile (folder.getChildFile ("A/a.midifxoct"));
+    ASSERT_EQ (symlink (folder.getFullPathName().toRawUTF8(), folder.getChildFile ("A/loop").getFullPathName().toRawUTF8()), 0);
+
+    const auto listing = MidiFxPresetIO::scanFolder (folder, ".midifxoct");
+    ASSERT_EQ (listing.groups.size(), 1);
+    EXPECT_EQ (listing.groups[0].files.size(), 1);
+}
+
+TEST_F (UnitPresetFixture, SaveAsWritesTheUnitWithItsExtensionAndLoadReadsItBack)
+{
+    folder.createDirectory();
+    oct().buildUnitMenu();
+    setParam ("fx_oct", -1.0f);
+    nextChosen.push_back (folder.getChildFile ("Bass"));
+    oct().handleUnitMenuResult (1001);
+
+    ASSERT_EQ (chooserRequests.size(), 1u);
+    EXPECT_EQ (chooserRequests[0].title, "save preset as...");
+    EXPECT_EQ (chooserRequests[0].pattern, "*.midifxoct");
+
+    const auto file = folder.getChildFile ("Bass.midifxoct");
+    const auto xml = juce::parseXML (file);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "MidiFX_Octave");
+
+    juce::StringArray names;
+
+    for (int i = 0; i < xml->getNumAttributes(); ++i)
+        names.add (xml->getAttributeName (i));
+
+    EXPECT_EQ (names, (juce::StringArray { "fx_oct", "fx_oct_modsrc1", "fx_oct_moddep1", "fx_oct_modsrc2", "fx_oct_moddep2",
+                                           "fx_harm_onoff", "minimized", "presetname" }));
+    EXPECT_EQ (xml->getStringAttribute ("presetname"), "Bass");
+    EXPECT_EQ (xml->getStringAttribute ("fx_harm_onoff"), "1");
+    EXPECT_TRUE (oct().getCurrentPresetFile().isEmpty()); // saving never makes a file current
+
+    setParam ("fx_oct", 2.0f);
+    presetMenu (oct());
+    oct().loadUnitPreset (oct().getPresetFiles().indexOf (file.getFullPathName()));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return param ("fx_oct") == -1.0f; })); // sliders notify asynchronously
+    EXPECT_EQ (oct().getCurrentPresetFile(), file.getFullPathName());
+}
+
+TEST_F (UnitPresetFixture, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
+{
+    const auto bass = makeFile (folder.getChildFile ("Bass.midifxoct"));
+    oct().buildUnitMenu();
+
+    // "Bass" becomes "Bass.midifxoct", which exists: "Save as new" opens the chooser again.
+    overwriteAnswer = 1;
+    nextChosen.push_back (folder.getChildFile ("Bass"));
+    oct().handleUnitMenuResult (1001);
+    EXPECT_EQ (overwriteQuestions, 1);
+    EXPECT_EQ (chooserRequests.size(), 2u);
+    EXPECT_EQ (bass.loadFileAsString(), "<MidiFX_Octave fx_oct=\"1\"/>");
+
+    overwriteAnswer = 0;
+    nextChosen.push_back (folder.getChildFile ("Bass"));
+    oct().handleUnitMenuResult (1001);
+    EXPECT_EQ (overwriteQuestions, 2);
+    EXPECT_TRUE (bass.loadFileAsString().contains ("presetname=\"Bass\""));
+}
+
+TEST_F (UnitPresetFixture, SaveAsksBeforeReplacingTheLoadedPreset)
+{
+    const auto lead = makeFile (folder.getChildFile ("Lead.midifxoct"));
+    presetMenu (oct());
+    oct().loadUnitPreset (0);
+    ASSERT_EQ (oct().getCurrentPresetFile(), lead.getFullPathName());
+
+    overwriteAnswer = 0;
+    oct().handleUnitMenuResult (1000);
+    EXPECT_EQ (overwriteQuestions, 1);
+    EXPECT_TRUE (chooserRequests.empty());
+    EXPECT_TRUE (lead.loadFileAsString().contains ("presetname=\"Lead\""));
+
+    // The loaded file no longer reads as a preset: it is not replaced, a new file is asked for.
+    lead.replaceWithText ("garbage");
+    oct().handleUnitMenuResult (1000);
+    EXPECT_EQ (overwriteQuestions, 1);
+    EXPECT_EQ (chooserRequests.size(), 1u);
+    EXPECT_EQ (lead.loadFileAsString(), "garbage");
+}
+
+TEST_F (UnitPresetFixture, WithoutAFolderSaveAndOpenShowTheNotice)
+{
+    processor.midiFxPresetFolders[0] = folder.getChildFile ("missing").getFullPathName();
+    oct().buildUnitMenu();
+    oct().handleUnitMenuResult (1001);
+    oct().handleUnitMenuResult (1002);
+    EXPECT_TRUE (chooserRequests.empty());
+    ASSERT_EQ (folderNotFoundSizes.size(), 2u);
+    EXPECT_EQ (folderNotFoundSizes[0], juce::Rectangle<int> (780, 227)); // 1.2 and 0.35 of the editor's height
+    EXPECT_TRUE (openedFolders.empty());
+
+    folder.createDirectory();
+    processor.midiFxPresetFolders[0] = folder.getFullPathName();
+    oct().handleUnitMenuResult (1002);
+    ASSERT_EQ (openedFolders.size(), 1u);
+    EXPECT_EQ (openedFolders[0], folder);
+
+    nextChosen.push_back (scratch.getFolder().getChildFile ("elsewhere"));
+    oct().handleUnitMenuResult (1003);
+    EXPECT_EQ (chooserRequests.back().title, "Select Preset Folder");
+    EXPECT_EQ (processor.midiFxPresetFolders[0], scratch.getFolder().getChildFile ("elsewhere").getFullPathName());
+}
+
+TEST_F (UnitPresetFixture, ReadingAPresetSetsSourcesBeforeDepths)
+{
+    juce::ValueTree tree ("MidiFX_Octave");
+    tree.setProperty ("fx_oct", 1.0, nullptr);
+    tree.setProperty ("fx_oct_modsrc1", 3, nullptr);
+    tree.setProperty ("fx_oct_moddep1", 0.5, nullptr);
+    tree.setProperty ("fx_oct_modsrc2", 40, nullptr); // limited to 12
+    tree.setProperty ("fx_harm_onoff", false, nullptr);
+    oct().readUnitState (tree);
+    runMessageLoopUntil ([&] { return param ("fx_oct_modsrc2") == 12.0f; }); // sliders notify asynchronously
+
+    EXPECT_EQ (param ("fx_oct"), 1.0f);
+    EXPECT_EQ (param ("fx_oct_modsrc1"), 3.0f);
+    EXPECT_FLOAT_EQ (param ("fx_oct_moddep1"), 0.5f);
+    EXPECT_EQ (param ("fx_oct_modsrc2"), 12.0f);
+    EXPECT_EQ (param ("fx_oct_onoff"), 0.0f); // the power is stored under one name for every unit
+}
+
+struct HostileCase
+{
+    const char* name;
+    std::string bytes;
+    bool refusedAsUnitPreset = true; // parses, so the unit takes what it knows of it
+};
+
+void PrintTo (const HostileCase& c, std::ostream* os) { *os << c.name; }
+
+std::string deepNesting()
+{
+    std::string s;
+
+    for (int i = 0; i < 10000; ++i)
+        s += "<a>";
+
+    return s;
+}
+
+struct HostilePresetTest : public UnitPresetFixture, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P (HostilePresetTest, IsRefusedChangingNothing)
+{
+    const auto file = folder.getChildFile ("x.midifxoct");
+    folder.createDirectory();
+    file.replaceWithData (GetParam().bytes.data(), GetParam().bytes.size());
+    setParam ("fx_oct", -2.0f);
+
+    presetMenu (oct());
+    oct().loadUnitPreset (0);
+
+    EXPECT_EQ (param ("fx_oct"), -2.0f);
+    EXPECT_EQ (oct().getCurrentPresetFile().isEmpty(), GetParam().refusedAsUnitPreset);
+
+    // The same bytes as a rack preset change nothing in the rack either.
+    const auto rackFile = folder.getChildFile ("x.midifxrack");
+    file.copyFileTo (rackFile);
+    processor.midiFxPresetFolders[9] = folder.getFullPathName();
+    juce::PopupMenu menu;
+    window().buildRackMenu (menu);
+    window().loadRackPreset (0);
+    EXPECT_EQ (orderText(), "MIDIFX:20 10 40");
+    EXPECT_TRUE (window().getCurrentPreset().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Files, HostilePresetTest,
+    ::testing::Values (
+        HostileCase { "Entities", "<!DOCTYPE a [<!ENTITY e \"x\">]><MidiFX_Octave fx_oct=\"&e;\" midifx_order=\"\"/>" },
+        HostileCase { "DeepNesting", deepNesting() },
+        HostileCase { "BadUtf8", "<MidiFX_Octave fx_oct=\"1\" midifx_order=\"\xff\xfe\"/>" },
+        HostileCase { "OverTheCap", "<MidiFX_Octave fx_oct=\"1\" midifx_order=\"\" pad=\"" + std::string (1 << 20, 'x') + "\"/>" },
+        HostileCase { "Truncated", "<MidiFX_Octave fx_oct=\"1\" midifx_or" },
+        HostileCase { "NotANumber", "<MidiFX_Octave fx_oct=\"nan\"/>", false },
+        HostileCase { "ForeignRackRoot", "<SomethingElse midifx_order=\"MIDIFX:40\"/>", false }));
+
+TEST_F (UnitPresetFixture, ARackPresetHoldsTheOrderAndTheUnitsInTheRack)
+{
+    rack().removeUnit (3);
+    setParam ("fx_tp", 5.0f);
+    dispatchPendingMessages();
+    const auto file = folder.getChildFile ("Rack.midifxrack");
+    nextChosen.push_back (folder.getChildFile ("Rack"));
+    folder.createDirectory();
+    juce::PopupMenu menu;
+    window().buildRackMenu (menu);
+    window().handleRackMenuResult (1001);
+
+    const auto xml = juce::parseXML (file);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "MidiFxRack");
+    EXPECT_EQ (xml->getAttributeName (0), "midifx_order");
+    EXPECT_EQ (xml->getAttributeName (1), "presetname");
+    EXPECT_EQ (xml->getStringAttribute ("midifx_order"), "MIDIFX:20 10");
+    ASSERT_EQ (xml->getNumChildElements(), 2);
+    EXPECT_EQ (xml->getChildElement (0)->getTagName(), "MidiFX_Transpose");
+    EXPECT_EQ (window().getCurrentPreset(), file.getFullPathName());
+
+    window().handleRackMenuResult (1004); // Initialize
+    EXPECT_EQ (orderText(), "MIDIFX:20 10 40");
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return param ("fx_tp") == 0.0f; }));
+
+    juce::PopupMenu again;
+    window().buildRackMenu (again);
+    window().loadRackPreset (0);
+    EXPECT_EQ (orderText(), "MIDIFX:20 10");
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return param ("fx_tp") == 5.0f; }));
+    EXPECT_EQ (rack().getScaleUnit().getParentComponent(), nullptr);
+
+    using Item = std::tuple<int, juce::String, bool>;
+    const auto items = itemsOf (again);
+    EXPECT_EQ (items[5], (Item { 1005, "Minimize All FX Panels", true }));
+    EXPECT_EQ (items[6], (Item { 1006, "Maximize All FX Panels", true }));
+    EXPECT_EQ (items[7], (Item { 1004, "Initialize", true }));
+    EXPECT_EQ (window().getPresetFiles(), juce::StringArray (file.getFullPathName()));
+}
+
+TEST_F (UnitPresetFixture, TheRackNoticeIsSizedFromTheWindow)
+{
+    processor.midiFxPresetFolders[9] = {};
+    juce::PopupMenu menu;
+    window().buildRackMenu (menu);
+    window().handleRackMenuResult (1002);
+    ASSERT_EQ (folderNotFoundSizes.size(), 1u);
+    EXPECT_EQ (folderNotFoundSizes[0], juce::Rectangle<int> (56, 18));
+}
+
+TEST_F (UnitPresetFixture, ScaleArrowsUseTheUsersFolderAndLoadingRenamesTheUnit)
+{
+    makeFile (folder.getChildFile ("Dorian.midifxscale"), "<MidiFX_Scale fx_scale_table=\"SCALE:0 2 2 3 5 5 7 7 9 9 10 12\"/>");
+    makeFile (folder.getChildFile ("Major.midifxscale"), "<MidiFX_Scale fx_scale_table=\"SCALE:0 -5 2 99 4\"/>");
+    auto& scale = rack().getScaleUnit();
+
+    scale.getNextButton().triggerClick();
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return scale.getTitleLabel().getText() == "Dorian"; }));
+    EXPECT_EQ (processor.getMidiFxTree().getProperty ("midifx_scalelabel").toString(), "Dorian");
+
+    scale.getNextButton().triggerClick();
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return scale.getTitleLabel().getText() == "Major"; }));
+    EXPECT_EQ (scale.getMapEditor().getScaleMap()[1], -1);
+    EXPECT_EQ (scale.getMapEditor().getScaleMap()[3], 12);
+    EXPECT_EQ (processor.getScaleTree().getProperty ("scale_map").toString(), "SCALE:0 -5 2 99 4"); // kept as read
+
+    scale.resetUnit();
+    EXPECT_EQ (scale.getTitleLabel().getText(), "Scale");
+    EXPECT_EQ (processor.getScaleTree().getProperty ("scale_map").toString(), "SCALE:0 1 2 3 4 5 6 7 8 9 10 11");
+}
+} // namespace
+
+TEST (MapEditorLifetime, ADeletedEditorIsNotCalledBack)
+{
+    juce::ValueTree scaleTree ("scale");
+    MidiFxScaleData data { juce::ValueTree() };
+    data.initialise();
+
+    {
+        auto editor = std::make_unique<MapEditor> (scaleTree, data);
+    }
+
+    EXPECT_EQ (scaleTree.getProperty ("scale_map").toString(), "SCALE:0 1 2 3 4 5 6 7 8 9 10 11");
+    juce::Thread::sleep (1100);
+    dispatchPendingMessages();
+    SUCCEED();
+}
