@@ -81,7 +81,9 @@ int main (int argc, char** argv)
                                       makeEditorPage(), makeEditorCompactPage(), makeEditorSnapPage(),
                                       makeEditorTrigPage(), makeEditorMapPage(), makeEditorMapWindowPage(),
                                       makeEditorCopyQuestionPage(), makeHexaPanelPage(),
-                                      makeRecorderPanelPage(), makeRecorderCountWindowPage() };
+                                      makeRecorderPanelPage(), makeRecorderCountWindowPage(),
+                                      makeMenuBarPage(), makeSaveQuestionPage(), makeFolderNotFoundPage(),
+                                      makeAboutPage() };
 
         for (const auto& page : pages)
         {

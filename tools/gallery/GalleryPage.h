@@ -89,3 +89,7 @@ GalleryPage makeEditorCopyQuestionPage();
 GalleryPage makeHexaPanelPage();
 GalleryPage makeRecorderPanelPage();
 GalleryPage makeRecorderCountWindowPage();
+GalleryPage makeMenuBarPage();
+GalleryPage makeSaveQuestionPage();
+GalleryPage makeFolderNotFoundPage();
+GalleryPage makeAboutPage();
