@@ -54,6 +54,9 @@ public:
 
     void setPresetName (const juce::String& name) { presetName = name; }
 
+    /** The preset file that Save overwrites; empty when there is none. */
+    void setCurrentPresetPath (const juce::String& path) { currentPresetPath = path; }
+
     //==============================================================================
     /** The settings file: $XDG_CONFIG_HOME (else ~/.config) + "KOVA-Plugins/KOVA-Strata2 free.ini"
         on Linux, the application-data folder elsewhere. */
@@ -73,6 +76,8 @@ public:
     // The editor and the preset menus read and write these directly.
     juce::Value presetName;
     juce::Value presetLocation;
+    juce::String currentPresetPath;     // empty: no current preset, Save asks for a name
+    juce::String lastPresetSaveFolder;  // where the last save-as went; not kept in the settings file
     std::array<juce::String, numMidiFxPresetFolders> midiFxPresetFolders;
     juce::String stepLfoPresetFolder;
     juce::String mpeEnvPresetFolder;

@@ -89,7 +89,9 @@ int main (int argc, char** argv)
                                       makeModWindowLfoPage (1), makeModWindowLfoPage (2), makeModWindowLfoPage (3),
                                       makeModWindowLfoPage (4), makeModWindowLfoPage (5), makeModWindowLfoPage (6),
                                       makeModWindowLfoPage (7), makeModWindowTypePage(),
-                                      makeRackPage(), makeRackMinimisedPage() };
+                                      makeRackPage(), makeRackMinimisedPage(),
+                                      makeMenuBarPage(), makeSaveQuestionPage(), makeFolderNotFoundPage(),
+                                      makeAboutPage() };
 
         for (const auto& page : pages)
         {

@@ -102,3 +102,7 @@ GalleryPage makeModWindowLfoPage (int wave);
 GalleryPage makeModWindowTypePage();
 GalleryPage makeRackPage();
 GalleryPage makeRackMinimisedPage();
+GalleryPage makeMenuBarPage();
+GalleryPage makeSaveQuestionPage();
+GalleryPage makeFolderNotFoundPage();
+GalleryPage makeAboutPage();

@@ -17,7 +17,10 @@ KovaStrata2_MainPanel::KovaStrata2_MainPanel (const SeqModeSources& sources, juc
     : rackWindow (sources.state, std::move (midiFxTree), recorderData),
       uiStateTree (sources.uiState)
 {
+    addAndMakeVisible (menuBar);
     addAndMakeVisible (rackWindow);
+    addAndMakeVisible (bottomBar);
+    bottomBar.refreshColours();
     seqModePanel = std::make_unique<KovaQuilt2_SeqModeMainPanel> (sources);
     addAndMakeVisible (*seqModePanel);
 }
@@ -68,8 +71,13 @@ void KovaStrata2_MainPanel::layoutChildren()
     if (! menuBounds.isEmpty())
         menuBounds = menuBounds.withTrimmedTop (1);
 
+    menuBar.setBounds (menuBounds);
+
     if (fourAreas)
+    {
         rackWindow.setBounds (rackBounds);
+        bottomBar.setBounds (bottomBounds);
+    }
 
     if (seqModePanel != nullptr)
         seqModePanel->setBounds (seqModeBounds);

@@ -2,12 +2,14 @@
 
 #include "gui/editor/DisplayScale.h"
 #include "gui/editor/KovaQuilt2_SeqModeMainPanel.h"
+#include "gui/editor/KovaStrata2_BottomPanel.h"
+#include "gui/editor/KovaStrata2_MenuPanel.h"
 #include "gui/midifx/KovaMidiFX_MainPanel.h"
 
 /** The editor's single child: the menu bar, the sequencer-mode panel, the effect rack window and
     the bottom bar stacked top to bottom, or the compact layout without rack and bottom bar when
     the uistate's "bottompanel" is not 1. It keeps the display scale through which the pitch
-    controls name their notes. The menu bar and the bottom bar are still empty areas. [message thread] */
+    controls name their notes. [message thread] */
 class KovaStrata2_MainPanel : public KovaStrata2_GuiBase
 {
 public:
@@ -45,6 +47,8 @@ public:
 
     KovaQuilt2_SeqModeMainPanel* getSeqModePanel() const noexcept { return seqModePanel.get(); }
     KovaMidiFX_MainPanel& getRackWindow() noexcept { return rackWindow; }
+    KovaStrata2_MenuPanel& getMenuBar() noexcept { return menuBar; }
+    KovaStrata2_BottomPanel& getBottomBar() noexcept { return bottomBar; }
 
     juce::Rectangle<int> getMenuBounds() const noexcept { return menuBounds; }
     juce::Rectangle<int> getSeqModeBounds() const noexcept { return seqModeBounds; }
@@ -58,6 +62,8 @@ private:
     juce::Rectangle<int> menuBounds, seqModeBounds, rackBounds, bottomBounds;
     KovaMidiFX_MainPanel rackWindow;
     juce::ValueTree uiStateTree;
+    KovaStrata2_MenuPanel menuBar { uiStateTree };
+    KovaStrata2_BottomPanel bottomBar;
     std::unique_ptr<KovaQuilt2_SeqModeMainPanel> seqModePanel;
     DisplayScale displayScale;
 

@@ -55,6 +55,12 @@ Kovastrata2_freeAudioProcessorEditor::Kovastrata2_freeAudioProcessorEditor (Kova
                                                    euclid, modDisplay, lfo, probLfo, stepLfo, mpeEnv, sah };
     mainPanel = std::make_unique<KovaStrata2_MainPanel> (sources, p.getMidiFxTree(), p.midiRecData);
     addAndMakeVisible (*mainPanel);
+    mainPanel->getMenuBar().bindPresetName (p.presetName);
+    addChildComponent (saveAsQuestion);
+    chooseSaveAsFile = [this] (const juce::File& start, std::function<void (const juce::File&)> onChosen)
+    {
+        launchSaveAsChooser (start, std::move (onChosen));
+    };
 
     mapPanel = std::make_unique<KovaTarn2_MidiMapPanel> (midiMapStateTree);
     mapWindow = std::make_unique<MyDocumentWindowForMap> (*mapPanel);

@@ -2,6 +2,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "core/PresetArchive.h"
+#include "gui/editor/KovaMainMenuHandler.h"
+#include "gui/editor/PresetFolderChooser.h"
+#include "gui/editor/PresetSaveAsQuestion.h"
 #include "gui/editor/SeqModeSources.h"
 #include "gui/kit/KitDefaultLookAndFeelScope.h"
 #include "gui/kit/resources/SpinLockedShared.h"
@@ -24,9 +28,12 @@ class MyDocumentWindowForMap;
 
 /** The plug-in's window: the main panel at a fixed aspect ratio of 1140 x 650 (shorter without
     the bottom panel), sized from the stored scale, and remembering its scale after a resize.
-    [message thread] */
+    It runs every menu command and the preset files: save, save as, load, browse, step and drop.
+    Menus and choosers are asynchronous (plug-ins have no modal loops). [message thread] */
 class Kovastrata2_freeAudioProcessorEditor : public juce::AudioProcessorEditor,
                                              public juce::MultiTimer,
+                                             public KovaMainMenuHandler,
+                                             public juce::FileDragAndDropTarget,
                                              public juce::DragAndDropContainer
 {
 public:
@@ -117,6 +124,50 @@ public:
     /** The "Midi Input Map" window: a child of the editor while shown, kept while hidden. */
     MyDocumentWindowForMap* getMapWindow() const noexcept { return mapWindow.get(); }
 
+    //==============================================================================
+    /** Runs a command id of KovaMainMenuHandler, or loads the preset at a position (0 and ids
+        past the list load nothing, negative ids do nothing). */
+    void handleMenuCommand (int commandId) override;
+
+    /** Opens the main menu at the Menu button; the chosen command runs when it closes. */
+    void showMainMenu (juce::Button& menuButton);
+
+    /** Opens the preset browser at the preset button; the chosen preset loads when it closes. */
+    void showPresetMenu (juce::Button& presetButton);
+
+    /** Loads the next or previous preset of the list, rebuilt from disk. */
+    void stepPreset (bool next);
+
+    /** The popup options of the menus: minimum width, columns and item height from the width. */
+    juce::PopupMenu::Options popupOptionsFor (juce::Component& target, int maxColumns) const;
+
+    /** Overwrites the current preset when there is one that still reads as a preset and saveAs
+        is false; otherwise asks for a file. */
+    void savePreset (bool saveAs);
+
+    /** Applies the preset in file; false, changing nothing, when it is not a preset we trust.
+        Leaves the current preset path alone. */
+    bool loadPresetFile (const juce::File& file);
+
+    /** Makes preset id of the list current and loads it. */
+    void loadPresetById (int id);
+
+    bool isInterestedInFileDrag (const juce::StringArray&) override { return true; }
+    /** Loads the first dropped file when it is a preset archive; the current path stays. */
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    /** Asks where to save as: calls onChosen with the picked file, or not at all on cancel. */
+    using SaveAsChooser = std::function<void (const juce::File& start, std::function<void (const juce::File&)> onChosen)>;
+
+    /** The file dialog of "save preset as..."; tests replace it. */
+    SaveAsChooser chooseSaveAsFile;
+
+    /** Writes a preset archive's bytes; tests replace it to make writes fail. */
+    PresetArchive::FileWriter presetFileWriter = PresetArchive::writeWholeFile;
+
+    /** The first line of the About window, then the version. */
+    static juce::String getAboutText();
+
     static constexpr int defaultWidth = 1140;
     static constexpr int defaultHeight = 650;
     /** The height factor without the bottom panel: the single-precision 0.695. */
@@ -139,6 +190,21 @@ private:
     // The window shows the panel without owning it; the destructor deletes the panel first.
     std::unique_ptr<MyDocumentWindowForMap> mapWindow;
     std::unique_ptr<KovaTarn2_MidiMapPanel> mapPanel;
+
+    void initialiseAll();
+    void openPresetFolder();
+    void setWindowScale (float scale);
+    void saveAsPreset();
+    /** Saves as "<name>.zip" beside picked, asking first when that is another existing file. */
+    void saveAsPicked (const juce::File& picked);
+    /** Writes the state named after zipFile; on success it becomes the current preset. */
+    bool writePreset (const juce::File& zipFile, bool makeCurrent);
+    juce::Component& saveAsAnchor();
+    void launchSaveAsChooser (const juce::File& start, std::function<void (const juce::File&)> onChosen);
+
+    std::unique_ptr<juce::FileChooser> saveAsFileChooser;
+    PresetFolderChooser presetFolderChooser;
+    PresetSaveAsQuestion saveAsQuestion;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kovastrata2_freeAudioProcessorEditor)
 };

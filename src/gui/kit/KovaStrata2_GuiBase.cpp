@@ -1,5 +1,6 @@
 #include "gui/kit/KovaStrata2_GuiBase.h"
 
+#include "gui/editor/KovaOverWritePresetWndw.h"
 #include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
 #include "gui/kit/KovaMessageWindow.h"
 
@@ -42,4 +43,25 @@ void KovaStrata2_GuiBase::showPresetFolderNotFound (juce::Component& anchor)
 
     const auto anchorArea = editor->getLocalArea (&anchor, anchor.getLocalBounds());
     juce::CallOutBox::launchAsynchronously (std::move (window), anchorArea, editor);
+}
+
+juce::CallOutBox* KovaStrata2_GuiBase::confirmOverwrite (juce::Component& target)
+{
+    auto* editor = findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>();
+
+    if (editor == nullptr)
+        return nullptr;
+
+    const juce::Colour background (0xffd35c37), light (0xffdddddd);
+    auto window = std::make_unique<KovaOverWritePresetWndw> (this, "Overwrite existing file?", background, light,
+                                                             juce::Colour (0xff8c3d24), juce::Colour (0xffdd8165),
+                                                             light, light);
+    const auto w = (float) editor->getWidth();
+    window->setSize ((int) (w * 0.19f), (int) (w * 0.1f));
+
+    const auto targetArea = editor->getLocalArea (&target, target.getLocalBounds());
+    auto& box = juce::CallOutBox::launchAsynchronously (std::move (window), targetArea, editor);
+    box.setColour (juce::BubbleComponent::backgroundColourId, background);
+    box.setColour (juce::BubbleComponent::outlineColourId, light);
+    return &box;
 }

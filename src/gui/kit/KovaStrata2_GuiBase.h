@@ -42,6 +42,11 @@ public:
         does nothing when this panel is not inside an editor. */
     void showPresetFolderNotFound (juce::Component& anchor);
 
+    /** Asks "Overwrite existing file?" in a call-out box pointing at the target, inside the editor;
+        the answer comes back through handleOverwriteChoice. Returns the box, or null when this
+        panel is not inside an editor. */
+    juce::CallOutBox* confirmOverwrite (juce::Component& target);
+
     void handleAsyncUpdate() override {}
     void timerCallback (int timerID) override { juce::ignoreUnused (timerID); }
     void sliderValueChanged (juce::Slider*) override {}

@@ -1,0 +1,188 @@
+#include "core/PresetArchive.h"
+
+#include "core/KovaStateChunk.h"
+#include "core/PresetFiles.h"
+
+#include <cstring>
+
+namespace
+{
+    // Level 1: presets are small and saved often; speed matters more than the last few bytes.
+    constexpr int compressionLevel = 1;
+
+    /** At most limit + 1 bytes of stream: one more than the limit tells that it was passed. */
+    juce::MemoryBlock readAtMost (juce::InputStream& stream, juce::int64 limit)
+    {
+        juce::MemoryBlock data;
+        juce::MemoryOutputStream out (data, false);
+        out.writeFromInputStream (stream, limit + 1);
+        out.flush();
+        return data;
+    }
+
+    /** The entry to read: the one named after the archive, so that a preset whose archive was
+        renamed still loads from its first entry. -1 when there is none. */
+    int chooseEntry (const juce::ZipFile& archive, const juce::String& archiveName)
+    {
+        if (archive.getNumEntries() <= 0)
+            return -1;
+
+        const auto named = PresetFiles::findZipEntry (archive, archiveName + PresetFiles::presetExtension);
+        return named >= 0 ? named : 0;
+    }
+}
+
+bool PresetArchive::writeWholeFile (const juce::File& file, const juce::MemoryBlock& data)
+{
+    juce::FileOutputStream out (file, 16384);
+
+    if (out.failedToOpen() || ! out.setPosition (0) || out.truncate().failed())
+        return false;
+
+    const auto written = out.write (data.getData(), data.getSize());
+    out.flush();
+    return written && out.getStatus().wasOk();
+}
+
+juce::String PresetArchive::toPresetText (const juce::XmlElement& state)
+{
+    juce::MemoryOutputStream text;
+    state.writeTo (text);
+    return text.toString();
+}
+
+juce::MemoryBlock PresetArchive::buildArchive (const juce::XmlElement& state, const juce::String& entryName)
+{
+    juce::MemoryOutputStream textBytes;
+    state.writeTo (textBytes);
+
+    juce::ZipFile::Builder builder;
+    builder.addEntry (new juce::MemoryInputStream (textBytes.getMemoryBlock(), true), compressionLevel, entryName,
+                      juce::Time::getCurrentTime());
+
+    juce::MemoryOutputStream archive;
+
+    if (! builder.writeToStream (archive, nullptr))
+        return {};
+
+    return archive.getMemoryBlock();
+}
+
+bool PresetArchive::write (const juce::XmlElement& state, const juce::File& zipFile, const juce::String& entryName,
+                           const FileWriter& writer)
+{
+    const auto archive = buildArchive (state, entryName);
+
+    if (archive.isEmpty() || ! zipFile.getParentDirectory().createDirectory().wasOk())
+        return false;
+
+    // The temporary file sits beside the target so that the replacement is a rename on one
+    // file system; it deletes itself when anything fails before that.
+    const juce::TemporaryFile temporary (zipFile, juce::TemporaryFile::useHiddenFile);
+
+    if (! writer (temporary.getFile(), archive))
+        return false;
+
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+juce::String PresetArchive::entryNameFor (const juce::File& zipFile)
+{
+    return zipFile.getFileNameWithoutExtension() + PresetFiles::presetExtension;
+}
+
+bool PresetArchive::isSafeEntryName (const juce::String& entryName)
+{
+    if (entryName.isEmpty() || entryName.containsAnyOf ("/\\:") || entryName.contains (".."))
+        return false;
+
+    return entryName.endsWithIgnoreCase (PresetFiles::presetExtension)
+           && entryName.length() > juce::String (PresetFiles::presetExtension).length();
+}
+
+juce::String PresetArchive::decodeText (const juce::MemoryBlock& bytes)
+{
+    const auto* data = static_cast<const juce::uint8*> (bytes.getData());
+    const auto size = bytes.getSize();
+
+    const auto isUtf16 = size >= 2 && ((data[0] == 0xff && data[1] == 0xfe) || (data[0] == 0xfe && data[1] == 0xff));
+
+    if (isUtf16)
+        return juce::String::createStringFromData (data, (int) size);
+
+    size_t start = 0;
+
+    if (size >= 3 && data[0] == 0xef && data[1] == 0xbb && data[2] == 0xbf)
+        start = 3;
+
+    const auto* text = reinterpret_cast<const char*> (data + start);
+    const auto length = size - start;
+
+    // The framework's decoder trusts its input: check it whole, and refuse a zero byte, which
+    // would cut the text where the parser does not expect it.
+    if (length == 0 || std::memchr (text, 0, length) != nullptr)
+        return {};
+
+    juce::MemoryBlock terminated (length + 1, true);
+    terminated.copyFrom (text, 0, length);
+    const auto* safeText = static_cast<const char*> (terminated.getData());
+
+    if (! juce::CharPointer_UTF8::isValidString (safeText, (int) length))
+        return {};
+
+    return juce::String::fromUTF8 (safeText, (int) length);
+}
+
+std::unique_ptr<juce::XmlElement> PresetArchive::readFromData (const juce::MemoryBlock& archiveData,
+                                                               const juce::String& archiveName)
+{
+    if (archiveData.isEmpty() || (juce::int64) archiveData.getSize() > maxArchiveBytes)
+        return {};
+
+    juce::MemoryInputStream archiveStream (archiveData, false);
+    juce::ZipFile archive (archiveStream);
+
+    const auto index = chooseEntry (archive, archiveName);
+    const auto* entry = archive.getEntry (index);
+
+    if (entry == nullptr || ! isSafeEntryName (entry->filename) || entry->uncompressedSize > maxEntryBytes)
+        return {};
+
+    const std::unique_ptr<juce::InputStream> entryStream (archive.createStreamForEntry (index));
+
+    if (entryStream == nullptr)
+        return {};
+
+    // The size in the header may lie: read one byte past the cap at most.
+    const auto bytes = readAtMost (*entryStream, maxEntryBytes);
+
+    if ((juce::int64) bytes.getSize() > maxEntryBytes)
+        return {};
+
+    const auto text = decodeText (bytes);
+
+    if (text.isEmpty())
+        return {};
+
+    auto xml = KovaStateChunk::parseText (text);
+
+    if (xml == nullptr || ! xml->hasTagName (stateRootTag))
+        return {};
+
+    return xml;
+}
+
+std::unique_ptr<juce::XmlElement> PresetArchive::read (const juce::File& zipFile)
+{
+    if (! zipFile.existsAsFile() || zipFile.getSize() > maxArchiveBytes)
+        return {};
+
+    juce::FileInputStream in (zipFile);
+
+    if (in.failedToOpen())
+        return {};
+
+    // Read one byte more than the cap: a file that grew since the check is still refused.
+    const auto data = readAtMost (in, maxArchiveBytes);
+    return readFromData (data, zipFile.getFileNameWithoutExtension());
+}

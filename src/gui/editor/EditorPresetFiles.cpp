@@ -1,0 +1,158 @@
+// The editor's preset files: save, save as, load, load by list position and drop.
+
+#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+
+#include "core/Kovastrata2_freeAudioProcessor.h"
+#include "core/PresetFiles.h"
+#include "gui/editor/KovaStrata2_MainPanel.h"
+
+namespace
+{
+    /** The archive a picked name saves to: "Bass", "Bass.zip", "Bass.ZIP" and "Bass.kovapreset"
+        all give "Bass.zip" beside it. */
+    juce::File archiveForPickedFile (const juce::File& picked)
+    {
+        auto file = picked;
+
+        for (const auto* extension : { PresetFiles::presetArchiveExtension, PresetFiles::presetExtension })
+            if (PresetFiles::hasExtension (file, extension))
+                file = file.withFileExtension ({});
+
+        return file.getSiblingFile (file.getFileName() + PresetFiles::presetArchiveExtension);
+    }
+}
+
+void Kovastrata2_freeAudioProcessorEditor::savePreset (bool saveAs)
+{
+    const auto current = audioProcessor.currentPresetPath;
+
+    // Only a file that still reads as a preset is overwritten: a load by position makes the file
+    // current before reading it, so a foreign or broken file may be current.
+    if (! saveAs && current.isNotEmpty() && juce::File::isAbsolutePath (current)
+        && PresetArchive::read (juce::File (current)) != nullptr)
+    {
+        writePreset (juce::File (current), false);
+        return;
+    }
+
+    saveAsPreset();
+}
+
+bool Kovastrata2_freeAudioProcessorEditor::writePreset (const juce::File& zipFile, bool makeCurrent)
+{
+    const auto name = zipFile.getFileNameWithoutExtension();
+    auto state = audioProcessor.createStateXml();
+    state->setAttribute ("presetName", name);
+
+    if (! PresetArchive::write (*state, zipFile, PresetArchive::entryNameFor (zipFile), presetFileWriter))
+        return false;
+
+    audioProcessor.setPresetName (name);
+
+    if (makeCurrent)
+    {
+        audioProcessor.setCurrentPresetPath (zipFile.getFullPathName());
+        audioProcessor.lastPresetSaveFolder = zipFile.getParentDirectory().getFullPathName();
+    }
+
+    return true;
+}
+
+void Kovastrata2_freeAudioProcessorEditor::saveAsPreset()
+{
+    const auto& lastFolder = audioProcessor.lastPresetSaveFolder;
+    const auto startPath = lastFolder.isNotEmpty() ? lastFolder : audioProcessor.presetLocation.toString();
+    const auto start = juce::File::isAbsolutePath (startPath) ? juce::File (startPath) : juce::File();
+
+    if (chooseSaveAsFile == nullptr)
+        return;
+
+    chooseSaveAsFile (start, [safeThis = juce::Component::SafePointer<Kovastrata2_freeAudioProcessorEditor> (this)] (
+                                 const juce::File& picked)
+    {
+        if (safeThis != nullptr && picked != juce::File())
+            safeThis->saveAsPicked (picked);
+    });
+}
+
+void Kovastrata2_freeAudioProcessorEditor::saveAsPicked (const juce::File& picked)
+{
+    const auto target = archiveForPickedFile (picked);
+
+    // The chooser asked about the picked file only: "Bass" would silently replace "Bass.zip".
+    if (target.exists() && target != picked)
+    {
+        auto safeThis = juce::Component::SafePointer<Kovastrata2_freeAudioProcessorEditor> (this);
+        saveAsQuestion.ask (saveAsAnchor(), [safeThis, target] (int choice)
+        {
+            if (safeThis == nullptr)
+                return;
+
+            if (choice == 0)
+                safeThis->writePreset (target, true);
+            else if (choice == 1)
+                safeThis->saveAsPreset();
+        });
+        return;
+    }
+
+    writePreset (target, true);
+}
+
+juce::Component& Kovastrata2_freeAudioProcessorEditor::saveAsAnchor()
+{
+    if (mainPanel != nullptr)
+        return mainPanel->getMenuBar().getButton (KovaStrata2_MenuPanel::saveAs);
+
+    return *this;
+}
+
+void Kovastrata2_freeAudioProcessorEditor::launchSaveAsChooser (const juce::File& start,
+                                                               std::function<void (const juce::File&)> onChosen)
+{
+    saveAsFileChooser = std::make_unique<juce::FileChooser> ("save preset as...", start, "*.kovapreset; *.zip");
+
+    constexpr auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                           | juce::FileBrowserComponent::warnAboutOverwriting;
+
+    saveAsFileChooser->launchAsync (chooserFlags, [chosen = std::move (onChosen)] (const juce::FileChooser& chooser)
+    {
+        // Cancelled: an empty result, and nothing happens.
+        if (chooser.getResult() != juce::File())
+            chosen (chooser.getResult());
+    });
+}
+
+bool Kovastrata2_freeAudioProcessorEditor::loadPresetFile (const juce::File& file)
+{
+    const auto state = PresetArchive::read (file);
+
+    if (state == nullptr)
+        return false;
+
+    audioProcessor.restoreStateFromXml (state.get());
+    return true;
+}
+
+void Kovastrata2_freeAudioProcessorEditor::loadPresetById (int id)
+{
+    const auto path = getPresetFile (id);
+
+    if (path.isEmpty())
+        return;
+
+    // Made current first, so that the arrows step on from it even when it does not load.
+    audioProcessor.setCurrentPresetPath (path);
+    loadPresetFile (juce::File (path));
+}
+
+void Kovastrata2_freeAudioProcessorEditor::filesDropped (const juce::StringArray& files, int, int)
+{
+    if (files.isEmpty() || ! juce::File::isAbsolutePath (files[0]))
+        return;
+
+    const juce::File file (files[0]);
+
+    if (PresetFiles::hasExtension (file, PresetFiles::presetArchiveExtension))
+        loadPresetFile (file);
+}

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "core/Kovastrata2_freeAudioProcessor.h"
+#include "core/PresetArchive.h"
+#include "support/PresetArchiveFixtures.h"
+#include "support/ScratchFolder.h"
+
+namespace
+{
+    std::unique_ptr<juce::XmlElement> smallState (const juce::String& name)
+    {
+        auto xml = std::make_unique<juce::XmlElement> (PresetArchive::stateRootTag);
+        xml->setAttribute ("presetName", name);
+        xml->setAttribute ("seq_gate", 0.25);
+        return xml;
+    }
+
+    /** Every file in folder and below, hidden ones included. */
+    juce::StringArray allFilesIn (const juce::File& folder)
+    {
+        juce::StringArray names;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
+            names.add (entry.getFile().getRelativePathFrom (folder));
+
+        names.sort (false);
+        return names;
+    }
+}
+
+TEST (PresetArchive, WritesOneDeflatedEntryNamedAfterTheArchiveAndReadsItBack)
+{
+    const ScratchFolder scratch;
+    const auto zip = scratch.getFolder().getChildFile ("made/on/save/Bass.zip");
+    const auto state = smallState ("Bass");
+
+    ASSERT_TRUE (PresetArchive::write (*state, zip, PresetArchive::entryNameFor (zip)));
+    EXPECT_EQ (allFilesIn (scratch.getFolder()), juce::StringArray ({ "made", "made/on", "made/on/save", "made/on/save/Bass.zip" }));
+
+    juce::FileInputStream in (zip);
+    juce::ZipFile archive (in);
+    ASSERT_EQ (archive.getNumEntries(), 1);
+    EXPECT_EQ (archive.getEntry (0)->filename, "Bass.kovapreset");
+
+    juce::MemoryBlock bytes;
+    zip.loadFileAsData (bytes);
+    EXPECT_EQ (juce::ByteOrder::littleEndianShort (static_cast<const char*> (bytes.getData()) + 8), 8);  // deflate
+
+    const auto read = PresetArchive::read (zip);
+    ASSERT_NE (read, nullptr);
+    EXPECT_TRUE (read->isEquivalentTo (state.get(), false));
+}
+
+/** What any zip reader sees, checked with python3's zipfile where it is installed. */
+TEST (PresetArchive, AStandardReaderSeesTheStateDocumentWithCrLfLines)
+{
+    const ScratchFolder scratch;
+    const auto zip = scratch.getFolder().getChildFile ("RoundTrip.zip");
+    Kovastrata2_freeAudioProcessor processor;
+    processor.setPresetName ("RoundTrip");
+    ASSERT_TRUE (PresetArchive::write (*processor.createStateXml(), zip, PresetArchive::entryNameFor (zip)));
+
+    const auto python = juce::File ("/usr/bin/python3");
+
+    if (! python.existsAsFile())
+        GTEST_SKIP() << "no python3";
+
+    const juce::String script =
+        "import sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "infos = z.infolist()\n"
+        "assert [i.filename for i in infos] == ['RoundTrip.kovapreset'], infos\n"
+        "assert infos[0].compress_type == zipfile.ZIP_DEFLATED\n"
+        "assert z.testzip() is None\n"
+        "t = z.read('RoundTrip.kovapreset')\n"
+        "assert t.startswith(b'<?xml version=\"1.0\" encoding=\"UTF-8\"?>\\r\\n\\r\\n<KOVASTRATA2FREE '), t[:80]\n"
+        "assert t.endswith(b'\\r\\n') and t.count(b'\\n') == t.count(b'\\r\\n')\n"
+        "assert b'presetName=\"RoundTrip\"' in t\n"
+        "print('ok')\n";
+
+    juce::ChildProcess child;
+    ASSERT_TRUE (child.start (juce::StringArray { python.getFullPathName(), "-c", script, zip.getFullPathName() }));
+    const auto output = child.readAllProcessOutput();
+    EXPECT_EQ (child.getExitCode(), 0u) << output;
+    EXPECT_TRUE (output.startsWith ("ok")) << output;
+}
+
+TEST (PresetArchive, AFailedWriteKeepsTheOldPresetAndLeavesNoStrayFile)
+{
+    const ScratchFolder scratch;
+    const auto zip = scratch.getFolder().getChildFile ("Lead.zip");
+    ASSERT_TRUE (PresetArchive::write (*smallState ("Lead"), zip, "Lead.kovapreset"));
+
+    juce::MemoryBlock before;
+    zip.loadFileAsData (before);
+
+    const PresetArchive::FileWriter failures[] {
+        [] (const juce::File&, const juce::MemoryBlock&) { return false; },
+        // Half written, then the disk is full.
+        [] (const juce::File& file, const juce::MemoryBlock& data)
+        {
+            file.replaceWithData (data.getData(), data.getSize() / 2);
+            return false;
+        },
+    };
+
+    for (const auto& failing : failures)
+    {
+        EXPECT_FALSE (PresetArchive::write (*smallState ("Other"), zip, "Lead.kovapreset", failing));
+
+        juce::MemoryBlock after;
+        zip.loadFileAsData (after);
+        EXPECT_EQ (after, before);
+        EXPECT_EQ (allFilesIn (scratch.getFolder()), juce::StringArray ({ "Lead.zip" }));
+    }
+}
+
+TEST (PresetArchive, RefusesHostileArchives)
+{
+    for (const auto& c : PresetArchiveFixtures::hostileArchives())
+        EXPECT_EQ (PresetArchive::readFromData (c.archive, "Fixture"), nullptr) << c.name;
+}
+
+TEST (PresetArchive, ReadsRenamedArchivesAndUtf16AndPrefersTheEntryNamedAfterTheArchive)
+{
+    using namespace PresetArchiveFixtures;
+
+    // Renamed on disk: the first entry still loads.
+    const auto renamed = PresetArchive::readFromData (archiveOfText ("Old.kovapreset", validText ("Old")), "New");
+    ASSERT_NE (renamed, nullptr);
+    EXPECT_EQ (renamed->getStringAttribute ("presetName"), "Old");
+
+    const auto both = archiveOf ({ { "Other.KOVAPRESET", bytesOf (validText ("Other")) },
+                                   { "Lead.kovapreset", bytesOf (validText ("Lead")) } });
+    const auto preferred = PresetArchive::readFromData (both, "Lead");
+    ASSERT_NE (preferred, nullptr);
+    EXPECT_EQ (preferred->getStringAttribute ("presetName"), "Lead");
+
+    const auto utf16 = PresetArchive::readFromData (utf16Archive ("Wide"), "Wide");
+    ASSERT_NE (utf16, nullptr);
+    EXPECT_EQ (utf16->getStringAttribute ("presetName"), "Wide");
+}
+
+TEST (PresetArchive, RefusesFilesPastTheArchiveCap)
+{
+    const ScratchFolder scratch;
+    const auto zip = scratch.getFolder().getChildFile ("Huge.zip");
+    auto data = PresetArchiveFixtures::archiveOfText ("Huge.kovapreset", PresetArchiveFixtures::validText ("Huge"));
+    ASSERT_TRUE (zip.replaceWithData (data.getData(), data.getSize()));
+    ASSERT_NE (PresetArchive::read (zip), nullptr);
+
+    // No preset is that large: the file is refused before it is read as an archive.
+    juce::MemoryBlock padding ((size_t) PresetArchive::maxArchiveBytes, true);
+    ASSERT_TRUE (zip.appendData (padding.getData(), padding.getSize()));
+    EXPECT_EQ (PresetArchive::read (zip), nullptr);
+    EXPECT_EQ (PresetArchive::read (scratch.getFolder().getChildFile ("missing.zip")), nullptr);
+}

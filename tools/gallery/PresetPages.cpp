@@ -1,0 +1,101 @@
+#include "GalleryPage.h"
+
+#include "core/Kovastrata2_freeAudioProcessor.h"
+#include "gui/editor/KovaStrata2_MainPanel.h"
+#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+#include "harness/HostHarness.h"
+
+namespace juce
+{
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace
+{
+    void settlePresetPage()
+    {
+        for (int i = 0; i < 50; ++i)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (2);
+    }
+
+    /** The whole window with one of the preset messages open over it. */
+    class WindowWithMessage : public juce::Component
+    {
+    public:
+        explicit WindowWithMessage (Kovastrata2_freeAudioProcessor& p)
+            : editor (dynamic_cast<Kovastrata2_freeAudioProcessorEditor*> (Kovastrata2_freeAudioProcessorEditor::createFor (p)))
+        {
+            addAndMakeVisible (*editor);
+            setSize (editor->getWidth(), editor->getHeight());
+        }
+
+        Kovastrata2_freeAudioProcessorEditor& getEditor() { return *editor; }
+
+    private:
+        std::unique_ptr<Kovastrata2_freeAudioProcessorEditor> editor;
+    };
+
+    GalleryPage windowPage (const juce::String& name, std::function<void (Kovastrata2_freeAudioProcessorEditor&)> open)
+    {
+        return { name, [] (GalleryContext& context)
+        {
+            auto& processor = context.host.getProcessorAs<Kovastrata2_freeAudioProcessor>();
+            processor.presetLocation = "/nonexistent/preset/folder";
+            processor.setPresetName ("Deep Bass Walk");
+            return std::unique_ptr<juce::Component> (std::make_unique<WindowWithMessage> (processor));
+        },
+        [open] (juce::Component& page)
+        {
+            open (dynamic_cast<WindowWithMessage&> (page).getEditor());
+            settlePresetPage();
+        } };
+    }
+}
+
+GalleryPage makeMenuBarPage()
+{
+    return { "menu-bar", [] (GalleryContext& context)
+    {
+        auto& processor = context.host.getProcessorAs<Kovastrata2_freeAudioProcessor>();
+        auto stage = std::make_unique<Stage> (1180, 150);
+
+        auto& plain = stage->place (std::make_unique<KovaStrata2_MenuPanel> (processor.getUiStateTree()),
+                                    { 20, 20, 1140, 23 }, "1140 x 23, the name \"Preset\"");
+        juce::ignoreUnused (plain);
+
+        juce::Value longName ("A rather long preset name that the button has to fit*");
+        auto& named = stage->place (std::make_unique<KovaStrata2_MenuPanel> (processor.getUiStateTree()),
+                                    { 20, 70, 1140, 23 }, "a long modified name");
+        named.bindPresetName (longName);
+
+        juce::ValueTree hidden ("uistate");
+        hidden.setProperty ("bottompanel", 0, nullptr);
+        stage->place (std::make_unique<KovaStrata2_MenuPanel> (hidden), { 20, 115, 570, 12 }, "570 x 12, Bottom off");
+        return std::unique_ptr<juce::Component> (std::move (stage));
+    }, {} };
+}
+
+GalleryPage makeSaveQuestionPage()
+{
+    return windowPage ("editor-save-question", [] (Kovastrata2_freeAudioProcessorEditor& editor)
+    {
+        editor.getMainPanel()->getMenuBar().confirmSave();
+    });
+}
+
+GalleryPage makeFolderNotFoundPage()
+{
+    return windowPage ("editor-folder-not-found", [] (Kovastrata2_freeAudioProcessorEditor& editor)
+    {
+        editor.handleMenuCommand (KovaMainMenuHandler::openPresetFolderCommand);
+    });
+}
+
+GalleryPage makeAboutPage()
+{
+    return windowPage ("editor-about", [] (Kovastrata2_freeAudioProcessorEditor& editor)
+    {
+        editor.handleMenuCommand (KovaMainMenuHandler::aboutCommand);
+    });
+}
