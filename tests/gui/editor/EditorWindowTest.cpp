@@ -146,9 +146,9 @@ TEST_F (EditorWindowFixture, PaintsTheGapsInWordOne)
 {
     auto [window, editor] = open();
     SpinLockedShared<ThemePalette> palette;
-    // The menu area is still empty: the main panel's word 1 shows there, as it does in the rack
-    // window between the rack's tab and the recorder's frame.
-    EXPECT_EQ (argb (pixelOf (editor, 500, 10)), argb ((*palette)[1]));
+    // Word 1 shows above the menu bar's buttons, as it does in the rack window between the
+    // rack's tab and the recorder's frame.
+    EXPECT_EQ (argb (pixelOf (editor, 500, 1)), argb ((*palette)[1]));
     EXPECT_EQ (argb (pixelOf (editor, 870, 560)), argb ((*palette)[1]));
 }
 
