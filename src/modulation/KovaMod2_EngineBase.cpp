@@ -28,6 +28,7 @@ namespace
     };
 
     constexpr float lowestFreeRate = 0.01f;
+    constexpr float syncedRateTrim = 1.0001f;
 }
 
 KovaMod2_EngineBase::KovaMod2_EngineBase (int unit)
@@ -54,4 +55,9 @@ float KovaMod2_EngineBase::freeRateHz (float setting, float hi) noexcept
 {
     const auto x = std::isfinite (setting) ? juce::jlimit (0.0f, 1.0f, setting) : 0.0f;
     return logInterpolateF (x, lowestFreeRate, hi);
+}
+
+float KovaMod2_EngineBase::knobRateHz (bool synced, float setting, float bpm, float freeTopRate) noexcept
+{
+    return synced ? syncRateToHz (setting, bpm) * syncedRateTrim : freeRateHz (setting, freeTopRate);
 }

@@ -46,6 +46,10 @@ public:
     /** The free rate of a 0..1 setting: 0.01 Hz .. hi Hz on a logarithmic scale (single precision). */
     static float freeRateHz (float setting, float hi) noexcept;
 
+    /** The rate of a knob that is a tempo division when synced (its division times 1.0001) and a
+        free rate up to freeTopRate otherwise. */
+    static float knobRateHz (bool synced, float setting, float bpm, float freeTopRate) noexcept;
+
     /** A record's float, with anything that is not a number read as 0. */
     static float read (const std::atomic<float>& field) noexcept
     {

@@ -3,7 +3,6 @@
 namespace
 {
     constexpr float lfoTopRate = 20.0f;
-    constexpr float syncedRateTrim = 1.0001f;
     constexpr float maxPhaseOffset = 0.9999f;
     constexpr float smoothExponent = 3.0f;
 }
@@ -70,8 +69,7 @@ void KovaMod_LfoEngine::updateRate() noexcept
 {
     ramp.synced = params.sync.load();
     const auto setting = readLimited (params.rate, 0.0f, 1.0f);
-    const auto hz = ramp.synced ? syncRateToHz (setting, ramp.getBpm()) * syncedRateTrim
-                                : freeRateHz (setting, lfoTopRate);
+    const auto hz = knobRateHz (ramp.synced, setting, ramp.getBpm(), lfoTopRate);
     ramp.setRateNow (std::abs (hz));
 }
 

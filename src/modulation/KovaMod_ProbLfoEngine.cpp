@@ -3,7 +3,6 @@
 namespace
 {
     constexpr float topRate = 20.0f;
-    constexpr float syncedRateTrim = 1.0001f;
     constexpr float maxPhaseOffset = 0.9999f;
     constexpr int defaultWeight = 50;
 }
@@ -57,8 +56,7 @@ void KovaMod_ProbLfoEngine::updateRate() noexcept
 {
     ramp.synced = params.sync.load();
     const auto setting = readLimited (params.rate, 0.0f, 1.0f);
-    const auto hz = ramp.synced ? syncRateToHz (setting, ramp.getBpm()) * syncedRateTrim
-                                : freeRateHz (setting, topRate);
+    const auto hz = knobRateHz (ramp.synced, setting, ramp.getBpm(), topRate);
     ramp.setTargetRate (std::abs (hz));
     drawnRateChoice = -1.0f;
 }

@@ -4,7 +4,6 @@ namespace
 {
     constexpr float sourceTopRate = 20.0f;
     constexpr float samplingTopRate = 299.0f;
-    constexpr float syncedRateTrim = 1.0001f;
     constexpr float maxPhaseOffset = 0.9999f;
     constexpr float smoothExponent = 3.5f;
 }
@@ -57,15 +56,13 @@ void KovaMod_SahEngine::syncPhaseToPpq (float ppq) noexcept
 float KovaMod_SahEngine::sourceHz() const noexcept
 {
     const auto setting = readLimited (params.sourceRate, 0.0f, 1.0f);
-    return params.sourceSync.load() ? syncRateToHz (setting, sourceRamp.getBpm()) * syncedRateTrim
-                                    : freeRateHz (setting, sourceTopRate);
+    return knobRateHz (params.sourceSync.load(), setting, sourceRamp.getBpm(), sourceTopRate);
 }
 
 float KovaMod_SahEngine::samplingHz() const noexcept
 {
     const auto setting = readLimited (params.sampleRate, 0.0f, 1.0f);
-    return params.sampleSync.load() ? syncRateToHz (setting, samplingRamp.getBpm()) * syncedRateTrim
-                                    : freeRateHz (setting, samplingTopRate);
+    return knobRateHz (params.sampleSync.load(), setting, samplingRamp.getBpm(), samplingTopRate);
 }
 
 void KovaMod_SahEngine::updateSourceRate() noexcept
