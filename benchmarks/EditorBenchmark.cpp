@@ -65,11 +65,16 @@ namespace
         }
     }
 
-    /** What this edition adds off screen, piece by piece: 0 the Acid panel, 1 the Step16 panel,
-        2 the five further control strips; each built, bound and destroyed. */
+    /** What the editor holds off screen, piece by piece: 0 the Acid panel, 1 the Step16 panel,
+        2 the five further control strips; each built, bound and destroyed while an editor is
+        open, as in the plug-in, so that what they share with it (mouse cursors, looks) is not
+        counted again. The editor without them costs about the open-and-close time less these. */
     void BM_HiddenSequencerPanelsBuildAndBind (benchmark::State& state)
     {
-        auto& values = context().processor().getValueTreeState();
+        auto& processor = context().processor();
+        auto& values = processor.getValueTreeState();
+        const std::unique_ptr<juce::AudioProcessorEditor, decltype (&closeEditor)> openEditor (
+            processor.createEditorIfNeeded(), &closeEditor);
         juce::Value position { juce::var (-1) };
         const auto piece = state.range (0);
         size_t heap = 0;

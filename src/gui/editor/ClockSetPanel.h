@@ -6,6 +6,7 @@
 #include "gui/kit/laf/KovaCLAF_EditorButtons.h"
 #include "gui/kit/laf/KovaCLAF_MenuStyles.h"
 #include "gui/kit/laf/KovaCLAF_NumbBoxes.h"
+#include "gui/kit/controls/KitSlider.h"
 
 /** The clock bar of the sequencer area: the "Clock" caption, the step length "8/1".."1/64", the
     clock type, the output MIDI channel and the host start-position tick box, bound to "seq_clock",
@@ -39,7 +40,7 @@ private:
     SpinLockedShared<KovaCLAF_SeqStepMenu> menuLook;
 
     juce::Label caption;
-    juce::Slider clockControl;
+    KitSlider clockControl;
     ClockTypeButton clockType;
     juce::ToggleButton hostSync;
     KovaComboBox channelBox { "Sets the output midi channel" };

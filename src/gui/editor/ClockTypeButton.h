@@ -4,6 +4,7 @@
 
 #include "gui/kit/KovaStrata2_GuiBase.h"
 #include "gui/kit/laf/KovaCLAF_SelectorButtons.h"
+#include "gui/kit/controls/KitSlider.h"
 
 /** The clock-type selector "-" "T" "D" (normal, triplet, dotted notes) over a hidden slider bound
     to "seq_clktype": a click writes the slider, and a change of the slider lights its button
@@ -31,7 +32,7 @@ public:
 private:
     SpinLockedShared<KovaCLAF_SeqDirButton> look;
     int selectedIndex = 0;
-    juce::Slider hiddenSlider;
+    KitSlider hiddenSlider;
     std::array<juce::TextButton, 3> buttons;
     const juce::StringArray texts { "-", "T", "D" };
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;

@@ -8,6 +8,7 @@
 #include "gui/kit/laf/KovaCLAF_NumbBoxes.h"
 #include "gui/kit/laf/KovaCLAF_PanelButtons.h"
 #include "gui/kit/laf/KovaCLAF_StepLabels.h"
+#include "gui/kit/controls/KitSlider.h"
 
 /** The snapshot chainer: switch, chain length, steps per chain step, the chain's snapshots and
     the strip showing the chain step being played. [message thread] */
@@ -39,7 +40,7 @@ private:
     juce::Label titleLabel;
     juce::TextButton powerToggle;
     juce::Label sizeLabel, incrementLabel;
-    juce::Slider sizeBox, incrementBox;
+    KitSlider sizeBox, incrementBox;
     KovaQuilt2_ChainerStepPanel stepPanel;
     KovaQuilt2_ChainerPlayPosBar positionStrip;
 

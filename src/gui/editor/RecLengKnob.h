@@ -3,11 +3,12 @@
 #include "gui/kit/controls/ResetKnob.h"
 #include "gui/kit/resources/SpinLockedShared.h"
 #include "gui/kit/resources/ThemePalette.h"
+#include "gui/kit/controls/KitSlider.h"
 
 /** The recorder's length box on "record_leng": dragging and right presses change nothing, the
     wheel steps by whole bars, and a press opens a window in which the length is typed.
     [message thread] */
-class RecLengKnob : public juce::Slider, // already a SettableTooltipClient
+class RecLengKnob : public KitSlider, // already a SettableTooltipClient
                     private juce::Timer
 {
 public:

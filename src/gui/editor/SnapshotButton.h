@@ -5,6 +5,7 @@
 #include "gui/editor/SnapButtonBase.h"
 #include "gui/kit/KovaStrata2_GuiBase.h"
 #include "gui/kit/laf/KovaCLAF_SelectorButtons.h"
+#include "gui/kit/controls/KitSlider.h"
 
 /** The twelve snapshot buttons over a hidden slider bound to "snapshot_snap": a click selects,
     a change of the parameter lights its button within 100 ms without being sent back. [message thread] */
@@ -33,7 +34,7 @@ public:
 private:
     SpinLockedShared<KovaCLAF_SeqDirButton> seqDirButtonLaf;
     int currentIndex = 0;
-    juce::Slider hiddenSlider;
+    KitSlider hiddenSlider;
     std::array<std::unique_ptr<SnapButtonBase>, SnapButtonBase::numSnapshots> buttons;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
 

@@ -6,6 +6,7 @@
 #include "gui/kit/controls/FxModKnob.h"
 #include "gui/kit/laf/KovaCLAF_LinearSliders.h"
 #include "gui/kit/laf/KovaCLAF_StepLabels.h"
+#include "gui/kit/controls/KitSlider.h"
 
 /** A titled row of vertical weight bars of one Hexa weight group, each with a column label and a
     modulation slot below it. The bars take no clicks themselves: the row forwards presses and
@@ -60,7 +61,7 @@ private:
     juce::Array<juce::Rectangle<int>> columnRects;
     juce::Label title;
     std::array<juce::Label, maxColumns> columnLabels;
-    std::array<juce::Slider, maxColumns> bars;
+    std::array<KitSlider, maxColumns> bars;
     std::array<FxModKnob, maxColumns> slots;
     Row row;
     juce::Slider* current = nullptr;

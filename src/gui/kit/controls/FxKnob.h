@@ -4,10 +4,11 @@
 
 #include "gui/kit/resources/BipolarKnobNames.h"
 #include "gui/kit/resources/SpinLockedShared.h"
+#include "gui/kit/controls/KitSlider.h"
 
 /** The main knob of a modulatable knob. It repaints when either slot's depth changes, so that
     the rings follow, and a bipolar knob snaps values near the middle to exactly 0.5. */
-class FxKnob : public juce::Slider,
+class FxKnob : public KitSlider,
                public juce::Value::Listener
 {
 public:

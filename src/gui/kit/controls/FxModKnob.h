@@ -4,6 +4,7 @@
 
 #include "gui/kit/KovaStrata2_GuiBase.h"
 #include "gui/kit/laf/KovaCLAF_ModKnob.h"
+#include "gui/kit/controls/KitSlider.h"
 
 /** One modulation slot of a parameter P: a small bipolar depth knob bound to P + "_moddepN" and a
     hidden source slider bound to P + "_modsrcN" (0 none, 1..4 modulation units, 5..12 macros).
@@ -14,7 +15,7 @@ class FxModKnob : public KovaStrata2_GuiBase,
 {
 public:
     /** The depth knob: a right click opens the slot's source menu; a detent at +0.5 depth. */
-    class PopupSlider : public juce::Slider
+    class PopupSlider : public KitSlider
     {
     public:
         void mouseDown (const juce::MouseEvent&) override;
@@ -78,7 +79,7 @@ public:
 
 private:
     PopupSlider depthKnob;
-    juce::Slider sourceSlider;
+    KitSlider sourceSlider;
     juce::Colour slotBackgroundColour { 0xff000000 };
     juce::Colour slotOutlineColour { 0xff909090 };
     juce::Colour assignedTextBoxColour { 0xff303030 };

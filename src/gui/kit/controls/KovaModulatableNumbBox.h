@@ -6,6 +6,7 @@
 #include "gui/kit/controls/FxModKnob.h"
 #include "gui/kit/laf/KovaCLAF_ModKnob.h"
 #include "gui/kit/laf/KovaCLAF_NumbBoxes.h"
+#include "gui/kit/controls/KitSlider.h"
 
 /** A number box for a parameter P with one or two modulation slots at its right. Both slots are
     always built; only the first slotCount are shown, laid out and attached. [message thread] */
@@ -43,7 +44,7 @@ private:
 
     juce::Rectangle<int> boxArea;
     juce::Array<juce::Rectangle<int>> slotAreas;
-    juce::Slider numberBox;
+    KitSlider numberBox;
     std::array<FxModKnob, 2> modSlots;
     juce::String boxName;
     int slotCount;

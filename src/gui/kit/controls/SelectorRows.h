@@ -3,6 +3,7 @@
 #include "gui/kit/KovaStrata2_GuiBase.h"
 #include "gui/kit/controls/KovaModulatableNumbBox.h"
 #include "gui/kit/laf/KovaCLAF_SelectorButtons.h"
+#include "gui/kit/controls/KitSlider.h"
 
 /** A block of joined radio buttons that stores its choice, the button index, in one parameter
     through a hidden slider; a change of the parameter lights the matching button later (timer or
@@ -60,7 +61,7 @@ protected:
     juce::Array<juce::Rectangle<int>> buttonBounds;
     juce::Rectangle<int> modKnobArea;
     int selectedIndex = 0;
-    juce::Slider hiddenSlider;
+    KitSlider hiddenSlider;
     juce::OwnedArray<juce::TextButton> buttons;
     juce::StringArray buttonTexts;
     std::unique_ptr<KovaPairOfModKnobs> modKnobs;

@@ -3,6 +3,7 @@
 #include "gui/kit/laf/KovaCLAF_NumbBoxes.h"
 #include "gui/sequencers/steps/RndStripBase.h"
 #include "gui/sequencers/steps/StepLedStrip.h"
+#include "gui/kit/controls/KitSlider.h"
 
 /** The Acid panel's step LEDs: the shared numbered strip, painted unclipped behind the rows
     (the panel keeps it at the back). */
@@ -37,7 +38,7 @@ private:
     void rndPressed (bool rightButton) override;
 
     SpinLockedShared<KovaCLAF_NumbBoxSliderNoLabel> numbBoxLaf;
-    juce::Slider rangeSlider;
+    KitSlider rangeSlider;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AcidSeq_RndPanel)
 };

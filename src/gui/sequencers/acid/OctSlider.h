@@ -1,12 +1,13 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "gui/kit/controls/KitSlider.h"
 
 /** A step's octave offset as five cells side by side for -2, -1, 0, +1 and +2: a press on a cell
     selects it (dragging changes nothing), the selected cell is filled and the cell under the
     pointer is framed. Colours: backgroundColourId (area), thumbColourId (selected cell, frame),
     rotarySliderFillColourId and rotarySliderOutlineColourId (the other cells). [message thread] */
-class OctSlider : public juce::Slider
+class OctSlider : public KitSlider
 {
 public:
     OctSlider();

@@ -5,6 +5,7 @@
 #include "gui/kit/ParameterAttachments.h"
 #include "gui/kit/laf/KovaCLAF_OtherRotaries.h"
 #include "gui/sequencers/steps/StepRowBase.h"
+#include "gui/kit/controls/KitSlider.h"
 
 /** A row of sixteen step-probability sliders drawn as bars from the left; each reads
     "Prob N%" in its value bubble. [message thread] */
@@ -41,7 +42,7 @@ private:
     void setPopups (bool showOnHover);
 
     SpinLockedShared<KovaCLAF_ProbSlider> probSliderLaf;
-    std::array<juce::Slider, stepgrid::numSteps> sliders;
+    std::array<KitSlider, stepgrid::numSteps> sliders;
     std::vector<std::unique_ptr<KovaSliderAttachment>> attachments;
     int inset = 1;
     double number = 0.0;
