@@ -76,6 +76,12 @@ target_include_directories (kova_juce_engine_api SYSTEM INTERFACE "${kova_engine
 target_link_libraries (kova_juce_engine_api INTERFACE kova_juce kova_warnings)
 
 #==============================================================================
+# Our own targets compile their sources in batches when KOVA_UNITY_BUILD is on (JUCE's modules
+# are batched by JUCE already).
+function (kova_batch_sources target)
+    set_target_properties (${target} PROPERTIES UNITY_BUILD ${KOVA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 12)
+endfunction ()
+
 function (kova_add_layer name)
     cmake_parse_arguments (PARSE_ARGV 1 arg "" "" "FOLDERS;LINK;PCH")
     set (sources)
@@ -89,6 +95,7 @@ function (kova_add_layer name)
     target_link_libraries (${name} PUBLIC ${arg_LINK})
     target_precompile_headers (${name} PRIVATE ${arg_PCH})
     set_target_properties (${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    kova_batch_sources (${name})
 endfunction ()
 
 kova_add_layer (kova_engine FOLDERS common engine modulation midifx LINK kova_juce_engine_api PCH ${KOVA_ENGINE_PCH})

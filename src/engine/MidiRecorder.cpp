@@ -5,7 +5,7 @@
 namespace
 {
 constexpr double minBpm = 10.0;
-constexpr double minSampleRate = 1000.0;
+constexpr double minRecorderSampleRate = 1000.0;
 constexpr int maxRecordBars = 128;         // a record length of 0 also means 128 bars
 constexpr double noteOnEndFraction = 0.9945; // of the last bar: no note-on starts later
 constexpr double eventEndFraction = 0.9997;  // of the last bar: the take ends here
@@ -45,7 +45,7 @@ void MidiRecorder::setBpm (double newBpm) noexcept
 
 void MidiRecorder::updateTicksPerSample() noexcept
 {
-    const auto samplesPerBeat = 60.0 / juce::jmax (bpm, minBpm) * juce::jmax (setup.sampleRate, minSampleRate);
+    const auto samplesPerBeat = 60.0 / juce::jmax (bpm, minBpm) * juce::jmax (setup.sampleRate, minRecorderSampleRate);
     ticksPerSample = ticksPerQuarterNote / samplesPerBeat;
 }
 

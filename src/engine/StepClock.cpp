@@ -6,7 +6,7 @@
 namespace
 {
 constexpr double quartersPerBar = 4.0; // a bar is always four quarters, whatever the host's metre
-constexpr double minSampleRate = 1000.0;
+constexpr double minClockSampleRate = 1000.0;
 
 constexpr int mantissaBits = 53;
 constexpr std::int64_t mantissaEnd = std::int64_t { 1 } << mantissaBits; // one past the largest 53-bit mantissa
@@ -84,7 +84,7 @@ StepClock::StepClock() noexcept
 void StepClock::prepare (const juce::dsp::ProcessSpec& newSetup) noexcept
 {
     setup = newSetup;
-    inverseSampleRate = 1.0 / juce::jmax (setup.sampleRate, minSampleRate);
+    inverseSampleRate = 1.0 / juce::jmax (setup.sampleRate, minClockSampleRate);
     phase = 0.0;
     ratesSnapshot = -1;
     lastPosition = -1.0;

@@ -15,6 +15,8 @@ class KovaMod2_EngineBase : public juce::dsp::ProcessorBase
 {
 public:
     static constexpr int numSyncDivisions = 27;
+    /** The largest phase offset a knob can set: just short of a whole cycle. */
+    static constexpr float maxPhaseOffset = 0.9999f;
 
     explicit KovaMod2_EngineBase (int unitIndex = 0);
     ~KovaMod2_EngineBase() override = default;

@@ -3,8 +3,7 @@
 namespace
 {
     constexpr float lfoTopRate = 20.0f;
-    constexpr float maxPhaseOffset = 0.9999f;
-    constexpr float smoothExponent = 3.0f;
+    constexpr float lfoSmoothExponent = 3.0f;
 }
 
 KovaMod_LfoEngine::KovaMod_LfoEngine (LfoParams& record, int unit)
@@ -166,7 +165,7 @@ void KovaMod_LfoEngine::generate (juce::dsp::AudioBlock<float> output, float ppq
 
     if (const auto smooth = readLimited (params.smooth, 0.0f, 1.0f); smooth > 0.0f)
     {
-        const auto k = LagSmoother::coefficientFor (smooth, smoothExponent, (float) spec.sampleRate);
+        const auto k = LagSmoother::coefficientFor (smooth, lfoSmoothExponent, (float) spec.sampleRate);
         smoother.setCoefficients (k, k);
         smoother.process (output.getSubBlock (0, (size_t) n).getSingleChannelBlock (0), n);
     }

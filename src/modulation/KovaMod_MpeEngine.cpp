@@ -4,7 +4,7 @@
 
 namespace
 {
-    constexpr float topRate = 10.0f;
+    constexpr float envelopeTopRate = 10.0f;
     constexpr float fallbackBpm = 120.0f;
     constexpr float minBpm = 10.0f;
 }
@@ -52,7 +52,7 @@ void KovaMod_MpeEngine::syncPhaseToPpq (float ppq) noexcept
 void KovaMod_MpeEngine::updateRate() noexcept
 {
     // Synced steps run from 1/64 (step 0) to 16 bars (steps 26 and 27), with no trim factor.
-    const auto hz = ramp.synced ? syncRateToHz (1.0f - syncFraction, tempo) : freeRateHz (freeRate, topRate);
+    const auto hz = ramp.synced ? syncRateToHz (1.0f - syncFraction, tempo) : freeRateHz (freeRate, envelopeTopRate);
     ramp.setRateNow (std::abs (hz));
 }
 

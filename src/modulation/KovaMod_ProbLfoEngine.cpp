@@ -2,8 +2,7 @@
 
 namespace
 {
-    constexpr float topRate = 20.0f;
-    constexpr float maxPhaseOffset = 0.9999f;
+    constexpr float probLfoTopRate = 20.0f;
     constexpr int defaultWeight = 50;
 }
 
@@ -56,7 +55,7 @@ void KovaMod_ProbLfoEngine::updateRate() noexcept
 {
     ramp.synced = params.sync.load();
     const auto setting = readLimited (params.rate, 0.0f, 1.0f);
-    const auto hz = knobRateHz (ramp.synced, setting, ramp.getBpm(), topRate);
+    const auto hz = knobRateHz (ramp.synced, setting, ramp.getBpm(), probLfoTopRate);
     ramp.setTargetRate (std::abs (hz));
     drawnRateChoice = -1.0f;
 }

@@ -4,8 +4,7 @@ namespace
 {
     constexpr float sourceTopRate = 20.0f;
     constexpr float samplingTopRate = 299.0f;
-    constexpr float maxPhaseOffset = 0.9999f;
-    constexpr float smoothExponent = 3.5f;
+    constexpr float sahSmoothExponent = 3.5f;
 }
 
 KovaMod_SahEngine::KovaMod_SahEngine (SahParams& record, int unit)
@@ -148,7 +147,7 @@ void KovaMod_SahEngine::generate (juce::dsp::AudioBlock<float> output, float ppq
 
     if (const auto smooth = readLimited (params.smooth, 0.0f, 1.0f); smooth > 0.0f)
     {
-        const auto k = LagSmoother::coefficientFor (smooth, smoothExponent, (float) spec.sampleRate);
+        const auto k = LagSmoother::coefficientFor (smooth, sahSmoothExponent, (float) spec.sampleRate);
         smoother.setCoefficients (k, k);
         smoother.process (output.getSubBlock (0, (size_t) n).getSingleChannelBlock (0), n);
     }

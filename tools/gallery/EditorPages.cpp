@@ -56,14 +56,6 @@ namespace
         return *dynamic_cast<EditorHolder&> (page).getEditor().getMainPanel()->getSeqModePanel();
     }
 
-    /** Lets asynchronous boxes and selections arrive before the snapshot. */
-    void settleMessages()
-    {
-        for (int i = 0; i < 50; ++i)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (2);
-    }
-
     juce::NamedValueSet properties (std::initializer_list<std::pair<const char*, int>> list)
     {
         juce::NamedValueSet set;

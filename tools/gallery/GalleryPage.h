@@ -37,6 +37,14 @@ private:
     std::vector<std::pair<juce::String, juce::Rectangle<int>>> captions;
 };
 
+/** Lets asynchronous boxes, selections and timers arrive before a page is drawn. */
+inline void settleMessages()
+{
+    for (int i = 0; i < 60; ++i)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (2);
+}
+
 /** What every page may use: the harness processor (for pages that need the real editor or parameters). */
 struct GalleryContext
 {

@@ -55,13 +55,6 @@ namespace
         std::unique_ptr<Kovastrata2_freeAudioProcessorEditor> editor;
     };
 
-    void settleMessages()
-    {
-        for (int i = 0; i < 60; ++i)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (2);
-    }
-
     GalleryPage cutOutPage (const juce::String& name, juce::Rectangle<int> area,
                             std::vector<std::pair<juce::String, float>> params, bool openWindow)
     {

@@ -1,8 +1,9 @@
 #include "gui/editor/ClockSetPanel.h"
+#include "gui/kit/KitLayout.h"
 
 namespace
 {
-    int trunc (float v) noexcept { return (int) v; }
+    using kit::trunc;
 }
 
 ClockSetPanel::ClockSetPanel()

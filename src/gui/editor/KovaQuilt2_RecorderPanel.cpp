@@ -2,6 +2,7 @@
 
 #include "gui/editor/KovaQuilt2_SeqModeMainPanel.h"
 #include "midifx/MidiRecData.h"
+#include "gui/kit/KitLayout.h"
 
 namespace
 {
@@ -9,7 +10,7 @@ namespace
     const juce::Colour lightTone (0xfffdede4);
     const juce::Colour recordOnColour (0xffe95464);
 
-    int trunc (float x) { return (int) x; }
+    using kit::trunc;
 
     /** The rectangle without its bottom n pixels (at most its height). */
     juce::Rectangle<int> withoutBottom (juce::Rectangle<int> r, int n)

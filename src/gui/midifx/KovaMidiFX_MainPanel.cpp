@@ -5,19 +5,20 @@
 #include "gui/midifx/KovaMidiFX_RackContentPanel.h"
 #include "gui/midifx/MidiFxColours.h"
 #include "gui/midifx/MidiFxPresetIO.h"
+#include "gui/kit/KitLayout.h"
 
 namespace
 {
     enum RackMenuId
     {
-        saveId = 1000,
-        saveAsId,
-        openFolderId,
-        setFolderId,
-        initialiseId,
-        minimiseAllId,
-        maximiseAllId,
-        firstPresetId
+        rackSaveId = 1000,
+        rackSaveAsId,
+        rackOpenFolderId,
+        rackSetFolderId,
+        rackInitialiseId,
+        rackMinimiseAllId,
+        rackMaximiseAllId,
+        rackFirstPresetId
     };
 
     constexpr int rackPresetEntry = 9; // after the nine unit types
@@ -27,7 +28,7 @@ namespace
     constexpr int viewTimer = 0;
     constexpr int viewStoreDelayMs = 300;
 
-    int trunc (float x) noexcept { return (int) x; }
+    using kit::trunc;
 }
 
 KovaMidiFX_MainPanel::KovaMidiFX_MainPanel (juce::AudioProcessorValueTreeState& state, juce::ValueTree midiFxTree,
@@ -289,16 +290,16 @@ void KovaMidiFX_MainPanel::buildRackMenu (juce::PopupMenu& menu)
         menu.addSeparator();
     }
 
-    menu.addItem (saveId, "Save");
-    menu.addItem (saveAsId, "Save as...");
+    menu.addItem (rackSaveId, "Save");
+    menu.addItem (rackSaveAsId, "Save as...");
     menu.addSeparator();
-    menu.addItem (openFolderId, "Open Preset Folder");
-    menu.addItem (setFolderId, "Set Preset Folder");
+    menu.addItem (rackOpenFolderId, "Open Preset Folder");
+    menu.addItem (rackSetFolderId, "Set Preset Folder");
     menu.addSeparator();
-    menu.addItem (minimiseAllId, "Minimize All FX Panels");
-    menu.addItem (maximiseAllId, "Maximize All FX Panels");
+    menu.addItem (rackMinimiseAllId, "Minimize All FX Panels");
+    menu.addItem (rackMaximiseAllId, "Maximize All FX Panels");
     menu.addSeparator();
-    menu.addItem (initialiseId, "Initialize");
+    menu.addItem (rackInitialiseId, "Initialize");
 }
 
 void KovaMidiFX_MainPanel::buildRackPresetSubMenu (juce::PopupMenu& subMenu, const juce::String& folder)
@@ -309,14 +310,14 @@ void KovaMidiFX_MainPanel::buildRackPresetSubMenu (juce::PopupMenu& subMenu, con
         return;
 
     MidiFxPresetIO::addListingToMenu (subMenu, MidiFxPresetIO::scanFolder (juce::File (folder), presetExtension),
-                                      firstPresetId, currentPreset, presetFiles);
+                                      rackFirstPresetId, currentPreset, presetFiles);
 }
 
 void KovaMidiFX_MainPanel::handleRackMenuResult (int id)
 {
     switch (id)
     {
-        case saveId:
+        case rackSaveId:
             // Only a listed file that still reads as a preset is offered for overwriting.
             if (presetFiles.contains (currentPreset) && MidiFxPresetIO::readPresetXml (juce::File (currentPreset)) != nullptr)
                 MidiFxPresetIO::askOverwrite (menuButton, [safeThis = juce::Component::SafePointer<KovaMidiFX_MainPanel> (this)] (int choice)
@@ -325,14 +326,14 @@ void KovaMidiFX_MainPanel::handleRackMenuResult (int id)
                         safeThis->rackContent->handleOverwriteChoice (choice);
                 });
             else
-                saveRackPreset (saveAsId);
+                saveRackPreset (rackSaveAsId);
             break;
 
-        case saveAsId:
-            saveRackPreset (saveAsId);
+        case rackSaveAsId:
+            saveRackPreset (rackSaveAsId);
             break;
 
-        case openFolderId:
+        case rackOpenFolderId:
         {
             const auto folder = MidiFxPresetIO::readPresetFolder (findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>(),
                                                                   rackPresetEntry);
@@ -344,33 +345,33 @@ void KovaMidiFX_MainPanel::handleRackMenuResult (int id)
             break;
         }
 
-        case setFolderId:
+        case rackSetFolderId:
             chooseRackPresetFolder();
             break;
 
-        case initialiseId:
+        case rackInitialiseId:
             if (rackContent != nullptr)
                 rackContent->resetRack();
 
             currentPreset.clear();
             break;
 
-        case minimiseAllId:
-        case maximiseAllId:
+        case rackMinimiseAllId:
+        case rackMaximiseAllId:
             if (rackContent != nullptr)
-                rackContent->setAllUnitsMinimised (id == minimiseAllId);
+                rackContent->setAllUnitsMinimised (id == rackMinimiseAllId);
             break;
 
         default:
-            if (juce::isPositiveAndBelow (id - firstPresetId, presetFiles.size()))
-                loadRackPreset (id - firstPresetId);
+            if (juce::isPositiveAndBelow (id - rackFirstPresetId, presetFiles.size()))
+                loadRackPreset (id - rackFirstPresetId);
             break;
     }
 }
 
 void KovaMidiFX_MainPanel::saveRackPreset (int mode)
 {
-    if (mode == saveId && currentPreset.isNotEmpty() && MidiFxPresetIO::readPresetXml (juce::File (currentPreset)) != nullptr)
+    if (mode == rackSaveId && currentPreset.isNotEmpty() && MidiFxPresetIO::readPresetXml (juce::File (currentPreset)) != nullptr)
     {
         writeRackPresetTo (juce::File (currentPreset));
         return;

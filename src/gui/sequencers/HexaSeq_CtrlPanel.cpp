@@ -1,10 +1,11 @@
 #include "gui/sequencers/HexaSeq_CtrlPanel.h"
 
 #include "gui/sequencers/ctrl/SeqCtrlStripBase.h"
+#include "gui/kit/KitLayout.h"
 
 namespace
 {
-    int trunc (float x) { return (int) x; }
+    using kit::trunc;
 
     /** A number as a general decimal: at most six significant digits, no trailing zeros. */
     juce::String general (double x) { return juce::String::formatted ("%g", x); }

@@ -1,10 +1,11 @@
 #include "gui/sequencers/HexaSeq_Knob.h"
 
 #include "gui/editor/DisplayScale.h"
+#include "gui/kit/KitLayout.h"
 
 namespace
 {
-    int trunc (float x) { return (int) x; }
+    using kit::trunc;
 }
 
 HexaSeq_Knob::HexaSeq_Knob()

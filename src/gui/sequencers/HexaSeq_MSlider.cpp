@@ -1,10 +1,11 @@
 #include "gui/sequencers/HexaSeq_MSlider.h"
 
 #include "gui/sequencers/HexaColours.h"
+#include "gui/kit/KitLayout.h"
 
 namespace
 {
-    int trunc (float x) { return (int) x; }
+    using kit::trunc;
 
     const char* const baseIds[] = { "hexa_stepact", "hexa_centerstepact", "hexa_stepoct" };
     const char* const titles[] = { "Step Action", "Center Step Action", "Step Octave" };

@@ -1,10 +1,11 @@
 #include "gui/sequencers/HexaSeq_NumbBox.h"
 
 #include "gui/sequencers/HexaColours.h"
+#include "gui/kit/KitLayout.h"
 
 namespace
 {
-    int trunc (float x) { return (int) x; }
+    using kit::trunc;
 }
 
 HexaSeq_NumbBox::HexaSeq_NumbBox (const juce::String& captionText, const juce::String& tooltip)

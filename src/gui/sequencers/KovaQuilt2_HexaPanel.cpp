@@ -1,10 +1,11 @@
 #include "gui/sequencers/KovaQuilt2_HexaPanel.h"
 
 #include "gui/sequencers/HexaColours.h"
+#include "gui/kit/KitLayout.h"
 
 namespace
 {
-    int trunc (float x) { return (int) x; }
+    using kit::trunc;
 }
 
 KovaQuilt2_HexaPanel::KovaQuilt2_HexaPanel (juce::Value& enginePosition)

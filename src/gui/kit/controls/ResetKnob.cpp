@@ -2,10 +2,11 @@
 
 #include "gui/editor/KovaQuilt2_SeqModeMainPanel.h"
 #include "gui/kit/laf/KitButtonDrawing.h"
+#include "gui/kit/KitLayout.h"
 
 namespace
 {
-    int trunc (float x) { return (int) x; }
+    using kit::trunc;
 }
 
 ResetKnob::ResetKnob()

@@ -6,6 +6,9 @@
     connected-edge outline and the plain background. [message thread] */
 namespace kit
 {
+    /** The button's "on" colour. */
+    inline juce::Colour onColour (const juce::Button& b) { return b.findColour (juce::TextButton::buttonOnColourId); }
+
     /** (0, 0, w, h) as floats. */
     juce::Rectangle<float> boundsOf (const juce::Component&);
 

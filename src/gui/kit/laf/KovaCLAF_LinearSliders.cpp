@@ -3,10 +3,11 @@
 #include "KitButtonDrawing.h"
 #include "gui/kit/resources/KitColours.h"
 #include "gui/kit/resources/KitHover.h"
+#include "gui/kit/laf/KitDialDrawing.h"
 
 namespace
 {
-    juce::Colour colourOf (const juce::Slider& s, int id) { return s.findColour (id); }
+    using kit::colourOf;
 
     void fillBackground (juce::Graphics& g, const juce::Slider& s) { g.fillAll (colourOf (s, juce::Slider::backgroundColourId)); }
 

@@ -3,17 +3,13 @@
 #include "KitButtonDrawing.h"
 #include "gui/kit/resources/KitColours.h"
 #include "gui/kit/resources/KitHover.h"
+#include "gui/kit/laf/KitDialDrawing.h"
 
 namespace
 {
-    constexpr float pi = juce::MathConstants<float>::pi;
-
-    void fillStroke (juce::Graphics& g, const juce::Path& path, float thickness)
-    {
-        juce::Path outline;
-        juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt).createStrokedPath (outline, path);
-        g.fillPath (outline);
-    }
+    constexpr float floatPi = juce::MathConstants<float>::pi;
+    using kit::fillStroke;
+    using kit::colourOf;
 
     juce::Path arc (juce::Point<float> c, float radius, float from, float to)
     {
@@ -32,7 +28,6 @@ namespace
     }
 
     bool isLive (const juce::Slider& s) { return s.isEnabled() && s.getName() != "----"; }
-    juce::Colour colourOf (const juce::Slider& s, int id) { return s.findColour (id); }
 }
 
 //==============================================================================
@@ -60,7 +55,7 @@ void KovaCLAF_HexaKnob::drawRotarySlider (juce::Graphics& g, int, int, int width
             if (m == 0.0)
                 continue;
 
-            const auto to = juce::jlimit (modRingMinTurns * pi, modRingMaxTurns * pi, a + m * 1.6 * pi);
+            const auto to = juce::jlimit (modRingMinTurns * floatPi, modRingMaxTurns * floatPi, a + m * 1.6 * floatPi);
             g.setColour (colourOf (slider, ids[i]));
             fillStroke (g, arc (c, radii[i], a, (float) to), juce::jmax (0.043f * (float) width, 1.0f));
         }
@@ -99,7 +94,7 @@ void KovaCLAF_HexaKnob::drawRotarySlider (juce::Graphics& g, int, int, int width
 //==============================================================================
 void KovaCLAF_ArcKnobBase::drawTrack (juce::Graphics& g, const juce::Slider& slider)
 {
-    trackPath = arc (knobGeometry.centre, 0.95f * knobGeometry.radius, 1.2f * pi, 2.8f * pi);
+    trackPath = arc (knobGeometry.centre, 0.95f * knobGeometry.radius, 1.2f * floatPi, 2.8f * floatPi);
     g.setColour (colourOf (slider, juce::Slider::trackColourId).withAlpha ((juce::uint8) 0x33));
     fillStroke (g, trackPath, knobGeometry.strokeWidth);
 }
@@ -146,7 +141,7 @@ void KovaCLAF_MacroKnob::drawRotarySlider (juce::Graphics& g, int, int, int widt
     drawTrack (g, slider);
 
     if (live)
-        drawArc (g, slider, 1.2 * pi, a);
+        drawArc (g, slider, 1.2 * floatPi, a);
 
     drawPointer (g, slider, a, live);
 
@@ -186,15 +181,15 @@ void KovaCLAF_FlatKnob::drawRotarySlider (juce::Graphics& g, int, int, int width
         if (! bipolar)
         {
             if (name != "Type")
-                drawArc (g, slider, 1.2 * pi, a);
+                drawArc (g, slider, 1.2 * floatPi, a);
         }
         else if (p < 0.48f)
         {
-            drawArc (g, slider, a, 1.97 * pi);
+            drawArc (g, slider, a, 1.97 * floatPi);
         }
         else if (p > 0.52f)
         {
-            drawArc (g, slider, 2.03 * pi, a);
+            drawArc (g, slider, 2.03 * floatPi, a);
         }
     }
 

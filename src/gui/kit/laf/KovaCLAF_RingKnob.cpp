@@ -3,19 +3,12 @@
 #include "gui/kit/resources/KitColours.h"
 #include "gui/kit/resources/KitHover.h"
 #include "gui/kit/resources/KitNumberText.h"
+#include "gui/kit/laf/KitDialDrawing.h"
 
 namespace
 {
-    constexpr double pi = juce::MathConstants<double>::pi;
-
-    /** A stroke turned into an outline and filled: mitred joints, butt ends. */
-    void fillStroke (juce::Graphics& g, const juce::Path& path, float thickness)
-    {
-        juce::Path outline;
-        juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
-            .createStrokedPath (outline, path);
-        g.fillPath (outline);
-    }
+    using kit::pi;
+    using kit::fillStroke;
 
     juce::Path arc (float cx, float cy, float radius, double from, double to)
     {

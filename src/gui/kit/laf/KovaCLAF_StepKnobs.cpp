@@ -2,17 +2,12 @@
 
 #include "KitButtonDrawing.h"
 #include "gui/kit/resources/KitColours.h"
+#include "gui/kit/laf/KitDialDrawing.h"
 
 namespace
 {
-    constexpr double pi = juce::MathConstants<double>::pi;
-
-    void fillStroke (juce::Graphics& g, const juce::Path& path, float thickness)
-    {
-        juce::Path outline;
-        juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt).createStrokedPath (outline, path);
-        g.fillPath (outline);
-    }
+    using kit::pi;
+    using kit::fillStroke;
 
     juce::Colour textColour (const juce::Slider& s) { return s.findColour (juce::Slider::textBoxTextColourId); }
 }

@@ -25,7 +25,7 @@ namespace
         g.strokePath (kit::fittedCopy (icon, area, true), juce::PathStrokeType (width));
     }
 
-    juce::Colour onColour (const juce::Button& b) { return b.findColour (juce::TextButton::buttonOnColourId); }
+    using kit::onColour;
 }
 
 //==============================================================================

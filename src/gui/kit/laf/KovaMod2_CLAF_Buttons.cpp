@@ -10,7 +10,7 @@
 
 namespace
 {
-    juce::Colour onColour (const juce::Button& b) { return b.findColour (juce::TextButton::buttonOnColourId); }
+    using kit::onColour;
 
     juce::Colour textColour (const juce::Button& b, bool useOn)
     {

@@ -6,7 +6,7 @@ namespace
 {
     const std::array<const char*, AcidSeq_ButtonModUnit::numPairs> captions { "Oct", "Acc", "Sld", "Prob" };
     // The "Prob" caption stands beside the on/off parameter's slots.
-    const std::array<const char*, AcidSeq_ButtonModUnit::numPairs> baseIds { "seq_oct", "seq_acc", "seq_sld", "seq_on" };
+    const std::array<const char*, AcidSeq_ButtonModUnit::numPairs> pairBaseIds { "seq_oct", "seq_acc", "seq_sld", "seq_on" };
 }
 
 AcidSeq_ButtonModUnit::AcidSeq_ButtonModUnit()
@@ -41,7 +41,7 @@ AcidSeq_ButtonModUnit::~AcidSeq_ButtonModUnit()
 void AcidSeq_ButtonModUnit::attachParameters (juce::AudioProcessorValueTreeState& state, int step)
 {
     for (int k = 0; k < numPairs; ++k)
-        pairs[k]->attachPairOfModKnobs (state, baseIds[(size_t) k] + juce::String (step));
+        pairs[k]->attachPairOfModKnobs (state, pairBaseIds[(size_t) k] + juce::String (step));
 }
 
 void AcidSeq_ButtonModUnit::paint (juce::Graphics& g)
