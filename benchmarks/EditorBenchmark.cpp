@@ -66,7 +66,8 @@ namespace
     }
 
     /** What this edition adds off screen, piece by piece: 0 the Acid panel, 1 the Step16 panel,
-        2 the five further control strips; each built, bound and destroyed. */
+        2 the five further control strips, 3 the Dark panel, 4 the M5816 panel, 5 the Euclid panel;
+        each built, bound and destroyed. */
     void BM_HiddenSequencerPanelsBuildAndBind (benchmark::State& state)
     {
         auto& values = context().processor().getValueTreeState();
@@ -90,6 +91,24 @@ namespace
                 step16.attachParameters (values);
                 heap = heapInUse() - before;
             }
+            else if (piece == 3)
+            {
+                KovaQuilt2_DarkPanel dark (position);
+                dark.attachParameters (values);
+                heap = heapInUse() - before;
+            }
+            else if (piece == 4)
+            {
+                KovaQuilt2_M5816Panel m5816 (position);
+                m5816.attachParameters (values);
+                heap = heapInUse() - before;
+            }
+            else if (piece == 5)
+            {
+                KovaQuilt2_EuclidPanel euclid (&context().processor().euclidParams, position);
+                euclid.attachParameters (values);
+                heap = heapInUse() - before;
+            }
             else
             {
                 AcidSeq_CtrlPanel acid;
@@ -111,4 +130,4 @@ namespace
 
 BENCHMARK (BM_EditorOpenAndClose)->Unit (benchmark::kMillisecond)->Iterations (20);
 BENCHMARK (BM_EditorClose)->Unit (benchmark::kMillisecond)->Iterations (20);
-BENCHMARK (BM_HiddenSequencerPanelsBuildAndBind)->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->Iterations (20);
+BENCHMARK (BM_HiddenSequencerPanelsBuildAndBind)->Arg (0)->Arg (1)->Arg (2)->Arg (3)->Arg (4)->Arg (5)->Unit (benchmark::kMillisecond)->Iterations (20);
