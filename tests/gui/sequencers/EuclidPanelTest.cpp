@@ -96,7 +96,7 @@ TEST_F (EuclidPanelTest, TheRingsStartFromTheDefaultsAndFollowTheKnobs)
     for (int t = 0; t < 4; ++t)
         EXPECT_EQ (text (display().getTrackPattern (t)), defaults[t]) << t;
 
-    panel.getTrack (2).getKnob (EuclidSeq_TrkCtrlPanel::rotateKnob).getMainKnob().setValue (0.0);
+    panel.getTrack (2).getKnob (EuclidSeq_TrkCtrlPanel::rotateKnob).getMainKnob().setValue (0.0, juce::sendNotificationSync);
     EXPECT_EQ (text (display().getTrackPattern (2)), "x..x..x..x..");
 
     // A marker on step 21 mod n; a 5-step ring marks its step 1.
@@ -112,7 +112,7 @@ TEST_F (EuclidPanelTest, TheRingsStartFromTheDefaultsAndFollowTheKnobs)
 
     // A switched-off track shows no ring.
     const auto background = display().getBackgroundColour();
-    EXPECT_NE (dotCentre (1, 2, 8), background);
+    EXPECT_NE (dotCentre (1, 3, 8), background);
     panel.getTrack (1).getPowerButton().triggerClick();
     dispatchPendingMessages();
     EXPECT_FALSE (display().isTrackActive (1));

@@ -197,7 +197,7 @@ TEST (M5816SubSteps, JoinedCellsMakeOneBlockInTheStateOfItsFirst)
 {
     const auto bg = juce::Colour (0xff303030);
     const auto drawn = bg.brighter (1.1f);
-    const juce::Array<juce::Rectangle<float>> cells { { 10.5f, 10.5f, 20.0f, 10.0f }, { 40.5f, 10.5f, 20.0f, 10.0f } };
+    const juce::Array<juce::Rectangle<float>> cells (juce::Rectangle<float> (10.5f, 10.5f, 20.0f, 10.0f), juce::Rectangle<float> (40.5f, 10.5f, 20.0f, 10.0f));
     const auto pixel = [] (const juce::Image& image, int x, int y) { return image.getPixelAt (x, y).getARGB(); };
 
     // "/2" with join 1 on and sub-step 1 off: one outlined block over both cells and the gap.
@@ -219,7 +219,7 @@ TEST (M5816SubSteps, JoinedCellsMakeOneBlockInTheStateOfItsFirst)
     EXPECT_EQ (pixel (separate, 50, 15), drawn.getARGB());
 
     // One cell is always filled.
-    const auto single = substeps::render (80, 30, bg, { cells[0] }, {});
+    const auto single = substeps::render (80, 30, bg, juce::Array<juce::Rectangle<float>> (cells[0]), {});
     EXPECT_EQ (pixel (single, 20, 15), drawn.getARGB());
 }
 
