@@ -97,7 +97,7 @@ TEST_F (EuclidPanelTest, TheRingsStartFromTheDefaultsAndFollowTheKnobs)
         EXPECT_EQ (text (display().getTrackPattern (t)), defaults[t]) << t;
 
     panel.getTrack (2).getKnob (EuclidSeq_TrkCtrlPanel::rotateKnob).getMainKnob().setValue (0.0, juce::sendNotificationSync);
-    EXPECT_EQ (text (display().getTrackPattern (2)), "x..x..x..x..");
+    EXPECT_EQ (text (display().getTrackPattern (2)), "x...x...x...");
 
     // A marker on step 21 mod n; a 5-step ring marks its step 1.
     display().setTrackPattern (3, { 1, 0, 1, 0, 0 });
