@@ -66,9 +66,9 @@ namespace
     }
 
     /** What the editor holds off screen, piece by piece: 0 the Acid panel, 1 the Step16 panel,
-        2 the five further control strips; each built, bound and destroyed while an editor is
-        open, as in the plug-in, so that what they share with it (mouse cursors, looks) is not
-        counted again. The editor without them costs about the open-and-close time less these. */
+        2 the five further control strips, 3 the Dark panel, 4 the M5816 panel, 5 the Euclid
+        panel; each built, bound and destroyed while an editor is open, as in the plug-in, so that
+        what they share with it (mouse cursors, looks) is not counted again. */
     void BM_HiddenSequencerPanelsBuildAndBind (benchmark::State& state)
     {
         auto& processor = context().processor();
@@ -95,6 +95,24 @@ namespace
                 step16.attachParameters (values);
                 heap = heapInUse() - before;
             }
+            else if (piece == 3)
+            {
+                KovaQuilt2_DarkPanel dark (position);
+                dark.attachParameters (values);
+                heap = heapInUse() - before;
+            }
+            else if (piece == 4)
+            {
+                KovaQuilt2_M5816Panel m5816 (position);
+                m5816.attachParameters (values);
+                heap = heapInUse() - before;
+            }
+            else if (piece == 5)
+            {
+                KovaQuilt2_EuclidPanel euclid (&context().processor().euclidParams, position);
+                euclid.attachParameters (values);
+                heap = heapInUse() - before;
+            }
             else
             {
                 AcidSeq_CtrlPanel acid;
@@ -116,4 +134,4 @@ namespace
 
 BENCHMARK (BM_EditorOpenAndClose)->Unit (benchmark::kMillisecond)->Iterations (20);
 BENCHMARK (BM_EditorClose)->Unit (benchmark::kMillisecond)->Iterations (20);
-BENCHMARK (BM_HiddenSequencerPanelsBuildAndBind)->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->Iterations (20);
+BENCHMARK (BM_HiddenSequencerPanelsBuildAndBind)->Arg (0)->Arg (1)->Arg (2)->Arg (3)->Arg (4)->Arg (5)->Unit (benchmark::kMillisecond)->Iterations (20);

@@ -91,7 +91,10 @@ int main (int argc, char** argv)
                                       makeModWindowLfoPage (7), makeModWindowTypePage(),
                                       makeRackPage(), makeRackMinimisedPage(),
                                       makeMenuBarPage(), makeSaveQuestionPage(), makeFolderNotFoundPage(),
-                                      makeAboutPage() };
+                                      makeAboutPage(),
+                                      makeM5816PanelPage(), makeM5816PanelLargePage(), makeM5816PopupPage(),
+                                      makeDarkPanelPage(), makeDarkPanelLargePage(), makeEuclidPanelPage(),
+                                      makeEuclidPanelLargePage(), makeEuclidMarkerPage() };
 
         for (const auto& page : pages)
         {

@@ -11,6 +11,12 @@ namespace
             tabs.setTabBarDepth (0);
     }
 
+    /** The M5816 control strip, whose global/step switches enable rows of other panels. */
+    M5816Seq_CtrlPanel& m5816StripOf (CtrlPanel& holder)
+    {
+        return *dynamic_cast<M5816Seq_CtrlPanel*> (holder.getFurtherStrips()[2]);
+    }
+
     /** A rounded rectangle with only some corners rounded. */
     void addRoundedArea (juce::Path& path, juce::Rectangle<float> r, bool left, bool right)
     {
@@ -20,8 +26,11 @@ namespace
 
 KovaQuilt2_SeqModeMainPanel::KovaQuilt2_SeqModeMainPanel (const Sources& sources)
     : acidPanel (sources.enginePosition),
+      darkPanel (sources.enginePosition),
+      m5816Panel (sources.enginePosition),
       step16Panel (sources.enginePosition),
       hexaPanel (sources.enginePosition),
+      euclidPanel (sources.euclid, sources.enginePosition),
       snapshotPanel (sources.chainerPosition, sources.midiMapState),
       modulationStrip (sources.uiState, sources.modDisplay),
       midiTriggerPanel (sources.midiMapState),
@@ -47,8 +56,16 @@ KovaQuilt2_SeqModeMainPanel::KovaQuilt2_SeqModeMainPanel (const Sources& sources
     sequencerTabs.addTab ("Hexa", (*themePalette)[9 + schemeIndex], &hexaPanel, false);
 
     acidPanel.attachParameters (state);
+    darkPanel.attachParameters (state);
+    m5816Panel.attachParameters (state);
     step16Panel.attachParameters (state);
     hexaPanel.attachParameters (state);
+    euclidPanel.attachParameters (state);
+
+    for (int which = 0; which < 2; ++which)
+        m5816StripOf (ctrlPanel).getGlobalStepButton (which).getHiddenSlider().addListener (this);
+
+    applyGlobalStepStates();
     snapshotPanel.attachParameters (state);
     midiTriggerPanel.attachParameters (state);
     modulationStrip.attachAll (state);
@@ -85,6 +102,9 @@ KovaQuilt2_SeqModeMainPanel::KovaQuilt2_SeqModeMainPanel (const Sources& sources
 
 KovaQuilt2_SeqModeMainPanel::~KovaQuilt2_SeqModeMainPanel()
 {
+    for (int which = 0; which < 2; ++which)
+        m5816StripOf (ctrlPanel).getGlobalStepButton (which).getHiddenSlider().removeListener (this);
+
     if (auto* parent = floatingWindow.getParentComponent())
         parent->removeChildComponent (&floatingWindow);
 
@@ -106,7 +126,7 @@ void KovaQuilt2_SeqModeMainPanel::applyColourScheme()
     for (int i = 0; i < lowerTabs.getNumTabs(); ++i)
         lowerTabs.setTabBackgroundColour (i, (*themePalette)[5 + schemeIndex]);
 
-    for (auto* panel : std::initializer_list<KovaStrata2_GuiBase*> { &acidPanel, &step16Panel, &hexaPanel })
+    for (auto* panel : std::initializer_list<KovaStrata2_GuiBase*> { &acidPanel, &darkPanel, &m5816Panel, &step16Panel, &hexaPanel, &euclidPanel })
     {
         panel->schemeIndex = schemeIndex;
         panel->applyColourScheme();
@@ -188,6 +208,25 @@ void KovaQuilt2_SeqModeMainPanel::layoutPanels()
     selectorArea = selectorRect;
     clockArea = clock;
     renderBackground();
+    applyGlobalStepStates();
+}
+
+void KovaQuilt2_SeqModeMainPanel::applyGlobalStepStates()
+{
+    for (int which = 0; which < 2; ++which)
+    {
+        const auto step = (int) m5816StripOf (ctrlPanel).getGlobalStepButton (which).getHiddenSlider().getValue();
+        auto& m5816Row = which == 0 ? m5816Panel.veloRow : m5816Panel.gateRow;
+        auto& step16Row = which == 0 ? step16Panel.veloRow : step16Panel.gateRow;
+        m5816Row.setEnabled (step == 1);
+        step16Row.setEnabled (step == 1);
+        euclidPanel.setGlobalStepKnobsEnabled (which, step);
+    }
+}
+
+void KovaQuilt2_SeqModeMainPanel::sliderValueChanged (juce::Slider*)
+{
+    applyGlobalStepStates();
 }
 
 void KovaQuilt2_SeqModeMainPanel::placeChildren()

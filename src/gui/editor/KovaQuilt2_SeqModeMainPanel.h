@@ -16,6 +16,9 @@
 #include "gui/modulation/ModFloatingWndw.h"
 #include "gui/sequencers/KovaQuilt2_HexaPanel.h"
 #include "gui/sequencers/acid/KovaQuilt2_AcidPanel.h"
+#include "gui/sequencers/dark/KovaQuilt2_DarkPanel.h"
+#include "gui/sequencers/euclid/KovaQuilt2_EuclidPanel.h"
+#include "gui/sequencers/m5816/KovaQuilt2_M5816Panel.h"
 #include "gui/sequencers/step16/KovaQuilt2_Step16Panel.h"
 
 /** The sequencer area between the menu bar and the rack: the control strip and the clock bar on
@@ -57,6 +60,9 @@ public:
     KovaQuilt2_HexaPanel& getHexaPanel() noexcept { return hexaPanel; }
     KovaQuilt2_AcidPanel& getAcidPanel() noexcept { return acidPanel; }
     KovaQuilt2_Step16Panel& getStep16Panel() noexcept { return step16Panel; }
+    KovaQuilt2_DarkPanel& getDarkPanel() noexcept { return darkPanel; }
+    KovaQuilt2_M5816Panel& getM5816Panel() noexcept { return m5816Panel; }
+    KovaQuilt2_EuclidPanel& getEuclidPanel() noexcept { return euclidPanel; }
     ClockSetPanel& getClockSetPanel() noexcept { return clockSetPanel; }
     KovaQuilt2_ModMainPanel& getModulationStrip() noexcept { return modulationStrip; }
     juce::TabbedComponent& getLowerTabs() noexcept { return lowerTabs; }
@@ -70,6 +76,11 @@ public:
 
     /** "MOD1".."MOD4": the floating window's title for unit 0..3. */
     const juce::StringArray unitTitles { "MOD1", "MOD2", "MOD3", "MOD4" };
+
+    /** The M5816 strip's velocity and gate global/step switches: "Step" (1) enables the Velo and
+        Gate rows of the M5816 and Step16 panels and the Euclid tracks' Velo and Gate knobs. */
+    void applyGlobalStepStates();
+    void sliderValueChanged (juce::Slider*) override;
 
 private:
     void placeChildren();
@@ -87,8 +98,11 @@ private:
     juce::TabbedComponent sequencerTabs { juce::TabbedButtonBar::TabsAtTop };
     // Built and bound but never placed, in mode order around the Hexa panel.
     KovaQuilt2_AcidPanel acidPanel;
+    KovaQuilt2_DarkPanel darkPanel;
+    KovaQuilt2_M5816Panel m5816Panel;
     KovaQuilt2_Step16Panel step16Panel;
     KovaQuilt2_HexaPanel hexaPanel;
+    KovaQuilt2_EuclidPanel euclidPanel;
     ClockSetPanel clockSetPanel;
     KovaQuilt2_SnapMainPanel snapshotPanel;
     KovaQuilt2_ModMainPanel modulationStrip;

@@ -1,6 +1,7 @@
 #include "gui/sequencers/step16/KovaQuilt2_Step16Panel.h"
 
 #include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+#include "gui/sequencers/steps/StepColumns.h"
 
 KovaQuilt2_Step16Panel::KovaQuilt2_Step16Panel (juce::Value& enginePosition)
     : StepLockOwner (ownerKind),
@@ -93,27 +94,7 @@ void KovaQuilt2_Step16Panel::layoutRows()
     ledArea = area.removeFromTop ((int) ((float) area.getHeight() * 0.053f));
     ledArea.removeFromTop (1);
 
-    const auto cw = (int) ((float) contentW * 0.0615f);
-    const auto offset = (int) ((double) (contentW - 16 * cw - 15) / 2.0);
-    juce::Rectangle<int> column (rndArea.getRight() + offset, area.getY(), juce::jmax (0, cw), area.getHeight());
-    columns.clearQuick();
-
-    for (int k = 0; k < stepgrid::numSteps; ++k)
-    {
-        columns.add (column);
-        column.setX (column.getRight() + 1);
-    }
-
-    ledArea = ledArea.withLeft (columns.getFirst().getX()).withRight (columns.getLast().getRight());
-    ledArea.removeFromBottom (1);
-
-    if (columns.getFirst().getX() <= rndArea.getRight())
-        rndArea.setRight (columns.getFirst().getX() - 1);
-
-    const auto origin = juce::Point<int> (rndArea.getRight(), columns.getFirst().getY());
-
-    for (auto& c : columns)
-        c -= origin;
+    columns = stepgrid::layoutColumns (rndArea, ledArea, contentW, area.getY(), area.getHeight());
 
     for (auto* row : std::initializer_list<StepRowBase*> { &pitchRow, &octRow, &veloRow, &gateRow, &stepActRow, &probRow, &lockRow, &stepLed })
         row->setColumnRects (columns);
