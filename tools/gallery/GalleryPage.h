@@ -106,3 +106,16 @@ GalleryPage makeMenuBarPage();
 GalleryPage makeSaveQuestionPage();
 GalleryPage makeFolderNotFoundPage();
 GalleryPage makeAboutPage();
+
+#include "midifx/MidiFxUnitType.h"
+
+/** The effect units that the rack builds but does not place: alone at 400 x 200 (the note echo
+    400 x 180), switched off, and at their size in the rack. */
+enum class EffectUnitView
+{
+    alone,
+    off,
+    rackSize
+};
+
+GalleryPage makeEffectUnitPage (MidiFxUnitType type, EffectUnitView view);
