@@ -94,7 +94,16 @@ int main (int argc, char** argv)
                                       makeAboutPage(),
                                       makeM5816PanelPage(), makeM5816PanelLargePage(), makeM5816PopupPage(),
                                       makeDarkPanelPage(), makeDarkPanelLargePage(), makeEuclidPanelPage(),
-                                      makeEuclidPanelLargePage(), makeEuclidMarkerPage() };
+                                      makeEuclidPanelLargePage(), makeEuclidMarkerPage(),
+                                      makeEffectUnitPage (MidiFxUnitType::Velocity, EffectUnitView::alone), makeEffectUnitPage (MidiFxUnitType::Velocity, EffectUnitView::off),
+                                      makeEffectUnitPage (MidiFxUnitType::Velocity, EffectUnitView::rackSize), makeEffectUnitPage (MidiFxUnitType::Chance, EffectUnitView::alone),
+                                      makeEffectUnitPage (MidiFxUnitType::Chance, EffectUnitView::off), makeEffectUnitPage (MidiFxUnitType::Chance, EffectUnitView::rackSize),
+                                      makeEffectUnitPage (MidiFxUnitType::MidiCtrl, EffectUnitView::alone), makeEffectUnitPage (MidiFxUnitType::MidiCtrl, EffectUnitView::off),
+                                      makeEffectUnitPage (MidiFxUnitType::MidiCtrl, EffectUnitView::rackSize), makeEffectUnitPage (MidiFxUnitType::MidiCC, EffectUnitView::alone),
+                                      makeEffectUnitPage (MidiFxUnitType::MidiCC, EffectUnitView::off), makeEffectUnitPage (MidiFxUnitType::MidiCC, EffectUnitView::rackSize),
+                                      makeEffectUnitPage (MidiFxUnitType::Harmonizer, EffectUnitView::alone), makeEffectUnitPage (MidiFxUnitType::Harmonizer, EffectUnitView::off),
+                                      makeEffectUnitPage (MidiFxUnitType::Harmonizer, EffectUnitView::rackSize), makeEffectUnitPage (MidiFxUnitType::NoteEcho, EffectUnitView::alone),
+                                      makeEffectUnitPage (MidiFxUnitType::NoteEcho, EffectUnitView::off), makeEffectUnitPage (MidiFxUnitType::NoteEcho, EffectUnitView::rackSize) };
 
         for (const auto& page : pages)
         {

@@ -122,3 +122,16 @@ GalleryPage makeDarkPanelLargePage();
 GalleryPage makeEuclidPanelPage();
 GalleryPage makeEuclidPanelLargePage();
 GalleryPage makeEuclidMarkerPage();
+
+#include "midifx/MidiFxUnitType.h"
+
+/** The effect units that the rack builds but does not place: alone at 400 x 200 (the note echo
+    400 x 180), switched off, and at their size in the rack. */
+enum class EffectUnitView
+{
+    alone,
+    off,
+    rackSize
+};
+
+GalleryPage makeEffectUnitPage (MidiFxUnitType type, EffectUnitView view);

@@ -26,8 +26,10 @@ namespace
 
 MidiFxRackSources MidiFxRackSources::fromProcessor (Kovastrata2_freeAudioProcessor& p)
 {
-    return { p.getValueTreeState(), p.getMidiFxTree(), p.getScaleTree(), p.midiMapStateTree,
-             p.octData, p.transpData, p.scaleData, p.veloData };
+    auto& state = p.getValueTreeState();
+    return { state, p.getMidiFxTree(), p.getScaleTree(), p.midiMapStateTree, p.octData, p.transpData, p.scaleData,
+             p.veloData, p.harmonizerData, p.noteChanceData, p.noteEchoData, p.midiCtrlData, p.ccData,
+             p.getVeloCurveTree(), state.undoManager };
 }
 
 //==============================================================================
@@ -122,8 +124,13 @@ void AddComp::resized()
 KovaMidiFX_RackContentPanel::KovaMidiFX_RackContentPanel (const MidiFxRackSources& sources)
     : octUnit (sources.oct),
       transpUnit (sources.transp, sources.midiMapTree),
+      harmonizerUnit (sources.harmonizer),
+      chanceUnit (sources.chance),
       scaleUnit (sources.scaleTree, sources.scale),
-      veloUnit (sources.velo),
+      veloUnit (sources.veloCurveTree, sources.undoManager, sources.velo),
+      ccUnit (sources.cc),
+      midiCtrlUnit (sources.midiCtrl),
+      noteEchoUnit (sources.noteEcho),
       stateTree (sources.midiFxTree),
       scaleTree (sources.scaleTree)
 {
@@ -133,7 +140,9 @@ KovaMidiFX_RackContentPanel::KovaMidiFX_RackContentPanel (const MidiFxRackSource
     octUnit.unitType = (int) MidiFxUnitType::Octave;
     transpUnit.attachTranspUnit (sources.state);
     transpUnit.unitType = (int) MidiFxUnitType::Transpose;
+    harmonizerUnit.attachHarmonizerUnit (sources.state);
     harmonizerUnit.unitType = (int) MidiFxUnitType::Harmonizer;
+    harmonizerUnit.resetUnit();
     scaleUnit.attachScalerUnit (sources.state);
     scaleUnit.unitType = (int) MidiFxUnitType::Scale;
 
@@ -141,10 +150,19 @@ KovaMidiFX_RackContentPanel::KovaMidiFX_RackContentPanel (const MidiFxRackSource
         scaleUnit.getTitleLabel().setText (stateTree.getProperty ("midifx_scalelabel", defaultScaleLabel).toString(),
                                            juce::dontSendNotification);
 
+    // These six are never placed in this edition: no parameter carries their ids, so their
+    // controls move unbound and the units are kept, reset, for the editor's life.
+    veloUnit.attachVeloUnit (sources.state);
+    veloUnit.unitType = (int) MidiFxUnitType::Velocity;
+    chanceUnit.attachTrigChanceUnit (sources.state);
     chanceUnit.unitType = (int) MidiFxUnitType::Chance;
+    noteEchoUnit.attachNoteEchoUnit (sources.state);
     noteEchoUnit.unitType = (int) MidiFxUnitType::NoteEcho;
+    midiCtrlUnit.attachMidiCtrlUnit (sources.state);
     midiCtrlUnit.unitType = (int) MidiFxUnitType::MidiCtrl;
+    ccUnit.attachCcUnit (sources.state);
     ccUnit.unitType = (int) MidiFxUnitType::MidiCC;
+    ccUnit.resetUnit();
 
     setOpaque (true);
     readOrderText();
@@ -164,6 +182,7 @@ KovaMidiFxPanelBase* KovaMidiFX_RackContentPanel::getUnitOfType (int type) noexc
         case 1: return &transpUnit;
         case 2: return &harmonizerUnit;
         case 3: return &scaleUnit;
+        case 4: return &veloUnit;
         case 5: return &chanceUnit;
         case 6: return &noteEchoUnit;
         case 7: return &midiCtrlUnit;
@@ -448,6 +467,8 @@ void KovaMidiFX_RackContentPanel::loadRackState (const juce::ValueTree& rack)
 
 void KovaMidiFX_RackContentPanel::refreshFromState()
 {
+    veloUnit.getShapePanel().getPointEditor().loadControlPoints();
+
     scaleUnit.getMapEditor().applyScaleMapText (
         scaleTree.getProperty ("scale_map", MidiFxScaleData::defaultScaleText).toString());
 

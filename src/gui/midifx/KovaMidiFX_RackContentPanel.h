@@ -3,10 +3,14 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "gui/kit/KovaStrata2_GuiBase.h"
-#include "gui/midifx/KovaMidiFX_LeastUnits.h"
+#include "gui/midifx/KovaMidiFX_CC.h"
+#include "gui/midifx/KovaMidiFX_Harmonizer.h"
+#include "gui/midifx/KovaMidiFX_MidiCtrl.h"
+#include "gui/midifx/KovaMidiFX_NoteEcho.h"
 #include "gui/midifx/KovaMidiFX_Oct.h"
 #include "gui/midifx/KovaMidiFX_Scaler.h"
 #include "gui/midifx/KovaMidiFX_Transp.h"
+#include "gui/midifx/KovaMidiFX_TrigChance.h"
 #include "gui/midifx/KovaMidiFX_Velo.h"
 
 class Kovastrata2_freeAudioProcessor;
@@ -14,9 +18,14 @@ class MidiFxOctData;
 class MidiFxTranspData;
 class MidiFxScaleData;
 class MidiFxVeloData;
+class MidiFxHarmonizerData;
+class MidiFxNoteChanceData;
+class MidiFxNoteEchoData;
+class MidiFxMidiCtrlData;
+class MidiFxCcData;
 
-/** What the rack's units work on: the parameters, the state's "midifx", "scale" and MIDI-map
-    trees, and the processor's effect models. */
+/** What the rack's units work on: the parameters, the state's "midifx", "scale", "velocurve" and
+    MIDI-map trees, the undo manager the curve edits go through, and the processor's effect models. */
 struct MidiFxRackSources
 {
     juce::AudioProcessorValueTreeState& state;
@@ -27,6 +36,13 @@ struct MidiFxRackSources
     MidiFxTranspData& transp;
     MidiFxScaleData& scale;
     MidiFxVeloData& velo;
+    MidiFxHarmonizerData& harmonizer;
+    MidiFxNoteChanceData& chance;
+    MidiFxNoteEchoData& noteEcho;
+    MidiFxMidiCtrlData& midiCtrl;
+    MidiFxCcData& cc;
+    juce::ValueTree veloCurveTree;
+    juce::UndoManager* undoManager = nullptr;
 
     static MidiFxRackSources fromProcessor (Kovastrata2_freeAudioProcessor& processor);
 };
@@ -109,6 +125,12 @@ public:
     KovaMidiFX_Oct& getOctUnit() noexcept { return octUnit; }
     KovaMidiFX_Transp& getTranspUnit() noexcept { return transpUnit; }
     KovaMidiFX_Scaler& getScaleUnit() noexcept { return scaleUnit; }
+    KovaMidiFX_Harmonizer& getHarmonizerUnit() noexcept { return harmonizerUnit; }
+    KovaMidiFX_TrigChance& getChanceUnit() noexcept { return chanceUnit; }
+    KovaMidiFX_Velo& getVeloUnit() noexcept { return veloUnit; }
+    KovaMidiFX_CC& getCcUnit() noexcept { return ccUnit; }
+    KovaMidiFX_MidiCtrl& getMidiCtrlUnit() noexcept { return midiCtrlUnit; }
+    KovaMidiFX_NoteEcho& getNoteEchoUnit() noexcept { return noteEchoUnit; }
 
 private:
     void rebuildSlots();

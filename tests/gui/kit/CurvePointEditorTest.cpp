@@ -94,7 +94,7 @@ TEST_F (CurveEditorFixture, TheIdentityCurveSamplesIntoTheTable)
 {
     juce::ValueTree tree ("velocurve");
     MidiFxVeloData veloData;
-    KovaMidiFX_Velo velo (veloData);
+    KovaMidiFX_Velo velo (juce::ValueTree ("velocurve"), &undo, veloData);
     KovaEnvPointsControlField field (tree, &undo);
     velo.addAndMakeVisible (field);
     velo.setSize (300, 150);
@@ -112,8 +112,8 @@ TEST_F (CurveEditorFixture, TheIdentityCurveSamplesIntoTheTable)
     EXPECT_NEAR (table[1023], 0.9911f, 0.001f);
 
     // The unit keeps the table and sends it on from its own timer.
-    ASSERT_EQ (velo.getCurveTable().size(), 1024);
-    velo.sendCurveToEngine();
+    ASSERT_EQ (velo.getCurveSamples().size(), 1024);
+    velo.handOverCurve();
     EXPECT_NEAR (veloData.getCurveCopy()[511], 0.4935f, 0.001f);
 }
 

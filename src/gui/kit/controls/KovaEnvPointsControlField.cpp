@@ -383,7 +383,7 @@ void KovaEnvPointsControlField::timerCallback (int timerID)
     sampleCurve();
 
     if (auto* velo = findVeloUnit())
-        velo->setCurveTable (curveTable);
+        velo->receiveCurveSamples (curveTable);
 }
 
 void KovaEnvPointsControlField::sampleCurve()
