@@ -37,6 +37,12 @@ private:
     std::vector<std::pair<juce::String, juce::Rectangle<int>>> captions;
 };
 
+namespace juce
+{
+    // JUCE's own message pump on Linux, which its headers do not declare.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 /** Lets asynchronous boxes, selections and timers arrive before a page is drawn. */
 inline void settleMessages()
 {
