@@ -91,7 +91,9 @@ int main (int argc, char** argv)
                                       makeModWindowLfoPage (7), makeModWindowTypePage(),
                                       makeRackPage(), makeRackMinimisedPage(),
                                       makeMenuBarPage(), makeSaveQuestionPage(), makeFolderNotFoundPage(),
-                                      makeAboutPage() };
+                                      makeAboutPage(),
+                                      makeModWindowProbLfoPage(), makeModWindowSahPage(),
+                                      makeModWindowMpeHoverPage() };
 
         for (const auto& page : pages)
         {

@@ -106,3 +106,6 @@ GalleryPage makeMenuBarPage();
 GalleryPage makeSaveQuestionPage();
 GalleryPage makeFolderNotFoundPage();
 GalleryPage makeAboutPage();
+GalleryPage makeModWindowProbLfoPage();
+GalleryPage makeModWindowSahPage();
+GalleryPage makeModWindowMpeHoverPage();
