@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -29,6 +30,21 @@ namespace
     }
 
     int integerCentreX (const juce::Rectangle<int>& r) { return r.getX() + r.getWidth() / 2; }
+
+    /** Where the segment crosses the vertical line at x (end points included), if it does. */
+    std::optional<float> heightAt (const juce::Line<float>& s, float x)
+    {
+        const auto x1 = (double) s.getStartX(), x2 = (double) s.getEndX();
+        const auto y1 = (double) s.getStartY(), y2 = (double) s.getEndY();
+
+        if ((double) x < juce::jmin (x1, x2) || (double) x > juce::jmax (x1, x2))
+            return {};
+
+        if (x1 == x2)
+            return (float) y1;
+
+        return (float) (y1 + ((double) x - x1) * (y2 - y1) / (x2 - x1));
+    }
 }
 
 //==============================================================================
@@ -456,23 +472,21 @@ void KovaMPE_EnvPointsControlField::sampleCurve (const juce::Path& closedCurve, 
     for (juce::PathFlatteningIterator it (closedCurve, {}, 1.0f); it.next();)
         segments.emplace_back (it.x1, it.y1, it.x2, it.y2);
 
-    const auto H = (float) h;
     const auto e = (float) w / 1029.0f;
     const auto scale = 1.0f / (float) juce::jmax (h, 1);
     auto x = 2.0f * e;
 
     for (auto& level : out)
     {
-        const juce::Line<float> vertical (x, 0.0f, x, H);
+        // The first segment in path order that spans x gives the crossing height. Heights beyond
+        // the field's edges clamp to the same level 1 or 0 that the edges give.
         auto y = 0.0f;
 
         for (const auto& s : segments)
         {
-            juce::Point<float> crossing;
-
-            if (s.intersects (vertical, crossing))
+            if (const auto crossing = heightAt (s, x))
             {
-                y = crossing.y;
+                y = *crossing;
                 break;
             }
         }
@@ -609,7 +623,8 @@ bool KovaMPE_EnvPointsControlField::recordStillOurs() const
 void KovaMPE_EnvPointsControlField::sampleAndHandOver()
 {
     int w = 0, h = 0;
-    auto closed = buildCurve (currentPointBoxes (w, h), w, h);
+    const auto boxes = currentPointBoxes (w, h);
+    auto closed = buildCurve (boxes, w, h);
     closed.closeSubPath();
     sampleCurve (closed, w, h, table);
 

@@ -175,9 +175,9 @@ void KovaMod2_MpePanel::setupSyncToggle()
     syncToggle.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
 }
 
-void KovaMod2_MpePanel::attach (juce::AudioProcessorValueTreeState& state, int unitIndex)
+void KovaMod2_MpePanel::attach (juce::AudioProcessorValueTreeState& state, int unit)
 {
-    const auto prefix = "mod" + juce::String (unitIndex + 1);
+    const auto prefix = "mod" + juce::String (unit + 1);
 
     if (auto a = modpanel::attachIfPresent<modpanel::SliderAttachment> (state, prefix + "_mpenv_frate", freeSpeed))
         sliderAttachments.add (a.release());

@@ -153,9 +153,9 @@ void KovaMod_ProbLfoPanel::setupLabel (juce::Label& label, const juce::String& t
     label.setColour (juce::Label::textColourId, getBaseColour());
 }
 
-void KovaMod_ProbLfoPanel::attach (juce::AudioProcessorValueTreeState& state, int unitIndex)
+void KovaMod_ProbLfoPanel::attach (juce::AudioProcessorValueTreeState& state, int unit)
 {
-    const auto prefix = "mod" + juce::String (unitIndex + 1);
+    const auto prefix = "mod" + juce::String (unit + 1);
 
     const std::pair<juce::Slider*, const char*> boxes[] = { { &rateBox, "_plfo_rate" }, { &phaseBox, "_plfo_ph" } };
 
@@ -190,7 +190,7 @@ void KovaMod_ProbLfoPanel::attach (juce::AudioProcessorValueTreeState& state, in
             rangeAttachments.add (createTwoValueSliderAttachment (state, prefix + ranges[r].first, prefix + ranges[r].second,
                                                                   rangeSlider[r]).release());
 
-    weights->attach (state, unitIndex);
+    weights->attach (state, unit);
     setRangeEnabled (0, rangePower[0].getToggleState());
     setRangeEnabled (1, rangePower[1].getToggleState());
     syncClicked();

@@ -113,9 +113,9 @@ void KovaMod_SahPanel::setupLabel (juce::Label& label, const juce::String& text)
     label.setColour (juce::Label::textColourId, (*themePalette)[94]);
 }
 
-void KovaMod_SahPanel::attach (juce::AudioProcessorValueTreeState& state, int unitIndex)
+void KovaMod_SahPanel::attach (juce::AudioProcessorValueTreeState& state, int unit)
 {
-    const auto prefix = "mod" + juce::String (unitIndex + 1);
+    const auto prefix = "mod" + juce::String (unit + 1);
 
     if (auto a = modpanel::attachIfPresent<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, prefix + "_sah_srcwave",
                                                                                                    waveform))

@@ -52,9 +52,9 @@ KovaProbLFO_WaveProbSliderPanel::~KovaProbLFO_WaveProbSliderPanel()
     }
 }
 
-void KovaProbLFO_WaveProbSliderPanel::attach (juce::AudioProcessorValueTreeState& state, int unitIndex)
+void KovaProbLFO_WaveProbSliderPanel::attach (juce::AudioProcessorValueTreeState& state, int unit)
 {
-    const auto prefix = "mod" + juce::String (unitIndex + 1) + "_plfo_wp";
+    const auto prefix = "mod" + juce::String (unit + 1) + "_plfo_wp";
 
     for (int k = 1; k <= numBars; ++k)
         if (auto a = modpanel::attachIfPresent<modpanel::SliderAttachment> (state, prefix + juce::String (k), *bars[(size_t) k - 1]))

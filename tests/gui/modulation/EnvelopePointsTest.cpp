@@ -239,7 +239,7 @@ TEST_F (EnvelopeFixture, RightClicksAddTurnAndDeleteButNeverTheLastPoint)
     EXPECT_EQ (field->getNumPoints(), 1);
 
     // A left press and release over a point stores its factors; a curve point never reaches x 0.
-    field->mouseDown (kitMouseEvent (*field, { 2.0f, 68.0f }, rightClick));
+    field->mouseDown (kitMouseEvent (*field, { 1.0f, 68.0f }, rightClick));
     auto& edge = *field->getPoint (1);
     edge.breakflag = false;
     field->mouseUp (kitMouseEvent (*field, edge.getBounds().getCentre().toFloat()));

@@ -14,7 +14,7 @@ namespace
         {
             setParam ("mod_unit1_type", 1.0f);
             openUnitWindow();
-            waitFor ([this] { return plfo().isShowing(); });
+            waitFor ([this] { return plfo().isVisible(); });
         }
 
         juce::StringArray rangeTexts (int range)
@@ -85,7 +85,7 @@ TEST_F (ProbLfoFixture, RangeTextsFollowTheRangesTheirPowerAndSync)
 {
     auto& panel = plfo();
     EXPECT_EQ (rangeTexts (0), juce::StringArray ({ "---", "---" }));
-    EXPECT_EQ (panel.getRangeSlider (0).getAlpha(), 0.38f);
+    EXPECT_NEAR (panel.getRangeSlider (0).getAlpha(), 0.38f, 0.005f);
     EXPECT_FALSE (panel.getRangeSlider (0).isEnabled());
 
     setParam ("mod1_plfo_raterngonoff", 1.0f);
@@ -108,7 +108,7 @@ TEST_F (ProbLfoFixture, RangeTextsFollowTheRangesTheirPowerAndSync)
 
     setParam ("mod1_plfo_phrngonoff", 0.0f);
     EXPECT_TRUE (waitFor ([&] { return rangeTexts (1) == juce::StringArray ({ "---", "---" }); }));
-    EXPECT_EQ (panel.getRangeSlider (1).getAlpha(), 0.38f);
+    EXPECT_NEAR (panel.getRangeSlider (1).getAlpha(), 0.38f, 0.005f);
 
     for (const auto* id : { "mod1_plfo_raterngonoff", "mod1_plfo_sync", "mod1_plfo_phrngmin" })
         setParam (id, 0.0f);

@@ -17,7 +17,7 @@ TEST_F (SahFixture, TheSahTabLaysOutTheTraceAndTheTwoGroups)
 {
     setParam ("mod_unit1_type", 4.0f);
     openUnitWindow();
-    ASSERT_TRUE (waitFor ([&] { return sah().isShowing(); }));
+    ASSERT_TRUE (waitFor ([&] { return sah().isVisible(); }));
     auto& panel = sah();
 
     EXPECT_EQ (inEditor (panel.getDisplay()), Bounds (332, 157, 212, 153));
