@@ -225,13 +225,16 @@ void Kovastrata2_freeAudioProcessor::restoreStateFromXml (const juce::XmlElement
 
     auto& envelope = mpeEnvParams[0];
 
-    if (const auto points = childTree (*xml, envelope.pointsTree.getType().toString()); points.isValid())
     {
+        // Points and table change together: the envelope editor checks, under this lock, whether
+        // the points it shows are still the record's before it stores or hands over a table.
         const juce::ScopedLock sl (envelope.lock);
-        envelope.pointsTree.copyPropertiesAndChildrenFrom (points, nullptr);
-    }
 
-    envelope.loadCurveTableText (xml->getStringAttribute (envelopeTableKey));
+        if (const auto points = childTree (*xml, envelope.pointsTree.getType().toString()); points.isValid())
+            envelope.pointsTree.copyPropertiesAndChildrenFrom (points, nullptr);
+
+        envelope.loadCurveTableText (xml->getStringAttribute (envelopeTableKey));
+    }
 
     if (auto* editor = getActiveEditor())
         editor->postCommandMessage (editorReloadCommand);

@@ -103,7 +103,9 @@ int main (int argc, char** argv)
                                       makeEffectUnitPage (MidiFxUnitType::MidiCC, EffectUnitView::off), makeEffectUnitPage (MidiFxUnitType::MidiCC, EffectUnitView::rackSize),
                                       makeEffectUnitPage (MidiFxUnitType::Harmonizer, EffectUnitView::alone), makeEffectUnitPage (MidiFxUnitType::Harmonizer, EffectUnitView::off),
                                       makeEffectUnitPage (MidiFxUnitType::Harmonizer, EffectUnitView::rackSize), makeEffectUnitPage (MidiFxUnitType::NoteEcho, EffectUnitView::alone),
-                                      makeEffectUnitPage (MidiFxUnitType::NoteEcho, EffectUnitView::off), makeEffectUnitPage (MidiFxUnitType::NoteEcho, EffectUnitView::rackSize) };
+                                      makeEffectUnitPage (MidiFxUnitType::NoteEcho, EffectUnitView::off), makeEffectUnitPage (MidiFxUnitType::NoteEcho, EffectUnitView::rackSize),
+                                      makeModWindowProbLfoPage(), makeModWindowSahPage(),
+                                      makeModWindowMpeHoverPage() };
 
         for (const auto& page : pages)
         {

@@ -141,3 +141,6 @@ enum class EffectUnitView
 };
 
 GalleryPage makeEffectUnitPage (MidiFxUnitType type, EffectUnitView view);
+GalleryPage makeModWindowProbLfoPage();
+GalleryPage makeModWindowSahPage();
+GalleryPage makeModWindowMpeHoverPage();

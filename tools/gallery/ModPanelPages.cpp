@@ -79,6 +79,26 @@ namespace
     const juce::Rectangle<int> windowArea { 300, 62, 540, 292 };
 }
 
+GalleryPage makeModWindowPage (const juce::String& name, std::vector<std::pair<juce::String, float>> params,
+                               std::function<void (KovaQuilt2_SeqModeMainPanel&)> afterOpening)
+{
+    auto page = cutOutPage (name, windowArea, std::move (params), true);
+    const auto open = page.prepare;
+
+    page.prepare = [open, afterOpening] (juce::Component& component)
+    {
+        open (component);
+
+        if (afterOpening)
+        {
+            afterOpening (dynamic_cast<ModCutOut&> (component).seqMode());
+            settleMessages();
+        }
+    };
+
+    return page;
+}
+
 GalleryPage makeModStripPage()
 {
     return cutOutPage ("mod-strip", stripArea, { { "mod_macro2", 0.6f }, { "mod_macro6", 1.0f } }, false);

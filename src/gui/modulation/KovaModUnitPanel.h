@@ -3,6 +3,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "gui/kit/laf/KovaCLAF_TabbedComp.h"
+#include "gui/modulation/KovaMod2_MpePanel.h"
+#include "gui/modulation/KovaMod_ProbLfoPanel.h"
+#include "gui/modulation/KovaMod_SahPanel.h"
 #include "gui/modulation/LfoUnitPanel.h"
 #include "gui/modulation/ModSelectorButtons.h"
 #include "gui/modulation/ModTypeLeastPanels.h"

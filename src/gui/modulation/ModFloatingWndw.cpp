@@ -47,21 +47,7 @@ void ModFloatingWndw::selectUnit (int unit)
 void ModFloatingWndw::reloadEnvelopes()
 {
     for (auto* editor : unitEditors)
-    {
-        auto& field = editor->getMpePanel().getEnvPointsField();
-        auto* record = editor->getMpePanel().getRecord();
-        std::unique_ptr<juce::XmlElement> xml;
-
-        if (record != nullptr)
-        {
-            const juce::ScopedLock sl (record->lock);
-
-            if (record->pointsTree.isValid())
-                xml = record->pointsTree.createXml();
-        }
-
-        field.loadPointsFromXml (xml.get());
-    }
+        editor->getMpePanel().getEnvPointsField().reloadFromRecord();
 }
 
 void ModFloatingWndw::resetEnvelopes()

@@ -241,6 +241,9 @@ TEST_F (EditorPresets, RefusedFilesChangeNothingAndSaveLeavesThemAlone)
     setParam ("seq_gate", 0.8f);
     ASSERT_TRUE (runMessageLoopUntil ([this] { return processor.presetName.toString().endsWith ("*"); }));
 
+    // The envelope editor re-stores the loaded points and table a few hundred milliseconds later.
+    runMessageLoopUntil ([] { return false; }, 600);
+
     const auto text = stateText();
     const auto name = processor.presetName.toString();
 
