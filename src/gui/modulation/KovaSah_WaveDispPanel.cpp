@@ -6,19 +6,19 @@
 
 namespace
 {
-    constexpr int traceTimer = 0, traceIntervalMs = 40;
+    constexpr int sampleTraceTimer = 0, sampleTraceIntervalMs = 40;
 }
 
 KovaSah_WaveDispPanel::KovaSah_WaveDispPanel (SahParams* record)
     : params (record)
 {
     setOpaque (true);
-    startTimer (traceTimer, traceIntervalMs);
+    startTimer (sampleTraceTimer, sampleTraceIntervalMs);
 }
 
 KovaSah_WaveDispPanel::~KovaSah_WaveDispPanel()
 {
-    stopTimer (traceTimer);
+    stopTimer (sampleTraceTimer);
 }
 
 void KovaSah_WaveDispPanel::resized()
@@ -35,7 +35,7 @@ void KovaSah_WaveDispPanel::resized()
 
 void KovaSah_WaveDispPanel::timerCallback (int timerId)
 {
-    if (timerId != traceTimer)
+    if (timerId != sampleTraceTimer)
         return;
 
     if (params != nullptr)
