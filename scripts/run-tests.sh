@@ -21,7 +21,8 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 echo "== build (debug)"
-cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}"
+# Debug for its assertions, without debug information, which would only slow the build down.
+cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOVA_DEBUG_INFO=OFF "${launcher[@]}"
 cmake --build build/debug -j "$jobs"
 
 echo "== tests"
