@@ -64,6 +64,9 @@ KovaMod2_MpePanel::KovaMod2_MpePanel (MpeEnvParams* unitRecord)
     for (int i = 0; i < 3; ++i)
         presetBar.getButton (i).addListener (this);
 
+    auto& presetButton = presetBar.getButton (KovaMPE_PresetPanel::preset);
+    presetButton.onClick = [this, &presetButton] { showPresetMenu (presetButton); };
+
     presetBar.getNameValue().referTo (presetName);
     presetBar.setBaseColour (getBaseColour());
     getEnvPointsField().getPresetNameValue().referTo (presetName);
@@ -222,6 +225,38 @@ void KovaMod2_MpePanel::buttonClicked (juce::Button* b)
         field.shiftPoints (id == "left");
     else if (id == "sync")
         showSpeedControlForSync();
+    else if (id == "<" || id == ">")
+        stepPreset (id == ">");
+}
+
+void KovaMod2_MpePanel::stepPreset (bool next)
+{
+    const auto index = adjacentPresetIndex (next, currentPresetPath);
+
+    if (juce::isPositiveAndBelow (index, presetFileList.size()))
+        handleMenuResult (firstPresetId + index, this);
+}
+
+void KovaMod2_MpePanel::showPresetMenu (juce::Button& presetButton)
+{
+    juce::PopupMenu menu;
+    buildPresetMenu (menu);
+
+    const auto options = juce::PopupMenu::Options()
+                             .withTargetComponent (&presetButton)
+                             .withMinimumWidth ((int) (0.075f * (float) getWidth()))
+                             .withStandardItemHeight ((int) (0.093f * (float) getHeight()))
+                             .withMaximumNumColumns (16);
+
+    menu.showMenuAsync (options, [safeThis = juce::Component::SafePointer<KovaMod2_MpePanel> (this),
+                                  safeButton = juce::Component::SafePointer<juce::Button> (&presetButton)] (int result)
+    {
+        if (safeButton != nullptr)
+            safeButton->setState (juce::Button::buttonNormal);
+
+        if (safeThis != nullptr && result > 0)
+            safeThis->handleMenuResult (result, safeThis.getComponent());
+    });
 }
 
 void KovaMod2_MpePanel::valueChanged (juce::Value& v)
