@@ -1,5 +1,6 @@
 #include "gui/modulation/KovaMod2_MpePanel.h"
 
+#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
 #include "gui/modulation/ModPanelSupport.h"
 #include "modulation/MpeEnvParams.h"
 
@@ -242,8 +243,10 @@ void KovaMod2_MpePanel::showPresetMenu (juce::Button& presetButton)
     juce::PopupMenu menu;
     buildPresetMenu (menu);
 
+    // Inside the editor, as the kit's menus are: no desktop window of its own in the host.
     const auto options = juce::PopupMenu::Options()
                              .withTargetComponent (&presetButton)
+                             .withParentComponent (findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>())
                              .withMinimumWidth ((int) (0.075f * (float) getWidth()))
                              .withStandardItemHeight ((int) (0.093f * (float) getHeight()))
                              .withMaximumNumColumns (16);
