@@ -297,3 +297,17 @@ TEST_F (StepPresetFixture, SetPresetFolderStoresAndSavesTheSetting)
     juce::PropertiesFile saved (PluginSettingState::getSettingsFile(), options);
     EXPECT_EQ (saved.getValue ("presetLocation_steplfo"), chosen.getFullPathName());
 }
+
+TEST_F (StepPresetFixture, AFailedWriteLeavesThePresetStateAsItWas)
+{
+    // A file where a folder should be: creating the folder fails, also for root.
+    const auto blocker = makeFile ("blocker", "a file");
+    handler.presetName = "Before";
+    nextChosen = { blocker.getChildFile ("S") };
+    handler.handleMenuResult (ModPresetHandlerBase::saveAsId, nullptr);
+
+    EXPECT_FALSE (blocker.getChildFile ("S.kovastplfo3").exists());
+    EXPECT_TRUE (handler.currentPresetPath.isEmpty());
+    EXPECT_TRUE (handler.lastSaveFolder.isEmpty());
+    EXPECT_EQ (handler.presetName.toString(), "Before");
+}
