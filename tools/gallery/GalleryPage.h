@@ -144,3 +144,5 @@ GalleryPage makeEffectUnitPage (MidiFxUnitType type, EffectUnitView view);
 GalleryPage makeModWindowProbLfoPage();
 GalleryPage makeModWindowSahPage();
 GalleryPage makeModWindowMpeHoverPage();
+GalleryPage makeModWindowMpePresetPage();
+GalleryPage makeModWindowMpePresetMenuPage();

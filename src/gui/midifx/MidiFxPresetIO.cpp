@@ -5,6 +5,9 @@
 #include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
 #include "gui/kit/KovaMessageWindow.h"
 
+#include <climits>
+#include <cstdlib>
+
 namespace
 {
     MidiFxPresetIO::Hooks& hooks()
@@ -23,43 +26,81 @@ namespace
         static int compareElements (const juce::File& a, const juce::File& b) { return compareIgnoringCase (a, b); }
     };
 
-    juce::Array<juce::File> filesIn (const juce::File& folder, const juce::String& extension, bool withHidden)
+    juce::Array<juce::File> filesIn (const juce::File& folder, const juce::String& extension, bool withHidden, int maxFiles)
     {
         juce::Array<juce::File> found;
         const auto flags = juce::File::findFiles | (withHidden ? 0 : juce::File::ignoreHiddenFiles);
 
         // A wildcard would match the extension case-sensitively on Linux: compare it here.
         for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", flags))
+        {
+            if (found.size() >= maxFiles)
+                break;
+
             if (entry.getFile().hasFileExtension (extension))
                 found.add (entry.getFile());
+        }
 
         PathOrder order;
         found.sort (order);
         return found;
     }
 
-    /** Sub-folders below folder, without following links (a link to a parent would never end). */
-    void collectFolders (const juce::File& folder, int depth, juce::Array<juce::File>& out)
+    /** Where a link leads, so that a folder reached twice is walked once. */
+    juce::String presetIoRealPath (const juce::File& folder)
     {
-        if (depth >= MidiFxPresetIO::maxFolderDepth)
-            return;
+        char resolved[PATH_MAX];
 
-        const auto flags = juce::File::findDirectories | juce::File::ignoreHiddenFiles;
+        if (realpath (folder.getFullPathName().toRawUTF8(), resolved) != nullptr)
+            return juce::String::fromUTF8 (resolved);
 
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", flags))
+        return folder.getFullPathName();
+    }
+
+    /** Sub-folders below folder. Links are skipped unless the limits follow them; then every real
+        folder is visited once, so a link to a parent still ends. */
+    struct PresetIoFolderWalk
+    {
+        const MidiFxPresetIO::ScanLimits& limits;
+        juce::Array<juce::File>& out;
+        juce::StringArray visited;
+
+        void collect (const juce::File& folder, int depth)
         {
-            if (out.size() >= MidiFxPresetIO::maxFolders)
+            if (depth >= limits.maxDepth)
                 return;
 
-            const auto sub = entry.getFile();
+            const auto flags = juce::File::findDirectories | juce::File::ignoreHiddenFiles;
 
-            if (sub.isSymbolicLink())
-                continue;
+            for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", flags))
+            {
+                if (out.size() >= limits.maxFolders)
+                    return;
 
-            out.add (sub);
-            collectFolders (sub, depth + 1, out);
+                const auto sub = entry.getFile();
+
+                if (sub.isSymbolicLink() && ! limits.followLinks)
+                    continue;
+
+                if (limits.followLinks && ! markVisited (sub))
+                    continue;
+
+                out.add (sub);
+                collect (sub, depth + 1);
+            }
         }
-    }
+
+        bool markVisited (const juce::File& folder)
+        {
+            const auto real = presetIoRealPath (folder);
+
+            if (visited.contains (real))
+                return false;
+
+            visited.add (real);
+            return true;
+        }
+    };
 
     /** The call-out's question with its two answers. */
     class OverwritePrompt : public juce::Component
@@ -129,6 +170,14 @@ std::unique_ptr<juce::XmlElement> MidiFxPresetIO::readPresetXml (const juce::Fil
     return KovaStateChunk::parseText (juce::String::fromUTF8 (data, size));
 }
 
+std::unique_ptr<juce::XmlElement> MidiFxPresetIO::parsePresetText (const juce::String& text)
+{
+    if (text.isEmpty() || (juce::int64) text.getNumBytesAsUTF8() > maxPresetBytes)
+        return {};
+
+    return KovaStateChunk::parseText (text);
+}
+
 bool MidiFxPresetIO::writePresetXml (const juce::File& target, const juce::XmlElement& element)
 {
     if (! target.getParentDirectory().createDirectory())
@@ -150,7 +199,8 @@ juce::File MidiFxPresetIO::withExtension (const juce::File& chosen, const juce::
     return juce::File (chosen.getFullPathName() + extension);
 }
 
-MidiFxPresetIO::Listing MidiFxPresetIO::scanFolder (const juce::File& folder, const juce::String& extension)
+MidiFxPresetIO::Listing MidiFxPresetIO::scanFolder (const juce::File& folder, const juce::String& extension,
+                                                    const ScanLimits& limits)
 {
     Listing listing;
 
@@ -158,14 +208,24 @@ MidiFxPresetIO::Listing MidiFxPresetIO::scanFolder (const juce::File& folder, co
         return listing;
 
     juce::Array<juce::File> folders;
-    collectFolders (folder, 0, folders);
+    PresetIoFolderWalk walk { limits, folders, {} };
+
+    if (limits.followLinks)
+        walk.markVisited (folder);
+
+    walk.collect (folder, 0);
     PathOrder order;
     folders.sort (order);
 
-    for (const auto& sub : folders)
-        listing.groups.add ({ sub.getFileName(), filesIn (sub, extension, true) });
+    int listed = 0;
 
-    listing.ownFiles = filesIn (folder, extension, false);
+    for (const auto& sub : folders)
+    {
+        listing.groups.add ({ sub.getFileName(), filesIn (sub, extension, true, limits.maxFiles - listed) });
+        listed += listing.groups.getReference (listing.groups.size() - 1).files.size();
+    }
+
+    listing.ownFiles = filesIn (folder, extension, false, limits.maxFiles - listed);
     return listing;
 }
 
@@ -316,4 +376,20 @@ void MidiFxPresetIO::openFolder (const juce::File& folder)
         hooks().openFolder (folder);
     else
         folder.startAsProcess();
+}
+
+void MidiFxPresetIO::copyToClipboard (const juce::String& text)
+{
+    if (hooks().writeClipboard != nullptr)
+        hooks().writeClipboard (text);
+    else
+        juce::SystemClipboard::copyTextToClipboard (text);
+}
+
+juce::String MidiFxPresetIO::clipboardText()
+{
+    if (hooks().readClipboard != nullptr)
+        return hooks().readClipboard();
+
+    return juce::SystemClipboard::getTextFromClipboard();
 }

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <limits>
 
 class Kovastrata2_freeAudioProcessorEditor;
 
@@ -22,6 +23,10 @@ namespace MidiFxPresetIO
         maxPresetBytes, not valid UTF-8, or its text is refused by the state reader (document
         types, stray instructions, deep nesting) or does not parse. */
     std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file);
+
+    /** The document element of a preset text (a pasted one), or nullptr when its UTF-8 form is
+        larger than maxPresetBytes or the state reader refuses it or it does not parse. */
+    std::unique_ptr<juce::XmlElement> parsePresetText (const juce::String& text);
 
     /** Writes the document to a temporary file beside target and then replaces target with it, so
         a failed write never loses the old preset. Creates missing parent folders. */
@@ -43,10 +48,20 @@ namespace MidiFxPresetIO
         juce::Array<juce::File> ownFiles; // the folder's own files, hidden ones left out
     };
 
-    /** Lists folder: its sub-folders at any depth (hidden ones and links skipped, bounded by
-        maxFolderDepth and maxFolders), each with its own files with the extension in any case
-        (hidden files included), then the folder's own files (hidden files skipped). */
-    Listing scanFolder (const juce::File& folder, const juce::String& extension);
+    /** How far a folder walk goes. The default is the effect panels' walk: links skipped. */
+    struct ScanLimits
+    {
+        int maxDepth = maxFolderDepth;
+        int maxFolders = MidiFxPresetIO::maxFolders;
+        int maxFiles = std::numeric_limits<int>::max();
+        /** Links are followed, each real folder visited once (a link to a parent still ends). */
+        bool followLinks = false;
+    };
+
+    /** Lists folder: its sub-folders at any depth (hidden ones skipped, links as limits says,
+        bounded by limits), each with its own files with the extension in any case (hidden files
+        included), then the folder's own files (hidden files skipped). */
+    Listing scanFolder (const juce::File& folder, const juce::String& extension, const ScanLimits& limits = {});
 
     /** Adds the listing to menu: one sub-menu per group (also an empty one), then the own files.
         Item ids start at firstId + the number of paths already in files; each path is appended to
@@ -81,6 +96,8 @@ namespace MidiFxPresetIO
         std::function<void (juce::Component& anchor, std::function<void (int choice)>)> askOverwrite;
         std::function<void (juce::Component& anchor, juce::Component& parent, juce::Rectangle<int> size)> folderNotFound;
         std::function<void (const juce::File&)> openFolder;
+        std::function<void (const juce::String&)> writeClipboard;
+        std::function<juce::String()> readClipboard;
     };
 
     /** Replaces the hooks (tests); returns the previous ones. */
@@ -106,4 +123,8 @@ namespace MidiFxPresetIO
 
     /** Shows the folder in the system's file manager. */
     void openFolder (const juce::File& folder);
+
+    /** The system clipboard, through the hooks. */
+    void copyToClipboard (const juce::String& text);
+    juce::String clipboardText();
 }

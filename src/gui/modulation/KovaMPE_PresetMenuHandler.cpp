@@ -91,7 +91,7 @@ void KovaMPE_PresetPanel::paint (juce::Graphics& g)
 
 //==============================================================================
 KovaMPE_PresetMenuHandler::KovaMPE_PresetMenuHandler (MpeEnvParams* record)
-    : envPanel (record)
+    : ModPresetHandlerBase (Kind::envelope, ".kovampe"), envPanel (record)
 {
 }
 
@@ -100,4 +100,24 @@ KovaMPE_PresetMenuHandler::~KovaMPE_PresetMenuHandler()
     syncedSpeed.setLookAndFeel (nullptr);
     freeSpeed.setLookAndFeel (nullptr);
     syncToggle.setLookAndFeel (nullptr);
+}
+
+std::unique_ptr<juce::XmlElement> KovaMPE_PresetMenuHandler::createPresetXml (bool forFile, const juce::String& name)
+{
+    auto xml = envPanel.getField().createPresetXml (name);
+
+    if (forFile)
+    {
+        xml->setAttribute ("loopspd_free", freeSpeed.getValue());
+        xml->setAttribute ("loopspd_sync", syncedSpeed.getSelectedId());
+        xml->setAttribute ("syncstate", syncToggle.getToggleState() ? 1 : 0);
+    }
+
+    return xml;
+}
+
+void KovaMPE_PresetMenuHandler::applyPresetXml (const juce::XmlElement& preset, bool)
+{
+    // Only the points are read: the loop speed belongs to the host's parameters.
+    envPanel.getField().loadPointsFromXml (&preset);
 }

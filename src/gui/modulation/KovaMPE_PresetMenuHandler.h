@@ -7,6 +7,7 @@
 #include "gui/kit/laf/KovaCLAF_NumbBoxes.h"
 #include "gui/kit/laf/KovaMod2_CLAF_Buttons.h"
 #include "gui/modulation/KovaMPE_EnvPanel.h"
+#include "gui/modulation/ModPresetHandlerBase.h"
 
 /** The preset bar of the envelope editor: "<", the preset name ("Preset" until one is set) and
     ">". [message thread] */
@@ -37,22 +38,21 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaMPE_PresetPanel)
 };
 
-/** The envelope's preset state and the panels it belongs to. The preset menu, the preset files
-    and the bar's arrows act on this state. [message thread] */
-class KovaMPE_PresetMenuHandler
+/** The envelope's preset handler and the panels it belongs to: an envelope preset file is the
+    points tree with "presetname" and the loop speed ("loopspd_free", "loopspd_sync", "syncstate",
+    written for reference and never read back); the clipboard text is the points tree with
+    "presetname". Loading goes through the point editor's loader and leaves the loop speed alone.
+    [message thread] */
+class KovaMPE_PresetMenuHandler : public ModPresetHandlerBase
 {
 public:
     explicit KovaMPE_PresetMenuHandler (MpeEnvParams* record);
-    virtual ~KovaMPE_PresetMenuHandler();
-
-    juce::String currentPresetPath, lastSaveFolder;
-    juce::StringArray presetFileList;
-    juce::Value presetName;
-    int currentPresetIndex = -1;
-    const juce::String presetExtension { ".kovampe" };
+    ~KovaMPE_PresetMenuHandler() override;
 
 protected:
-    SpinLockedShared<KovaMod2_CLAF_FlatMenu> menuLook;
+    std::unique_ptr<juce::XmlElement> createPresetXml (bool forFile, const juce::String& name) override;
+    void applyPresetXml (const juce::XmlElement& preset, bool fromClipboard) override;
+
     SpinLockedShared<KovaMod2_CLAF_FlatPushButton> pushButtonLook;
     SpinLockedShared<KovaMod2_CLAF_NumbBoxSlider2> boxLook;
     SpinLockedShared<KovaMod2_CLAF_FlatButton> toggleLook;

@@ -1,5 +1,6 @@
 #include "gui/modulation/KovaMod2_MpePanel.h"
 
+#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
 #include "gui/modulation/ModPanelSupport.h"
 #include "modulation/MpeEnvParams.h"
 
@@ -63,6 +64,9 @@ KovaMod2_MpePanel::KovaMod2_MpePanel (MpeEnvParams* unitRecord)
 
     for (int i = 0; i < 3; ++i)
         presetBar.getButton (i).addListener (this);
+
+    auto& presetButton = presetBar.getButton (KovaMPE_PresetPanel::preset);
+    presetButton.onClick = [this, &presetButton] { showPresetMenu (presetButton); };
 
     presetBar.getNameValue().referTo (presetName);
     presetBar.setBaseColour (getBaseColour());
@@ -222,6 +226,40 @@ void KovaMod2_MpePanel::buttonClicked (juce::Button* b)
         field.shiftPoints (id == "left");
     else if (id == "sync")
         showSpeedControlForSync();
+    else if (id == "<" || id == ">")
+        stepPreset (id == ">");
+}
+
+void KovaMod2_MpePanel::stepPreset (bool next)
+{
+    const auto index = adjacentPresetIndex (next, currentPresetPath);
+
+    if (juce::isPositiveAndBelow (index, presetFileList.size()))
+        handleMenuResult (firstPresetId + index, this);
+}
+
+void KovaMod2_MpePanel::showPresetMenu (juce::Button& presetButton)
+{
+    juce::PopupMenu menu;
+    buildPresetMenu (menu);
+
+    // Inside the editor, as the kit's menus are: no desktop window of its own in the host.
+    const auto options = juce::PopupMenu::Options()
+                             .withTargetComponent (&presetButton)
+                             .withParentComponent (findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>())
+                             .withMinimumWidth ((int) (0.075f * (float) getWidth()))
+                             .withStandardItemHeight ((int) (0.093f * (float) getHeight()))
+                             .withMaximumNumColumns (16);
+
+    menu.showMenuAsync (options, [safeThis = juce::Component::SafePointer<KovaMod2_MpePanel> (this),
+                                  safeButton = juce::Component::SafePointer<juce::Button> (&presetButton)] (int result)
+    {
+        if (safeButton != nullptr)
+            safeButton->setState (juce::Button::buttonNormal);
+
+        if (safeThis != nullptr && result > 0)
+            safeThis->handleMenuResult (result, safeThis.getComponent());
+    });
 }
 
 void KovaMod2_MpePanel::valueChanged (juce::Value& v)

@@ -22,6 +22,10 @@ public:
     /** Writes the points, "presetname" and "loadedpresetpath" into the record's points tree. */
     void storeEnvelopeState();
 
+    /** Shows the preset menu at the bar's "Preset" button; the choice is carried out when the
+        menu closes. */
+    void showPresetMenu (juce::Button& presetButton);
+
     MpeEnvParams* getRecord() const noexcept { return record; }
     KovaMPE_EnvPointsControlField& getEnvPointsField() noexcept { return envPanel.getField(); }
     KovaMPE_EnvPanel& getEnvPanel() noexcept { return envPanel; }
@@ -43,7 +47,11 @@ public:
     void refreshColours() override { triggerAsyncUpdate(); }
     void connectHook() override { envPanel.connectHook(); }
 
+protected:
+    juce::Component& getPresetOwner() override { return *this; }
+
 private:
+    void stepPreset (bool next);
     void setupEditButton (juce::TextButton&, const juce::String& text, const juce::String& id, const juce::String& tooltip);
     void setupSyncedMenu();
     void setupFreeBox();

@@ -1,5 +1,18 @@
 #include "gui/modulation/ModPresetHandlerBase.h"
 
+#include "core/Kovastrata2_freeAudioProcessor.h"
+#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+#include "gui/midifx/MidiFxPresetIO.h"
+
+namespace
+{
+    /** A folder text that can be listed, opened or saved into. */
+    bool modPresetFolderUsable (const juce::String& folder)
+    {
+        return folder.isNotEmpty() && juce::File::isAbsolutePath (folder) && juce::File (folder).isDirectory();
+    }
+}
+
 ModPresetHandlerBase::ModPresetHandlerBase (Kind handlerKind, const juce::String& extension)
     : presetExtension (extension), kind (handlerKind)
 {
@@ -7,19 +20,267 @@ ModPresetHandlerBase::ModPresetHandlerBase (Kind handlerKind, const juce::String
 
 ModPresetHandlerBase::~ModPresetHandlerBase() = default;
 
-void ModPresetHandlerBase::buildPresetMenu (juce::PopupMenu& menu)
+Kovastrata2_freeAudioProcessorEditor* ModPresetHandlerBase::findEditor()
 {
-    menu.addItem (1000, "Save");
-    menu.addItem (1001, "Save as...");
-    menu.addItem (1002, "Copy to Clipboard");
-    menu.addItem (1003, "Paste From Clipboard");
-    menu.addSeparator();
-    menu.addSeparator();
-    menu.addItem (1004, "Open Preset Folder");
-    menu.addItem (1005, "Set Preset Folder");
+    return getPresetOwner().findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>();
 }
 
+juce::Component& ModPresetHandlerBase::anchorOr (juce::Component* alertAnchor)
+{
+    return alertAnchor != nullptr ? *alertAnchor : getPresetOwner();
+}
+
+juce::String ModPresetHandlerBase::readPresetFolder()
+{
+    auto* editor = findEditor();
+
+    if (editor == nullptr)
+        return {};
+
+    const auto& processor = editor->getProcessor();
+    return kind == Kind::stepLfo ? processor.stepLfoPresetFolder : processor.mpeEnvPresetFolder;
+}
+
+//==============================================================================
+void ModPresetHandlerBase::buildPresetMenu (juce::PopupMenu& menu)
+{
+    if (kind == Kind::stepLfo)
+        menu.setLookAndFeel (&*menuLook);
+
+    menu.addItem (saveId, "Save");
+    menu.addItem (saveAsId, "Save as...");
+    menu.addItem (copyId, "Copy to Clipboard");
+    menu.addItem (pasteId, "Paste From Clipboard");
+    menu.addSeparator();
+
+    // Without a folder the old list goes too: its ids must not load files of another folder.
+    presetFileList.clear();
+    const auto folder = readPresetFolder();
+
+    if (folder.isNotEmpty())
+        fillPresetList (menu, folder);
+
+    menu.addSeparator();
+    menu.addItem (openFolderId, "Open Preset Folder");
+    menu.addItem (setFolderId, "Set Preset Folder");
+}
+
+void ModPresetHandlerBase::fillPresetList (juce::PopupMenu& menu, const juce::String& folder)
+{
+    presetFileList.clear();
+
+    if (folder.isEmpty() || ! juce::File::isAbsolutePath (folder))
+        return;
+
+    MidiFxPresetIO::ScanLimits limits;
+    limits.maxDepth = maxListingDepth;
+    limits.maxFiles = maxListedFiles;
+    limits.followLinks = true;
+
+    // No item is ticked: the current file shows in the preset bar, not in the menu.
+    MidiFxPresetIO::addListingToMenu (menu, MidiFxPresetIO::scanFolder (juce::File (folder), presetExtension, limits),
+                                      firstPresetId, {}, presetFileList);
+}
+
+int ModPresetHandlerBase::adjacentPresetIndex (bool next, const juce::String& currentPath)
+{
+    // Read the list anew on every step, so that the first step with nothing loaded finds files.
+    juce::PopupMenu discarded;
+    buildPresetMenu (discarded);
+
+    const auto count = presetFileList.size();
+
+    if (count == 0)
+        return 0;
+
+    const auto i = currentPath.isEmpty() ? -1 : presetFileList.indexOf (currentPath);
+    auto target = next ? i + 1 : i - 1;
+
+    if (target >= count)
+        target = 0;
+    else if (target < 0)
+        target = count - 1;
+
+    currentPresetIndex = target;
+    return target;
+}
+
+//==============================================================================
 void ModPresetHandlerBase::handleMenuResult (int menuId, juce::Component* alertAnchor)
 {
-    juce::ignoreUnused (menuId, alertAnchor);
+    switch (menuId)
+    {
+        case saveId:
+        case saveAsId:      savePreset (menuId, alertAnchor); break;
+        case copyId:        copyToClipboard(); break;
+        case pasteId:       pasteFromClipboard(); break;
+        case openFolderId:  openPresetFolder (anchorOr (alertAnchor)); break;
+        case setFolderId:   choosePresetFolder(); break;
+
+        default:
+            if (juce::isPositiveAndBelow (menuId - firstPresetId, presetFileList.size()))
+                loadPresetFile (menuId - firstPresetId);
+            break;
+    }
+}
+
+void ModPresetHandlerBase::savePreset (int menuId, juce::Component* alertAnchor)
+{
+    auto& anchor = anchorOr (alertAnchor);
+
+    // A listed file becomes current before it is read; only one that still reads as a preset is
+    // replaced, anything else is saved as a new file.
+    const auto current = juce::File::isAbsolutePath (currentPresetPath) ? juce::File (currentPresetPath) : juce::File();
+
+    if (menuId != saveId || current == juce::File() || MidiFxPresetIO::readPresetXml (current) == nullptr)
+    {
+        saveAs (anchor);
+        return;
+    }
+
+    juce::Component::SafePointer<juce::Component> owner (&getPresetOwner());
+
+    MidiFxPresetIO::askOverwrite (anchor, [this, owner, current, safeAnchor = juce::Component::SafePointer<juce::Component> (&anchor)] (int choice)
+    {
+        if (owner == nullptr)
+            return;
+
+        // The envelope names the file after itself; the step LFO keeps its preset name.
+        const auto name = kind == Kind::envelope ? current.getFileNameWithoutExtension() : presetName.toString();
+
+        if (choice == 0)
+            writeTo (current, name);
+        else if (choice == 1 && safeAnchor != nullptr)
+            saveAs (*safeAnchor);
+    });
+}
+
+void ModPresetHandlerBase::saveAs (juce::Component& anchor)
+{
+    const auto folder = kind == Kind::stepLfo && lastSaveFolder.isNotEmpty() ? lastSaveFolder : readPresetFolder();
+
+    if (! modPresetFolderUsable (folder))
+    {
+        showFolderNotFound (anchor);
+        return;
+    }
+
+    MidiFxPresetIO::chooseNewPresetFile (chooser, getPresetOwner(), anchor, juce::File (folder), presetExtension,
+                                         [this] (const juce::File& file)
+    {
+        const auto name = file.getFileNameWithoutExtension();
+
+        // The preset state follows the file only when it was written.
+        if (! writeTo (file, name))
+            return;
+
+        currentPresetPath = file.getFullPathName();
+        lastSaveFolder = file.getParentDirectory().getFullPathName();
+        presetName = name;
+    });
+}
+
+bool ModPresetHandlerBase::writeTo (const juce::File& file, const juce::String& name)
+{
+    if (file.isDirectory())
+        return false;
+
+    const auto xml = createPresetXml (true, name);
+    return xml != nullptr && MidiFxPresetIO::writePresetXml (file, *xml);
+}
+
+//==============================================================================
+void ModPresetHandlerBase::copyToClipboard()
+{
+    if (const auto xml = createPresetXml (false, presetName.toString()))
+        MidiFxPresetIO::copyToClipboard (xml->toString());
+}
+
+void ModPresetHandlerBase::pasteFromClipboard()
+{
+    const auto xml = MidiFxPresetIO::parsePresetText (MidiFxPresetIO::clipboardText());
+
+    if (xml == nullptr)
+        return;
+
+    applyPresetXml (*xml, true);
+
+    // A pasted envelope keeps the name shown; pasted steps take the name they carry.
+    if (kind == Kind::stepLfo)
+        presetName = xml->getStringAttribute ("presetname");
+}
+
+juce::File ModPresetHandlerBase::presetFileAt (int index)
+{
+    if (! juce::isPositiveAndBelow (index, presetFileList.size()))
+        return {};
+
+    const auto path = presetFileList[index];
+
+    if (! juce::File::isAbsolutePath (path) || ! juce::File (path).existsAsFile())
+        return {};
+
+    // Current before it is read, so that the arrows step past a file that is refused.
+    currentPresetPath = path;
+    currentPresetIndex = index;
+    return juce::File (path);
+}
+
+bool ModPresetHandlerBase::loadPresetFile (int index)
+{
+    const auto file = presetFileAt (index);
+
+    if (file == juce::File())
+        return false;
+
+    const auto xml = MidiFxPresetIO::readPresetXml (file);
+
+    if (xml == nullptr)
+        return false;
+
+    applyPresetXml (*xml, false);
+    presetName = xml->getStringAttribute ("presetname");
+    return true;
+}
+
+//==============================================================================
+void ModPresetHandlerBase::openPresetFolder (juce::Component& anchor)
+{
+    const auto folder = readPresetFolder();
+
+    if (modPresetFolderUsable (folder))
+        MidiFxPresetIO::openFolder (juce::File (folder));
+    else
+        showFolderNotFound (anchor);
+}
+
+void ModPresetHandlerBase::choosePresetFolder()
+{
+    const auto entry = readPresetFolder();
+    const auto start = juce::File::isAbsolutePath (entry) ? juce::File (entry).getParentDirectory() : juce::File();
+    const MidiFxPresetIO::ChooserRequest request { "Select Preset Folder", start, {}, false };
+    juce::Component::SafePointer<juce::Component> owner (&getPresetOwner());
+
+    MidiFxPresetIO::launchChooser (chooser, request, [this, owner] (const juce::File& chosen)
+    {
+        if (owner == nullptr || chosen == juce::File() || ! chosen.isDirectory())
+            return;
+
+        auto* editor = findEditor();
+
+        if (editor == nullptr)
+            return;
+
+        auto& processor = editor->getProcessor();
+        (kind == Kind::stepLfo ? processor.stepLfoPresetFolder : processor.mpeEnvPresetFolder) = chosen.getFullPathName();
+        processor.saveSettings();
+    });
+}
+
+void ModPresetHandlerBase::showFolderNotFound (juce::Component& anchor)
+{
+    auto* editor = findEditor();
+    auto& parent = editor != nullptr ? static_cast<juce::Component&> (*editor) : *anchor.getTopLevelComponent();
+    const auto w = (float) parent.getWidth();
+    MidiFxPresetIO::showFolderNotFound (anchor, parent, { (int) (0.3f * w), (int) (0.1f * w) });
 }

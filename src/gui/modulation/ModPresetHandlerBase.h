@@ -4,9 +4,17 @@
 
 #include <memory>
 
+#include "gui/kit/laf/KovaCLAF_MenuStyles.h"
+#include "gui/kit/resources/SpinLockedShared.h"
+
+class Kovastrata2_freeAudioProcessorEditor;
+
 /** What the step-LFO and envelope preset handlers share: the preset state, the preset menu and
     the commands it carries out (save, save as, clipboard, the preset folder, loading a listed
-    file). The handlers say how their editor becomes a preset document and back. [message thread] */
+    file). The handlers say how their editor becomes a preset document and back.
+
+    Every question, chooser and notice is asynchronous; its callback does nothing once the owner
+    component is gone. [message thread] */
 class ModPresetHandlerBase
 {
 public:
@@ -17,19 +25,60 @@ public:
         envelope
     };
 
+    enum MenuIds
+    {
+        saveId = 1000,
+        saveAsId,
+        copyId,
+        pasteId,
+        openFolderId,
+        setFolderId,
+        firstPresetId
+    };
+
+    /** Preset folders are walked this deep, following links, each real folder once. */
+    static constexpr int maxListingDepth = 32;
+    /** A folder tree lists at most this many preset files. */
+    static constexpr int maxListedFiles = 10000;
+
     ModPresetHandlerBase (Kind kind, const juce::String& extension);
     virtual ~ModPresetHandlerBase();
 
     /** Fills menu with the commands (ids 1000..1005) and the listed preset files (1006 + k). */
     void buildPresetMenu (juce::PopupMenu& menu);
 
-    /** Carries out a command of the menu; alerts point at alertAnchor. */
+    /** Carries out a command of the menu; alerts point at alertAnchor (the owner when null). */
     void handleMenuResult (int menuId, juce::Component* alertAnchor);
+
+    /** saveId replaces the current file (after asking) while it still reads as a preset, else
+        works as saveAsId, which asks for a new file in the preset folder. */
+    void savePreset (int menuId, juce::Component* alertAnchor);
+
+    /** Loads entry index of presetFileList; a refused or vanished file changes nothing. True when
+        the preset was applied. */
+    bool loadPresetFile (int index);
+
+    /** The file of entry index when it is an existing file (it becomes currentPresetPath), else
+        an empty File. */
+    juce::File presetFileAt (int index);
+
+    /** Lists the preset files of folder into menu and presetFileList: every sub-folder at any
+        depth as a flat row of sub-menus sorted by path ignoring case, then the folder's own files. */
+    void fillPresetList (juce::PopupMenu& menu, const juce::String& folder);
+
+    /** The list index an arrow steps to from currentPath: the list is read anew, so the first
+        step with nothing loaded goes to the first file. Wraps at both ends; 0 for an empty list. */
+    int adjacentPresetIndex (bool next, const juce::String& currentPath);
+
+    /** The handler's folder setting, through the editor in the owner's parent chain (empty
+        without one). */
+    juce::String readPresetFolder();
 
     juce::String currentPresetPath, lastSaveFolder;
     juce::StringArray presetFileList;
     juce::Value presetName;
     const juce::String presetExtension;
+    int currentPresetIndex = -1;
 
 protected:
     /** The component whose parent chain leads to the editor. */
@@ -42,7 +91,20 @@ protected:
     virtual void applyPresetXml (const juce::XmlElement& preset, bool fromClipboard) = 0;
 
     const Kind kind;
+    SpinLockedShared<KovaMod2_CLAF_FlatMenu> menuLook;
 
 private:
+    Kovastrata2_freeAudioProcessorEditor* findEditor();
+    juce::Component& anchorOr (juce::Component* alertAnchor);
+    void saveAs (juce::Component& anchor);
+    bool writeTo (const juce::File& file, const juce::String& name);
+    void copyToClipboard();
+    void pasteFromClipboard();
+    void openPresetFolder (juce::Component& anchor);
+    void choosePresetFolder();
+    void showFolderNotFound (juce::Component& anchor);
+
+    std::unique_ptr<juce::FileChooser> chooser;
+
     JUCE_DECLARE_NON_COPYABLE (ModPresetHandlerBase)
 };
