@@ -139,8 +139,9 @@ TEST_F (KitFixture, PresetFolderNotFoundOpensACallOutInsideTheEditor)
     editor->addAndMakeVisible (panel);
     panel.setBounds (100, 100, 200, 100);
 
+    // The box opens at once; it is looked at before any message runs, because on a display
+    // where the process is not in front, JUCE dismisses call-outs 200 ms after they open.
     panel.showPresetFolderNotFound (anchor);
-    dispatchPendingMessages();
 
     juce::CallOutBox* box = nullptr;
 
