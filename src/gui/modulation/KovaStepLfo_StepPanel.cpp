@@ -1,7 +1,8 @@
 #include "gui/modulation/KovaStepLfo_StepPanel.h"
 
 #include "gui/modulation/ModPanelSupport.h"
-#include "gui/modulation/StepLfoStateValues.h"
+#include "gui/modulation/StepLfoPanelSupport.h"
+#include "gui/modulation/StepLfoWindow.h"
 
 #include <cmath>
 
@@ -12,18 +13,6 @@ namespace
     constexpr auto stepRowWaveProperty = "wf_wave";
     constexpr int stepRowConnectDelayMs = 1000;
     constexpr int stepRowFadeMs = 10;
-
-    // TEMP until the shared reader lands: missing, non-numeric, non-finite or out of range -> fallback.
-    double stepRowReadNumber (const juce::ValueTree& tree, const juce::Identifier& name, double lo, double hi, double fallback)
-    {
-        const auto* stored = tree.getPropertyPointer (name);
-
-        if (stored == nullptr || (stored->isString() && ! stored->toString().trim().containsOnly ("0123456789+-.eE")))
-            return fallback;
-
-        const auto value = static_cast<double> (*stored);
-        return std::isfinite (value) && value >= lo && value <= hi ? value : fallback;
-    }
 
     juce::Identifier stepRowProperty (const char* base, int step)
     {
@@ -163,8 +152,8 @@ void KovaStepLfo_StepPanel::readState (const juce::ValueTree& tree)
     {
         // A wave that is not a number 0..12 reads as the default, so the suffix always names a
         // wave the look can draw and the parameter a shape the engine has.
-        const auto wave = std::floor (stepRowReadNumber (tree, stepRowProperty (stepRowWaveProperty, s), 0.0, 12.0, 0.0));
-        const auto amp = stepRowReadNumber (tree, stepRowProperty (stepRowAmpProperty, s), 0.0, 1.0, 0.0);
+        const auto wave = std::floor (steplfo::readNumber (tree, stepRowProperty (stepRowWaveProperty, s), 0.0, 12.0, 0.0));
+        const auto amp = steplfo::readNumber (tree, stepRowProperty (stepRowAmpProperty, s), 0.0, 1.0, 0.0);
 
         setSuffix (s, (int) wave);
         ampSliders[(size_t) s]->setValue (amp, juce::sendNotificationSync);
@@ -360,7 +349,8 @@ bool KovaStepLfo_StepPanel::isShiftHeld() const
 //==============================================================================
 bool KovaStepLfo_StepPanel::connectedInEditor() const
 {
-    return findParentComponentOfClass<juce::AudioProcessorEditor>() != nullptr;
+    return findParentComponentOfClass<juce::AudioProcessorEditor>() != nullptr
+           && findParentComponentOfClass<KovaStepLfo_ControlTarget>() != nullptr;
 }
 
 void KovaStepLfo_StepPanel::connectHook()
