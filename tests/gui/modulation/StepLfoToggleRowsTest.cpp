@@ -88,6 +88,7 @@ TEST_F (OnOffFixture, ASwipeSetsEveryToggleItReachesAtMidHeightWithXKeptInTheRow
 
 TEST_F (OnOffFixture, DraggingBackOverSetTogglesLeavesThemAsTheSwipeSetThem)
 {
+    row.attach (state, "mod1_slfo_on"); // all steps on
     press (stepX (3), 6.0f);
     drag (stepX (3) + 5.0f, 6.0f); // still on the pressed toggle: it is not toggled again
     drag (stepX (4), 6.0f);
