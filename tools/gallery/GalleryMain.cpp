@@ -105,7 +105,8 @@ int main (int argc, char** argv)
                                       makeEffectUnitPage (MidiFxUnitType::Harmonizer, EffectUnitView::rackSize), makeEffectUnitPage (MidiFxUnitType::NoteEcho, EffectUnitView::alone),
                                       makeEffectUnitPage (MidiFxUnitType::NoteEcho, EffectUnitView::off), makeEffectUnitPage (MidiFxUnitType::NoteEcho, EffectUnitView::rackSize),
                                       makeModWindowProbLfoPage(), makeModWindowSahPage(),
-                                      makeModWindowMpeHoverPage() };
+                                      makeModWindowMpeHoverPage(),
+                                      makeStepLfoRowsPage() };
 
         for (const auto& page : pages)
         {

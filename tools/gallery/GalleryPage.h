@@ -144,3 +144,4 @@ GalleryPage makeEffectUnitPage (MidiFxUnitType type, EffectUnitView view);
 GalleryPage makeModWindowProbLfoPage();
 GalleryPage makeModWindowSahPage();
 GalleryPage makeModWindowMpeHoverPage();
+GalleryPage makeStepLfoRowsPage();
