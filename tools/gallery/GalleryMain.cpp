@@ -106,7 +106,7 @@ int main (int argc, char** argv)
                                       makeEffectUnitPage (MidiFxUnitType::NoteEcho, EffectUnitView::off), makeEffectUnitPage (MidiFxUnitType::NoteEcho, EffectUnitView::rackSize),
                                       makeModWindowProbLfoPage(), makeModWindowSahPage(),
                                       makeModWindowMpeHoverPage(),
-                                      makeModWindowStepLfoPage (false), makeModWindowStepLfoPage (true) };
+                                      makeStepLfoRowsPage(), makeModWindowStepLfoPage (false), makeModWindowStepLfoPage (true) };
 
         for (const auto& page : pages)
         {

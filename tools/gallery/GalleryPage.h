@@ -144,4 +144,5 @@ GalleryPage makeEffectUnitPage (MidiFxUnitType type, EffectUnitView view);
 GalleryPage makeModWindowProbLfoPage();
 GalleryPage makeModWindowSahPage();
 GalleryPage makeModWindowMpeHoverPage();
+GalleryPage makeStepLfoRowsPage();
 GalleryPage makeModWindowStepLfoPage (bool rateMode2);

@@ -88,6 +88,7 @@ TEST_F (OnOffFixture, ASwipeSetsEveryToggleItReachesAtMidHeightWithXKeptInTheRow
 
 TEST_F (OnOffFixture, DraggingBackOverSetTogglesLeavesThemAsTheSwipeSetThem)
 {
+    row.attach (state, "mod1_slfo_on"); // all steps on
     press (stepX (3), 6.0f);
     drag (stepX (3) + 5.0f, 6.0f); // still on the pressed toggle: it is not toggled again
     drag (stepX (4), 6.0f);
@@ -177,6 +178,12 @@ TEST_F (OnOffFixture, TheOnOffTreeStoresIntsAndReadsUnusableFlagsAsOn)
     expected[0] = expected[1] = false;
     EXPECT_EQ (states(), expected);
     EXPECT_FLOAT_EQ (param ("mod1_slfo_on3"), 1.0f);
+
+    // A preset without this child changes no toggle; the next writeState starts from a fresh tree.
+    row.readState (juce::ValueTree());
+    EXPECT_EQ (states(), expected);
+    row.writeState();
+    EXPECT_EQ (row.getStateTree()["onoff_step1"], juce::var (0));
 }
 
 TEST_F (LockFixture, TheLockTreeStoresBoolsAndReadsUnusableFlagsAsUnlocked)
