@@ -456,3 +456,22 @@ TEST_F (StepLfoFixture, HostilePresetValuesNeverLeaveTheParametersRanges)
     EXPECT_FLOAT_EQ (param ("mod1_slfo_start"), 0.0f);
     EXPECT_EQ (slfo().presetName.toString(), "x");
 }
+
+TEST_F (StepLfoFixture, ThePresetMenuOpensAsynchronouslyInsideTheEditorOnly)
+{
+    {
+        KovaMod_StepLfoPanel loose (nullptr);
+        loose.setSize (514, 217);
+        loose.showPresetMenu();
+        dispatchPendingMessages();
+        EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus()) << "no editor above: no menu";
+    }
+
+    openSlfoTab();
+    auto& menuButton = slfo().getControlPanel().getMenuButton();
+    menuButton.setState (juce::Button::buttonDown);
+
+    slfo().showPresetMenu();
+    EXPECT_TRUE (waitFor ([] { return juce::PopupMenu::dismissAllActiveMenus(); }));
+    EXPECT_TRUE (waitFor ([&] { return menuButton.getState() == juce::Button::buttonNormal; }));
+}
