@@ -176,6 +176,40 @@ TEST_F (StepLfoFixture, ClearActsOnTheUnlockedStepsOfTheWindowOnly)
     });
 }
 
+TEST_F (StepLfoFixture, RandomizeAndShiftStayInsideAWrappingWindow)
+{
+    openSlfoTab();
+    forEachStep ([this] (int s) { setParam (stepId ("mod1_slfo_w", s), 6.0f); });
+    setWindow (14, 4);
+
+    slfo().getValueSource().setSeed (99);
+    slfo().randomizeRow (1, true, 1.0f);
+
+    int changedInside = 0;
+
+    forEachStep ([&] (int s)
+    {
+        if (inWrappedWindow (s))
+            changedInside += wave (s) != 6.0f ? 1 : 0;
+        else
+            EXPECT_FLOAT_EQ (wave (s), 6.0f) << s;
+    });
+
+    EXPECT_GT (changedInside, 0);
+
+    // Waves 1..5 on steps 15, 16, 1, 2, 3: ">" brings the last round to step 15.
+    for (int j = 0; j < 5; ++j)
+        setParam (stepId ("mod1_slfo_w", wrappedWindow[j]), (float) (j + 1));
+
+    slfo().shiftSteps (1);
+    const float expected[] = { 5, 1, 2, 3, 4 };
+
+    for (int j = 0; j < 5; ++j)
+        EXPECT_FLOAT_EQ (wave (wrappedWindow[j]), expected[j]) << j;
+
+    EXPECT_FLOAT_EQ (wave (3), 6.0f);
+}
+
 TEST_F (StepLfoFixture, LockedStepsKeepTheirValuesButStillConsumeTheirDraws)
 {
     openSlfoTab();
