@@ -106,7 +106,8 @@ int main (int argc, char** argv)
                                       makeEffectUnitPage (MidiFxUnitType::NoteEcho, EffectUnitView::off), makeEffectUnitPage (MidiFxUnitType::NoteEcho, EffectUnitView::rackSize),
                                       makeModWindowProbLfoPage(), makeModWindowSahPage(),
                                       makeModWindowMpeHoverPage(),
-                                      makeModWindowMpePresetPage(), makeModWindowMpePresetMenuPage() };
+                                      makeModWindowMpePresetPage(), makeModWindowMpePresetMenuPage(),
+                                      makeStepLfoRowsPage(), makeModWindowStepLfoPage (false), makeModWindowStepLfoPage (true) };
 
         for (const auto& page : pages)
         {

@@ -146,3 +146,5 @@ GalleryPage makeModWindowSahPage();
 GalleryPage makeModWindowMpeHoverPage();
 GalleryPage makeModWindowMpePresetPage();
 GalleryPage makeModWindowMpePresetMenuPage();
+GalleryPage makeStepLfoRowsPage();
+GalleryPage makeModWindowStepLfoPage (bool rateMode2);

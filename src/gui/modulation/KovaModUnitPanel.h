@@ -6,9 +6,9 @@
 #include "gui/modulation/KovaMod2_MpePanel.h"
 #include "gui/modulation/KovaMod_ProbLfoPanel.h"
 #include "gui/modulation/KovaMod_SahPanel.h"
+#include "gui/modulation/KovaMod_StepLfoPanel.h"
 #include "gui/modulation/LfoUnitPanel.h"
 #include "gui/modulation/ModSelectorButtons.h"
-#include "gui/modulation/ModTypeLeastPanels.h"
 
 class LfoParams;
 
