@@ -3,12 +3,6 @@
 #include "gui/kit/KitDefaultLookAndFeelScope.h"
 #include "harness/PluginWithEditor.h"
 
-namespace juce
-{
-    // One step of JUCE's Linux message loop (the plug-in builds without modal loops).
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
     /** Runs every pending message, so that asynchronous menus and boxes have appeared. */

@@ -3,8 +3,11 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class HostHarness;
+class KovaQuilt2_SeqModeMainPanel;
 
 /** A gallery page: a component that owns the widgets it shows and writes a caption under each. */
 class Stage : public juce::Component
@@ -148,3 +151,8 @@ GalleryPage makeModWindowMpePresetPage();
 GalleryPage makeModWindowMpePresetMenuPage();
 GalleryPage makeStepLfoRowsPage();
 GalleryPage makeModWindowStepLfoPage (bool rateMode2);
+
+/** A page of the editor with the floating modulation window open on unit 1, after setting the
+    given parameters; afterOpening prepares the window's content. */
+GalleryPage makeModWindowPage (const juce::String& name, std::vector<std::pair<juce::String, float>> params,
+                               std::function<void (KovaQuilt2_SeqModeMainPanel&)> afterOpening);

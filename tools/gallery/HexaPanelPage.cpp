@@ -7,12 +7,6 @@
 #include "gui/sequencers/KovaQuilt2_HexaPanel.h"
 #include "harness/HostHarness.h"
 
-namespace juce
-{
-    // One step of JUCE's Linux message loop (the plug-in builds without modal loops).
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
     /** The Hexa control strip and panel at their editor sizes, inside a main panel whose display

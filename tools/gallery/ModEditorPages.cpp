@@ -2,9 +2,6 @@
 
 #include "gui/editor/KovaQuilt2_SeqModeMainPanel.h"
 
-// The window pages of the modulation editors, opened on unit 1 with the type given.
-GalleryPage makeModWindowPage (const juce::String& name, std::vector<std::pair<juce::String, float>> params,
-                               std::function<void (KovaQuilt2_SeqModeMainPanel&)> afterOpening);
 
 namespace
 {

@@ -3,12 +3,6 @@
 #include "gui/editor/KovaStrata2_MainPanel.h"
 #include "harness/PluginWithEditor.h"
 
-namespace juce
-{
-    // One step of JUCE's Linux message loop (the plug-in builds without modal loops).
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
     /** A window on the gallery's processor seen through a cut-out: the page is the area given,

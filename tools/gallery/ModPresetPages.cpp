@@ -4,9 +4,6 @@
 #include "gui/editor/KovaStrata2_MainPanel.h"
 #include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
 
-// The window pages of the modulation editors, opened on unit 1 with the type given.
-GalleryPage makeModWindowPage (const juce::String& name, std::vector<std::pair<juce::String, float>> params,
-                               std::function<void (KovaQuilt2_SeqModeMainPanel&)> afterOpening);
 
 namespace
 {

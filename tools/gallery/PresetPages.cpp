@@ -5,11 +5,6 @@
 #include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
 #include "harness/HostHarness.h"
 
-namespace juce
-{
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
     void settlePresetPage()

@@ -6,12 +6,6 @@
 #include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
 #include "harness/HostHarness.h"
 
-namespace juce
-{
-    // One step of JUCE's Linux message loop (the plug-in builds without modal loops).
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
     /** Dispatches messages until done holds (the button's click is posted, not immediate). */

@@ -9,12 +9,6 @@
 #include "gui/sequencers/step16/KovaQuilt2_Step16Panel.h"
 #include "harness/HostHarness.h"
 
-namespace juce
-{
-    // One step of JUCE's Linux message loop (the plug-in builds without modal loops).
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
     juce::AudioProcessorValueTreeState& stateOf (GalleryContext& context)

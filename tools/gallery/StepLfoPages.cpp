@@ -7,9 +7,6 @@
 // (start 14, size 4), some locks and steps off, in either rate mode.
 GalleryPage makeModWindowStepLfoPage (bool rateMode2)
 {
-    // Declared here: the unity batch may already hold the declaration of the page it shares.
-    GalleryPage makeModWindowPage (const juce::String& name, std::vector<std::pair<juce::String, float>> params,
-                                   std::function<void (KovaQuilt2_SeqModeMainPanel&)> afterOpening);
 
     std::vector<std::pair<juce::String, float>> params { { "mod_unit1_type", 2.0f },
                                                          { "mod1_slfo_start", 14.0f },

@@ -2,11 +2,11 @@
 
 namespace
 {
-    constexpr int left = juce::Button::ConnectedOnLeft, right = juce::Button::ConnectedOnRight;
+    constexpr int trigModeLeftEdge = juce::Button::ConnectedOnLeft, trigModeRightEdge = juce::Button::ConnectedOnRight;
 }
 
 MidiTrigModeButton::MidiTrigModeButton()
-    : SelectorRowBase ({ { "Mode1", "Mode2", "Mode3" }, "Midi Trig Mode", {}, { right, left | right, left }, true, 0.0,
+    : SelectorRowBase ({ { "Mode1", "Mode2", "Mode3" }, "Midi Trig Mode", {}, { trigModeRightEdge, trigModeLeftEdge | trigModeRightEdge, trigModeLeftEdge }, true, 0.0,
                          Settings::Pair::none, false, false })
 {
 }
