@@ -103,6 +103,11 @@ std::unique_ptr<juce::XmlElement> KovaStateChunk::parseText (const juce::String&
     if (hasInstructionAfterDeclaration (utf8) || ! isNestingWithin (utf8, maxNestingDepth))
         return {};
 
+    // The framework's reader takes a text cut off inside the root's opening tag for a whole
+    // element with the attributes read so far; a whole document always ends with a tag.
+    if (! text.trimEnd().endsWithChar ('>'))
+        return {};
+
     return juce::parseXML (text);
 }
 

@@ -501,3 +501,14 @@ TEST (StateChunkParsing, RefusesAProcessingInstructionInsideTheDocument)
     ASSERT_NE (declared, nullptr);
     EXPECT_EQ (declared->getStringAttribute ("x"), "<?");
 }
+
+TEST (StateChunkParsing, RefusesATextCutOffInsideTheRootTag)
+{
+    // The framework's reader would return the root with the attributes read before the cut.
+    EXPECT_EQ (KovaStateChunk::parseText ("<state a=\"1\" b="), nullptr);
+    EXPECT_EQ (KovaStateChunk::parseText ("<state a=\"1\" "), nullptr);
+
+    const auto whole = KovaStateChunk::parseText ("<state a=\"1\"/>\r\n");
+    ASSERT_NE (whole, nullptr);
+    EXPECT_EQ (whole->getIntAttribute ("a"), 1);
+}

@@ -167,7 +167,7 @@ std::unique_ptr<juce::XmlElement> MidiFxPresetIO::readPresetXml (const juce::Fil
     if (! juce::CharPointer_UTF8::isValidString (data, size))
         return {};
 
-    return KovaStateChunk::parseText (juce::String::fromUTF8 (data, size));
+    return parsePresetText (juce::String::fromUTF8 (data, size));
 }
 
 std::unique_ptr<juce::XmlElement> MidiFxPresetIO::parsePresetText (const juce::String& text)

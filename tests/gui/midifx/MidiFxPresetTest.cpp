@@ -250,6 +250,7 @@ INSTANTIATE_TEST_SUITE_P (
         HostileCase { "BadUtf8", "<MidiFX_Octave fx_oct=\"1\" midifx_order=\"\xff\xfe\"/>" },
         HostileCase { "OverTheCap", "<MidiFX_Octave fx_oct=\"1\" midifx_order=\"\" pad=\"" + std::string (1 << 20, 'x') + "\"/>" },
         HostileCase { "Truncated", "<MidiFX_Octave fx_oct=\"1\" midifx_or" },
+        HostileCase { "CutAfterAnEqualsSign", "<MidiFX_Octave fx_oct=\"1\" midifx_order=" },
         HostileCase { "NotANumber", "<MidiFX_Octave fx_oct=\"nan\"/>", false },
         HostileCase { "ForeignRackRoot", "<SomethingElse midifx_order=\"MIDIFX:40\"/>", false }));
 

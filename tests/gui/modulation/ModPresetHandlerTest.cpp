@@ -231,7 +231,7 @@ TEST_F (StepPresetFixture, CopyAndPasteGoThroughTheClipboardText)
 
 TEST_F (StepPresetFixture, RefusedClipboardTextsChangeNothing)
 {
-    const juce::String refused[] = { "", "not xml at all", "<steplfo presetname=\"x\"><stepwave",
+    const juce::String refused[] = { "", "not xml at all", "<steplfo presetname=\"x\"><stepwave", "<steplfo presetname=",
                                      "<!DOCTYPE d [<!ENTITY e \"x\">]><steplfo presetname=\"&e;\"/>",
                                      "<steplfo presetname=\"" + juce::String::repeatedString ("x", (1 << 20) + 1) + "\"/>" };
     handler.presetName = "Before";
