@@ -123,13 +123,7 @@ TEST (KovaCLAF_Base, TitleBarButtonsSitRightToLeftOrSwapOnTheLeft)
 TEST (KovaCLAF_Base, AlertWindowsKeepTheClassicButtonKeys)
 {
     // An alert window is a desktop window from its construction on.
-    if (ScopedWindowManager::displayMayAlreadyBeOpen())
-        GTEST_SKIP() << "needs a process of its own (as ctest runs it)";
-
-    const ScopedWindowManager windowManager;
-
-    if (! windowManager.isRunning())
-        GTEST_SKIP() << "needs matchbox-window-manager and a display";
+    KOVA_START_WINDOW_MANAGER_OR_SKIP (windowManager);
 
     KovaCLAF_Base look;
     const auto keyOf = [] (juce::AlertWindow& w, const juce::String& text, const juce::KeyPress& key)

@@ -62,3 +62,14 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (ScopedWindowManager)
 };
+
+/** In a test body: starts a window manager named name for the rest of the test, or skips the
+    test where it cannot have one. Use it before anything opens the display. */
+#define KOVA_START_WINDOW_MANAGER_OR_SKIP(name)                                         \
+    if (ScopedWindowManager::displayMayAlreadyBeOpen())                                 \
+        GTEST_SKIP() << "needs a process of its own (as ctest runs it)";                \
+                                                                                        \
+    const ScopedWindowManager name;                                                     \
+                                                                                        \
+    if (! name.isRunning())                                                             \
+        GTEST_SKIP() << "needs matchbox-window-manager and a display"

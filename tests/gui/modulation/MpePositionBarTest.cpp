@@ -9,13 +9,7 @@
 // The bar reads the engine only while it is on screen, which takes a real window.
 TEST (MpePositionBar, PlayingUnitOneAsAnEnvelopeFillsTheBarFromTheLeftEachCycle)
 {
-    if (ScopedWindowManager::displayMayAlreadyBeOpen())
-        GTEST_SKIP() << "needs a process of its own (as ctest runs it)";
-
-    const ScopedWindowManager windowManager;
-
-    if (! windowManager.isRunning())
-        GTEST_SKIP() << "needs matchbox-window-manager and a display";
+    KOVA_START_WINDOW_MANAGER_OR_SKIP (windowManager);
 
     // Only now, with the window manager running, may anything open the display.
     HostHarness host { 48000.0, 512, pluginWithEditor() };

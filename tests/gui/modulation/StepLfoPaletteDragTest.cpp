@@ -8,13 +8,7 @@
 // a real window.
 TEST (KovaMod_StepLfoPanel, AWaveDraggedFromThePaletteLandsOnTheStepUnderThePointer)
 {
-    if (ScopedWindowManager::displayMayAlreadyBeOpen())
-        GTEST_SKIP() << "needs a process of its own (as ctest runs it)";
-
-    const ScopedWindowManager windowManager;
-
-    if (! windowManager.isRunning())
-        GTEST_SKIP() << "needs matchbox-window-manager and a display";
+    KOVA_START_WINDOW_MANAGER_OR_SKIP (windowManager);
 
     HostHarness host { 48000.0, 512, pluginWithEditor() };
     auto& state = host.getProcessorAs<Kovastrata2_freeAudioProcessor>().getValueTreeState();

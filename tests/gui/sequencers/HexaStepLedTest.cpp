@@ -14,13 +14,7 @@ namespace
 // The LED only follows the engine while the display is showing, which takes a real window.
 TEST (HexaSeq_HexaPanel, StepLedLightsThePlayingCell)
 {
-    if (ScopedWindowManager::displayMayAlreadyBeOpen())
-        GTEST_SKIP() << "needs a process of its own (as ctest runs it)";
-
-    const ScopedWindowManager windowManager;
-
-    if (! windowManager.isRunning())
-        GTEST_SKIP() << "needs matchbox-window-manager and a display";
+    KOVA_START_WINDOW_MANAGER_OR_SKIP (windowManager);
 
     // Only now, with the window manager running, may anything open the display.
     HostHarness host { 48000.0, 512, pluginWithEditor() };

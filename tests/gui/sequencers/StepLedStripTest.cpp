@@ -71,13 +71,7 @@ namespace
 
 TEST (StepLedStrip, LightsThePlayingStepOfTheAcidAndStep16Panels)
 {
-    if (ScopedWindowManager::displayMayAlreadyBeOpen())
-        GTEST_SKIP() << "needs a process of its own (as ctest runs it)";
-
-    const ScopedWindowManager windowManager;
-
-    if (! windowManager.isRunning())
-        GTEST_SKIP() << "needs matchbox-window-manager and a display";
+    KOVA_START_WINDOW_MANAGER_OR_SKIP (windowManager);
 
     checkLedFollowsThePosition<KovaQuilt2_AcidPanel>();
     checkLedFollowsThePosition<KovaQuilt2_Step16Panel>();
