@@ -29,11 +29,14 @@ set (KOVA_ENGINE_PCH
 set (KOVA_CORE_PCH ${KOVA_ENGINE_PCH} <juce_audio_processors/juce_audio_processors.h>)
 set (KOVA_GUI_PCH ${KOVA_CORE_PCH} <juce_gui_basics/juce_gui_basics.h> <juce_gui_extra/juce_gui_extra.h>)
 
-# Warnings that JUCE's recommended set leaves out (it turns implicit fall-through off) but that
-# matter for this code. Linked after JUCE's set, so that these flags come later and win.
+# JUCE's recommended warnings, except that its set turns implicit fall-through off, which matters
+# for this code. The set is copied without that flag: an interface's own options come before those
+# of the interfaces it links, so a flag added after linking it would lose.
 add_library (kova_warnings INTERFACE)
-target_link_libraries (kova_warnings INTERFACE juce::juce_recommended_config_flags juce::juce_recommended_warning_flags)
-target_compile_options (kova_warnings INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Wimplicit-fallthrough>)
+get_target_property (kova_juce_warning_flags juce_recommended_warning_flags INTERFACE_COMPILE_OPTIONS)
+list (REMOVE_ITEM kova_juce_warning_flags -Wno-implicit-fallthrough)
+target_link_libraries (kova_warnings INTERFACE juce::juce_recommended_config_flags)
+target_compile_options (kova_warnings INTERFACE ${kova_juce_warning_flags} $<$<COMPILE_LANGUAGE:CXX>:-Wimplicit-fallthrough>)
 
 #==============================================================================
 add_library (kova_juce STATIC)
