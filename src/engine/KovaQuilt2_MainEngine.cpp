@@ -11,7 +11,7 @@ namespace
     constexpr double hostStartWindow = 0.09;    // quarter notes after a beat (or bar) line in which a synced start may begin
     constexpr double loopNearEnd = 0.05;        // quarter notes before the loop end at which the wrap is armed
     constexpr double wrapLookAhead = 0.015;     // cycles past the wrapped phase at which the loop's first step is sought
-    constexpr int maxNoteEvents = 100;
+    constexpr int mainEngineMaxNoteEvents = 100;
 
     // The MIDI trigger's modes as MidiTriggerSettings stores them, and the value that stands for
     // "trigger off" within a block.
@@ -29,7 +29,7 @@ KovaQuilt2_MainEngine::KovaQuilt2_MainEngine (const Sources& s)
             s.noteEchoData, s.scaleData, s.transpData, s.veloData, s.rackOrder),
       recorder (s.recorderData)
 {
-    noteEvents.reserve (maxNoteEvents);
+    noteEvents.reserve (mainEngineMaxNoteEvents);
     noteOffs.reserve (NoteOutputTracker::capacity);
     echoNoteOffs.reserve (maxEchoNoteOffs);
 

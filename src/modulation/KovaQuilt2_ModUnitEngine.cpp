@@ -12,7 +12,6 @@ namespace
 }
 
 KovaQuilt2_ModUnitEngine::KovaQuilt2_ModUnitEngine (int unit, const ModulationRecords& records)
-    : unitIndex (unit)
 {
     const auto i = (size_t) unit;
     engines[0] = std::make_unique<KovaMod_LfoEngine> (records.lfo[i], unit);

@@ -31,6 +31,5 @@ public:
     KovaMod2_EngineBase& getEngine (int type) noexcept { return *engines[(size_t) juce::jlimit (0, numEngines - 1, type)]; }
 
 private:
-    int unitIndex;
     std::array<std::unique_ptr<KovaMod2_EngineBase>, numEngines> engines;
 };

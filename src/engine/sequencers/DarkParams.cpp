@@ -2,7 +2,7 @@
 
 namespace
 {
-constexpr int steps = SeqStateStore::numSteps;
+constexpr int darkParamSteps = SeqStateStore::numSteps;
 constexpr int slotsPerStep = 2;
 } // namespace
 
@@ -18,7 +18,7 @@ void DarkSnapshot::updateJumpsAndStop() noexcept
 {
     int jumps = 0, first = -1, last = -1, stopAt = -1;
 
-    for (int i = 0; i < steps; ++i)
+    for (int i = 0; i < darkParamSteps; ++i)
     {
         const int m = mode[(size_t) i].load();
 

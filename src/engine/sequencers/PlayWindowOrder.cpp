@@ -51,7 +51,7 @@ int PlayWindowOrder::takeCandidate (const Window& w, const Limits& limits, juce:
         return candidate;
     }
 
-    candidate = d == random ? takeRandom (w, limits, rng) : takeShuffled (w, limits, rng);
+    candidate = d == randomOrder ? takeRandom (w, limits, rng) : takeShuffled (w, limits, rng);
 
     // A call that finds nothing leaves the forward list as it is.
     if (candidate >= 0)

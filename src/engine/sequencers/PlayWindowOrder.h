@@ -28,7 +28,7 @@ public:
         reverse = 1,
         pingPong = 2,
         pingPongRepeatEnds = 3,
-        random = 4,
+        randomOrder = 4,
         shuffled = 5
     };
 
