@@ -35,7 +35,6 @@ namespace
 KovaMod_StepLfoPanel::KovaMod_StepLfoPanel (StepLfoParams* unitRecord)
     : record (unitRecord)
 {
-    presetOwner = this;
     coinSource.setSeedRandomly();
     valueSource.setSeedRandomly();
     baseColour = (*themePalette)[94].getARGB();
@@ -57,11 +56,7 @@ KovaMod_StepLfoPanel::KovaMod_StepLfoPanel (StepLfoParams* unitRecord)
     stepPanel.setBaseColour (base);
     stepPanel.currentStepValue.addListener (&stepPanel);
 
-    addAndMakeVisible (lockPanel);
-
-    for (int i = 0; i < numSteps; ++i)
-        lockPanel.getToggle (i).setComponentID ("lock" + juce::String (i + 1));
-
+    addAndMakeVisible (lockPanel); // its toggles carry the ids "lock" + step number
     lockPanel.setBaseColour (base);
     lockPanel.onLockFlagsChanged = [this] (const KovaStepLfo_LockButtonPanel::LockFlags& locks) { stepPanel.lockFlags = locks; };
 

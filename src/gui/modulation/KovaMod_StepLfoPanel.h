@@ -65,6 +65,10 @@ public:
     static constexpr int windowTimerId = 0;
     static constexpr int windowDelayMs = 60;
 
+protected:
+    /** The menu and its alerts belong to this frame. */
+    juce::Component& getPresetOwner() override { return *this; }
+
 private:
     void dimOutsideWindow();
     void randomizeStep (int row, int step, bool randomize, float amount, bool locked);

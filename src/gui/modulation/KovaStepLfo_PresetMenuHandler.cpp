@@ -7,12 +7,6 @@ KovaStepLfo_PresetMenuHandler::KovaStepLfo_PresetMenuHandler()
 
 KovaStepLfo_PresetMenuHandler::~KovaStepLfo_PresetMenuHandler() = default;
 
-juce::Component& KovaStepLfo_PresetMenuHandler::getPresetOwner()
-{
-    jassert (presetOwner != nullptr);
-    return presetOwner != nullptr ? *presetOwner : static_cast<juce::Component&> (stepPanel);
-}
-
 std::unique_ptr<juce::XmlElement> KovaStepLfo_PresetMenuHandler::createPresetXml (bool forFile, const juce::String& name)
 {
     auto preset = std::make_unique<juce::XmlElement> (forFile ? "steplfo3" : "steplfo");

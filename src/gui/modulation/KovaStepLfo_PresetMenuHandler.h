@@ -25,17 +25,11 @@ public:
     void applyPresetXml (const juce::XmlElement& preset, bool fromClipboard) override;
 
 protected:
-    /** The frame, which the handler's menu and alerts belong to. */
-    juce::Component& getPresetOwner() override;
-
     KovaStepLfo_StepPanel stepPanel;
     KovaStepLfo_LockButtonPanel lockPanel;
     KovaStepLfo_StepRatePanel ratePanel;
     KovaStepLfo_StepOnOffPanel onOffPanel;
     KovaStepLfo_ControlPanel controlPanel;
-
-    /** Set by the frame once it is built. */
-    juce::Component* presetOwner = nullptr;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (KovaStepLfo_PresetMenuHandler)
