@@ -592,6 +592,7 @@ TEST (MidiRecorderStorage, IsMadeWhenArmedAndFreedWhenNothingCanRecord)
     d.setScript ({ { 0, 1000, 60 } });
     d.startArmed (1);
     d.play (0, d.samplesPerBar() + 1024, 0.0);
+    d.recorder.finishTake();
     d.recorder.publishToValues();
     ASSERT_TRUE (d.data.takeReady.load());
     EXPECT_EQ (d.recorder.getStorageBytes(), oneTake) << "the published take only";
@@ -614,6 +615,7 @@ TEST (MidiRecorderStorage, ATakeArmedJustBeforeTheStartKeepsItsFirstNotes)
     d.setScript ({ { 0, 100, 60 }, { 10, 100, 61 }, { 63, 100, 62 } });
     d.startArmed (1);
     d.play (0, d.samplesPerBar() + 1024, 0.0);
+    d.recorder.finishTake();
     d.recorder.publishToValues();
 
     const auto events = channelEvents (d.recorder.copyPublishedTake());

@@ -183,9 +183,10 @@ namespace
             some.beginBlock (someSources, ppq, true, -1, false, n);
             everySources.valueAt (0, 0);
 
-            if (read)
-                for (int j = 0; j < n; ++j)
-                    ASSERT_EQ (someSources.valueAt (0, j), everySources.getSample (0, j)) << "type " << type << ", block " << block << ", sample " << j;
+            for (int j = 0; read && j < n; ++j)
+            {
+                ASSERT_EQ (someSources.valueAt (0, j), everySources.getSample (0, j)) << "type " << type << ", block " << block << ", sample " << j;
+            }
 
             every.endBlock (everySources);
             some.endBlock (someSources);
