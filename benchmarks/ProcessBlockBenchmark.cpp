@@ -1,24 +1,33 @@
 // Time per processBlock call with the transport running at 48 kHz and 120 BPM: default settings
-// (a step of 6000 samples), and the fastest clock (triplet steps of 1000 samples, four in a block
-// of 4096).
+// (a step of 6000 samples), default settings with modulation unit 1 routed to a Hexa pitch (so its
+// LFO is read), and the fastest clock (triplet steps of 1000 samples, four in a block of 4096).
 
 #include "core/Kovastrata2_freeAudioProcessor.h"
 #include "harness/HostHarness.h"
 
 #include <benchmark/benchmark.h>
 
-static void playBlocks (benchmark::State& state, bool fastestClock)
+enum class Setup { defaults, unitOneRouted, fastestClock };
+
+static void playBlocks (benchmark::State& state, Setup setup)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     const auto blockSize = (int) state.range (0);
     HostHarness host (48000.0, blockSize);
     auto& processor = host.getProcessorAs<Kovastrata2_freeAudioProcessor>();
 
-    if (fastestClock)
+    const auto& table = processor.getParameterTable();
+
+    if (setup == Setup::fastestClock)
     {
-        const auto& table = processor.getParameterTable();
         processor.setParameterByIndex (table.indexOf ("seq_clock"), 9.0f);
         processor.setParameterByIndex (table.indexOf ("seq_clktype"), 1.0f);
+    }
+
+    if (setup == Setup::unitOneRouted)
+    {
+        processor.setParameterByIndex (table.indexOf ("hexa_pitch1_modsrc1"), 1.0f);
+        processor.setParameterByIndex (table.indexOf ("hexa_pitch1_moddep1"), 0.5f);
     }
 
     juce::AudioBuffer<float> audio (2, blockSize);
@@ -39,10 +48,12 @@ static void playBlocks (benchmark::State& state, bool fastestClock)
                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-static void processBlockWithRunningTransport (benchmark::State& state) { playBlocks (state, false); }
-static void processBlockAtTheFastestClock (benchmark::State& state) { playBlocks (state, true); }
+static void processBlockWithRunningTransport (benchmark::State& state) { playBlocks (state, Setup::defaults); }
+static void processBlockWithUnitOneRouted (benchmark::State& state) { playBlocks (state, Setup::unitOneRouted); }
+static void processBlockAtTheFastestClock (benchmark::State& state) { playBlocks (state, Setup::fastestClock); }
 
-BENCHMARK (processBlockWithRunningTransport)->Arg (32)->Arg (512)->Arg (4096);
+BENCHMARK (processBlockWithRunningTransport)->Arg (32)->Arg (64)->Arg (512)->Arg (4096);
+BENCHMARK (processBlockWithUnitOneRouted)->Arg (64)->Arg (512)->Arg (4096);
 BENCHMARK (processBlockAtTheFastestClock)->Arg (512)->Arg (4096);
 
 BENCHMARK_MAIN();

@@ -55,5 +55,9 @@ struct ModDisplayValues
 
     std::array<std::atomic<float>, numUnits> values { { { 0.0f }, { 0.0f }, { 0.0f }, { 0.0f } } };
 
+    /** Whether a display shows the values; while none does, the handler publishes nothing and
+        makes no unit for them. Set by the message thread, read by the audio thread. */
+    std::atomic<bool> shown { false };
+
     static_assert (std::atomic<float>::is_always_lock_free);
 };

@@ -24,7 +24,7 @@ float ModDepthCurves::depthCurve (float depth) const noexcept
                         : -table.processSample (-depth);
 }
 
-float ModDepthCurves::slotAmount (const juce::dsp::AudioBlock<float>& modBlock,
+float ModDepthCurves::slotAmount (const ModSourceView& modBlock,
                                   int source, double depth, int sampleIndex) const noexcept
 {
     const auto channel = ModSourceBuffer::channelForSource (source);
@@ -34,7 +34,6 @@ float ModDepthCurves::slotAmount (const juce::dsp::AudioBlock<float>& modBlock,
     if (channel < 0 || depth == 0.0 || channel >= (int) modBlock.getNumChannels() || numSamples <= 0)
         return 0.0f;
 
-    const auto* data = modBlock.getChannelPointer ((size_t) channel);
     float sourceValue = 0.0f;
 
     if (sampleIndex >= 0)
@@ -42,17 +41,17 @@ float ModDepthCurves::slotAmount (const juce::dsp::AudioBlock<float>& modBlock,
         if (sampleIndex >= numSamples)
             return 0.0f;
 
-        sourceValue = data[sampleIndex];
+        sourceValue = modBlock.valueAt (channel, sampleIndex);
     }
     else
     {
-        sourceValue = juce::FloatVectorOperations::findMinAndMax (data, numSamples).getEnd();
+        sourceValue = modBlock.highest (channel);
     }
 
     return depthCurve ((float) depth) * sourceValue;
 }
 
-double ModDepthCurves::modulationSum (const juce::dsp::AudioBlock<float>& modBlock,
+double ModDepthCurves::modulationSum (const ModSourceView& modBlock,
                                       int source1, double depth1,
                                       int source2, double depth2,
                                       int sampleIndex) const noexcept

@@ -2,6 +2,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include "common/ModSourceBuffer.h"
+
 /** The curve that shapes a modulation depth before it multiplies a source:
     flat near 0 (a depth of 0.1 acts as 0.014) and reaching 1 at 1.
 
@@ -28,7 +30,7 @@ public:
         the sources at that sample of the view; sampleIndex < 0 reads each source's largest
         value over the view. A slot whose source lies outside 1..channel count, or whose depth
         is exactly 0, adds nothing. Audio thread; no allocation. */
-    double modulationSum (const juce::dsp::AudioBlock<float>& modBlock,
+    double modulationSum (const ModSourceView& modBlock,
                           int source1, double depth1,
                           int source2, double depth2,
                           int sampleIndex) const noexcept;
@@ -37,7 +39,7 @@ public:
     static constexpr float maxModulation = 0.999999f;
 
 private:
-    float slotAmount (const juce::dsp::AudioBlock<float>& modBlock, int source, double depth, int sampleIndex) const noexcept;
+    float slotAmount (const ModSourceView& modBlock, int source, double depth, int sampleIndex) const noexcept;
 
     juce::dsp::LookupTableTransform<float> table;
 

@@ -7,8 +7,8 @@ KovaValueTreeHandler::KovaValueTreeHandler (juce::AudioProcessor& processor)
 
 KovaValueTreeHandler::~KovaValueTreeHandler()
 {
-    for (int i = 0; i < idList.size(); ++i)
-        valueTreeState.removeParameterListener (idList[i], &forwarders[(size_t) i]);
+    for (int i = 0; i < parameterByIndex.size(); ++i)
+        valueTreeState.removeParameterListener (table.getIds()[i], &forwarders[(size_t) i]);
 }
 
 // The value-tree state notifies synchronously on the thread that set the value, so a count per
@@ -28,13 +28,11 @@ juce::uint64 KovaValueTreeHandler::deliveriesOnThisThread() noexcept
 
 int KovaValueTreeHandler::getIndexOfId (const juce::String& id) const noexcept
 {
-    return indexOfId[id] - 1;
+    return table.indexOf (id);
 }
 
 void KovaValueTreeHandler::createParameters (const juce::String& stateTag)
 {
-    idList.clearQuick();
-    indexOfId.clear();
     parameterByIndex.clearQuick();
 
     for (int i = 0; i < ParameterTable::numParameters; ++i)
@@ -63,8 +61,6 @@ void KovaValueTreeHandler::createParameters (const juce::String& stateTag)
         forwarder.handler = this;
         forwarder.index = i;
         valueTreeState.addParameterListener (id, &forwarder);
-        idList.add (id);
-        indexOfId.set (id, i + 1);
         parameterByIndex.add (parameter);
 
         forwarder.parameterChanged (id, defaultValue);
@@ -122,7 +118,7 @@ void KovaValueTreeHandler::setParameterByIndex (int index, float value)
     // The value-tree state stays silent when a value does not change; callers rely on every
     // set reaching the listener, so deliver that one ourselves.
     if (deliveriesOnThisThread() == deliveriesBefore)
-        forwarders[(size_t) index].parameterChanged (idList[index], parameter->convertFrom0to1 (normalised));
+        forwarders[(size_t) index].parameterChanged (table.getIds()[index], parameter->convertFrom0to1 (normalised));
 }
 
 float KovaValueTreeHandler::getParameterByIndex (int index) const

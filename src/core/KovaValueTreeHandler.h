@@ -23,7 +23,7 @@ public:
     float getParameterByIndex (int index) const;
 
     const ParameterTable& getParameterTable() const noexcept { return table; }
-    const juce::StringArray& getIdList() const noexcept { return idList; }
+    const juce::StringArray& getIdList() const noexcept { return table.getIds(); }
 
     /** The host index of a parameter id, or -1 (a hash look-up prepared when the parameters were
         created; neither allocates nor locks). */
@@ -63,9 +63,7 @@ protected:
 private:
     void createExtraTrees();
 
-    ParameterTable table;
-    juce::StringArray idList;
-    juce::HashMap<juce::String, int> indexOfId;   // index + 1; the map's default 0 means "no such id"
+    const ParameterTable& table = ParameterTable::shared();
     juce::Array<juce::RangedAudioParameter*> parameterByIndex;
 
     /** The listener of one host parameter: sits between the value-tree state and parameterChangedAt,

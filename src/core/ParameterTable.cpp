@@ -168,6 +168,15 @@ ParameterTable::ParameterTable()
         addRow (row);
 
     jassert (ids.size() == numParameters);
+
+    for (int i = 0; i < ids.size(); ++i)
+        indexOfId.set (ids[i], i + 1);
+}
+
+const ParameterTable& ParameterTable::shared()
+{
+    static const ParameterTable table;
+    return table;
 }
 
 void ParameterTable::addRow (const Row& row)
@@ -246,5 +255,5 @@ bool ParameterTable::isAutomatable (int index) const
 
 int ParameterTable::indexOf (const juce::String& id) const
 {
-    return ids.indexOf (id);
+    return indexOfId[id] - 1;
 }

@@ -9,7 +9,7 @@
     The table index is the host's parameter index, so the order of the entries is part of the
     plug-in's external interface and never changes once shipped.
 
-    Written once by the constructor on the message thread; read afterwards by any thread (immutable).
+    Built once per process, on first use (shared()), and read afterwards by any thread (immutable).
 */
 class ParameterTable
 {
@@ -17,6 +17,9 @@ public:
     static constexpr int numParameters = 390;
 
     ParameterTable();
+
+    /** The one table of the process, built on first use. */
+    static const ParameterTable& shared();
 
     juce::String getId (int index) const;
     juce::String getName (int index) const;
@@ -26,8 +29,11 @@ public:
     /** True for every entry in this build; kept so a host parameter can be made non-automatable later. */
     bool isAutomatable (int index) const;
 
-    /** The index of the entry with this id, or -1. A linear search: for tests and the message thread only. */
+    /** The index of the entry with this id, or -1 (a hash look-up). */
     int indexOf (const juce::String& id) const;
+
+    /** Every id in table order. */
+    const juce::StringArray& getIds() const noexcept { return ids; }
 
 private:
     struct Row;
@@ -43,6 +49,7 @@ private:
     std::vector<juce::NormalisableRange<float>> ranges;
     std::vector<float> defaults;
     juce::Array<int> nonAutomatableIndices;
+    juce::HashMap<juce::String, int> indexOfId; // index + 1; the map's default 0 means "no such id"
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterTable)
+    JUCE_DECLARE_NON_COPYABLE (ParameterTable)
 };

@@ -181,6 +181,9 @@ void Kovastrata2_freeAudioProcessor::publishEngineDisplay()
 
     engine->getRecorder().publishToValues();
     engine->getModulationRecords().publishDisplays();
+
+    // The unit levels are made and published only while the editor that shows them is open.
+    modDisplayValues.shown.store (getActiveEditor() != nullptr);
 }
 
 void Kovastrata2_freeAudioProcessor::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)

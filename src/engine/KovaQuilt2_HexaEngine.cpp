@@ -83,7 +83,7 @@ void KovaQuilt2_HexaEngine::reset()
     random.setSeedRandomly();
 }
 
-void KovaQuilt2_HexaEngine::setModulationBlock (juce::dsp::AudioBlock<float> block)
+void KovaQuilt2_HexaEngine::setModulationBlock (ModSourceView block)
 {
     modBlock = block;
     modView = block;
@@ -115,7 +115,7 @@ void KovaQuilt2_HexaEngine::step (const SeqStepContext& context, SeqStepResult& 
     // The view of this block's sources; the step's sample must lie inside it.
     const auto sampleOffset = context.sampleOffset;
     const auto viewLength = juce::jmin ((int) modBlock.getNumSamples(), context.numSamples);
-    modView = viewLength > 0 ? modBlock.getSubBlock (0, (size_t) viewLength) : juce::dsp::AudioBlock<float>();
+    modView = modBlock.upTo (viewLength);
     const auto sample = viewLength > 0 ? juce::jmin (sampleOffset, viewLength - 1) : sampleOffset;
 
     loadWeights (snap);

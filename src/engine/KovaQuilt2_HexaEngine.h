@@ -37,7 +37,7 @@ public:
         cycleCount; never changes result.trigger, result.sampleOffset or result.noAdvance. */
     void step (const SeqStepContext& context, SeqStepResult& result) override;
 
-    void setModulationBlock (juce::dsp::AudioBlock<float> block) override;
+    void setModulationBlock (ModSourceView block) override;
 
     /** Seeds the walk's generator, so that a walk can be reproduced (tests, benchmarks).
         reset() and a reset-count restart reseed it randomly again. */
@@ -97,9 +97,9 @@ private:
     Weights stepOctWeights {};
 
     /** The whole ModSourceBuffer as handed over by the main engine. */
-    juce::dsp::AudioBlock<float> modBlock;
+    ModSourceView modBlock;
     /** modBlock cut to the current block's length; set at the start of every fired step. */
-    juce::dsp::AudioBlock<float> modView;
+    ModSourceView modView;
 
     JUCE_DECLARE_NON_COPYABLE (KovaQuilt2_HexaEngine)
 };

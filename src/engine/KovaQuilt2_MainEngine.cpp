@@ -77,7 +77,7 @@ void KovaQuilt2_MainEngine::prepare (const juce::dsp::ProcessSpec& setup)
     for (auto& engine : engines)
     {
         engine->prepare (engineSetup);
-        engine->setModulationBlock (modSources.getBlock());
+        engine->setModulationBlock ({ modSources, preparedBlockSize });
     }
 
     modHandler.prepare (engineSetup);
@@ -158,11 +158,11 @@ void KovaQuilt2_MainEngine::renderBlock (const juce::MidiBuffer&,
     }
 
     const auto loop = lookAheadToLoopEnd (info, p, numSamples);
-    auto modBlock = modSources.getBlock (numSamples);
-    modHandler.renderBlock (modBlock, (float) p, true, loop.wrapIndex, loopEndArmed, numSamples);
+    modHandler.beginBlock (modSources, (float) p, true, loop.wrapIndex, loopEndArmed, numSamples);
+    const ModSourceView modBlock { modSources, numSamples };
 
     // The phases, and so the swing, follow the snapshot chosen at the block's start.
-    const auto shuffle = swingAmount (seqCtrl.snapshots[(size_t) blockSnapshot], modBlock);
+    const auto shuffle = modulateSwing (seqCtrl.snapshots[(size_t) blockSnapshot], modBlock);
 
     if (seqCtrl.dirty.exchange (false))
         clock.markDirty();
@@ -229,6 +229,7 @@ void KovaQuilt2_MainEngine::renderBlock (const juce::MidiBuffer&,
     tracker.writeDueNoteOffs (midiOut);
 
     recorder.captureBlock (midiOut, phases.getView (numSamples), p, numSamples);
+    modHandler.endBlock (modSources);
 
     if (allNotesOffRequested.exchange (false))
     {
@@ -423,7 +424,7 @@ KovaQuilt2_MainEngine::LoopLookAhead KovaQuilt2_MainEngine::lookAheadToLoopEnd (
     return result;
 }
 
-double KovaQuilt2_MainEngine::swingAmount (const SeqCtrlSnapshot& control, juce::dsp::AudioBlock<float> modBlock) const noexcept
+double KovaQuilt2_MainEngine::modulateSwing (const SeqCtrlSnapshot& control, ModSourceView modBlock) const noexcept
 {
     const auto& shuffle = control[SeqCtrlGroup::shuffle];
     auto s = (double) shuffle.value.load();

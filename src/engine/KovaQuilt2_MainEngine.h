@@ -103,6 +103,9 @@ public:
     KovaQuilt2_ModHandler& getModHandler() noexcept { return modHandler; }
     const ModulationRecords& getModulationRecords() const noexcept { return sources.modulation; }
 
+    /** The source signals of the last playing block, for tests that follow what the slots read. */
+    const ModSourceBuffer& getModSources() const noexcept { return modSources; }
+
     /** The played engine, so that tests and benchmarks can seed its walk. */
     KovaQuilt2_HexaEngine& getHexaEngine() noexcept;
 
@@ -132,7 +135,7 @@ private:
     /** Arms the wrap near the loop end and finds the wrap's sample; nothing without a usable loop. */
     LoopLookAhead lookAheadToLoopEnd (const juce::AudioPlayHead::PositionInfo& info, double position, int numSamples) noexcept;
 
-    double swingAmount (const SeqCtrlSnapshot& snapshot, juce::dsp::AudioBlock<float> modBlock) const noexcept;
+    double modulateSwing (const SeqCtrlSnapshot& snapshot, ModSourceView modBlock) const noexcept;
     void applySwing (double shuffle, int numSamples) noexcept;
 
     /** A step the clock starts in this block, at its own first sample. */
@@ -173,7 +176,7 @@ private:
         int channel;
         bool triggerOn;
         int triggerMode;
-        juce::dsp::AudioBlock<float> modBlock;
+        ModSourceView modBlock;
         MidiMapEventView mapEvents;
         int numSamples;
     };

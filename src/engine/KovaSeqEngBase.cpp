@@ -5,7 +5,7 @@ KovaSeqEngBase::KovaSeqEngBase()
     random.setSeedRandomly();
 }
 
-double KovaSeqEngBase::modulationSum (const juce::dsp::AudioBlock<float>& modBlock,
+double KovaSeqEngBase::modulationSum (const ModSourceView& modBlock,
                                       int source1, double depth1,
                                       int source2, double depth2,
                                       int sampleIndex) const noexcept

@@ -6,6 +6,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "common/KovaProcBase.h"
+#include "common/ModSourceBuffer.h"
 #include "common/NoteEvent.h"
 #include "engine/SeqStepContext.h"
 
@@ -25,14 +26,14 @@ public:
     virtual void step (const SeqStepContext& context, SeqStepResult& result) = 0;
 
     /** Keeps a view of the main engine's ModSourceBuffer (12 channels, 0..1, channel s-1 for source s). */
-    virtual void setModulationBlock (juce::dsp::AudioBlock<float> block) = 0;
+    virtual void setModulationBlock (ModSourceView block) = 0;
 
     /** The modulation amount of one value with two (source, depth) slots:
         sum of depthCurve(depth) x source value, clamped to +-0.999999.
         sampleIndex >= 0 reads the sources at that sample of the view; sampleIndex < 0
         reads each source's largest value over the view. A slot with a source outside
         1..channel count, or depth exactly 0, adds nothing. Audio thread; no allocation. */
-    double modulationSum (const juce::dsp::AudioBlock<float>& modBlock,
+    double modulationSum (const ModSourceView& modBlock,
                           int source1, double depth1,
                           int source2, double depth2,
                           int sampleIndex) const noexcept;

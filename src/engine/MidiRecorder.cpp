@@ -23,9 +23,48 @@ MidiRecorder::MidiRecorder (MidiRecData& m) : MidiRecorder (initialBpm, defaultT
 MidiRecorder::MidiRecorder (double initialTempo, double barTicks, MidiRecData& m)
     : model (m), bpm (initialTempo), ticksPerBar (barTicks)
 {
-    capture.events.resize ((size_t) maxEvents);
-    published.events.resize ((size_t) maxEvents);
     updateTicksPerSample();
+    model.armed.onRaise = [this] { makeStorage(); };
+
+    // A flag raised before this recorder existed (a restored model) still finds storage.
+    if (model.armed.load())
+        makeStorage();
+}
+
+MidiRecorder::~MidiRecorder()
+{
+    model.armed.onRaise = nullptr;
+}
+
+void MidiRecorder::makeStorage()
+{
+    const juce::ScopedLock sl (lock);
+
+    if (capture.events == nullptr)
+        capture.events = std::make_unique<Storage> ((size_t) maxEvents);
+}
+
+void MidiRecorder::releaseUnusedStorage()
+{
+    // Nothing raises the flag but the message thread, so while it is down and nothing records
+    // or waits for a hand-over, the audio thread keeps away from the capture's storage.
+    if (! model.armed.load() && ! recording.load() && pendingHandOver.load() == 0)
+        capture.events.reset();
+
+    if (! published.valid)
+        published.events.reset();
+}
+
+size_t MidiRecorder::getStorageBytes() const
+{
+    const juce::ScopedLock sl (lock);
+    size_t bytes = 0;
+
+    for (const auto* take : { &capture, &published })
+        if (take->events != nullptr)
+            bytes += take->events->capacity() * sizeof (Event);
+
+    return bytes;
 }
 
 void MidiRecorder::prepare (const juce::dsp::ProcessSpec& newSetup) noexcept
@@ -58,6 +97,12 @@ void MidiRecorder::startTake() noexcept
 
     // A take still waiting for its hand-over is finished: it has used up this arming.
     if (publishPending() || ! model.armed.load())
+        return;
+
+    // The storage is made before the flag rises; a take without it could keep nothing.
+    jassert (capture.events != nullptr);
+
+    if (capture.events == nullptr)
         return;
 
     beginTake();
@@ -192,7 +237,7 @@ void MidiRecorder::addEvent (const juce::MidiMessageMetadata& m, double tick) no
 void MidiRecorder::append (const juce::uint8* bytes, int size, double tick) noexcept
 {
     jassert (capture.numEvents < maxEvents);
-    auto& e = capture.events[(size_t) capture.numEvents++];
+    auto& e = (*capture.events)[(size_t) capture.numEvents++];
     e.tick = tick;
     e.size = (juce::uint8) size;
     std::copy (bytes, bytes + size, e.bytes);
@@ -282,10 +327,13 @@ void MidiRecorder::completeHandOver() noexcept
 
 void MidiRecorder::publishToValues()
 {
-    if (pendingHandOver.load() != 0)
     {
         const juce::ScopedLock sl (lock);
-        completeHandOver();
+
+        if (pendingHandOver.load() != 0)
+            completeHandOver();
+
+        releaseUnusedStorage();
     }
 
     model.takeValue.setValue (takeSignal.load());
@@ -303,7 +351,7 @@ juce::MidiMessageSequence MidiRecorder::copyPublishedTake() const
 
     for (int i = 0; i < published.numEvents; ++i)
     {
-        const auto& e = published.events[(size_t) i];
+        const auto& e = (*published.events)[(size_t) i];
         take.addEvent (juce::MidiMessage (e.bytes, (int) e.size, e.tick));
     }
 

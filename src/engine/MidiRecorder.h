@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -19,7 +20,11 @@
     - message thread: copyPublishedTake (the drag-out) and publishToValues (the processor's
       timer); both may take the lock.
 
-    The take is captured into fixed-capacity storage made at construction. The published take
+    The take is captured into fixed-capacity storage that exists only while recording can
+    happen: the message thread makes it when the recorder is armed (before the flag rises, so the
+    audio thread always finds it at a take's start) and frees it in publishToValues once the
+    recorder is disarmed and idle; the published take keeps its own until the next take starts.
+    The audio thread only uses the storage it finds. The published take
     is handed over under the lock, which the audio thread only tries: when the drag-out holds it,
     the hand-over waits for a later block or for the next publishToValues. Until a take is
     handed over its recorder stays armed, so the panel sees take-ready before the armed flag falls.
@@ -37,6 +42,7 @@ public:
 
     explicit MidiRecorder (MidiRecData& model);
     MidiRecorder (double bpm, double ticksPerBar, MidiRecData& model);
+    ~MidiRecorder();
 
     /** [audio] Stores the sample rate and recomputes the tick conversion. */
     void prepare (const juce::dsp::ProcessSpec& setup) noexcept;
@@ -60,8 +66,12 @@ public:
     /** [audio] The transport is stopped: the take Value reads 0 at the next publishToValues. */
     void signalStopped() noexcept { takeSignal.store (0); }
 
-    /** [message] Completes a deferred hand-over and copies the take signal into the take Value. */
+    /** [message] Completes a deferred hand-over, copies the take signal into the take Value and
+        frees the storage that recording can no longer use. */
     void publishToValues();
+
+    /** Bytes of take storage held now (for tests and benchmarks; message thread). */
+    size_t getStorageBytes() const;
 
     /** [message] The published take: a tempo event at tick 0, then the captured MIDI, timestamps
         in ticks of 960 per quarter note; empty when no take was published. */
@@ -70,7 +80,7 @@ public:
     /** The lock that guards the published take. */
     const juce::CriticalSection& getLock() const noexcept { return lock; }
 
-    bool isRecording() const noexcept { return recording; }
+    bool isRecording() const noexcept { return recording.load(); }
 
 private:
     struct Event
@@ -80,10 +90,13 @@ private:
         juce::uint8 size = 0;
     };
 
-    /** Fixed-capacity event storage; a take is valid once started with its tempo. */
+    using Storage = std::vector<Event>;
+
+    /** A take in fixed-capacity storage (none while recording cannot happen); valid once
+        started with its tempo. */
     struct Take
     {
-        std::vector<Event> events;
+        std::unique_ptr<Storage> events;
         int numEvents = 0;
         int tempoMicros = 0;
         bool valid = false;
@@ -107,6 +120,11 @@ private:
     void closeOpenNotes (double closeTick) noexcept;
     double stopClosingTick() const noexcept;
 
+    /** [message] Makes the capture storage if there is none (armFlag's onRaise). */
+    void makeStorage();
+    /** [message, under the lock] Frees what no take can use. */
+    void releaseUnusedStorage();
+
     void requestHandOver (int flags) noexcept;
     void tryHandOver() noexcept;
     void completeHandOver() noexcept;
@@ -118,8 +136,9 @@ private:
     double ticksPerBar;
     double ticksPerSample = 0.0;
 
-    // Audio thread only, except that a pending publish lends `capture` to the lock holder.
-    bool recording = false;
+    // Audio thread only, except that a pending publish lends `capture` to the lock holder, and
+    // that the message thread makes and frees its storage under the lock while nothing records.
+    std::atomic<bool> recording { false };
     Take capture;
     double recordTick = 0.0; // ticks recorded since the take start, at the current block's start
     double noteOnEnd = 0.0;

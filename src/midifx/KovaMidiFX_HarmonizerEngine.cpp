@@ -6,13 +6,13 @@ namespace
 {
 constexpr float maxRatio = 2.0f;
 
-float slotAmount (const KovaMidiFxProcBase& fx, const ModulatableValue& v, juce::dsp::AudioBlock<float> modBlock, int sample) noexcept
+float slotAmount (const KovaMidiFxProcBase& fx, const ModulatableValue& v, ModSourceView modBlock, int sample) noexcept
 {
     return fx.modulationAmount (modBlock, v.source[0].load(), v.depth[0].load(), v.source[1].load(), v.depth[1].load(), sample);
 }
 } // namespace
 
-bool KovaMidiFX_HarmonizerEngine::buildVoices (juce::dsp::AudioBlock<float> modBlock, int sample) noexcept
+bool KovaMidiFX_HarmonizerEngine::buildVoices (ModSourceView modBlock, int sample) noexcept
 {
     numVoices = 0;
 

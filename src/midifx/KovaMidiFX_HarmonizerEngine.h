@@ -28,7 +28,7 @@ public:
 
     /** Fills the voice list from the model (modulation read at sample; -1: block maximum);
         returns whether any voice sounds. */
-    bool buildVoices (juce::dsp::AudioBlock<float> modBlock, int sample) noexcept;
+    bool buildVoices (ModSourceView modBlock, int sample) noexcept;
 
     int getNumVoices() const noexcept { return numVoices; }
     const HarmonyVoice& getVoice (int i) const noexcept { return voices[(size_t) i]; }

@@ -37,7 +37,7 @@ void KovaMidiFX_MidiCtrlEngine::reset()
     lastMw = lastAt = lastPb = 0.0f;
 }
 
-float KovaMidiFX_MidiCtrlEngine::amountOf (const ModulatableValue& v, juce::dsp::AudioBlock<float> modBlock, int sample, float scale, float lo) const noexcept
+float KovaMidiFX_MidiCtrlEngine::amountOf (const ModulatableValue& v, ModSourceView modBlock, int sample, float scale, float lo) const noexcept
 {
     const auto value = v.value.load();
 

@@ -24,7 +24,7 @@ public:
 
 private:
     /** amount, or amount plus the group's modulation limited to lo..hi when modulated (x scale). */
-    float amountOf (const ModulatableValue& v, juce::dsp::AudioBlock<float> modBlock, int sample, float scale, float lo) const noexcept;
+    float amountOf (const ModulatableValue& v, ModSourceView modBlock, int sample, float scale, float lo) const noexcept;
 
     MidiFxMidiCtrlData& model;
     ControllerTicker ticker;

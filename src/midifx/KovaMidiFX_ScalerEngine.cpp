@@ -23,7 +23,7 @@ int KovaMidiFX_ScalerEngine::mapNote (int n, int root, bool rootShift, const Mid
     return e == MidiFxScaleData::mutedEntry ? -1 : juce::jlimit (0, 127, root + octave * (d / octave) + e);
 }
 
-int KovaMidiFX_ScalerEngine::rootKey (juce::dsp::AudioBlock<float> modBlock,
+int KovaMidiFX_ScalerEngine::rootKey (ModSourceView modBlock,
                                       const std::vector<NoteEvent>& noteEvents,
                                       int numSamples) const noexcept
 {

@@ -24,7 +24,7 @@ public:
     const MidiFxScaleData::ScaleMap& getActiveMap() const noexcept { return activeMap; }
 
 private:
-    int rootKey (juce::dsp::AudioBlock<float> modBlock, const std::vector<NoteEvent>& noteEvents, int numSamples) const noexcept;
+    int rootKey (ModSourceView modBlock, const std::vector<NoteEvent>& noteEvents, int numSamples) const noexcept;
 
     MidiFxScaleData& model;
     MidiFxScaleData::ScaleMap activeMap { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 } };

@@ -12,7 +12,7 @@ int pitchBound (float fraction) noexcept
     return FxMath::truncateLimited (127.0 * (double) fraction, -boundLimit, boundLimit);
 }
 
-float slotAmount (const KovaMidiFxProcBase& fx, const ModulatableValue& v, juce::dsp::AudioBlock<float> modBlock, int sample) noexcept
+float slotAmount (const KovaMidiFxProcBase& fx, const ModulatableValue& v, ModSourceView modBlock, int sample) noexcept
 {
     return fx.modulationAmount (modBlock, v.source[0].load(), v.depth[0].load(), v.source[1].load(), v.depth[1].load(), sample);
 }
@@ -33,7 +33,7 @@ void KovaMidiFX_TrigChanceEngine::copyKeysWhenChanged() noexcept
         keys[k] = model.tarKey[k].load();
 }
 
-KovaMidiFX_TrigChanceEngine::PitchRange KovaMidiFX_TrigChanceEngine::targetRange (juce::dsp::AudioBlock<float> modBlock) const noexcept
+KovaMidiFX_TrigChanceEngine::PitchRange KovaMidiFX_TrigChanceEngine::targetRange (ModSourceView modBlock) const noexcept
 {
     PitchRange r;
     r.lower = pitchBound (model.tarLo.value.load());

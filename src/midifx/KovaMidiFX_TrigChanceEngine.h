@@ -31,7 +31,7 @@ private:
         int lower = 0, upper = 128;
     };
 
-    PitchRange targetRange (juce::dsp::AudioBlock<float> modBlock) const noexcept;
+    PitchRange targetRange (ModSourceView modBlock) const noexcept;
     bool isTargeted (int note, PitchRange range) const noexcept;
     void copyKeysWhenChanged() noexcept;
 

@@ -10,7 +10,7 @@ namespace
 // Slightly more than one MIDI velocity step (1/127): with the upper end at 1, velocity 1 is inside.
 constexpr float rangeMargin = 0.008f;
 
-float modulated (const KovaMidiFxProcBase& fx, const ModulatableValue& v, juce::dsp::AudioBlock<float> modBlock, int sample) noexcept
+float modulated (const KovaMidiFxProcBase& fx, const ModulatableValue& v, ModSourceView modBlock, int sample) noexcept
 {
     return fx.modulationAmount (modBlock, v.source[0].load(), v.depth[0].load(), v.source[1].load(), v.depth[1].load(), sample);
 }
@@ -49,7 +49,7 @@ KovaMidiFX_VeloEngine::KovaMidiFX_VeloEngine (MidiFxVeloData& data) noexcept : m
     random.setSeedRandomly();
 }
 
-KovaMidiFX_VeloEngine::Range KovaMidiFX_VeloEngine::targetRange (juce::dsp::AudioBlock<float> modBlock) const noexcept
+KovaMidiFX_VeloEngine::Range KovaMidiFX_VeloEngine::targetRange (ModSourceView modBlock) const noexcept
 {
     Range r;
     r.lower = model.rngLo.value.load();

@@ -52,7 +52,7 @@ private:
         bool contains (float v) const noexcept { return lower <= v && v < upper; }
     };
 
-    Range targetRange (juce::dsp::AudioBlock<float> modBlock) const noexcept;
+    Range targetRange (ModSourceView modBlock) const noexcept;
     float spreadAmount (const MidiFxContext& context, const std::vector<NoteEvent>& noteEvents) const noexcept;
     float reshape (float velocity, float spread) noexcept;
 

@@ -14,7 +14,7 @@ void KovaMidiFxProcBase::processNoteOffs (juce::MidiBuffer&,
 {
 }
 
-float KovaMidiFxProcBase::modulationAmount (juce::dsp::AudioBlock<float> modBlock,
+float KovaMidiFxProcBase::modulationAmount (ModSourceView modBlock,
                                             int source1, float depth1,
                                             int source2, float depth2,
                                             int sampleIndex) const noexcept

@@ -33,7 +33,7 @@ public:
 
     /** The modulation two (source, depth) slots contribute, limited to +-0.999999: each source at
         sampleIndex, or its largest value over the block when sampleIndex < 0. */
-    float modulationAmount (juce::dsp::AudioBlock<float> modBlock,
+    float modulationAmount (ModSourceView modBlock,
                             int source1, float depth1,
                             int source2, float depth2,
                             int sampleIndex) const noexcept;

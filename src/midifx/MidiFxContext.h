@@ -6,6 +6,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "common/EventRecords.h"
+#include "common/ModSourceBuffer.h"
 #include "common/NoteEvent.h"
 
 /** A read-only view of the block's key-map events, so the rack takes the processor's
@@ -36,7 +37,7 @@ struct MidiFxContext
 {
     /** This block's modulation sources: 12 channels of 0..1 (channel s - 1 for source s),
         numSamples long. */
-    juce::dsp::AudioBlock<float> modBlock;
+    ModSourceView modBlock;
 
     /** The block's key-map events (transpose, snapshot and trigger keys), offsets within the block. */
     MidiMapEventView mapEvents;

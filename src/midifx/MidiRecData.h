@@ -1,6 +1,34 @@
 #pragma once
 
+#include <functional>
+
 #include "midifx/MidiFxDataModelBase.h"
+
+/** The recorder's armed flag: an atomic bool whose raising first has the recorder make the
+    storage a take needs, so that the storage is there before the audio thread can start a take.
+    Raised on the message thread (the recorder panel); lowered by the recorder on the audio thread. */
+class RecorderArmFlag
+{
+public:
+    bool load() const noexcept { return flag.load(); }
+
+    /** Raising calls onRaise first (message thread only); lowering never allocates. */
+    bool exchange (bool armed)
+    {
+        if (armed && onRaise != nullptr)
+            onRaise();
+
+        return flag.exchange (armed);
+    }
+
+    void store (bool armed) { exchange (armed); }
+
+    /** Set once by the recorder that serves this flag, at its construction (message thread). */
+    std::function<void()> onRaise;
+
+private:
+    std::atomic<bool> flag { false };
+};
 
 /** The MIDI recorder's settings and GUI signals.
     recordLength: written by the parameter dispatch (host or message thread). armed: written by the recorder
@@ -20,7 +48,7 @@ public:
     std::atomic<int> recordLength { 0 };
 
     /** A take starts only when armed; cleared when a take is finished. */
-    std::atomic<bool> armed { false };
+    RecorderArmFlag armed;
 
     /** A finished take has been published. */
     std::atomic<bool> takeReady { false };

@@ -37,6 +37,12 @@ public:
     virtual void generate (juce::dsp::AudioBlock<float> output, float ppq, bool playing,
                            int loopRestartSample, bool loopPending, int numSamples) noexcept = 0;
 
+    /** Moves the engine on over a block whose values nobody reads, leaving it exactly as
+        generate would have (phases, counters, random draws and published displays), at a cost
+        that does not grow with the block. Returns false, having done nothing, when the current
+        settings need the per-sample work; the caller then runs generate. */
+    virtual bool advanceUnread (float, bool, int, bool, int) noexcept { return false; }
+
     /** Makes the engine's draws repeatable: seeds its random sources and stops any reseeding
         from the clock. For tests and benchmarks. */
     virtual void seedRandom (juce::int64 seed) noexcept;

@@ -15,7 +15,7 @@ KovaMod_LfoEngine::KovaMod_LfoEngine (LfoParams& record, int unit)
 void KovaMod_LfoEngine::buildWaveTables()
 {
     for (size_t w = 0; w < waves.size(); ++w)
-        buildShapeTable (waves[w], waveShapes[w]);
+        waves[w] = &sharedShapeTable (waveShapes[w]);
 }
 
 void KovaMod_LfoEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
@@ -122,14 +122,8 @@ void KovaMod_LfoEngine::addJitter (float* out, int n) noexcept
     lastJitterPhase = jitterRamp.phase;
 }
 
-void KovaMod_LfoEngine::generate (juce::dsp::AudioBlock<float> output, float ppq, bool playing,
-                                  int, bool, int numSamples) noexcept
+void KovaMod_LfoEngine::moveClock (float ppq, bool playing, int n, float* phases) noexcept
 {
-    const auto n = usableSamples (output, numSamples);
-
-    if (n == 0 || output.getNumChannels() == 0)
-        return;
-
     if (playing && params.sync.load() && ramp.synced)
         ramp.syncToPpq (ppq);
 
@@ -138,13 +132,43 @@ void KovaMod_LfoEngine::generate (juce::dsp::AudioBlock<float> output, float ppq
     if (offset != ramp.phaseOffset)
         ramp.phaseOffset = offset;
 
-    ramp.process (juce::dsp::AudioBlock<float> (work), n);
+    if (phases != nullptr)
+        ramp.process (juce::dsp::AudioBlock<float> (&phases, 1, (size_t) n), n);
+    else
+        ramp.advance (n);
+
     updateRate();
     params.rateChanged.exchange (false);
+}
+
+bool KovaMod_LfoEngine::advanceUnread (float ppq, bool playing, int, bool, int numSamples) noexcept
+{
+    if (read (params.jitter) > 0.0f || readLimited (params.smooth, 0.0f, 1.0f) > 0.0f)
+        return false;
+
+    const auto n = juce::jmax (0, juce::jmin (numSamples, (int) spec.maximumBlockSize));
+
+    if (n == 0)
+        return true;
+
+    moveClock (ppq, playing, n, nullptr);
+    params.phaseDisplay.exchange (ramp.phase);
+    return true;
+}
+
+void KovaMod_LfoEngine::generate (juce::dsp::AudioBlock<float> output, float ppq, bool playing,
+                                  int, bool, int numSamples) noexcept
+{
+    const auto n = usableSamples (output, numSamples);
+
+    if (n == 0 || output.getNumChannels() == 0)
+        return;
+
+    moveClock (ppq, playing, n, work.getWritePointer (0));
 
     auto* y = output.getChannelPointer (0);
     const auto* phases = work.getReadPointer (0);
-    const auto& table = waves[(size_t) readIndex (params.wave, 0, numWaves - 1)];
+    const auto& table = *waves[(size_t) readIndex (params.wave, 0, numWaves - 1)];
 
     for (int j = 0; j < n; ++j)
         y[j] = readShape (table, phases[j]);

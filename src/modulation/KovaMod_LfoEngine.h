@@ -27,6 +27,8 @@ public:
     void setBpm (float bpm) noexcept override;
     void generate (juce::dsp::AudioBlock<float> output, float ppq, bool playing,
                    int loopRestartSample, bool loopPending, int numSamples) noexcept override;
+    /** Skips a block unless jitter or smoothing is on (both carry per-sample state). */
+    bool advanceUnread (float ppq, bool playing, int loopRestartSample, bool loopPending, int numSamples) noexcept override;
     void seedRandom (juce::int64 seed) noexcept override;
 
     float getPhase() const noexcept { return ramp.phase; }
@@ -34,11 +36,13 @@ public:
 
 private:
     void updateRate() noexcept;
+    /** The clock's part of a block: sync, phase offset and rate. */
+    void moveClock (float ppq, bool playing, int numSamples, float* phases) noexcept;
     void setJitter (float jit) noexcept;
     void addJitter (float* out, int numSamples) noexcept;
 
     LfoParams& params;
-    std::array<ShapeTable, numWaves> waves;
+    std::array<const ShapeTable*, numWaves> waves {};
     PhaseRamp<float> ramp;
     juce::AudioBuffer<float> work { 1, 0 };
 

@@ -22,6 +22,33 @@ void KovaMod_MacroEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
         glide.reset (newSpec.sampleRate, (double) glideSeconds);
 }
 
+bool KovaMod_MacroEngine::isSteady (int k, float& steady) noexcept
+{
+    const auto value = readLimited (params.value[(size_t) k], 0.0f, 1.0f);
+
+    if (k >= numGliding)
+    {
+        steady = value;
+        return true;
+    }
+
+    auto& g = glides[(size_t) k];
+
+    if (value != g.getTargetValue())
+        g.setTargetValue (value);
+
+    steady = g.getTargetValue();
+    return ! g.isSmoothing();
+}
+
+void KovaMod_MacroEngine::glide (int k, float* y, int numSamples) noexcept
+{
+    auto& g = glides[(size_t) k];
+
+    for (int j = 0; j < numSamples; ++j)
+        y[j] = g.getNextValue();
+}
+
 void KovaMod_MacroEngine::generate (juce::dsp::AudioBlock<float> output, float, bool, int, bool, int numSamples) noexcept
 {
     const auto n = usableSamples (output, numSamples);
@@ -29,27 +56,25 @@ void KovaMod_MacroEngine::generate (juce::dsp::AudioBlock<float> output, float, 
 
     for (int k = 0; k < channels; ++k)
     {
-        const auto value = readLimited (params.value[(size_t) k], 0.0f, 1.0f);
         auto* y = output.getChannelPointer ((size_t) k);
 
-        if (k >= numGliding)
-        {
-            juce::FloatVectorOperations::fill (y, value, n);
-            continue;
-        }
+        if (float steady = 0.0f; isSteady (k, steady))
+            juce::FloatVectorOperations::fill (y, steady, n);
+        else
+            glide (k, y, n);
+    }
+}
 
-        auto& glide = glides[(size_t) k];
+void KovaMod_MacroEngine::render (ModSourceBuffer& sources, int firstChannel, int numSamples) noexcept
+{
+    const auto n = juce::jlimit (0, juce::jmin (sources.getMaximumBlockSize(), (int) spec.maximumBlockSize), numSamples);
+    const auto channels = juce::jmin (ModSourceBuffer::numChannels - firstChannel, numMacros);
 
-        if (value != glide.getTargetValue())
-            glide.setTargetValue (value);
-
-        if (! glide.isSmoothing())
-        {
-            juce::FloatVectorOperations::fill (y, glide.getTargetValue(), n);
-            continue;
-        }
-
-        for (int j = 0; j < n; ++j)
-            y[j] = glide.getNextValue();
+    for (int k = 0; k < channels; ++k)
+    {
+        if (float steady = 0.0f; isSteady (k, steady))
+            sources.setConstant (firstChannel + k, steady);
+        else
+            glide (k, sources.startFilling (firstChannel + k), n);
     }
 }

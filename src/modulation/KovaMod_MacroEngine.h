@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/ModSourceBuffer.h"
 #include "modulation/KovaMod2_EngineBase.h"
 #include "modulation/MacroParams.h"
 
@@ -22,10 +23,19 @@ public:
     void generate (juce::dsp::AudioBlock<float> output, float ppq, bool playing,
                    int loopRestartSample, bool loopPending, int numSamples) noexcept override;
 
+    /** Makes numSamples samples of the eight macro channels of sources from firstChannel on:
+        a macro at rest is one constant, a gliding one is filled. */
+    void render (ModSourceBuffer& sources, int firstChannel, int numSamples) noexcept;
+
     /** Samples a glide takes: floor (sampleRate * 0.01f), 479 at 48 kHz. */
     int getGlideLength() const noexcept { return glideLength; }
 
 private:
+    /** Takes macro k's value; returns true with the value in steady when it does not move over
+        the block, false when it glides. */
+    bool isSteady (int k, float& steady) noexcept;
+    void glide (int k, float* y, int numSamples) noexcept;
+
     MacroParams& params;
     std::array<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>, numGliding> glides;
     int glideLength = 0;

@@ -56,14 +56,8 @@ void KovaMod_MpeEngine::updateRate() noexcept
     ramp.setRateNow (std::abs (hz));
 }
 
-void KovaMod_MpeEngine::generate (juce::dsp::AudioBlock<float> output, float ppq, bool playing,
-                                  int, bool, int numSamples) noexcept
+void KovaMod_MpeEngine::moveClock (float ppq, bool playing) noexcept
 {
-    const auto n = usableSamples (output, numSamples);
-
-    if (n == 0 || output.getNumChannels() == 0)
-        return;
-
     // A new table takes effect at the start of this block; the hand-over never waits.
     if (params.tryTakeCurveTable (loadBuffer.data(), tableSize))
     {
@@ -82,7 +76,41 @@ void KovaMod_MpeEngine::generate (juce::dsp::AudioBlock<float> output, float ppq
 
     if (playing && ramp.synced)
         ramp.syncToPpq (ppq);
+}
 
+void KovaMod_MpeEngine::countDisplay (int n) noexcept
+{
+    displayCountdown -= n;
+
+    if (displayCountdown <= 0)
+    {
+        params.playPositionDisplay.exchange (ramp.phase + random.nextFloat() * 0.00001f);
+        displayCountdown = displayInterval;
+    }
+}
+
+bool KovaMod_MpeEngine::advanceUnread (float ppq, bool playing, int, bool, int numSamples) noexcept
+{
+    const auto n = juce::jmax (0, juce::jmin (numSamples, (int) spec.maximumBlockSize));
+
+    if (n == 0)
+        return true;
+
+    moveClock (ppq, playing);
+    ramp.advance (n);
+    countDisplay (n);
+    return true;
+}
+
+void KovaMod_MpeEngine::generate (juce::dsp::AudioBlock<float> output, float ppq, bool playing,
+                                  int, bool, int numSamples) noexcept
+{
+    const auto n = usableSamples (output, numSamples);
+
+    if (n == 0 || output.getNumChannels() == 0)
+        return;
+
+    moveClock (ppq, playing);
     ramp.process (juce::dsp::AudioBlock<float> (work), n);
     const auto* phases = work.getReadPointer (0);
     auto* y = output.getChannelPointer (0);
@@ -94,11 +122,5 @@ void KovaMod_MpeEngine::generate (juce::dsp::AudioBlock<float> output, float ppq
         y[i] = playTable[(size_t) k] + (playTable[(size_t) k + 1] - playTable[(size_t) k]) * (p - (float) k);
     }
 
-    displayCountdown -= n;
-
-    if (displayCountdown <= 0)
-    {
-        params.playPositionDisplay.exchange (ramp.phase + random.nextFloat() * 0.00001f);
-        displayCountdown = displayInterval;
-    }
+    countDisplay (n);
 }

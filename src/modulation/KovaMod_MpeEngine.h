@@ -24,12 +24,16 @@ public:
     void setBpm (float bpm) noexcept override;
     void generate (juce::dsp::AudioBlock<float> output, float ppq, bool playing,
                    int loopRestartSample, bool loopPending, int numSamples) noexcept override;
+    bool advanceUnread (float ppq, bool playing, int loopRestartSample, bool loopPending, int numSamples) noexcept override;
 
     float getRate() const noexcept { return ramp.getTargetRate(); }
     float getPhase() const noexcept { return ramp.phase; }
 
 private:
     void updateRate() noexcept;
+    /** A block's start: the new table if one came, the rate and the sync. */
+    void moveClock (float ppq, bool playing) noexcept;
+    void countDisplay (int numSamples) noexcept;
 
     MpeEnvParams& params;
     PhaseRamp<float> ramp;

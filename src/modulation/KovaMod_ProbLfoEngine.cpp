@@ -16,7 +16,7 @@ KovaMod_ProbLfoEngine::KovaMod_ProbLfoEngine (ProbLfoParams& record, int unit)
 void KovaMod_ProbLfoEngine::buildWaveTables()
 {
     for (size_t w = 0; w < shapes.size(); ++w)
-        buildShapeTable (shapes[w], KovaMod_LfoEngine::waveShapes[w]);
+        shapes[w] = &sharedShapeTable (KovaMod_LfoEngine::waveShapes[w]);
 }
 
 void KovaMod_ProbLfoEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
@@ -143,7 +143,7 @@ void KovaMod_ProbLfoEngine::renderCycleStart (float* y, int n) noexcept
         return;
     }
 
-    const auto& table = shapes[(size_t) shapeIndex];
+    const auto& table = *shapes[(size_t) shapeIndex];
 
     for (int j = 0; j < n - w; ++j)
         y[w + j] = readShape (table, std::fmod ((float) j * h + ramp.phaseOffset, 1.0f));
@@ -193,7 +193,7 @@ void KovaMod_ProbLfoEngine::generate (juce::dsp::AudioBlock<float> output, float
 
     auto* y = output.getChannelPointer (0);
     const auto* phases = work.getReadPointer (0);
-    const auto& table = shapes[(size_t) juce::jlimit (0, numShapes - 1, shapeIndex)];
+    const auto& table = *shapes[(size_t) juce::jlimit (0, numShapes - 1, shapeIndex)];
 
     for (int j = 0; j < n; ++j)
         y[j] = readShape (table, phases[j]);

@@ -43,7 +43,7 @@ private:
     float rangeChoiceHz (float choice) const noexcept;
 
     ProbLfoParams& params;
-    std::array<ShapeTable, numShapes> shapes;
+    std::array<const ShapeTable*, numShapes> shapes {};
     PhaseRamp<float> ramp;
     juce::AudioBuffer<float> work { 1, 0 };
     std::array<int, numShapes> weights;

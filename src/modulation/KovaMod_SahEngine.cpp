@@ -16,7 +16,7 @@ KovaMod_SahEngine::KovaMod_SahEngine (SahParams& record, int unit)
 void KovaMod_SahEngine::buildWaveTables()
 {
     for (size_t w = 0; w < sourceShapes.size(); ++w)
-        buildShapeTable (sourceShapes[w], sourceShapeTypes[w]);
+        sourceShapes[w] = &sharedShapeTable (sourceShapeTypes[w]);
 }
 
 void KovaMod_SahEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
@@ -132,7 +132,7 @@ void KovaMod_SahEngine::generate (juce::dsp::AudioBlock<float> output, float ppq
         const auto k = n - 1 - juce::jlimit (0, n - 1, m);
 
         if (wave < noiseWave)
-            held = readShape (sourceShapes[(size_t) wave], sourceRamp.advanceReading (n, k));
+            held = readShape (*sourceShapes[(size_t) wave], sourceRamp.advanceReading (n, k));
         else
             held = random.nextFloat();
 

@@ -42,7 +42,7 @@ private:
     void publishDisplay (const float* y, int n) noexcept;
 
     SahParams& params;
-    std::array<ShapeTable, numSourceWaves> sourceShapes;
+    std::array<const ShapeTable*, numSourceWaves> sourceShapes {};
     PhaseRamp<float> sourceRamp, samplingRamp;
     float held = 0.0f;
     float previousSamplingPhase = 1.0f; // so that the first block takes a value at once

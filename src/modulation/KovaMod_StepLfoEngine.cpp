@@ -61,7 +61,7 @@ void KovaMod_StepLfoEngine::buildWaveTables()
         stepOrder[i] = (int) i % numSteps;
 
     for (size_t w = 0; w < stepShapes.size(); ++w)
-        buildShapeTable (stepShapes[w], waveShapes[w]);
+        stepShapes[w] = &sharedShapeTable (waveShapes[w]);
 }
 
 void KovaMod_StepLfoEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
@@ -211,7 +211,7 @@ void KovaMod_StepLfoEngine::renderStep (const StepSettings& step, float* y, int 
         return;
     }
 
-    const auto& table = stepShapes[(size_t) step.wave];
+    const auto& table = *stepShapes[(size_t) step.wave];
     const auto* phases = stepBuffer.getReadPointer (0);
 
     for (int j = from; j < to; ++j)

@@ -75,7 +75,7 @@ private:
     int decideChange (int loopRestartSample, bool loopPending, int numSamples) noexcept;
 
     StepLfoParams& params;
-    std::array<ShapeTable, numWaves> stepShapes;
+    std::array<const ShapeTable*, numWaves> stepShapes {};
     PhaseRamp<double> cycleRamp, stepRamp;
     juce::AudioBuffer<double> cycleBuffer { 1, 0 }, stepBuffer { 1, 0 };
     SwingWarpTable swing;

@@ -47,47 +47,76 @@ void KovaQuilt2_ModHandler::seedRandom (juce::int64 seed) noexcept
             unit->getEngine (type).seedRandom (seed + type);
 }
 
-void KovaQuilt2_ModHandler::renderBlock (juce::dsp::AudioBlock<float> sources, float position, bool playing,
-                                         int loopIndex, bool loopEndArmed, int numSamples) noexcept
+void KovaQuilt2_ModHandler::beginBlock (ModSourceBuffer& sources, float position, bool playing,
+                                        int loopIndex, bool loopEndArmed, int numSamples) noexcept
 {
-    jassert ((size_t) numSamples <= sources.getNumSamples());
-    numSamples = juce::jlimit (0, juce::jmin ((int) sources.getNumSamples(), (int) setup.maximumBlockSize), numSamples);
+    endBlock (sources);
+    jassert (numSamples <= sources.getMaximumBlockSize());
+    numSamples = juce::jlimit (0, juce::jmin (sources.getMaximumBlockSize(), (int) setup.maximumBlockSize), numSamples);
 
-    if (numSamples == 0 || sources.getNumChannels() < (size_t) ModSourceBuffer::numChannels)
+    if (numSamples == 0)
         return;
 
-    auto view = sources.getSubBlock (0, (size_t) numSamples);
+    block = { position, playing, loopIndex, loopEndArmed, numSamples };
+    blockOpen = true;
+    sources.beginBlock (numSamples, *this);
 
     for (int i = 0; i < numUnits; ++i)
     {
-        auto channel = view.getSingleChannelBlock ((size_t) i);
+        blockTypes[(size_t) i] = records.units.type[(size_t) i].load();
 
-        if (records.units.on[(size_t) i].load())
-            units[(size_t) i]->generate (records.units.type[(size_t) i].load(), channel, position, playing,
-                                         loopIndex, loopEndArmed, numSamples);
-        else
-            channel.clear();
+        if (! records.units.on[(size_t) i].load())
+            sources.setConstant (i, 0.0f);
     }
 
-    macros.generate (view.getSubsetChannelBlock ((size_t) numUnits, (size_t) MacroParams::numMacros),
-                     position, playing, loopIndex, loopEndArmed, numSamples);
-    publishDisplay (view, numSamples);
+    macros.render (sources, ModSourceBuffer::firstMacroChannel, numSamples);
 }
 
-void KovaQuilt2_ModHandler::publishDisplay (juce::dsp::AudioBlock<float> sources, int numSamples) noexcept
+void KovaQuilt2_ModHandler::renderSource (ModSourceBuffer& sources, int channel) noexcept
 {
-    displayCountdown -= numSamples;
+    if (! juce::isPositiveAndBelow (channel, numUnits))
+        return;
+
+    auto* data = sources.startFilling (channel);
+    units[(size_t) channel]->generate (blockTypes[(size_t) channel],
+                                       juce::dsp::AudioBlock<float> (&data, 1, (size_t) block.numSamples),
+                                       block.position, block.playing, block.loopIndex, block.loopEndArmed,
+                                       block.numSamples);
+}
+
+void KovaQuilt2_ModHandler::endBlock (ModSourceBuffer& sources) noexcept
+{
+    if (! std::exchange (blockOpen, false))
+        return;
+
+    publishDisplay (sources);
+
+    for (int i = 0; i < numUnits; ++i)
+        if (sources.isPending (i))
+            units[(size_t) i]->advance (blockTypes[(size_t) i], block.position, block.playing, block.loopIndex,
+                                        block.loopEndArmed, block.numSamples);
+
+    sources.endBlock();
+}
+
+void KovaQuilt2_ModHandler::publishDisplay (ModSourceBuffer& sources) noexcept
+{
+    displayCountdown -= block.numSamples;
 
     if (displayCountdown > 0)
+        return;
+
+    displayCountdown = displayHold;
+
+    // Nothing shows the levels: the units need not be made for them.
+    if (! records.display.shown.load())
         return;
 
     const auto nudge = random.nextFloat() * displayNudge;
 
     for (int i = 0; i < numUnits; ++i)
     {
-        const auto highest = juce::FloatVectorOperations::findMaximum (sources.getChannelPointer ((size_t) i), numSamples);
+        const auto highest = sources.highest (i, block.numSamples);
         records.display.values[(size_t) i].exchange (juce::jlimit (0.0f, 1.0f, highest + nudge));
     }
-
-    displayCountdown = displayHold;
 }

@@ -11,10 +11,16 @@
 #include "modulation/KovaQuilt2_ModUnitEngine.h"
 #include "modulation/ModulationRecords.h"
 
-/** Fills the modulation source buffer once per playing block: channels 0-3 the four modulation
-    units (0 when a unit is off), 4-11 the macros; and every 40 ms of audio publishes one level
-    per unit in ModDisplayValues. [audio thread, except construction and prepare] */
-class KovaQuilt2_ModHandler : public KovaProcBase
+/** Makes the modulation sources of each playing block: channels 0-3 the four modulation units
+    (0 when a unit is off), 4-11 the macros; and every 40 ms of audio, while a display shows them,
+    publishes one level per unit in ModDisplayValues.
+
+    A unit's channel is generated only when a reader asks for it (a slot, or the display); a unit
+    nobody reads in a block is moved on by the block exactly as generating it would have, so a
+    slot that starts reading it later reads the same values. A macro at rest is one constant.
+    [audio thread, except construction and prepare] */
+class KovaQuilt2_ModHandler : public KovaProcBase,
+                              private ModSourceRenderer
 {
 public:
     static constexpr int numUnits = ModulationRecords::numUnits;
@@ -29,9 +35,13 @@ public:
     /** A tempo change: every engine of every unit hears of it. */
     void setBpm (double bpm) noexcept;
 
-    /** Writes numSamples values of every source channel into the view. */
-    void renderBlock (juce::dsp::AudioBlock<float> sources, float position, bool playing,
-                      int loopIndex, bool loopEndArmed, int numSamples) noexcept;
+    /** Starts a block of numSamples: the macros are made, the units wait for their readers. */
+    void beginBlock (ModSourceBuffer& sources, float position, bool playing,
+                     int loopIndex, bool loopEndArmed, int numSamples) noexcept;
+
+    /** Ends the block begun last: publishes the display when due and moves every unit nobody
+        read on by the block. */
+    void endBlock (ModSourceBuffer& sources) noexcept;
 
     KovaQuilt2_ModUnitEngine& getUnit (int unit) noexcept { return *units[(size_t) juce::jlimit (0, numUnits - 1, unit)]; }
 
@@ -42,11 +52,25 @@ public:
     int getDisplayHold() const noexcept { return displayHold; }
 
 private:
-    void publishDisplay (juce::dsp::AudioBlock<float> sources, int numSamples) noexcept;
+    /** What the block was begun with, for the units made during it. */
+    struct BlockArguments
+    {
+        float position = 0.0f;
+        bool playing = false;
+        int loopIndex = -1;
+        bool loopEndArmed = false;
+        int numSamples = 0;
+    };
+
+    void renderSource (ModSourceBuffer& sources, int channel) noexcept override;
+    void publishDisplay (ModSourceBuffer& sources) noexcept;
 
     const ModulationRecords& records;
     KovaMod_MacroEngine macros;
     std::array<std::unique_ptr<KovaQuilt2_ModUnitEngine>, numUnits> units;
+    std::array<int, numUnits> blockTypes {};
+    BlockArguments block;
+    bool blockOpen = false;
     int displayCountdown = 0;
     int displayHold = 10000;
     juce::Random random { 1 };

@@ -24,6 +24,7 @@ KovaQuilt2_ModUnitEngine::KovaQuilt2_ModUnitEngine (int unit, const ModulationRe
 void KovaQuilt2_ModUnitEngine::prepare (const juce::dsp::ProcessSpec& spec)
 {
     setup = spec;
+    unread.setSize (1, (int) spec.maximumBlockSize);
 
     for (auto& engine : engines)
         engine->prepare (spec);
@@ -44,4 +45,13 @@ void KovaQuilt2_ModUnitEngine::generate (int type, juce::dsp::AudioBlock<float> 
                                          int loopRestartSample, bool loopPending, int numSamples) noexcept
 {
     getEngine (type).generate (output, ppq, playing, loopRestartSample, loopPending, numSamples);
+}
+
+void KovaQuilt2_ModUnitEngine::advance (int type, float ppq, bool playing, int loopRestartSample, bool loopPending,
+                                        int numSamples) noexcept
+{
+    auto& engine = getEngine (type);
+
+    if (! engine.advanceUnread (ppq, playing, loopRestartSample, loopPending, numSamples))
+        engine.generate (juce::dsp::AudioBlock<float> (unread), ppq, playing, loopRestartSample, loopPending, numSamples);
 }

@@ -28,8 +28,12 @@ public:
     void generate (int type, juce::dsp::AudioBlock<float> output, float ppq, bool playing,
                    int loopRestartSample, bool loopPending, int numSamples) noexcept;
 
+    /** Moves the engine of type on over a block nobody reads, exactly as generate would. */
+    void advance (int type, float ppq, bool playing, int loopRestartSample, bool loopPending, int numSamples) noexcept;
+
     KovaMod2_EngineBase& getEngine (int type) noexcept { return *engines[(size_t) juce::jlimit (0, numEngines - 1, type)]; }
 
 private:
     std::array<std::unique_ptr<KovaMod2_EngineBase>, numEngines> engines;
+    juce::AudioBuffer<float> unread { 1, 0 }; // where the engines that cannot skip write a block nobody reads
 };

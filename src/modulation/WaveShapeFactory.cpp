@@ -141,3 +141,24 @@ void buildShapeTable (ShapeTable& table, int shapeType)
 {
     table.initialise (WaveShapeFactory::makeShape (shapeType), 0.0f, 1.0f, (size_t) tablePoints);
 }
+
+namespace
+{
+    struct SharedShapeTables
+    {
+        SharedShapeTables()
+        {
+            for (int shape = 0; shape < WaveShapeFactory::numShapes; ++shape)
+                buildShapeTable (tables[(size_t) shape], shape);
+        }
+
+        std::array<ShapeTable, WaveShapeFactory::numShapes> tables;
+    };
+}
+
+const ShapeTable& sharedShapeTable (int shapeType)
+{
+    // Every engine of every instance reads the same 21 tables: built once per process.
+    static const SharedShapeTables shared;
+    return shared.tables[(size_t) (juce::isPositiveAndBelow (shapeType, WaveShapeFactory::numShapes) ? shapeType : 0)];
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 
 #include <juce_dsp/juce_dsp.h>
@@ -36,6 +37,10 @@ using ShapeTable = juce::dsp::LookupTableTransform<float>;
 
 /** Fills table with shape shapeType [construction only: it allocates]. */
 void buildShapeTable (ShapeTable& table, int shapeType);
+
+/** The process's one table of shape shapeType (out of range: shape 0), built with all the others
+    on first use; read-only afterwards, so any thread may read it. */
+const ShapeTable& sharedShapeTable (int shapeType);
 
 /** Reads a shape table at phase x; x is limited to 0..1 first. [audio thread] */
 inline float readShape (const ShapeTable& table, float x) noexcept

@@ -567,3 +567,59 @@ TEST_F (MidiTakeFileTest, ReadsBackInMidicsv)
     expectSameEvents (events, roundedTake(), 0.0);
 }
 } // namespace
+
+//==============================================================================
+// The take storage exists only while recording can happen: made as the recorder is armed, kept
+// through the take, handed to the published take, and freed once nothing can record into it.
+TEST (MidiRecorderStorage, IsMadeWhenArmedAndFreedWhenNothingCanRecord)
+{
+    RecorderDriver d (48000.0, 512);
+    d.setBpm (120.0);
+    d.recorder.publishToValues();
+    EXPECT_EQ (d.recorder.getStorageBytes(), 0u) << "an idle recorder holds no take storage";
+
+    d.data.armed.store (true);
+    const auto oneTake = d.recorder.getStorageBytes();
+    EXPECT_GT (oneTake, 0u);
+    d.recorder.publishToValues();
+    EXPECT_EQ (d.recorder.getStorageBytes(), oneTake) << "armed: kept";
+
+    d.data.armed.exchange (false);
+    d.recorder.publishToValues();
+    EXPECT_EQ (d.recorder.getStorageBytes(), 0u) << "disarmed before any take";
+
+    // A take: its storage becomes the published take's and stays until the next take starts.
+    d.setScript ({ { 0, 1000, 60 } });
+    d.startArmed (1);
+    d.play (0, d.samplesPerBar() + 1024, 0.0);
+    d.recorder.finishTake();
+    d.recorder.publishToValues();
+    ASSERT_TRUE (d.data.takeReady.load());
+    EXPECT_EQ (d.recorder.getStorageBytes(), oneTake) << "the published take only";
+    EXPECT_EQ (channelEvents (d.recorder.copyPublishedTake()).size(), 2u);
+
+    d.data.armed.store (true);
+    d.recorder.startTake(); // clears the published take
+    d.data.armed.exchange (false);
+    d.recorder.finishTake(); // a take disarmed before its end is dropped
+    d.recorder.publishToValues();
+    EXPECT_EQ (d.recorder.getStorageBytes(), 0u);
+}
+
+// Arming from the message thread just before a transport start: the first block of the take
+// already has its storage, so no note is lost.
+TEST (MidiRecorderStorage, ATakeArmedJustBeforeTheStartKeepsItsFirstNotes)
+{
+    RecorderDriver d (48000.0, 64);
+    d.setBpm (120.0);
+    d.setScript ({ { 0, 100, 60 }, { 10, 100, 61 }, { 63, 100, 62 } });
+    d.startArmed (1);
+    d.play (0, d.samplesPerBar() + 1024, 0.0);
+    d.recorder.finishTake();
+    d.recorder.publishToValues();
+
+    const auto events = channelEvents (d.recorder.copyPublishedTake());
+    ASSERT_EQ (events.size(), 6u);
+    EXPECT_EQ (events[0].data1, 60);
+    EXPECT_EQ (events[1].data1, 61);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ModEngineTestHelpers.h"
 #include "common/ModSourceBuffer.h"
 #include "modulation/KovaQuilt2_ModHandler.h"
@@ -22,12 +24,18 @@ namespace
             juce::FloatVectorOperations::fill (sources.getBuffer().getWritePointer (0), 0.5f, 512);
         }
 
+        /** One block in which every channel is read, as when every source is routed. */
         void render (int n = 512, float ppq = 0.0f)
         {
-            handler.renderBlock (sources.getBlock (n), ppq, true, -1, false, n);
+            handler.beginBlock (sources, ppq, true, -1, false, n);
+
+            for (int channel = 0; channel < ModSourceBuffer::numChannels; ++channel)
+                sources.valueAt (channel, 0);
+
+            handler.endBlock (sources);
         }
 
-        float sample (int channel, int i) { return sources.getBuffer().getSample (channel, i); }
+        float sample (int channel, int i) { return sources.getSample (channel, i); }
 
         bool channelIs (int channel, float value, int n = 512)
         {
@@ -108,6 +116,7 @@ TEST_F (HandlerFixture, MacrosFillChannelsFourToEleven)
 TEST_F (HandlerFixture, DisplayIsRepublishedEveryFourthBlockOf512)
 {
     EXPECT_EQ (handler.getDisplayHold(), 1919);
+    records.display.shown = true;
     records.lfo[0].width = 0.0f;
     records.units.on[0] = false;
     int publications = 0;
@@ -127,4 +136,89 @@ TEST_F (HandlerFixture, DisplayIsRepublishedEveryFourthBlockOf512)
     }
 
     EXPECT_EQ (publications, 4);
+}
+
+TEST_F (HandlerFixture, NothingIsPublishedWhileNoDisplayShowsTheLevels)
+{
+    records.display.values[0] = -1.0f;
+
+    for (int block = 0; block < 16; ++block)
+        render();
+
+    EXPECT_EQ (records.display.values[0].load(), -1.0f);
+}
+
+namespace
+{
+    /** Unit 1 (in the given type) read only in some blocks of a run, against the same unit read
+        in every block: wherever the first is read it holds the same values. */
+    void expectUnreadBlocksKeepTheUnitInStep (int type, const std::function<void (modtest::Records&)>& configure)
+    {
+        modtest::Records everyRecords, someRecords;
+        KovaQuilt2_ModHandler every { everyRecords.group }, some { someRecords.group };
+        ModSourceBuffer everySources, someSources;
+
+        for (auto* r : { &everyRecords, &someRecords })
+        {
+            r->units.type[0] = type;
+            r->units.on[0] = true;
+            configure (*r);
+        }
+
+        for (auto [handler, sources] : { std::pair { &every, &everySources }, std::pair { &some, &someSources } })
+        {
+            sources->prepare (512);
+            handler->prepare ({ 48000.0, 512, 2 });
+            handler->seedRandom (7);
+        }
+
+        constexpr std::array<int, 4> sizes { 512, 37, 200, 64 };
+
+        for (int block = 0; block < 60; ++block)
+        {
+            const auto n = sizes[(size_t) block % sizes.size()];
+            const auto ppq = (float) block * 0.11f;
+            const auto read = block % 5 == 4 || block > 50;
+            every.beginBlock (everySources, ppq, true, -1, false, n);
+            some.beginBlock (someSources, ppq, true, -1, false, n);
+            everySources.valueAt (0, 0);
+
+            for (int j = 0; read && j < n; ++j)
+            {
+                ASSERT_EQ (someSources.valueAt (0, j), everySources.getSample (0, j)) << "type " << type << ", block " << block << ", sample " << j;
+            }
+
+            every.endBlock (everySources);
+            some.endBlock (someSources);
+        }
+    }
+}
+
+TEST (ModHandlerUnread, AUnitNobodyReadsStaysInStepWithOneReadEveryBlock)
+{
+    const auto none = [] (modtest::Records&) {};
+    expectUnreadBlocksKeepTheUnitInStep (0, none);
+    expectUnreadBlocksKeepTheUnitInStep (0, [] (modtest::Records& r) { r.lfo[0].sync = true; r.lfo[0].phase = 0.3f; r.lfo[0].wave = 4; });
+    expectUnreadBlocksKeepTheUnitInStep (0, [] (modtest::Records& r) { r.lfo[0].jitter = 0.5f; r.lfo[0].smooth = 0.4f; });
+
+    for (int type = 1; type < 5; ++type)
+        expectUnreadBlocksKeepTheUnitInStep (type, none);
+}
+
+TEST_F (HandlerFixture, AMacroAtRestIsOneConstantAndAGlideIsFilled)
+{
+    records.macros.value[0] = 0.25f;
+    records.macros.value[5] = 1.0f;
+    handler.beginBlock (sources, 0.0f, true, -1, false, 512);
+    handler.endBlock (sources);
+
+    // Macro 1 glides over 479 samples, written sample by sample; macro 6 switched at once.
+    EXPECT_GT (sample (4, 100), 0.0f);
+    EXPECT_LT (sample (4, 100), 0.25f);
+    sources.getBuffer().clear();
+    EXPECT_EQ (sample (9, 100), 1.0f) << "a switch is a constant, not written into the buffer";
+
+    render();
+    sources.getBuffer().clear();
+    EXPECT_EQ (sample (4, 300), 0.25f) << "at rest, a constant";
 }

@@ -319,6 +319,7 @@ TEST (ModulationHarness, DisplayValuesMoveWhilePlayingAndHoldWhenStopped)
 {
     EngineHost h;
     h.set ("mod1_lfo_rate", 1.0f); // 20 Hz
+    h.processor.modDisplayValues.shown = true; // as while the editor is open
     const auto& display = h.processor.modDisplayValues.values[0];
 
     // Published every 40 ms (with a nudge below 1e-6 that makes each publication new).

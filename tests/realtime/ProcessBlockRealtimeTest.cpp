@@ -225,9 +225,9 @@ TEST_F (RealtimeFixture, TheGuardSeesAllocations)
     EXPECT_GE (guard.getAllocations(), 1u);
 }
 
-// Recording a take: each captured event is copied into storage made when the recorder was built,
-// and the finished take is handed over with a try-lock, so the audio thread neither allocates nor
-// waits, not even while the drag-out holds the take's lock.
+// Arming and recording a take: each captured event is copied into storage that the message thread
+// made as the recorder was armed, and the finished take is handed over with a try-lock, so the
+// audio thread neither allocates nor waits, not even while the drag-out holds the take's lock.
 TEST_F (RealtimeFixture, RecordingATakeNeitherAllocatesNorLocks)
 {
     auto& data = processor.midiRecData;

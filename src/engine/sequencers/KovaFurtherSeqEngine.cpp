@@ -2,7 +2,7 @@
 
 using namespace SeqEngineRules;
 
-void KovaFurtherSeqEngine::setModulationBlock (juce::dsp::AudioBlock<float> block)
+void KovaFurtherSeqEngine::setModulationBlock (ModSourceView block)
 {
     modBlock = block;
     modView = block;
@@ -12,7 +12,7 @@ void KovaFurtherSeqEngine::beginModulation (int numSamples) noexcept
 {
     // Never past the buffer the main engine handed over, whatever length the call claims.
     const auto length = juce::jlimit (0, (int) modBlock.getNumSamples(), numSamples);
-    modView = modBlock.getSubBlock (0, (size_t) length);
+    modView = modBlock.upTo (length);
 }
 
 double KovaFurtherSeqEngine::amount (const ModulatableValue& v, int sample) const noexcept

@@ -14,7 +14,7 @@ class KovaFurtherSeqEngine : public KovaSeqEngBase
 public:
     void prepare (const juce::dsp::ProcessSpec& newSetup) override { setup = newSetup; }
 
-    void setModulationBlock (juce::dsp::AudioBlock<float> block) override;
+    void setModulationBlock (ModSourceView block) override;
 
     /** Seeds the generator the engine's probability and order draws come from, so that a run can
         be reproduced (tests, benchmarks). */
@@ -62,5 +62,5 @@ protected:
 
 private:
     /** The whole ModSourceBuffer as handed over, and that cut to the current block. */
-    juce::dsp::AudioBlock<float> modBlock, modView;
+    ModSourceView modBlock, modView;
 };
