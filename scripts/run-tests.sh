@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and host-harness tests, the real-time safety
 # check, the tests that load the built plug-in like real hosts do, the concurrency tests under
-# ThreadSanitizer and a bounded fuzzing run of the state reader.
+# ThreadSanitizer and a bounded fuzzing run of the state and preset readers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -39,12 +39,18 @@ cmake --build build/tsan -j "$jobs" --target kova_concurrency_tests
 (cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     xvfb-run -a ctest -L concurrency --output-on-failure --timeout 900 -j "$jobs")
 
-echo "== fuzzing the state reader (60 s)"
+echo "== fuzzing the state, preset-zip and preset-file readers (60 s in all)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DKOVA_BUILD_FUZZERS=ON -DKOVA_BUILD_TESTS=OFF -DKOVA_BUILD_BENCHMARKS=OFF
-cmake --build build/fuzz -j "$jobs" --target kova_state_fuzzer
-build/fuzz/tests/fuzz/kova_state_fuzzer -max_total_time=60 -timeout=20 -print_final_stats=1 "$fuzz_corpus" tests/fuzz/corpus
+cmake --build build/fuzz -j "$jobs" --target kova_state_fuzzer kova_preset_zip_fuzzer kova_preset_file_fuzzer
+# Each fuzzer grows its own scratch corpus from the checked-in seeds.
+for fuzz in "state 30 corpus" "preset_zip 15 preset-zip-corpus" "preset_file 15 preset-file-corpus"; do
+    read -r name seconds seeds <<< "$fuzz"
+    mkdir -p "$fuzz_corpus/$name"
+    "build/fuzz/tests/fuzz/kova_${name}_fuzzer" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
+        "$fuzz_corpus/$name" "tests/fuzz/$seeds"
+done
 
 echo "all test stages passed"
 echo "${ctest_total:-0} passed, 0 failed"

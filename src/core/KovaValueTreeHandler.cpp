@@ -91,12 +91,19 @@ void KovaValueTreeHandler::createExtraTrees()
     midifxTree.setProperty ("midifx_lock", 0, nullptr);
     midifxTree.setProperty ("midifx_scalelabel", "Scale", nullptr);
 
-    uistateTree = juce::ValueTree ("uistate");
-    uistateTree.setProperty ("modsnapwndw", 0, nullptr);
-    uistateTree.setProperty ("bottompanel", 1, nullptr);
+    uistateTree = createDefaultUiState();
+}
+
+juce::ValueTree KovaValueTreeHandler::createDefaultUiState()
+{
+    juce::ValueTree tree ("uistate");
+    tree.setProperty ("modsnapwndw", 0, nullptr);
+    tree.setProperty ("bottompanel", 1, nullptr);
 
     for (int i = 1; i <= 4; ++i)
-        uistateTree.setProperty ("macrobutton_mode" + juce::String (i), 0, nullptr);
+        tree.setProperty ("macrobutton_mode" + juce::String (i), 0, nullptr);
+
+    return tree;
 }
 
 void KovaValueTreeHandler::setParameterByIndex (int index, float value)

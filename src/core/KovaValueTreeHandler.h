@@ -30,6 +30,9 @@ public:
     int getIndexOfId (const juce::String& id) const noexcept;
 
     juce::ValueTree& getUiStateTree() noexcept     { return uistateTree; }
+
+    /** The uistate tree as a new instance has it; a restore falls back to its values. */
+    static juce::ValueTree createDefaultUiState();
     juce::ValueTree& getMidiFxTree() noexcept      { return midifxTree; }
     juce::ValueTree& getVeloCurveTree() noexcept   { return velocurveTree; }
     juce::ValueTree& getScaleTree() noexcept       { return scaleTree; }

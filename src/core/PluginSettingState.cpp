@@ -1,5 +1,6 @@
 #include "core/PluginSettingState.h"
 
+#include "core/KovaTextGate.h"
 #include "core/StrictNumber.h"
 
 #include <cmath>
@@ -42,6 +43,7 @@ juce::String midiFxKey (int index)
     return "presetLocation_midifx" + juce::String (index + 1);
 }
 
+#if ! (JUCE_LINUX || JUCE_BSD)
 juce::PropertiesFile::Options makeOptions()
 {
     juce::PropertiesFile::Options options;
@@ -50,12 +52,86 @@ juce::PropertiesFile::Options makeOptions()
     options.folderName = settingsFolderName;
     options.osxLibrarySubFolder = "Application Support";
     options.commonToAllUsers = false;
-    options.ignoreCaseOfKeyNames = false;
-    options.doNotSave = false;
-    options.millisecondsBeforeSaving = 3000;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    options.processLock = nullptr;
     return options;
+}
+#endif
+
+// The file keeps juce::PropertiesFile's XML form, so that files written before stay readable.
+constexpr const char* fileTag = "PROPERTIES";
+constexpr const char* valueTag = "VALUE";
+constexpr const char* nameAttribute = "name";
+constexpr const char* valueAttribute = "val";
+
+KovaTextGate::Limits settingsLimits()
+{
+    KovaTextGate::Limits limits;
+    limits.maxBytes = (size_t) PluginSettingState::maxSettingsBytes;
+    return limits;
+}
+
+/** The settings document in file, or nullptr when it is not a regular file, is too large, or its
+    text is refused by the gate or does not parse. */
+std::unique_ptr<juce::XmlElement> readSettingsDocument (const juce::File& file)
+{
+    if (auto xml = KovaTextGate::readXmlFile (file, settingsLimits()); xml != nullptr && xml->hasTagName (fileTag))
+        return xml;
+
+    return {};
+}
+
+/** A value written as an element (juce::PropertiesFile stores text that parses as XML that way) reads
+    back as that element's one-line text. */
+juce::String storedText (const juce::XmlElement& value)
+{
+    if (const auto* element = value.getFirstChildElement())
+        return element->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+
+    return value.getStringAttribute (valueAttribute);
+}
+
+std::unique_ptr<juce::XmlElement> createSettingsDocument (const juce::StringPairArray& values)
+{
+    auto document = std::make_unique<juce::XmlElement> (fileTag);
+
+    for (int i = 0; i < values.size(); ++i)
+    {
+        auto* e = document->createNewChildElement (valueTag);
+        const auto& text = values.getAllValues()[i];
+        e->setAttribute (nameAttribute, values.getAllKeys()[i]);
+
+        if (auto element = text.trimStart().startsWithChar ('<') ? KovaTextGate::parseXml (text, settingsLimits()) : nullptr)
+            e->addChildElement (element.release());
+        else
+            e->setAttribute (valueAttribute, text);
+    }
+
+    return document;
+}
+
+juce::File backupFileFor (const juce::File& settings)
+{
+    return settings.getSiblingFile (settings.getFileName() + ".bak");
+}
+
+/** Replaces file with data (empty data too) through a temporary file beside it: a failed write
+    leaves no file, not even an empty one. */
+bool replaceFileWith (const juce::File& file, const juce::MemoryBlock& data)
+{
+    const juce::TemporaryFile temporary (file);
+
+    {
+        juce::FileOutputStream out (temporary.getFile());
+
+        if (out.failedToOpen() || (! data.isEmpty() && ! out.write (data.getData(), data.getSize())))
+            return false;
+
+        out.flush();
+
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    return temporary.overwriteTargetFileWithTemporary();
 }
 
 //==============================================================================
@@ -102,7 +178,7 @@ float limitScale (double scale)
 class SettingsReader
 {
 public:
-    explicit SettingsReader (const juce::PropertiesFile& f) : file (f) {}
+    explicit SettingsReader (const juce::PropertySet& f) : file (f) {}
 
     std::optional<juce::String> text (const char* key) const
     {
@@ -138,7 +214,7 @@ public:
     }
 
 private:
-    const juce::PropertiesFile& file;
+    const juce::PropertySet& file;
 };
 
 juce::File linuxConfigFolder()
@@ -186,8 +262,7 @@ juce::File PluginSettingState::getSettingsFile()
 
 juce::File PluginSettingState::getSettingsBackupFile()
 {
-    const auto file = getSettingsFile();
-    return file.getSiblingFile (file.getFileName() + ".bak");
+    return backupFileFor (getSettingsFile());
 }
 
 juce::File PluginSettingState::getDefaultPresetFolder (const juce::String& relativePath)
@@ -210,14 +285,44 @@ bool PluginSettingState::openSettingsFile()
     if (settingsFile != nullptr)
         return true;
 
-    const auto file = getSettingsFile();
+    settingsPath = getSettingsFile();
 
-    if (file == juce::File())
+    if (settingsPath == juce::File())
         return false;
 
     // Opening only reads: a missing file is not created here.
-    settingsFile = std::make_unique<juce::PropertiesFile> (file, makeOptions());
-    settingsFileUnreadable = file.exists() && ! settingsFile->isValidFile();
+    settingsFile = std::make_unique<juce::PropertySet>();
+    settingsFileUnreadable = settingsPath.exists() && ! readSettingsFile();
+    storedSettings = settingsFile->getAllProperties();
+    return true;
+}
+
+bool PluginSettingState::readSettingsFile()
+{
+    const auto document = readSettingsDocument (settingsPath);
+
+    if (document == nullptr)
+        return false;
+
+    for (auto* e : document->getChildWithTagNameIterator (valueTag))
+        if (const auto name = e->getStringAttribute (nameAttribute); name.isNotEmpty())
+            settingsFile->setValue (name, storedText (*e));
+
+    return true;
+}
+
+bool PluginSettingState::writeSettingsFile()
+{
+    const auto& values = settingsFile->getAllProperties();
+
+    if (values == storedSettings)
+        return true;
+
+    if (! settingsPath.getParentDirectory().createDirectory().wasOk()
+        || ! createSettingsDocument (values)->writeTo (settingsPath))
+        return false;
+
+    storedSettings = values;
     return true;
 }
 
@@ -275,10 +380,17 @@ void PluginSettingState::readPresetFolders()
 //==============================================================================
 bool PluginSettingState::keepCopyOfUnreadableFile()
 {
-    const auto file = settingsFile->getFile();
+    const auto& file = settingsPath;
 
-    if (file.existsAsFile() && ! file.copyFileTo (getSettingsBackupFile()))
-        return false;
+    // Only a regular file can hold the user's settings: a FIFO or a device in its place gets no
+    // copy (reading one could block or never end), and a large file keeps only its beginning.
+    if (KovaTextGate::isRegularFile (file))
+    {
+        const auto start = KovaTextGate::readRegularFileStart (file, maxSettingsBytes);
+
+        if (! start || ! replaceFileWith (backupFileFor (file), *start))
+            return false;
+    }
 
     settingsFileUnreadable = false;
     return true;
@@ -295,7 +407,7 @@ void PluginSettingState::saveSettings()
         return;
 
     writeAllKeys();
-    settingsFile->saveIfNeeded();
+    writeSettingsFile();
 }
 
 void PluginSettingState::writeAllKeys()

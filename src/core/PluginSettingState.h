@@ -65,6 +65,9 @@ public:
     /** Where the first save after a settings file that could not be read keeps a copy of it. */
     static juce::File getSettingsBackupFile();
 
+    /** A larger settings file is not read (it holds about 2 KB), and its copy keeps this much. */
+    static constexpr juce::int64 maxSettingsBytes = 1 << 20;
+
     /** A folder of the preset tree under the user's documents folder ("KOVA-Plugins/..."). */
     static juce::File getDefaultPresetFolder (const juce::String& relativePath);
 
@@ -91,14 +94,20 @@ public:
 
 private:
     bool openSettingsFile();
+    bool readSettingsFile();
+    bool writeSettingsFile();
     bool keepCopyOfUnreadableFile();
     void readWindowSettings();
     void readMidiMapNotes();
     void readPresetFolders();
     void writeAllKeys();
 
-    std::unique_ptr<juce::PropertiesFile> settingsFile;
-    bool settingsFileUnreadable = false;  // the file existed but did not parse: copy it before overwriting
+    // The file's keys and values; read and written by us rather than by juce::PropertiesFile, which
+    // would open a FIFO in the file's place and parse the text without our limits.
+    std::unique_ptr<juce::PropertySet> settingsFile;  // null until the file is first opened
+    juce::File settingsPath;                          // where it was opened
+    juce::StringPairArray storedSettings;             // what the file holds: saving writes only a change
+    bool settingsFileUnreadable = false;  // the file existed but could not be read: copy it before overwriting
 
     JUCE_DECLARE_NON_COPYABLE (PluginSettingState)
 };

@@ -1,9 +1,9 @@
 #include "core/PresetArchive.h"
 
 #include "core/KovaStateChunk.h"
+#include "core/KovaTextGate.h"
 #include "core/PresetFiles.h"
 
-#include <cstring>
 
 namespace
 {
@@ -110,27 +110,8 @@ juce::String PresetArchive::decodeText (const juce::MemoryBlock& bytes)
     if (isUtf16)
         return juce::String::createStringFromData (data, (int) size);
 
-    size_t start = 0;
-
-    if (size >= 3 && data[0] == 0xef && data[1] == 0xbb && data[2] == 0xbf)
-        start = 3;
-
-    const auto* text = reinterpret_cast<const char*> (data + start);
-    const auto length = size - start;
-
-    // The framework's decoder trusts its input: check it whole, and refuse a zero byte, which
-    // would cut the text where the parser does not expect it.
-    if (length == 0 || std::memchr (text, 0, length) != nullptr)
-        return {};
-
-    juce::MemoryBlock terminated (length + 1, true);
-    terminated.copyFrom (text, 0, length);
-    const auto* safeText = static_cast<const char*> (terminated.getData());
-
-    if (! juce::CharPointer_UTF8::isValidString (safeText, (int) length))
-        return {};
-
-    return juce::String::fromUTF8 (safeText, (int) length);
+    // The gate skips a UTF-8 byte-order mark and refuses anything but strict UTF-8.
+    return KovaTextGate::decodeUtf8 (data, size).value_or (juce::String());
 }
 
 std::unique_ptr<juce::XmlElement> PresetArchive::readFromData (const juce::MemoryBlock& archiveData,
@@ -174,15 +155,9 @@ std::unique_ptr<juce::XmlElement> PresetArchive::readFromData (const juce::Memor
 
 std::unique_ptr<juce::XmlElement> PresetArchive::read (const juce::File& zipFile)
 {
-    if (! zipFile.existsAsFile() || zipFile.getSize() > maxArchiveBytes)
-        return {};
+    // Only a regular file is read: a FIFO in a preset's place would block the menu for good.
+    if (const auto data = KovaTextGate::readRegularFile (zipFile, maxArchiveBytes))
+        return readFromData (*data, zipFile.getFileNameWithoutExtension());
 
-    juce::FileInputStream in (zipFile);
-
-    if (in.failedToOpen())
-        return {};
-
-    // Read one byte more than the cap: a file that grew since the check is still refused.
-    const auto data = readAtMost (in, maxArchiveBytes);
-    return readFromData (data, zipFile.getFileNameWithoutExtension());
+    return {};
 }

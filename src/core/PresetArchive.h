@@ -43,7 +43,8 @@ namespace PresetArchive
     /** The entry name for a preset saved as zipFile: its name with ".kovapreset". */
     juce::String entryNameFor (const juce::File& zipFile);
 
-    /** The state document in zipFile, or nullptr when the file is not a preset we trust. */
+    /** The state document in zipFile, or nullptr when the file is not a preset we trust. Only a
+        regular file is opened: a FIFO, device or folder gives nullptr at once. */
     std::unique_ptr<juce::XmlElement> read (const juce::File& zipFile);
 
     /** The same for an archive already in memory; archiveName picks the preferred entry. */
@@ -55,6 +56,6 @@ namespace PresetArchive
     bool isSafeEntryName (const juce::String& entryName);
 
     /** Text from bytes: UTF-16 with its byte-order mark, else UTF-8 (a leading mark skipped).
-        Empty when the UTF-8 is not valid or holds a zero byte. */
+        Empty when the UTF-8 is not strict (see KovaTextGate) or holds a zero byte. */
     juce::String decodeText (const juce::MemoryBlock& bytes);
 }

@@ -6,7 +6,10 @@
 #include "core/KovaStateChunk.h"
 #include "core/StrictNumber.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -26,16 +29,46 @@ namespace
         return juce::jlimit ((double) range.start, (double) range.end, value);
     }
 
-    /** The value to restore for parameter index: the document's number limited to the range, or
-        the default when the attribute is missing or holds no finite number. */
-    float readParameterValue (const juce::XmlElement& xml, const ParameterTable& table,
-                              const juce::String& id, int index)
-    {
-        if (xml.hasAttribute (id))
-            if (const auto value = parseStrictNumber (xml.getStringAttribute (id)))
-                return (float) clampToRange (*value, table.getRange (index));
+    /** Longer names are not ours (a file name is at most 255 bytes): read as a missing name. */
+    constexpr int maxPresetNameLength = 1024;
+    /** The envelope editor shows at most this many points; the rest would only be saved again. */
+    constexpr int maxEnvelopePoints = 1000;
+    /** A snapshot holds a few hundred properties and the uistate a handful: more are not ours. */
+    constexpr int maxSnapshotProperties = 512;
+    constexpr int maxUiStateProperties = 64;
 
-        return table.getDefault (index);
+    using ParameterTexts = std::vector<std::optional<juce::String>>;
+
+    /** Each parameter's attribute text by host index, found in one pass over the document's
+        attributes (a lookup per parameter would scan them all 390 times). The first of
+        repeated attributes counts, as for a lookup. */
+    ParameterTexts findParameterTexts (const juce::XmlElement& xml, const Processor& processor)
+    {
+        juce::NamedValueSet attributes;
+        attributes.setFromXmlAttributes (xml);
+        ParameterTexts texts ((size_t) ParameterTable::numParameters);
+
+        for (const auto& attribute : attributes)
+        {
+            // The set decodes a "base64:" name into binary data; no parameter has such a name.
+            if (attribute.value.isBinaryData())
+                continue;
+
+            const auto index = processor.getIndexOfId (attribute.name.toString());
+
+            if (index >= 0 && ! texts[(size_t) index].has_value())
+                texts[(size_t) index] = attribute.value.toString();
+        }
+
+        return texts;
+    }
+
+    /** The value to restore for parameter index: the document's number limited to the range; a
+        missing attribute, or one without a finite number, reads as 0 limited to the range. */
+    float readParameterValue (const std::optional<juce::String>& text, const ParameterTable& table, int index)
+    {
+        const auto value = text.has_value() ? parseStrictNumber (*text).value_or (0.0) : 0.0;
+        return (float) clampToRange (value, table.getRange (index));
     }
 
     bool shouldRestoreParameter (const Processor::HostIndices& host, int index, bool fullLoad, bool effectLock) noexcept
@@ -51,10 +84,16 @@ namespace
 
     /** The snapshot readers parse leniently; here every property that names a host parameter is
         brought into that parameter's range first, and one without a finite number is dropped so
-        that the reader's fallback applies. */
+        that the reader's fallback applies. A snapshot with far more properties than one holds is
+        dropped whole (it resets, as a missing one does): looking its values up would cost a scan
+        of all of them each. */
     juce::ValueTree limitSnapshotTree (juce::ValueTree tree, const Processor& processor)
     {
         const auto& table = processor.getParameterTable();
+
+        for (int c = tree.getNumChildren(); --c >= 0;)
+            if (tree.getChild (c).getNumProperties() > maxSnapshotProperties)
+                tree.removeChild (c, nullptr);
 
         for (auto child : tree)
         {
@@ -91,6 +130,51 @@ namespace
             return juce::ValueTree::fromXml (*element);
 
         return {};
+    }
+
+    /** True for a finite number that an int holds, as every uistate value is (its readers take
+        them as int). */
+    bool isWholeNumberText (const juce::String& text)
+    {
+        const auto value = parseStrictNumber (text);
+        return value.has_value() && std::abs (*value) <= (double) std::numeric_limits<int>::max();
+    }
+
+    /** The uistate to restore: the document's first maxUiStateProperties properties, each a
+        finite number within the int range or else its default (one without a default is left
+        out, so that its reader's fallback applies). The tree holds no children; nothing reads
+        them, so the document's are not kept. */
+    juce::ValueTree limitUiStateTree (const juce::ValueTree& stored)
+    {
+        const auto defaults = KovaValueTreeHandler::createDefaultUiState();
+        juce::ValueTree tree (stored.getType());
+
+        for (int p = 0; p < juce::jmin (stored.getNumProperties(), maxUiStateProperties); ++p)
+        {
+            const auto name = stored.getPropertyName (p);
+
+            if (isWholeNumberText (stored[name].toString()))
+                tree.setProperty (name, stored[name], nullptr);
+            else if (defaults.hasProperty (name))
+                tree.setProperty (name, defaults[name], nullptr);
+        }
+
+        return tree;
+    }
+
+    /** The envelope's point tree to restore: its first maxEnvelopePoints points, a point's factor
+        without a finite number left out (the editor reads it as 0). */
+    juce::ValueTree limitPointsTree (juce::ValueTree tree)
+    {
+        while (tree.getNumChildren() > maxEnvelopePoints)
+            tree.removeChild (tree.getNumChildren() - 1, nullptr);
+
+        for (auto point : tree)
+            for (const auto* factor : { "xfactor", "yfactor" })
+                if (point.hasProperty (factor) && ! parseStrictNumber (point[factor].toString()).has_value())
+                    point.removeProperty (factor, nullptr);
+
+        return tree;
     }
 
     void appendTree (juce::XmlElement& xml, const juce::ValueTree& tree)
@@ -188,13 +272,15 @@ void Kovastrata2_freeAudioProcessor::restoreStateFromXml (const juce::XmlElement
     const auto fullLoad = initialLoadPending.load();
     const auto effectLock = isEffectLockOn();
 
-    presetName = xml->getStringAttribute ("presetName", missingPresetName);
+    const auto storedName = xml->getStringAttribute ("presetName", missingPresetName);
+    presetName = storedName.length() <= maxPresetNameLength ? storedName : juce::String (missingPresetName);
 
     const auto& parameterTable = getParameterTable();
+    const auto texts = findParameterTexts (*xml, *this);
 
     for (int i = 0; i < ParameterTable::numParameters; ++i)
         if (shouldRestoreParameter (hostIndices, i, fullLoad, effectLock))
-            setParameterByIndex (i, readParameterValue (*xml, parameterTable, getIdList()[i], i));
+            setParameterByIndex (i, readParameterValue (texts[(size_t) i], parameterTable, i));
 
     if (const auto tree = childTree (*xml, seqCtrlParams.snapshotTree.getType().toString()); tree.isValid())
         seqCtrlParams.loadSnapshots (limitSnapshotTree (tree, *this));
@@ -221,7 +307,7 @@ void Kovastrata2_freeAudioProcessor::restoreStateFromXml (const juce::XmlElement
     }
 
     if (const auto uistate = childTree (*xml, "uistate"); uistate.isValid())
-        getUiStateTree().copyPropertiesAndChildrenFrom (uistate, nullptr);
+        getUiStateTree().copyPropertiesAndChildrenFrom (limitUiStateTree (uistate), nullptr);
 
     auto& envelope = mpeEnvParams[0];
 
@@ -231,7 +317,7 @@ void Kovastrata2_freeAudioProcessor::restoreStateFromXml (const juce::XmlElement
         const juce::ScopedLock sl (envelope.lock);
 
         if (const auto points = childTree (*xml, envelope.pointsTree.getType().toString()); points.isValid())
-            envelope.pointsTree.copyPropertiesAndChildrenFrom (points, nullptr);
+            envelope.pointsTree.copyPropertiesAndChildrenFrom (limitPointsTree (points), nullptr);
 
         envelope.loadCurveTableText (xml->getStringAttribute (envelopeTableKey));
     }

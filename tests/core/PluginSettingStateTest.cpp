@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/Kovastrata2_freeAudioProcessor.h"
 #include "core/PluginSettingState.h"
+#include "support/HostileText.h"
 #include "support/ScratchFolder.h"
+#include "support/Watchdog.h"
 
 namespace
 {
@@ -394,6 +397,93 @@ TEST_F (PluginSettings, AnUnreadableFileIsNotOverwrittenWhenItsCopyFails)
     s.saveSettings();
     EXPECT_EQ (backup.loadFileAsString(), "not a settings file");
     EXPECT_EQ (storedValue ("resize_rightcorner"), "0");
+}
+
+//==============================================================================
+namespace
+{
+    /** Builds a processor (which reads the settings file) on a thread of its own; the scale it
+        read, or nothing when the construction had not returned after a generous wait. */
+    std::optional<float> scaleReadByANewProcessor()
+    {
+        return resultWithin (std::chrono::seconds (20), []
+        {
+            const auto processor = std::make_unique<Kovastrata2_freeAudioProcessor>();
+            return processor->windowScaleFactor;
+        });
+    }
+}
+
+TEST_F (PluginSettings, AFifoInTheFilesPlaceGivesDefaultsWithoutBlockingAndIsLeftAlone)
+{
+    ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory().wasOk());
+    ASSERT_EQ (mkfifo (settingsFile().getFullPathName().toRawUTF8(), 0600), 0);
+
+    const auto scale = scaleReadByANewProcessor();
+    ASSERT_TRUE (scale.has_value()) << "the constructor blocked on a FIFO";
+    EXPECT_EQ (*scale, 1.0f);
+
+    struct stat info {};
+    ASSERT_EQ (stat (settingsFile().getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_TRUE (S_ISFIFO (info.st_mode));
+
+    // A save replaces the FIFO with a real file; a FIFO holds no settings to keep a copy of.
+    PluginSettingState s;
+    s.loadSettings();
+    s.setResizeCorner (false);
+    EXPECT_EQ (storedValue ("resize_rightcorner"), "0");
+    EXPECT_FALSE (PluginSettingState::getSettingsBackupFile().exists());
+}
+
+TEST_F (PluginSettings, HostileTextGivesDefaultsAtConstructionAndIsLeftAlone)
+{
+    juce::String deep ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"window_scalefactor\" val=\"2\"/>");
+
+    for (int i = 0; i < 200000; ++i)
+        deep << "<a>";
+
+    const auto overlong = HostileText::overlongNesting ("PROPERTIES", 200000);
+
+    for (const auto& text : { deep, juce::String::fromUTF8 (overlong.data(), (int) overlong.size()) })
+    {
+        writeRawSettings (text);
+        const auto before = settingsFile().loadFileAsString();
+
+        const auto scale = scaleReadByANewProcessor();
+        ASSERT_TRUE (scale.has_value()) << "the constructor did not return";
+        EXPECT_EQ (*scale, 1.0f);
+        EXPECT_EQ (settingsFile().loadFileAsString(), before);
+    }
+}
+
+TEST_F (PluginSettings, ACopyOfAnUnreadableFileIsBoundedAndOnlyOfARegularFile)
+{
+    ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (settingsFile(), false));
+
+    {
+        PluginSettingState s;
+        s.loadSettings();
+        EXPECT_EQ (s.windowScaleFactor, 1.0f);
+        s.setResizeCorner (false);
+    }
+
+    EXPECT_FALSE (PluginSettingState::getSettingsBackupFile().exists()) << "a device is not copied";
+    EXPECT_FALSE (settingsFile().isSymbolicLink()) << "the save replaced the link, not the device";
+    EXPECT_EQ (storedValue ("resize_rightcorner"), "0");
+
+    // A regular file past the cap keeps its beginning, up to the cap.
+    const auto large = std::string ((size_t) PluginSettingState::maxSettingsBytes + 4096, 'x');
+    writeRawSettings (large);
+
+    PluginSettingState s;
+    s.loadSettings();
+    s.setResizeCorner (false);
+
+    const auto backup = PluginSettingState::getSettingsBackupFile();
+    EXPECT_EQ (backup.getSize(), PluginSettingState::maxSettingsBytes);
+    EXPECT_EQ (storedValue ("resize_rightcorner"), "0");
+    EXPECT_EQ (backup.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*temp*").size(), 0);
 }
 
 //==============================================================================

@@ -4,6 +4,9 @@
 #include "core/PresetArchive.h"
 #include "support/PresetArchiveFixtures.h"
 #include "support/ScratchFolder.h"
+#include "support/Watchdog.h"
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -154,4 +157,17 @@ TEST (PresetArchive, RefusesFilesPastTheArchiveCap)
     ASSERT_TRUE (zip.appendData (padding.getData(), padding.getSize()));
     EXPECT_EQ (PresetArchive::read (zip), nullptr);
     EXPECT_EQ (PresetArchive::read (scratch.getFolder().getChildFile ("missing.zip")), nullptr);
+}
+
+TEST (PresetArchive, AFifoOrADeviceInAPresetsPlaceIsRefusedWithoutBlocking)
+{
+    const ScratchFolder scratch;
+    const auto fifo = scratch.getFolder().getChildFile ("Waiting.zip");
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+
+    const auto refused = resultWithin (std::chrono::seconds (10), [fifo] { return PresetArchive::read (fifo) == nullptr; });
+    ASSERT_TRUE (refused.has_value()) << "blocked on a FIFO";
+    EXPECT_TRUE (*refused);
+    EXPECT_EQ (PresetArchive::read (juce::File ("/dev/zero")), nullptr);
+    EXPECT_EQ (PresetArchive::read (scratch.getFolder()), nullptr);
 }

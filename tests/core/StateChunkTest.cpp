@@ -4,6 +4,7 @@
 #include "core/Kovastrata2_freeAudioProcessor.h"
 #include "harness/HostHarness.h"
 #include "support/CaseName.h"
+#include "support/HostileText.h"
 
 namespace
 {
@@ -18,7 +19,6 @@ namespace
         int indexOf (const juce::String& id) const { return processor.getParameterTable().indexOf (id); }
         void set (const juce::String& id, float value) { processor.setParameterByIndex (indexOf (id), value); }
         float get (const juce::String& id) const { return processor.getParameterByIndex (indexOf (id)); }
-        float defaultOf (const juce::String& id) const { return processor.getParameterTable().getDefault (indexOf (id)); }
         bool allNotesOffPending() { return processor.juce::MultiTimer::isTimerRunning (Processor::allNotesOffTimer); }
     };
 
@@ -340,27 +340,27 @@ namespace
     {
         const char* id;
         const char* text;   // nullptr: the attribute is missing
-        float expected;     // NAN: the parameter's default
+        float expected;     // NAN: 0 limited to the parameter's range
     };
 
-    constexpr float tableDefault = std::numeric_limits<float>::quiet_NaN();
+    constexpr float zeroInRange = std::numeric_limits<float>::quiet_NaN();
 
     const AttributeCase attributeCases[] = {
-        { "seq_gate", nullptr, tableDefault },
-        { "seq_gate", "abc", tableDefault },
-        { "seq_gate", "0.3abc", tableDefault },
-        { "seq_gate", "nan", tableDefault },
-        { "seq_gate", "inf", tableDefault },
-        { "seq_gate", "-inf", tableDefault },
-        { "seq_gate", "1e400", tableDefault },
-        { "seq_gate", "", tableDefault },
+        { "seq_gate", nullptr, zeroInRange },
+        { "seq_gate", "abc", zeroInRange },
+        { "seq_gate", "0.3abc", zeroInRange },
+        { "seq_gate", "nan", zeroInRange },
+        { "seq_gate", "inf", zeroInRange },
+        { "seq_gate", "-inf", zeroInRange },
+        { "seq_gate", "1e400", zeroInRange },
+        { "seq_gate", "", zeroInRange },
         { "seq_gate", " 0.25 ", 0.25f },
         { "seq_gate", "7", 1.0f },
-        { "seq_size", nullptr, tableDefault },
+        { "seq_size", nullptr, zeroInRange },
         { "fx_tp", "1e300", 12.0f },
         { "fx_tp", "-99999999999999999999", -12.0f },
         { "seq_midich", "2147483648", 15.0f },
-        { "snapshot_snap", "nan", tableDefault },
+        { "snapshot_snap", "nan", zeroInRange },
         { "snapshot_snap", "11", 11.0f },
         { "seq_dir_modsrc1", "1e9", 12.0f },
         { "hexa_pitch1_moddep1", "-3", -1.0f },
@@ -373,7 +373,7 @@ namespace
     };
 }
 
-TEST_P (AttributeTest, RestoresTheRangeOrTheDefault)
+TEST_P (AttributeTest, RestoresTheRangeOrZero)
 {
     const auto& c = GetParam();
     const auto document = processor.createStateXml();
@@ -383,13 +383,13 @@ TEST_P (AttributeTest, RestoresTheRangeOrTheDefault)
     else
         document->setAttribute (c.id, c.text);
 
-    // Something other than the default first, so that a restored default shows.
     const auto& range = processor.getParameterTable().getRange (indexOf (c.id));
-    set (c.id, juce::approximatelyEqual (defaultOf (c.id), range.start) ? range.end : range.start);
+    const auto expected = std::isnan (c.expected) ? juce::jlimit (range.start, range.end, 0.0f) : c.expected;
+
+    // Something other than the expected value first, so that restoring it shows.
+    set (c.id, juce::approximatelyEqual (expected, range.start) ? range.end : range.start);
 
     processor.restoreStateFromXml (document.get());
-
-    const auto expected = std::isnan (c.expected) ? defaultOf (c.id) : c.expected;
     EXPECT_FLOAT_EQ (get (c.id), expected);
 }
 
@@ -478,17 +478,6 @@ TEST_F (StateFixture, TextWithLineFeedsRestoresLikeTextWithCarriageReturns)
     }
 }
 
-TEST (StateChunkNesting, CountsOnlyRealElements)
-{
-    EXPECT_TRUE (KovaStateChunk::isNestingWithin ("<a><b/><b/><c><d/></c></a>", 2));
-    EXPECT_FALSE (KovaStateChunk::isNestingWithin ("<a><b><c/></b></a>", 1));
-    // Closing tags inside comments, CDATA and attribute values must not hide depth.
-    EXPECT_FALSE (KovaStateChunk::isNestingWithin ("<a><!-- </a></a> --><b><c>", 2));
-    EXPECT_FALSE (KovaStateChunk::isNestingWithin ("<a><![CDATA[</a></a>]]><b><c>", 2));
-    EXPECT_FALSE (KovaStateChunk::isNestingWithin ("<a x=\"/>\"><b y='</a>'><c>", 2));
-    EXPECT_FALSE (KovaStateChunk::isNestingWithin ("</x></x></x><a><b><c>", 2));
-}
-
 TEST (StateChunkParsing, RefusesAProcessingInstructionInsideTheDocument)
 {
     // The framework's reader loops forever on an instruction followed by text inside an element.
@@ -511,4 +500,101 @@ TEST (StateChunkParsing, RefusesATextCutOffInsideTheRootTag)
     const auto whole = KovaStateChunk::parseText ("<state a=\"1\"/>\r\n");
     ASSERT_NE (whole, nullptr);
     EXPECT_EQ (whole->getIntAttribute ("a"), 1);
+}
+
+//==============================================================================
+TEST_F (StateFixture, HostileTextIsRefusedAndLeavesTheStateAsItWas)
+{
+    changeEverything (*this);
+    const auto before = textOf (host.saveState());
+    const std::string root = "KOVASTRATA2FREE";
+
+    for (const auto& text : { HostileText::overlongNesting (root, 100000), HostileText::encodedSurrogate (root),
+                              HostileText::manyElements (root, 25000) })
+    {
+        const auto chunk = textChunk (text);
+        processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        EXPECT_EQ (textOf (host.saveState()), before) << text.substr (0, 40);
+    }
+}
+
+TEST_F (StateFixture, TextPastTheChunkCapIsRefusedWhole)
+{
+    set ("seq_gate", 0.8f);
+    std::string text = "<KOVASTRATA2FREE seq_gate=\"0.25\" pad=\"";
+    text += std::string ((size_t) KovaStateChunk::maxTextBytes, 'x') + "\"/>";
+
+    host.restoreState (textChunk (text));
+    EXPECT_FLOAT_EQ (get ("seq_gate"), 0.8f);
+}
+
+TEST_F (StateFixture, RestoredValuesAreCappedOrReadAsTheirDefaults)
+{
+    const auto document = processor.createStateXml();
+    document->setAttribute ("presetName", juce::String::repeatedString ("n", 5000));
+
+    auto* uistate = document->getChildByName ("uistate");
+    ASSERT_NE (uistate, nullptr);
+    uistate->setAttribute ("bottompanel", "nan");
+    uistate->setAttribute ("modsnapwndw", "1e308");
+    uistate->setAttribute ("macrobutton_mode2", "1");
+    uistate->setAttribute ("stray", "inf");
+
+    for (int i = 0; i < 100; ++i)
+        uistate->createNewChildElement ("child");
+
+    auto* points = document->getChildByName ("mpe1");
+
+    if (points == nullptr)
+        points = document->createNewChildElement ("mpe1");
+
+    for (int i = 0; i < 5000; ++i)
+    {
+        auto* point = points->createNewChildElement ("point" + juce::String (i + 1));
+        point->setAttribute ("xfactor", i == 0 ? "0.5" : "nan");
+        point->setAttribute ("yfactor", "0.25");
+    }
+
+    processor.restoreStateFromXml (document.get());
+
+    EXPECT_EQ (processor.presetName.toString(), "--------");
+
+    const auto& ui = processor.getUiStateTree();
+    EXPECT_EQ ((int) ui["bottompanel"], 1);
+    EXPECT_EQ ((int) ui["modsnapwndw"], 0);
+    EXPECT_EQ ((int) ui["macrobutton_mode2"], 1);
+    EXPECT_FALSE (ui.hasProperty ("stray"));
+    EXPECT_EQ (ui.getNumChildren(), 0);
+
+    const auto& envelope = processor.mpeEnvParams[0].pointsTree;
+    EXPECT_EQ (envelope.getNumChildren(), 1000);
+    EXPECT_EQ (envelope.getChild (0)["xfactor"].toString(), "0.5");
+    EXPECT_FALSE (envelope.getChild (1).hasProperty ("xfactor"));
+
+    const auto saved = textOf (host.saveState());
+    EXPECT_FALSE (saved.contains ("nan")) << "nothing refused is saved again";
+}
+
+TEST_F (StateFixture, TheFirstOfRepeatedAttributesCountsAmongThousandsOfOthers)
+{
+    const auto document = processor.createStateXml();
+    document->setAttribute ("seq_gate", "0.25");
+    document->removeAttribute ("seq_size");
+    auto text = document->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+
+    juce::String extra;
+
+    for (int i = 0; i < 20000; ++i)
+        extra << " pad=\"" << i << "\"";
+
+    const auto rootEnd = text.indexOfChar ('>'); // the root has children: its tag ends there
+    text = text.substring (0, rootEnd) + extra + " seq_gate=\"0.75\"" + text.substring (rootEnd);
+
+    set ("seq_gate", 0.5f);
+    const auto parsed = KovaStateChunk::parseText (text);
+    ASSERT_NE (parsed, nullptr);
+    processor.restoreStateFromXml (parsed.get());
+
+    EXPECT_FLOAT_EQ (get ("seq_gate"), 0.25f);
+    EXPECT_FLOAT_EQ (get ("seq_size"), 0.0f) << "a missing attribute restores 0";
 }

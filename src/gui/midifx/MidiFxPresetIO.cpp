@@ -1,6 +1,6 @@
 #include "gui/midifx/MidiFxPresetIO.h"
 
-#include "core/KovaStateChunk.h"
+#include "core/KovaTextGate.h"
 #include "core/Kovastrata2_freeAudioProcessor.h"
 #include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
 #include "gui/kit/KovaMessageWindow.h"
@@ -10,6 +10,13 @@
 
 namespace
 {
+    KovaTextGate::Limits presetLimits()
+    {
+        KovaTextGate::Limits limits;
+        limits.maxBytes = (size_t) MidiFxPresetIO::maxPresetBytes;
+        return limits;
+    }
+
     MidiFxPresetIO::Hooks& hooks()
     {
         static MidiFxPresetIO::Hooks h;
@@ -149,33 +156,13 @@ namespace
 
 std::unique_ptr<juce::XmlElement> MidiFxPresetIO::readPresetXml (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > maxPresetBytes)
-        return {};
-
-    juce::MemoryBlock bytes;
-
-    // The file may have grown since the size check: read at most one byte over the cap.
-    if (auto stream = file.createInputStream())
-        stream->readIntoMemoryBlock (bytes, (ssize_t) maxPresetBytes + 1);
-
-    if (bytes.getSize() == 0 || (juce::int64) bytes.getSize() > maxPresetBytes)
-        return {};
-
-    const auto* data = static_cast<const char*> (bytes.getData());
-    const auto size = (int) bytes.getSize();
-
-    if (! juce::CharPointer_UTF8::isValidString (data, size))
-        return {};
-
-    return parsePresetText (juce::String::fromUTF8 (data, size));
+    // Only a regular file is opened: a FIFO in a preset's place would block the menu for good.
+    return KovaTextGate::readXmlFile (file, presetLimits());
 }
 
 std::unique_ptr<juce::XmlElement> MidiFxPresetIO::parsePresetText (const juce::String& text)
 {
-    if (text.isEmpty() || (juce::int64) text.getNumBytesAsUTF8() > maxPresetBytes)
-        return {};
-
-    return KovaStateChunk::parseText (text);
+    return KovaTextGate::parseXml (text, presetLimits());
 }
 
 bool MidiFxPresetIO::writePresetXml (const juce::File& target, const juce::XmlElement& element)

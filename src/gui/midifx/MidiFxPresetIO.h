@@ -19,13 +19,13 @@ namespace MidiFxPresetIO
     constexpr int maxFolderDepth = 8;
     constexpr int maxFolders = 1000;
 
-    /** The document element of a preset file, or nullptr when the file is missing, larger than
-        maxPresetBytes, not valid UTF-8, or its text is refused by the state reader (document
-        types, stray instructions, deep nesting) or does not parse. */
+    /** The document element of a preset file, or nullptr when the file is missing or not a
+        regular file (a FIFO is refused without blocking), larger than maxPresetBytes, or its text
+        is refused by KovaTextGate or does not parse. */
     std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file);
 
     /** The document element of a preset text (a pasted one), or nullptr when its UTF-8 form is
-        larger than maxPresetBytes or the state reader refuses it or it does not parse. */
+        larger than maxPresetBytes or KovaTextGate refuses it or it does not parse. */
     std::unique_ptr<juce::XmlElement> parsePresetText (const juce::String& text);
 
     /** Writes the document to a temporary file beside target and then replaces target with it, so

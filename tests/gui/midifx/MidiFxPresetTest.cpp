@@ -1,7 +1,11 @@
 #include "RackFixture.h"
 
 #include "midifx/MidiFxScaleData.h"
+#include "support/HostileText.h"
+#include "support/ScratchFolder.h"
+#include "support/Watchdog.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -247,12 +251,34 @@ INSTANTIATE_TEST_SUITE_P (
     ::testing::Values (
         HostileCase { "Entities", "<!DOCTYPE a [<!ENTITY e \"x\">]><MidiFX_Octave fx_oct=\"&e;\" midifx_order=\"\"/>" },
         HostileCase { "DeepNesting", deepNesting() },
+        HostileCase { "OverlongNesting", HostileText::overlongNesting ("MidiFX_Octave", 100000) },
+        HostileCase { "EncodedSurrogate", HostileText::encodedSurrogate ("MidiFX_Octave") },
+        HostileCase { "TooManyElements", HostileText::manyElements ("MidiFX_Octave", 25000) },
         HostileCase { "BadUtf8", "<MidiFX_Octave fx_oct=\"1\" midifx_order=\"\xff\xfe\"/>" },
         HostileCase { "OverTheCap", "<MidiFX_Octave fx_oct=\"1\" midifx_order=\"\" pad=\"" + std::string (1 << 20, 'x') + "\"/>" },
         HostileCase { "Truncated", "<MidiFX_Octave fx_oct=\"1\" midifx_or" },
         HostileCase { "CutAfterAnEqualsSign", "<MidiFX_Octave fx_oct=\"1\" midifx_order=" },
         HostileCase { "NotANumber", "<MidiFX_Octave fx_oct=\"nan\"/>", false },
         HostileCase { "ForeignRackRoot", "<SomethingElse midifx_order=\"MIDIFX:40\"/>", false }));
+
+TEST (MidiFxPresetFiles, AFifoInAPresetsPlaceIsRefusedWithoutBlocking)
+{
+    const ScratchFolder scratch;
+    const auto fifo = scratch.getFolder().getChildFile ("Waiting.midifxoct");
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+
+    const auto refused = resultWithin (std::chrono::seconds (10), [fifo] { return MidiFxPresetIO::readPresetXml (fifo) == nullptr; });
+    ASSERT_TRUE (refused.has_value()) << "blocked on a FIFO";
+    EXPECT_TRUE (*refused);
+    EXPECT_EQ (MidiFxPresetIO::readPresetXml (juce::File ("/dev/zero")), nullptr);
+}
+
+TEST (MidiFxPresetFiles, APasteIsGatedLikeAFile)
+{
+    const auto overlong = HostileText::overlongNesting ("MidiFX_Octave", 100000);
+    EXPECT_EQ (MidiFxPresetIO::parsePresetText (juce::String::fromUTF8 (overlong.data(), (int) overlong.size())), nullptr);
+    EXPECT_NE (MidiFxPresetIO::parsePresetText ("<MidiFX_Octave fx_oct=\"1\"/>"), nullptr);
+}
 
 TEST_F (UnitPresetFixture, ARackPresetHoldsTheOrderAndTheUnitsInTheRack)
 {
