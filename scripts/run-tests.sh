@@ -47,4 +47,6 @@ cmake --build build/fuzz -j "$jobs" --target kova_state_fuzzer
 build/fuzz/tests/fuzz/kova_state_fuzzer -max_total_time=60 -timeout=20 -print_final_stats=1 "$fuzz_corpus" tests/fuzz/corpus
 
 echo "all test stages passed"
-echo "${ctest_total:-0} passed, 0 failed"
+# A skipped test (one that needs something this machine lacks) did not pass: it is counted apart.
+ctest_skipped=$(grep -c -- '\*\*\*Skipped' "$ctest_log" || true)
+echo "$(( ${ctest_total:-0} - ctest_skipped )) passed, 0 failed, ${ctest_skipped} skipped"
