@@ -53,4 +53,6 @@ for fuzz in "state 30 corpus" "preset_zip 15 preset-zip-corpus" "preset_file 15 
 done
 
 echo "all test stages passed"
-echo "${ctest_total:-0} passed, 0 failed"
+# A skipped test (one that needs something this machine lacks) did not pass: it is counted apart.
+ctest_skipped=$(grep -c -- '\*\*\*Skipped' "$ctest_log" || true)
+echo "$(( ${ctest_total:-0} - ctest_skipped )) passed, 0 failed, ${ctest_skipped} skipped"

@@ -21,6 +21,19 @@ if [ ${#missing[@]} -gt 0 ]; then
     sudo_cmd=""
     [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
     export DEBIAN_FRONTEND=noninteractive
-    $sudo_cmd apt-get update -qq
-    $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Another install (an update at boot, a second terminal) may hold the package lock: wait for
+    # it rather than fail.
+    apt_get=($sudo_cmd apt-get -o DPkg::Lock::Timeout=600)
+
+    echo "setup: installing ${missing[*]}"
+
+    if ! "${apt_get[@]}" update -qq; then
+        echo "setup: failed to update the package lists (apt-get update)" >&2
+        exit 1
+    fi
+
+    if ! "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"; then
+        echo "setup: failed to install ${missing[*]} (apt-get install)" >&2
+        exit 1
+    fi
 fi

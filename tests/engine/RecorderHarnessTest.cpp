@@ -375,6 +375,7 @@ INSTANTIATE_TEST_SUITE_P (Transports,
                                              TakeCase { "OddTempoAndBlocks", 44100.0, 512, 441, 97.3, 2, 0.0, 0.5f },
                                              TakeCase { "FromBetweenBeats", 48000.0, 256, 256, 140.0, 3, 2.5, 1.0f },
                                              TakeCase { "BlocksLargerThanPrepared", 96000.0, 256, 1000, 133.0, 1, 0.0, 0.0f },
+                                             TakeCase { "BlocksOf4096", 48000.0, 4096, 4096, 120.0, 2, 0.0, 1.0f },
                                              TakeCase { "LengthZeroIs128Bars", 48000.0, 512, 512, 300.0, 0, 0.0, 1.0f }),
                           caseName);
 

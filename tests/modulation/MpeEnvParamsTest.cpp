@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CaseName.h"
+
 #include <algorithm>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 namespace
@@ -54,7 +57,16 @@ TEST (MpeEnvTable, StateTextIsReadLimitedToZeroOne)
     EXPECT_EQ (saved[1023], 0.3f);
 }
 
-class MpeEnvBadTextTest : public ::testing::TestWithParam<juce::String> {};
+/** A text the table must refuse, named short: the texts run to 6,000 characters. */
+struct BadText
+{
+    const char* name;
+    juce::String text;
+};
+
+void PrintTo (const BadText& c, std::ostream* os) { *os << c.name; }
+
+class MpeEnvBadTextTest : public ::testing::TestWithParam<BadText> {};
 
 TEST_P (MpeEnvBadTextTest, ChangesNothing)
 {
@@ -63,7 +75,7 @@ TEST_P (MpeEnvBadTextTest, ChangesNothing)
     env.loadCurveTableText (encodeTable (values));
     takeTable (env);
 
-    env.loadCurveTableText (GetParam());
+    env.loadCurveTableText (GetParam().text);
 
     EXPECT_FALSE (env.hasNewTable());
     EXPECT_EQ (env.getSavedTable()[100], 0.25f);
@@ -76,10 +88,16 @@ juce::String withCount (const juce::String& count, int numChars)
 
 INSTANTIATE_TEST_SUITE_P (
     Texts, MpeEnvBadTextTest,
-    ::testing::Values (juce::String(), juce::String ("garbage"), juce::String ("4096"), juce::String ("4096."),
-                       withCount ("-1", 6000), withCount ("4095", 6000), withCount ("4097", 6000),
-                       withCount ("999999999999", 6000), withCount ("+4096", 6000), withCount ("4096", 100),
-                       withCount ("", 6000), juce::String::repeatedString ("A", 6000)));
+    ::testing::Values (BadText { "Empty", {} }, BadText { "Garbage", "garbage" }, BadText { "CountOnly", "4096" },
+                       BadText { "CountAndDotOnly", "4096." }, BadText { "NegativeCount", withCount ("-1", 6000) },
+                       BadText { "CountOneShort", withCount ("4095", 6000) },
+                       BadText { "CountOneOver", withCount ("4097", 6000) },
+                       BadText { "HugeCount", withCount ("999999999999", 6000) },
+                       BadText { "SignedCount", withCount ("+4096", 6000) },
+                       BadText { "DataTooShort", withCount ("4096", 100) },
+                       BadText { "NoCount", withCount ("", 6000) },
+                       BadText { "NoDot", juce::String::repeatedString ("A", 6000) }),
+    caseName);
 
 TEST (MpeEnvTable, ATableIsTakenOnceAndSmallerDestinationsGetItsStart)
 {

@@ -4,6 +4,11 @@ namespace MidiCapture
 {
     static constexpr int ticksPerQuarterNote = 960;
 
+    static juce::String noteName (int note)
+    {
+        return juce::MidiMessage::getMidiNoteName (note, true, true, 4);
+    }
+
     juce::MidiFile toMidiFile (const std::vector<CapturedEvent>& events, double sampleRate, double bpm)
     {
         juce::MidiMessageSequence track;
@@ -14,8 +19,12 @@ namespace MidiCapture
             if (event.message.isMetaEvent())
                 continue;
 
+            // The captured message still holds its offset inside its block as its time stamp,
+            // and addEvent's second argument would only be added to it: the tick replaces it.
             const auto ticks = (double) event.sample / sampleRate * bpm / 60.0 * ticksPerQuarterNote;
-            track.addEvent (event.message, std::round (ticks));
+            auto message = event.message;
+            message.setTimeStamp (std::round (ticks));
+            track.addEvent (message);
         }
 
         track.updateMatchedPairs();
@@ -26,22 +35,26 @@ namespace MidiCapture
         return file;
     }
 
-    juce::String toText (const std::vector<CapturedEvent>& events, double sampleRate, double bpm)
+    juce::String toText (const std::vector<CapturedEvent>& events, double sampleRate, double bpm, bool withMarkers)
     {
         juce::String text;
 
         for (const auto& event : events)
         {
-            const auto quarters = (double) event.sample / sampleRate * bpm / 60.0;
             const auto& m = event.message;
+
+            if (! withMarkers && isEmptyBlockMarker (m))
+                continue;
+
+            const auto quarters = (double) event.sample / sampleRate * bpm / 60.0;
             juce::String line;
             line << "sample " << juce::String (event.sample).paddedLeft (' ', 9)
                  << "  beat " << juce::String (quarters, 4).paddedLeft (' ', 10) << "  ";
 
             if (m.isNoteOn())
-                line << "ch " << m.getChannel() << " note-on  " << m.getNoteNumber() << " (" << juce::MidiMessage::getMidiNoteName (m.getNoteNumber(), true, true, 4) << ") vel " << (int) m.getVelocity();
+                line << "ch " << m.getChannel() << " note-on  " << m.getNoteNumber() << " (" << noteName (m.getNoteNumber()) << ") vel " << (int) m.getVelocity();
             else if (m.isNoteOff())
-                line << "ch " << m.getChannel() << " note-off " << m.getNoteNumber() << " (" << juce::MidiMessage::getMidiNoteName (m.getNoteNumber(), true, true, 4) << ")";
+                line << "ch " << m.getChannel() << " note-off " << m.getNoteNumber() << " (" << noteName (m.getNoteNumber()) << ")";
             else if (m.isTextMetaEvent())
                 line << "text \"" << m.getTextFromTextMetaEvent() << "\"";
             else
@@ -62,5 +75,67 @@ namespace MidiCapture
                 notes.push_back (event);
 
         return notes;
+    }
+
+    bool isEmptyBlockMarker (const juce::MidiMessage& message)
+    {
+        return message.isTextMetaEvent() && message.getMetaEventType() == 1 && message.getTextFromTextMetaEvent() == "d";
+    }
+
+    static void countNoteOn (Summary& summary, int note)
+    {
+        ++summary.notes;
+        summary.lowestNote = summary.lowestNote < 0 ? note : juce::jmin (summary.lowestNote, note);
+        summary.highestNote = juce::jmax (summary.highestNote, note);
+    }
+
+    Summary summarise (const std::vector<CapturedEvent>& events, juce::int64 stopSample)
+    {
+        Summary summary;
+
+        for (const auto& event : events)
+        {
+            const auto& m = event.message;
+
+            if (m.isNoteOn())
+                countNoteOn (summary, m.getNoteNumber());
+            else if (m.isNoteOff())
+                ++(event.sample < stopSample ? summary.noteOffs : summary.noteOffsAtStop);
+            else if (m.isController())
+                ++summary.controllers;
+            else if (isEmptyBlockMarker (m))
+                ++summary.markers;
+            else
+                ++summary.others;
+        }
+
+        return summary;
+    }
+
+    static juce::String counted (int count, const juce::String& singular, const juce::String& plural)
+    {
+        return juce::String (count) + " " + (count == 1 ? singular : plural);
+    }
+
+    juce::String describe (const Summary& s)
+    {
+        auto text = counted (s.notes, "note", "notes");
+
+        if (s.notes > 0)
+            text << " (" << noteName (s.lowestNote)
+                 << (s.highestNote != s.lowestNote ? " to " + noteName (s.highestNote) : juce::String()) << ")";
+
+        text << ", " << counted (s.noteOffs, "note-off", "note-offs");
+
+        if (s.noteOffsAtStop > 0)
+            text << " + " << s.noteOffsAtStop << " at stop";
+
+        if (s.controllers > 0)
+            text << ", " << counted (s.controllers, "controller event", "controller events");
+
+        if (s.others > 0)
+            text << ", " << counted (s.others, "other event", "other events");
+
+        return text << ", " << counted (s.markers, "empty-block marker", "empty-block markers");
     }
 }

@@ -4,15 +4,39 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-/** Turns what the harness captured into a standard MIDI file and into readable lines. */
+/** Turns what the harness captured into a standard MIDI file, into readable lines and into a
+    count of what was played. */
 namespace MidiCapture
 {
     /** One track at 960 ticks per quarter note; sample positions converted at a fixed tempo. */
     juce::MidiFile toMidiFile (const std::vector<CapturedEvent>& events, double sampleRate, double bpm);
 
-    /** One line per event: absolute sample, quarter-note position, channel and message. */
-    juce::String toText (const std::vector<CapturedEvent>& events, double sampleRate, double bpm);
+    /** One line per event: absolute sample, quarter-note position, channel and message. The
+        empty-block markers get lines only when withMarkers is true. */
+    juce::String toText (const std::vector<CapturedEvent>& events, double sampleRate, double bpm, bool withMarkers);
 
     /** Only the note-ons and note-offs of the capture. */
     std::vector<CapturedEvent> notesOnly (const std::vector<CapturedEvent>& events);
+
+    /** The text event the plug-in writes into a block in which it played nothing, so that a host
+        that drops empty MIDI buffers still sees the plug-in's output. */
+    bool isEmptyBlockMarker (const juce::MidiMessage& message);
+
+    /** What a capture holds, counted as a musician reads it. */
+    struct Summary
+    {
+        int notes = 0;
+        int lowestNote = -1, highestNote = -1;
+        int noteOffs = 0;
+        int noteOffsAtStop = 0; /**< the sweep that ends every key when the transport stops */
+        int controllers = 0;
+        int markers = 0;
+        int others = 0;
+    };
+
+    /** Counts the events; note-offs from stopSample on belong to the stop. */
+    Summary summarise (const std::vector<CapturedEvent>& events, juce::int64 stopSample);
+
+    /** e.g. "64 notes (C3 to G4), 64 note-offs + 128 at stop, 625 empty-block markers". */
+    juce::String describe (const Summary& summary);
 }

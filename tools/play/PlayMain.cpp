@@ -1,7 +1,9 @@
 // Plays the plug-in through the headless host for a number of bars at a tempo and writes the
 // MIDI it produced as a standard MIDI file and as readable lines.
 //
-//   kova_play [--bars N] [--bpm T] [--rate SR] [--block N] [--out FOLDER]
+//   kova_play [--bars N] [--bpm T] [--rate SR] [--block N] [--out FOLDER] [--markers]
+//
+// --markers keeps the plug-in's empty-block markers in notes.txt (the MIDI file never holds them).
 
 #include "harness/MidiCapture.h"
 
@@ -16,14 +18,22 @@ namespace
         double sampleRate = 48000.0;
         int blockSize = 512;
         juce::File outFolder = juce::File::getCurrentWorkingDirectory().getChildFile ("out");
+        bool withMarkers = false;
     };
 
     bool parse (const juce::StringArray& args, Options& options)
     {
-        for (int i = 1; i < args.size(); i += 2)
+        for (int i = 1; i < args.size(); ++i)
         {
             const auto& key = args[i];
-            const auto value = args[i + 1];
+
+            if (key == "--markers")
+            {
+                options.withMarkers = true;
+                continue;
+            }
+
+            const auto value = args[++i];
 
             if (value.isEmpty())
                 return false;
@@ -52,7 +62,7 @@ int main (int argc, char** argv)
 
     if (! parse (args, options))
     {
-        std::cerr << "usage: kova_play [--bars N] [--bpm T] [--rate SR] [--block N] [--out FOLDER]\n";
+        std::cerr << "usage: kova_play [--bars N] [--bpm T] [--rate SR] [--block N] [--out FOLDER] [--markers]\n";
         return 2;
     }
 
@@ -61,12 +71,13 @@ int main (int argc, char** argv)
     host.transport.playing = true;
     host.runBars (options.bars, options.blockSize);
 
+    const auto stopSample = host.getTimelinePosition();
+
     // A few stopped blocks, as a host sends after stop, so that every sounding note ends.
     host.transport.playing = false;
     host.run ((juce::int64) options.blockSize * 4, options.blockSize);
 
     const auto& events = host.getCaptured();
-    const auto notes = MidiCapture::notesOnly (events);
 
     if (! options.outFolder.createDirectory())
     {
@@ -88,15 +99,15 @@ int main (int argc, char** argv)
         }
     }
 
-    if (! textFile.replaceWithText (MidiCapture::toText (events, options.sampleRate, options.bpm)))
+    if (! textFile.replaceWithText (MidiCapture::toText (events, options.sampleRate, options.bpm, options.withMarkers)))
     {
         std::cerr << "cannot write " << textFile.getFullPathName() << "\n";
         return 1;
     }
 
     std::cout << "played " << options.bars << " bars at " << options.bpm << " BPM, " << options.sampleRate
-              << " Hz, blocks of " << options.blockSize << ": " << events.size() << " events, "
-              << notes.size() << " note messages\n"
+              << " Hz, blocks of " << options.blockSize << ": "
+              << MidiCapture::describe (MidiCapture::summarise (events, stopSample)) << "\n"
               << "wrote " << midiFile.getFullPathName() << "\n"
               << "wrote " << textFile.getFullPathName() << "\n";
     return 0;

@@ -39,11 +39,7 @@ KovaQuilt2_RecorderPanel::KovaQuilt2_RecorderPanel (MidiRecData& recorderData)
     recordingValue.addListener (this);
     setOpaque (true);
 
-    juce::Timer::callAfterDelay (startDelayMs, [safe = juce::Component::SafePointer<KovaQuilt2_RecorderPanel> (this)]
-    {
-        if (safe != nullptr)
-            safe->runDelayedStart();
-    });
+    delayedStart.start (startDelayMs, [this] { runDelayedStart(); });
 }
 
 KovaQuilt2_RecorderPanel::~KovaQuilt2_RecorderPanel()

@@ -5,6 +5,7 @@
 #include "gui/editor/DdMidiFileItem.h"
 #include "gui/editor/RecLengKnob.h"
 #include "gui/kit/KovaStrata2_GuiBase.h"
+#include "gui/kit/OneShotTimer.h"
 #include "gui/kit/laf/KovaCLAF_BarLabels.h"
 #include "gui/kit/laf/KovaCLAF_EditorButtons.h"
 #include "gui/kit/laf/KovaCLAF_NumbBoxes.h"
@@ -68,6 +69,7 @@ private:
     juce::Value recordingValue;
     MidiRecData* data;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> lengthAttachment;
+    OneShotTimer delayedStart;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaQuilt2_RecorderPanel)
 };

@@ -26,11 +26,7 @@ MapEditor::MapEditor (juce::ValueTree scaleTree, MidiFxScaleData& data)
     setOpaque (true);
 
     // Once the editor has settled into the window; skipped when it is gone by then.
-    juce::Timer::callAfterDelay (1000, [safeThis = juce::Component::SafePointer<MapEditor> (this)]
-    {
-        if (safeThis != nullptr)
-            safeThis->publishScaleToMainPanel();
-    });
+    delayedPublish.start (1000, [this] { publishScaleToMainPanel(); });
 }
 
 MapEditor::~MapEditor()

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "gui/kit/KovaStrata2_GuiBase.h"
+#include "gui/kit/OneShotTimer.h"
 
 class MidiFxScaleData;
 
@@ -52,6 +53,7 @@ private:
     juce::Path gridPath, shadePath, selectionPath;
     juce::ValueTree stateTree;
     MidiFxScaleData& scaleData;
+    OneShotTimer delayedPublish;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MapEditor)
 };

@@ -71,12 +71,7 @@ KovaStepLfo_StepPanel::KovaStepLfo_StepPanel()
     setOpaque (true);
     setTooltip ("Step Wave/Amp: Sets the waveform that is triggered on that step and amplitude level of that waveform");
 
-    juce::Component::SafePointer<KovaStepLfo_StepPanel> safeThis (this);
-    juce::Timer::callAfterDelay (stepRowConnectDelayMs, [safeThis]
-    {
-        if (safeThis != nullptr)
-            safeThis->connectHook();
-    });
+    delayedConnect.start (stepRowConnectDelayMs, [this] { connectHook(); });
 }
 
 KovaStepLfo_StepPanel::~KovaStepLfo_StepPanel()

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "gui/kit/KovaStrata2_GuiBase.h"
+#include "gui/kit/OneShotTimer.h"
 #include "gui/kit/laf/KovaCLAF_BarLabels.h"
 #include "gui/kit/laf/KovaCLAF_LinearSliders.h"
 
@@ -109,6 +110,7 @@ private:
     juce::ValueTree stateTree;
     juce::StringArray dragDescriptions;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> attachments;
+    OneShotTimer delayedConnect;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaStepLfo_StepPanel)
 };

@@ -1,4 +1,5 @@
 #include "KitFixture.h"
+#include "ScopedWindowManager.h"
 
 #include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
 #include "gui/kit/KovaComboBox.h"
@@ -22,6 +23,7 @@ TEST (KovaComboBox, PopupLayoutScalesWithTheEditorAndSpreadsLongLists)
 
 TEST_F (KitFixture, AnEmptyBoxGetsOneGreyedPlaceholderAndTheSelectedItemIsTicked)
 {
+    KOVA_SKIP_WITHOUT_DISPLAY();
     auto editor = openEditor();
     KovaComboBox box ("Pick one");
     EXPECT_EQ (box.getTooltip(), "Pick one");
@@ -60,6 +62,7 @@ TEST_F (KitFixture, AnEmptyBoxGetsOneGreyedPlaceholderAndTheSelectedItemIsTicked
 
 TEST_F (KitFixture, AComboBoxOpensItsPopupInsideTheEditorOnly)
 {
+    KOVA_SKIP_WITHOUT_DISPLAY();
     KovaComboBox loose;
     loose.addItemList ({ "a", "b" }, 1);
     loose.setSize (100, 20);

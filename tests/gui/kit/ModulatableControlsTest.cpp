@@ -1,4 +1,5 @@
 #include "KitFixture.h"
+#include "ScopedWindowManager.h"
 
 #include "gui/kit/controls/KovaModulatableKnob.h"
 #include "gui/kit/controls/KovaModulatableNumbBox.h"
@@ -83,6 +84,7 @@ TEST_F (KitFixture, MenuChoicesWriteTheSourceAndClearZeroesSourceAndDepth)
 
 TEST_F (KitFixture, TheSourceMenuHasThirteenItemsAndOpensInsideTheEditor)
 {
+    KOVA_SKIP_WITHOUT_DISPLAY();
     const auto menu = FxModKnob::buildModSourceMenu();
     juce::StringArray texts;
     juce::Array<int> ids;

@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+/** Whether the process has an X display: a popup menu or a window opens one, and JUCE crashes
+    without it rather than failing. */
+inline bool hasDisplay()
+{
+    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
+}
+
 /** Runs Debian's matchbox-window-manager on the test's X display for its lifetime. JUCE 7's X11
     windows fail on a bare virtual display (BadAtom), so a test that needs a real window or peer
     holds one of these; it stops only the process it started. */
@@ -13,7 +20,7 @@ public:
     {
         const juce::File binary ("/usr/bin/matchbox-window-manager");
 
-        if (! binary.existsAsFile() || juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        if (! binary.existsAsFile() || ! hasDisplay())
             return;
 
         running = process.start (juce::StringArray { binary.getFullPathName(), "-use_titlebar", "no" }, 0)
@@ -73,3 +80,9 @@ private:
                                                                                         \
     if (! name.isRunning())                                                             \
         GTEST_SKIP() << "needs matchbox-window-manager and a display"
+
+/** In a test body: skips the test where there is no display to open (outside xvfb-run). Use it
+    before anything opens a popup menu or a window. */
+#define KOVA_SKIP_WITHOUT_DISPLAY()                                                     \
+    if (! hasDisplay())                                                                 \
+        GTEST_SKIP() << "needs a display (run it under xvfb-run)"

@@ -1,4 +1,5 @@
 #include "ModPresetFixture.h"
+#include "../kit/ScopedWindowManager.h"
 
 #include "modulation/MpeEnvParams.h"
 
@@ -206,6 +207,7 @@ TEST_F (MpePresetFixture, HostileFilesChangeNothingAndTheArrowsStepPastThem)
 
 TEST_F (MpePresetFixture, ThePresetButtonShowsTheMenuInsideTheEditorWithoutBlocking)
 {
+    KOVA_SKIP_WITHOUT_DISPLAY();
     const auto before = editor->getNumChildComponents();
     auto& presetButton = barButton (KovaMPE_PresetPanel::preset);
     presetButton.triggerClick();

@@ -1,4 +1,5 @@
 #include "ModPanelFixture.h"
+#include "../kit/ScopedWindowManager.h"
 
 #include "modulation/StepLfoParams.h"
 
@@ -493,6 +494,7 @@ TEST_F (StepLfoFixture, HostilePresetValuesNeverLeaveTheParametersRanges)
 
 TEST_F (StepLfoFixture, ThePresetMenuOpensAsynchronouslyInsideTheEditorOnly)
 {
+    KOVA_SKIP_WITHOUT_DISPLAY();
     {
         KovaMod_StepLfoPanel loose (nullptr);
         loose.setSize (514, 217);

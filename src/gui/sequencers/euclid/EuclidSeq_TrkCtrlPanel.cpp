@@ -26,13 +26,6 @@ namespace
 
     const char* const idSuffixes[] = { "_steps", "_pulse", "_rot", "_pitch", "_velo", "_gate", "_acc" };
 
-    /** Shared by every knob of every strip. */
-    const juce::MouseCursor& knobCursor()
-    {
-        static const juce::MouseCursor cursor (juce::MouseCursor::UpDownResizeCursor);
-        return cursor;
-    }
-
     template <typename T>
     void rotateRight (std::vector<T>& v, int places)
     {
@@ -113,7 +106,7 @@ void EuclidSeq_TrkCtrlPanel::setupTrackKnob (KovaModulatableKnob& knob, const ju
     knob.setKnobName (name);
     knob.setKnobTooltip (tooltip);
     knob.getMainKnob().setLookAndFeel (&knobLaf.get());
-    knob.setKnobMouseCursor (knobCursor());
+    knob.setKnobMouseCursor (knobCursor->cursor);
     knob.layoutMode = 1;
     knob.getMainKnob().setValue (defaultValue, juce::dontSendNotification);
 }

@@ -74,6 +74,14 @@ private:
     void renderBackground();
     juce::Colour trackColour() const;
 
+    /** The up-down cursor every knob of every strip shares. It goes with the last strip, while
+        the windowing system that frees it is still there (a static would outlive it). */
+    struct KnobCursor
+    {
+        const juce::MouseCursor cursor { juce::MouseCursor::UpDownResizeCursor };
+    };
+
+    SpinLockedShared<KnobCursor> knobCursor;
     SpinLockedShared<KovaCLAF_EuclidPowerButton> powerLaf;
     SpinLockedShared<KovaCLAF_SeqCtrlKnob> knobLaf;
     SpinLockedShared<KovaCLAF_EuclidModRangeLabel> modRangeLaf;

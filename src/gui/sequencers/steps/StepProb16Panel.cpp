@@ -58,11 +58,7 @@ void StepProb16Panel::attachParameters (juce::AudioProcessorValueTreeState& stat
 
     number = newNumber;
 
-    juce::Timer::callAfterDelay (1800, [row = juce::Component::SafePointer<StepProb16Panel> (this)]
-    {
-        if (row != nullptr)
-            row->setPopups (false);
-    });
+    popupsOffHover.start (1800, [this] { setPopups (false); });
 }
 
 void StepProb16Panel::setPopups (bool showOnHover)

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "gui/kit/OneShotTimer.h"
 #include "gui/kit/ParameterAttachments.h"
 #include "gui/kit/laf/KovaCLAF_OtherRotaries.h"
 #include "gui/sequencers/steps/StepRowBase.h"
@@ -46,6 +47,7 @@ private:
     std::vector<std::unique_ptr<KovaSliderAttachment>> attachments;
     int inset = 1;
     double number = 0.0;
+    OneShotTimer popupsOffHover;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StepProb16Panel)
 };
