@@ -409,7 +409,7 @@ void KovaMidiFX_MainPanel::chooseRackPresetFolder()
             return;
 
         safeThis->presetFolder = chosen.getFullPathName();
-        MidiFxPresetIO::storePresetFolder (safeThis->findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>(),
+        MidiFxPresetIO::storeUnitPresetFolder (safeThis->findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>(),
                                            rackPresetEntry, chosen.getFullPathName());
     });
 }

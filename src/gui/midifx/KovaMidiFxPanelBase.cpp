@@ -584,7 +584,7 @@ void KovaMidiFxPanelBase::chooseUnitPresetFolder()
     MidiFxPresetIO::launchChooser (chooser, request, [safeThis = juce::Component::SafePointer<KovaMidiFxPanelBase> (this)] (const juce::File& chosen)
     {
         if (safeThis != nullptr && chosen != juce::File())
-            MidiFxPresetIO::storePresetFolder (safeThis->findEditor(), safeThis->unitType, chosen.getFullPathName());
+            MidiFxPresetIO::storeUnitPresetFolder (safeThis->findEditor(), safeThis->unitType, chosen.getFullPathName());
     });
 }
 

@@ -261,7 +261,7 @@ juce::String MidiFxPresetIO::readPresetFolder (const Kovastrata2_freeAudioProces
     return editor->getProcessor().midiFxPresetFolders[(size_t) index];
 }
 
-void MidiFxPresetIO::storePresetFolder (Kovastrata2_freeAudioProcessorEditor* editor, int index, const juce::String& folder)
+void MidiFxPresetIO::storeUnitPresetFolder (Kovastrata2_freeAudioProcessorEditor* editor, int index, const juce::String& folder)
 {
     if (editor == nullptr || ! juce::isPositiveAndBelow (index, PluginSettingState::numMidiFxPresetFolders))
         return;
