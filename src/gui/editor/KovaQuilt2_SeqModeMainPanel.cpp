@@ -25,12 +25,10 @@ namespace
 }
 
 KovaQuilt2_SeqModeMainPanel::KovaQuilt2_SeqModeMainPanel (const Sources& sources)
-    : acidPanel (sources.enginePosition),
-      darkPanel (sources.enginePosition),
-      m5816Panel (sources.enginePosition),
-      step16Panel (sources.enginePosition),
+    : parameterState (sources.state),
+      enginePosition (sources.enginePosition),
+      euclidParams (sources.euclid),
       hexaPanel (sources.enginePosition),
-      euclidPanel (sources.euclid, sources.enginePosition),
       snapshotPanel (sources.chainerPosition, sources.midiMapState),
       modulationStrip (sources.uiState, sources.modDisplay),
       midiTriggerPanel (sources.midiMapState),
@@ -55,12 +53,7 @@ KovaQuilt2_SeqModeMainPanel::KovaQuilt2_SeqModeMainPanel (const Sources& sources
     sequencerTabs.setOutline (0);
     sequencerTabs.addTab ("Hexa", (*themePalette)[9 + schemeIndex], &hexaPanel, false);
 
-    acidPanel.attachParameters (state);
-    darkPanel.attachParameters (state);
-    m5816Panel.attachParameters (state);
-    step16Panel.attachParameters (state);
     hexaPanel.attachParameters (state);
-    euclidPanel.attachParameters (state);
 
     for (int which = 0; which < 2; ++which)
         m5816StripOf (ctrlPanel).getGlobalStepButton (which).getHiddenSlider().addListener (this);
@@ -126,13 +119,53 @@ void KovaQuilt2_SeqModeMainPanel::applyColourScheme()
     for (int i = 0; i < lowerTabs.getNumTabs(); ++i)
         lowerTabs.setTabBackgroundColour (i, (*themePalette)[5 + schemeIndex]);
 
-    for (auto* panel : std::initializer_list<KovaStrata2_GuiBase*> { &acidPanel, &darkPanel, &m5816Panel, &step16Panel, &hexaPanel, &euclidPanel })
+    hexaPanel.schemeIndex = schemeIndex;
+    hexaPanel.applyColourScheme();
+
+    for (auto* panel : builtHiddenPanels())
     {
         panel->schemeIndex = schemeIndex;
         panel->applyColourScheme();
     }
 
     repaint();
+}
+
+std::vector<KovaStrata2_GuiBase*> KovaQuilt2_SeqModeMainPanel::builtHiddenPanels() const
+{
+    std::vector<KovaStrata2_GuiBase*> panels;
+
+    for (auto* panel : std::initializer_list<KovaStrata2_GuiBase*> { acidPanel.get(), darkPanel.get(), m5816Panel.get(),
+                                                                      step16Panel.get(), euclidPanel.get() })
+        if (panel != nullptr)
+            panels.push_back (panel);
+
+    return panels;
+}
+
+template <typename Panel, typename... Args>
+Panel& KovaQuilt2_SeqModeMainPanel::hiddenPanel (std::unique_ptr<Panel>& slot, Args&&... constructorArgs)
+{
+    if (slot == nullptr)
+    {
+        slot = std::make_unique<Panel> (std::forward<Args> (constructorArgs)...);
+        slot->attachParameters (parameterState);
+        slot->schemeIndex = schemeIndex;
+        slot->applyColourScheme();
+        applyGlobalStepStates();
+    }
+
+    return *slot;
+}
+
+KovaQuilt2_AcidPanel& KovaQuilt2_SeqModeMainPanel::getAcidPanel() { return hiddenPanel (acidPanel, enginePosition); }
+KovaQuilt2_DarkPanel& KovaQuilt2_SeqModeMainPanel::getDarkPanel() { return hiddenPanel (darkPanel, enginePosition); }
+KovaQuilt2_M5816Panel& KovaQuilt2_SeqModeMainPanel::getM5816Panel() { return hiddenPanel (m5816Panel, enginePosition); }
+KovaQuilt2_Step16Panel& KovaQuilt2_SeqModeMainPanel::getStep16Panel() { return hiddenPanel (step16Panel, enginePosition); }
+
+KovaQuilt2_EuclidPanel& KovaQuilt2_SeqModeMainPanel::getEuclidPanel()
+{
+    return hiddenPanel (euclidPanel, euclidParams, enginePosition);
 }
 
 void KovaQuilt2_SeqModeMainPanel::paint (juce::Graphics& g)
@@ -216,11 +249,15 @@ void KovaQuilt2_SeqModeMainPanel::applyGlobalStepStates()
     for (int which = 0; which < 2; ++which)
     {
         const auto step = (int) m5816StripOf (ctrlPanel).getGlobalStepButton (which).getHiddenSlider().getValue();
-        auto& m5816Row = which == 0 ? m5816Panel.veloRow : m5816Panel.gateRow;
-        auto& step16Row = which == 0 ? step16Panel.veloRow : step16Panel.gateRow;
-        m5816Row.setEnabled (step == 1);
-        step16Row.setEnabled (step == 1);
-        euclidPanel.setGlobalStepKnobsEnabled (which, step);
+
+        if (m5816Panel != nullptr)
+            (which == 0 ? m5816Panel->veloRow : m5816Panel->gateRow).setEnabled (step == 1);
+
+        if (step16Panel != nullptr)
+            (which == 0 ? step16Panel->veloRow : step16Panel->gateRow).setEnabled (step == 1);
+
+        if (euclidPanel != nullptr)
+            euclidPanel->setGlobalStepKnobsEnabled (which, step);
     }
 }
 

@@ -58,11 +58,14 @@ public:
     ModeButton2& getModeButtons() noexcept { return modeButtons; }
     juce::TabbedComponent& getSequencerTabs() noexcept { return sequencerTabs; }
     KovaQuilt2_HexaPanel& getHexaPanel() noexcept { return hexaPanel; }
-    KovaQuilt2_AcidPanel& getAcidPanel() noexcept { return acidPanel; }
-    KovaQuilt2_Step16Panel& getStep16Panel() noexcept { return step16Panel; }
-    KovaQuilt2_DarkPanel& getDarkPanel() noexcept { return darkPanel; }
-    KovaQuilt2_M5816Panel& getM5816Panel() noexcept { return m5816Panel; }
-    KovaQuilt2_EuclidPanel& getEuclidPanel() noexcept { return euclidPanel; }
+
+    /** The panels of the sequencers not shown. Each is built, bound and coloured on its first
+        request and kept from then on, never placed. */
+    KovaQuilt2_AcidPanel& getAcidPanel();
+    KovaQuilt2_Step16Panel& getStep16Panel();
+    KovaQuilt2_DarkPanel& getDarkPanel();
+    KovaQuilt2_M5816Panel& getM5816Panel();
+    KovaQuilt2_EuclidPanel& getEuclidPanel();
     ClockSetPanel& getClockSetPanel() noexcept { return clockSetPanel; }
     KovaQuilt2_ModMainPanel& getModulationStrip() noexcept { return modulationStrip; }
     juce::TabbedComponent& getLowerTabs() noexcept { return lowerTabs; }
@@ -86,6 +89,13 @@ private:
     void placeChildren();
     void renderBackground();
 
+    /** The hidden panels built so far, in mode order. */
+    std::vector<KovaStrata2_GuiBase*> builtHiddenPanels() const;
+    /** The hidden panel in the slot, built first when missing: then bound, coloured and given
+        the global/step switches. */
+    template <typename Panel, typename... Args>
+    Panel& hiddenPanel (std::unique_ptr<Panel>& slot, Args&&... constructorArgs);
+
     SpinLockedShared<KovaCLAF_Base> lookAndFeel;
     SpinLockedShared<KovaCLAF_TabbedComp> tabLook;
 
@@ -96,13 +106,19 @@ private:
     CtrlPanel ctrlPanel;
     ModeButton2 modeButtons;
     juce::TabbedComponent sequencerTabs { juce::TabbedButtonBar::TabsAtTop };
-    // Built and bound but never placed, in mode order around the Hexa panel.
-    KovaQuilt2_AcidPanel acidPanel;
-    KovaQuilt2_DarkPanel darkPanel;
-    KovaQuilt2_M5816Panel m5816Panel;
-    KovaQuilt2_Step16Panel step16Panel;
+    // What the hidden panels are built on when first asked for.
+    juce::AudioProcessorValueTreeState& parameterState;
+    juce::Value& enginePosition;
+    EuclidParams* euclidParams = nullptr;
+
+    // Mode order around the Hexa panel. Only the Hexa panel shows; the others are built on
+    // request (nothing in the window shows them), and opening the window skips their cost.
+    std::unique_ptr<KovaQuilt2_AcidPanel> acidPanel;
+    std::unique_ptr<KovaQuilt2_DarkPanel> darkPanel;
+    std::unique_ptr<KovaQuilt2_M5816Panel> m5816Panel;
+    std::unique_ptr<KovaQuilt2_Step16Panel> step16Panel;
     KovaQuilt2_HexaPanel hexaPanel;
-    KovaQuilt2_EuclidPanel euclidPanel;
+    std::unique_ptr<KovaQuilt2_EuclidPanel> euclidPanel;
     ClockSetPanel clockSetPanel;
     KovaQuilt2_SnapMainPanel snapshotPanel;
     KovaQuilt2_ModMainPanel modulationStrip;

@@ -65,11 +65,17 @@ Kovastrata2_freeAudioProcessorEditor::Kovastrata2_freeAudioProcessorEditor (Kova
     mapPanel = std::make_unique<KovaTarn2_MidiMapPanel> (midiMapStateTree);
     mapWindow = std::make_unique<MyDocumentWindowForMap> (*mapPanel);
 
-    setResizableCorner (p.resizeCorner);
-
     // In single precision and truncated: a stored 1.5 opens at 1710 x 975.
     const auto windowScale = p.windowScaleFactor;
-    setSize ((int) ((float) baseWidth * windowScale), (int) ((float) baseHeight * windowScale));
+    const auto storedWidth = (int) ((float) baseWidth * windowScale);
+    const auto storedHeight = (int) ((float) baseHeight * windowScale);
+
+    // Sized before the limits go on: they constrain the current bounds, and constraining a window
+    // of no size would lay every panel out once at the smallest size for nothing. The stored
+    // size is set again afterwards, unconstrained as it always was (a no-op within the limits).
+    setSize (storedWidth, storedHeight);
+    setResizableCorner (p.resizeCorner);
+    setSize (storedWidth, storedHeight);
     layoutForBottomPanel();
 }
 

@@ -49,7 +49,9 @@ juce::String midiNoteNameForHost (int note, juce::PluginHostType::HostType host)
 
 juce::String midiNoteName (int note)
 {
-    return midiNoteNameForHost (note, juce::PluginHostType().type);
+    // Finding the host reads the process's own path; it cannot change while the process runs.
+    static const auto host = juce::PluginHostType().type;
+    return midiNoteNameForHost (note, host);
 }
 
 juce::String storedKeyName (int storedNote, const juce::String& noKeyText)

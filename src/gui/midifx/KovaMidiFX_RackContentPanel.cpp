@@ -122,15 +122,16 @@ void AddComp::resized()
 
 //==============================================================================
 KovaMidiFX_RackContentPanel::KovaMidiFX_RackContentPanel (const MidiFxRackSources& sources)
-    : octUnit (sources.oct),
+    : parameterState (sources.state),
+      harmonizerData (sources.harmonizer),
+      ccData (sources.cc),
+      midiCtrlData (sources.midiCtrl),
+      noteEchoData (sources.noteEcho),
+      octUnit (sources.oct),
       transpUnit (sources.transp, sources.midiMapTree),
-      harmonizerUnit (sources.harmonizer),
       chanceUnit (sources.chance),
       scaleUnit (sources.scaleTree, sources.scale),
       veloUnit (sources.veloCurveTree, sources.undoManager, sources.velo),
-      ccUnit (sources.cc),
-      midiCtrlUnit (sources.midiCtrl),
-      noteEchoUnit (sources.noteEcho),
       stateTree (sources.midiFxTree),
       scaleTree (sources.scaleTree)
 {
@@ -140,9 +141,6 @@ KovaMidiFX_RackContentPanel::KovaMidiFX_RackContentPanel (const MidiFxRackSource
     octUnit.unitType = (int) MidiFxUnitType::Octave;
     transpUnit.attachTranspUnit (sources.state);
     transpUnit.unitType = (int) MidiFxUnitType::Transpose;
-    harmonizerUnit.attachHarmonizerUnit (sources.state);
-    harmonizerUnit.unitType = (int) MidiFxUnitType::Harmonizer;
-    harmonizerUnit.resetUnit();
     scaleUnit.attachScalerUnit (sources.state);
     scaleUnit.unitType = (int) MidiFxUnitType::Scale;
 
@@ -151,18 +149,12 @@ KovaMidiFX_RackContentPanel::KovaMidiFX_RackContentPanel (const MidiFxRackSource
                                            juce::dontSendNotification);
 
     // These six are never placed in this edition: no parameter carries their ids, so their
-    // controls move unbound and the units are kept, reset, for the editor's life.
+    // controls move unbound and the units are kept, reset, for the editor's life. The four
+    // costly ones are built only when asked for (see their getters).
     veloUnit.attachVeloUnit (sources.state);
     veloUnit.unitType = (int) MidiFxUnitType::Velocity;
     chanceUnit.attachTrigChanceUnit (sources.state);
     chanceUnit.unitType = (int) MidiFxUnitType::Chance;
-    noteEchoUnit.attachNoteEchoUnit (sources.state);
-    noteEchoUnit.unitType = (int) MidiFxUnitType::NoteEcho;
-    midiCtrlUnit.attachMidiCtrlUnit (sources.state);
-    midiCtrlUnit.unitType = (int) MidiFxUnitType::MidiCtrl;
-    ccUnit.attachCcUnit (sources.state);
-    ccUnit.unitType = (int) MidiFxUnitType::MidiCC;
-    ccUnit.resetUnit();
 
     setOpaque (true);
     readOrderText();
@@ -174,21 +166,66 @@ KovaMidiFX_RackContentPanel::~KovaMidiFX_RackContentPanel()
     slots.clear();
 }
 
-KovaMidiFxPanelBase* KovaMidiFX_RackContentPanel::getUnitOfType (int type) noexcept
+KovaMidiFxPanelBase* KovaMidiFX_RackContentPanel::getUnitOfType (int type)
 {
     switch (type)
     {
         case 0: return &octUnit;
         case 1: return &transpUnit;
-        case 2: return &harmonizerUnit;
+        case 2: return &getHarmonizerUnit();
         case 3: return &scaleUnit;
         case 4: return &veloUnit;
         case 5: return &chanceUnit;
-        case 6: return &noteEchoUnit;
-        case 7: return &midiCtrlUnit;
-        case 8: return &ccUnit;
+        case 6: return &getNoteEchoUnit();
+        case 7: return &getMidiCtrlUnit();
+        case 8: return &getCcUnit();
         default: return nullptr;
     }
+}
+
+namespace
+{
+    /** A unit built on its first request: bound, typed and, where asked, reset. */
+    template <typename Unit, typename Data>
+    Unit& unitOnRequest (std::unique_ptr<Unit>& slot, Data& data, MidiFxUnitType type,
+                         void (Unit::*attach) (juce::AudioProcessorValueTreeState&),
+                         juce::AudioProcessorValueTreeState& state, bool reset)
+    {
+        if (slot == nullptr)
+        {
+            slot = std::make_unique<Unit> (data);
+            ((*slot).*attach) (state);
+            slot->unitType = (int) type;
+
+            if (reset)
+                slot->resetUnit();
+        }
+
+        return *slot;
+    }
+}
+
+KovaMidiFX_Harmonizer& KovaMidiFX_RackContentPanel::getHarmonizerUnit()
+{
+    return unitOnRequest (harmonizerUnit, harmonizerData, MidiFxUnitType::Harmonizer,
+                          &KovaMidiFX_Harmonizer::attachHarmonizerUnit, parameterState, true);
+}
+
+KovaMidiFX_CC& KovaMidiFX_RackContentPanel::getCcUnit()
+{
+    return unitOnRequest (ccUnit, ccData, MidiFxUnitType::MidiCC, &KovaMidiFX_CC::attachCcUnit, parameterState, true);
+}
+
+KovaMidiFX_MidiCtrl& KovaMidiFX_RackContentPanel::getMidiCtrlUnit()
+{
+    return unitOnRequest (midiCtrlUnit, midiCtrlData, MidiFxUnitType::MidiCtrl, &KovaMidiFX_MidiCtrl::attachMidiCtrlUnit,
+                          parameterState, false);
+}
+
+KovaMidiFX_NoteEcho& KovaMidiFX_RackContentPanel::getNoteEchoUnit()
+{
+    return unitOnRequest (noteEchoUnit, noteEchoData, MidiFxUnitType::NoteEcho, &KovaMidiFX_NoteEcho::attachNoteEchoUnit,
+                          parameterState, false);
 }
 
 //==============================================================================

@@ -118,19 +118,22 @@ public:
     const juce::Array<KovaMidiFxPanelBase*>& getUnits() const noexcept { return units; }
     int getNumSlots() const noexcept { return slots.size(); }
     AddComp* getSlot (int index) const noexcept { return slots[index]; }
-    KovaMidiFxPanelBase* getUnitOfType (int type) noexcept;
+    KovaMidiFxPanelBase* getUnitOfType (int type);
     juce::ValueTree& getStateTree() noexcept { return stateTree; }
     const juce::ValueTree& getDefaultRackTree() const noexcept { return defaultRackTree; }
 
     KovaMidiFX_Oct& getOctUnit() noexcept { return octUnit; }
     KovaMidiFX_Transp& getTranspUnit() noexcept { return transpUnit; }
     KovaMidiFX_Scaler& getScaleUnit() noexcept { return scaleUnit; }
-    KovaMidiFX_Harmonizer& getHarmonizerUnit() noexcept { return harmonizerUnit; }
     KovaMidiFX_TrigChance& getChanceUnit() noexcept { return chanceUnit; }
     KovaMidiFX_Velo& getVeloUnit() noexcept { return veloUnit; }
-    KovaMidiFX_CC& getCcUnit() noexcept { return ccUnit; }
-    KovaMidiFX_MidiCtrl& getMidiCtrlUnit() noexcept { return midiCtrlUnit; }
-    KovaMidiFX_NoteEcho& getNoteEchoUnit() noexcept { return noteEchoUnit; }
+
+    /** Units of this edition's rack that are never placed: each is built, bound and reset on its
+        first request and kept from then on. */
+    KovaMidiFX_Harmonizer& getHarmonizerUnit();
+    KovaMidiFX_CC& getCcUnit();
+    KovaMidiFX_MidiCtrl& getMidiCtrlUnit();
+    KovaMidiFX_NoteEcho& getNoteEchoUnit();
 
 private:
     void rebuildSlots();
@@ -142,15 +145,22 @@ private:
     juce::OwnedArray<AddComp> slots;
     juce::Rectangle<int> layoutArea;
 
+    // What the units built on request are built on.
+    juce::AudioProcessorValueTreeState& parameterState;
+    MidiFxHarmonizerData& harmonizerData;
+    MidiFxCcData& ccData;
+    MidiFxMidiCtrlData& midiCtrlData;
+    MidiFxNoteEchoData& noteEchoData;
+
     KovaMidiFX_Oct octUnit;
     KovaMidiFX_Transp transpUnit;
-    KovaMidiFX_Harmonizer harmonizerUnit;
+    std::unique_ptr<KovaMidiFX_Harmonizer> harmonizerUnit;
     KovaMidiFX_TrigChance chanceUnit;
     KovaMidiFX_Scaler scaleUnit;
     KovaMidiFX_Velo veloUnit;
-    KovaMidiFX_CC ccUnit;
-    KovaMidiFX_MidiCtrl midiCtrlUnit;
-    KovaMidiFX_NoteEcho noteEchoUnit;
+    std::unique_ptr<KovaMidiFX_CC> ccUnit;
+    std::unique_ptr<KovaMidiFX_MidiCtrl> midiCtrlUnit;
+    std::unique_ptr<KovaMidiFX_NoteEcho> noteEchoUnit;
 
     juce::ValueTree stateTree;
     juce::ValueTree scaleTree;

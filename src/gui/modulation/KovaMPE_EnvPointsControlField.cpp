@@ -534,7 +534,9 @@ void KovaMPE_EnvPointsControlField::resized()
     for (auto* p : points)
         p->setBounds (boundsFor (p->xfactor, p->yfactor, getWidth(), getHeight(), pointSize));
 
-    renderGrid();
+    // Drawn again at the next paint: a layout resizes the field several times, and the field
+    // is often not on screen (the floating window is closed).
+    gridImage = {};
 }
 
 void KovaMPE_EnvPointsControlField::renderGrid()
@@ -558,7 +560,7 @@ void KovaMPE_EnvPointsControlField::refreshColours()
         p->repaint();
     }
 
-    renderGrid();
+    gridImage = {};
     repaint();
 }
 
@@ -573,6 +575,10 @@ void KovaMPE_EnvPointsControlField::paint (juce::Graphics& g)
 {
     g.fillAll ((*themePalette)[schemeIndex + 5]);
     g.fillAll (getBackgroundColour());
+
+    if (! gridImage.isValid())
+        renderGrid();
+
     g.drawImage (gridImage, getLocalBounds().toFloat());
 
     sortPointsByCentre();
