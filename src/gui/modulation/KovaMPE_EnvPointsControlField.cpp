@@ -238,6 +238,7 @@ void KovaMPE_EnvPointsControlField::loadPoints (const juce::XmlElement& xml)
     if ((int) read.size() != xml.getNumChildElements())
         writePointsToTree();
 
+    const juce::ScopedValueSetter<bool> placing (placingLoadedPoints, true);
     resized();
 }
 
@@ -737,6 +738,7 @@ void KovaMPE_EnvPointsControlField::mouseUp (const juce::MouseEvent& e)
 
 void KovaMPE_EnvPointsControlField::componentMovedOrResized (juce::Component&, bool wasMoved, bool)
 {
+    // Points placed by a load of the record's own points only need drawing.
     if (wasMoved)
-        pointsChanged();
+        placingLoadedPoints ? repaint() : pointsChanged();
 }

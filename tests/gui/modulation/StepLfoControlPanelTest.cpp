@@ -187,7 +187,7 @@ TEST_F (ControlPanelFixture, TheNumbslidersTreeRoundTripsAndUnusableValuesReadAs
                   { "not a number", std::nan (""), 3, std::nan (""), std::nan (""), std::nan (""), 6 },
                   { "infinite text", "inf", 3, "-inf", "inf", "inf", 6 },
                   { "out of range", 25, 3, 16, 2, 1.5, 0 },
-                  { "below range", -1, 3, -1, -1, -0.5, 0 },
+                  { "below range", -1, 3, -1, -1, -0.5, -1 }, // the parameter is at its lowest already
                   { "not numeric", "x", "3", "big", "yes", "0.2.3x", 6 } };
 
     for (const auto& c : cases)
