@@ -43,6 +43,8 @@ add_library (kova_juce STATIC)
 target_link_libraries (kova_juce
     PRIVATE
         juce::juce_audio_processors
+        # For its keyboard component, which the MIDI map window shows.
+        juce::juce_audio_utils
         juce::juce_dsp
         juce::juce_gui_extra
     PUBLIC

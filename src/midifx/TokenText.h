@@ -24,9 +24,10 @@ namespace TokenText
         return p;
     }
 
-    /** The leading integer of [p, end) as juce::String::getIntValue reads it (white space, an
-        optional '-', digits; 0 without digits, so "+40" is 0), except that it saturates at
-        +-100000 instead of wrapping. */
+    /** The leading integer of [p, end): white space, an optional '+' or '-', then the digits
+        (0 without digits, so a word reads as 0). It saturates at +-100000 instead of wrapping.
+        The rack engine and the rack panel both read the order text with it, so that the panel
+        always shows the order the engine runs. */
     inline int readLeadingInt (Pointer p, Pointer end) noexcept
     {
         static constexpr int saturation = 100000;
@@ -36,7 +37,7 @@ namespace TokenText
 
         const auto negative = (p != end && *p == '-');
 
-        if (negative)
+        if (p != end && (*p == '-' || *p == '+'))
             ++p;
 
         auto magnitude = 0;

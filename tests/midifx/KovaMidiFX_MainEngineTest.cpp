@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P (
         OrderTextCase { "UnknownNumbersLimited", "MIDIFX:99999999999 -99999999999 4294967296", { 8, O, 8 } },
         OrderTextCase { "DuplicatesRunTwice", "MIDIFX:10 10", { O, O } },
         OrderTextCase { "AdjacentSeparatorsGiveOctave", "MIDIFX:20\r\n40", { T, O, S } },
-        OrderTextCase { "SignedTokens", "MIDIFX:+40 -40 -", { O, O, O } },
+        OrderTextCase { "SignedTokens", "MIDIFX:+40 -40 - + +-20", { S, O, O, O, O } },
         OrderTextCase { "TooManyTokensKeepFirst16", manyTokens (100), std::vector<int> (Order::maxLength, 2) },
         OrderTextCase { "NonAscii", juce::String (juce::CharPointer_UTF8 ("MIDIFX:\xe2\x82\xac" "20 \xd9\xa3 40")), { O, O, S } }));
 

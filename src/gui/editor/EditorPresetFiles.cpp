@@ -8,17 +8,21 @@
 
 namespace
 {
-    /** The archive a picked name saves to: "Bass", "Bass.zip", "Bass.ZIP" and "Bass.kovapreset"
-        all give "Bass.zip" beside it. */
-    juce::File archiveForPickedFile (const juce::File& picked)
+    /** The state file a picked name stands for, whose name the archive entry takes: a trailing
+        ".zip" (exactly that) is dropped, then ".kovapreset" is added unless the name already ends
+        with it in any case. "Bass" and "Bass.zip" give "Bass.kovapreset", "Bass.KOVAPRESET" stays,
+        and "Bass.ZIP" gives "Bass.ZIP.kovapreset". */
+    juce::File stateFileForPickedFile (const juce::File& picked)
     {
-        auto file = picked;
+        auto name = picked.getFileName();
 
-        for (const auto* extension : { PresetFiles::presetArchiveExtension, PresetFiles::presetExtension })
-            if (PresetFiles::hasExtension (file, extension))
-                file = file.withFileExtension ({});
+        if (name.endsWith (PresetFiles::presetArchiveExtension))
+            name = name.dropLastCharacters (juce::String (PresetFiles::presetArchiveExtension).length());
 
-        return file.getSiblingFile (file.getFileName() + PresetFiles::presetArchiveExtension);
+        if (! PresetFiles::hasExtension (juce::File (name), PresetFiles::presetExtension))
+            name += PresetFiles::presetExtension;
+
+        return picked.getSiblingFile (name);
     }
 }
 
@@ -31,20 +35,22 @@ void Kovastrata2_freeAudioProcessorEditor::savePreset (bool saveAs)
     if (! saveAs && current.isNotEmpty() && juce::File::isAbsolutePath (current)
         && PresetArchive::read (juce::File (current)) != nullptr)
     {
-        writePreset (juce::File (current), false);
+        const juce::File archive (current);
+        writePreset (archive, PresetArchive::entryNameFor (archive), false);
         return;
     }
 
     saveAsPreset();
 }
 
-bool Kovastrata2_freeAudioProcessorEditor::writePreset (const juce::File& zipFile, bool makeCurrent)
+bool Kovastrata2_freeAudioProcessorEditor::writePreset (const juce::File& zipFile, const juce::String& entryName,
+                                                        bool makeCurrent)
 {
     const auto name = zipFile.getFileNameWithoutExtension();
     auto state = audioProcessor.createStateXml();
     state->setAttribute ("presetName", name);
 
-    if (! PresetArchive::write (*state, zipFile, PresetArchive::entryNameFor (zipFile), presetFileWriter))
+    if (! PresetArchive::write (*state, zipFile, entryName, presetFileWriter))
         return false;
 
     audioProcessor.setPresetName (name);
@@ -77,26 +83,28 @@ void Kovastrata2_freeAudioProcessorEditor::saveAsPreset()
 
 void Kovastrata2_freeAudioProcessorEditor::saveAsPicked (const juce::File& picked)
 {
-    const auto target = archiveForPickedFile (picked);
+    const auto stateFile = stateFileForPickedFile (picked);
+    const auto target = stateFile.withFileExtension (PresetFiles::presetArchiveExtension);
+    const auto entryName = stateFile.getFileName();
 
     // The chooser asked about the picked file only: "Bass" would silently replace "Bass.zip".
     if (target.exists() && target != picked)
     {
         auto safeThis = juce::Component::SafePointer<Kovastrata2_freeAudioProcessorEditor> (this);
-        saveAsQuestion.ask (saveAsAnchor(), [safeThis, target] (int choice)
+        saveAsQuestion.ask (saveAsAnchor(), [safeThis, target, entryName] (int choice)
         {
             if (safeThis == nullptr)
                 return;
 
             if (choice == 0)
-                safeThis->writePreset (target, true);
+                safeThis->writePreset (target, entryName, true);
             else if (choice == 1)
                 safeThis->saveAsPreset();
         });
         return;
     }
 
-    writePreset (target, true);
+    writePreset (target, entryName, true);
 }
 
 juce::Component& Kovastrata2_freeAudioProcessorEditor::saveAsAnchor()
@@ -153,6 +161,7 @@ void Kovastrata2_freeAudioProcessorEditor::filesDropped (const juce::StringArray
 
     const juce::File file (files[0]);
 
-    if (PresetFiles::hasExtension (file, PresetFiles::presetArchiveExtension))
+    // Only the exact lower-case extension: a drop is taken as a preset by its name alone.
+    if (file.getFileName().endsWith (PresetFiles::presetArchiveExtension))
         loadPresetFile (file);
 }

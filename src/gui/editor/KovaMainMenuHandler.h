@@ -32,9 +32,9 @@ public:
         lastScaleCommand = 100000034    // "200%"
     };
 
-    static constexpr const char* homeAddress = "https://kova-plugins.com/";
-    static constexpr const char* manualAddress = "https://kova-plugins.com/manual/kova-strata2-free/";
-    static constexpr const char* contactAddress = "https://kova-plugins.com/contact/";
+    static constexpr const char* homeAddress = "https://kova-plugins.invalid/";
+    static constexpr const char* manualAddress = "https://kova-plugins.invalid/manual/kova-strata2-free/";
+    static constexpr const char* contactAddress = "https://kova-plugins.invalid/contact/";
 
     /** A folder walk stops this deep and after this many presets, whatever the links on disk. */
     static constexpr int maxFolderDepth = 32;

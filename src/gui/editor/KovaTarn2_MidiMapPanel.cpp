@@ -5,6 +5,7 @@
 namespace
 {
     constexpr int defaultNotes[] = { 60, 36, 48 };
+    constexpr int numWhiteKeys = 75;   // of the notes 0..127
     const char* const sectionTexts[] = { "Midi Transpose (Uses 25 keys)", "Snapshot Change (Uses 12 keys)", "Midi Trigger(Uses 1 key)" };
     const char* const listNames[] = { "Midi Transp", "Midi Snapshot", "Midi Trig" };
 
@@ -33,10 +34,35 @@ namespace
     {
         return juce::Font ("Medium", juce::jmax (0.1f, height), juce::Font::plain);
     }
+
+    /** All 128 keys at once, black keys as long as the white ones, no note names, and no
+        response to the mouse or the computer keyboard: a picture the markers are drawn under. */
+    void setUpKeyboardPicture (juce::MidiKeyboardComponent& keyboard)
+    {
+        keyboard.setScrollButtonsVisible (false);
+        keyboard.setAvailableRange (0, 127);
+        keyboard.setBlackNoteLengthProportion (1.0f);
+        keyboard.setInterceptsMouseClicks (false, false);
+        keyboard.setWantsKeyboardFocus (false);
+        keyboard.clearKeyMappings();
+
+        using K = juce::MidiKeyboardComponent;
+        const std::pair<int, juce::uint32> colours[] = {
+            { K::whiteNoteColourId, 0xffdddddd },         { K::blackNoteColourId, 0xff040404 },
+            { K::keySeparatorLineColourId, 0xff040404 },  { K::mouseOverKeyOverlayColourId, 0x00dddddd },
+            { K::keyDownOverlayColourId, 0xffe4dd43 },    { K::textLabelColourId, 0x00000000 },
+            { K::upDownButtonBackgroundColourId, 0x00dddddd }, { K::upDownButtonArrowColourId, 0x00dddddd },
+            { K::shadowColourId, 0x00dddddd }
+        };
+
+        for (const auto& [id, argb] : colours)
+            keyboard.setColour (id, juce::Colour (argb));
+    }
 }
 
 KovaTarn2_MidiMapPanel::KovaTarn2_MidiMapPanel (juce::ValueTree midiMapState) : midiMapTree (midiMapState)
 {
+    setUpKeyboardPicture (keyboard);
     addAndMakeVisible (keyboard);
 
     for (int i = 0; i < 3; ++i)
@@ -116,7 +142,7 @@ void KovaTarn2_MidiMapPanel::resized()
     if (kw != keyboard.getKeyWidth())
         keyboard.setKeyWidth (kw);
 
-    const auto keyboardWidth = juce::roundToInt ((float) MapKeyboardPicture::numWhiteKeys * kw + 1.0f);
+    const auto keyboardWidth = juce::roundToInt ((float) numWhiteKeys * kw + 1.0f);
     const auto areaHeight = (float) keyboardArea.getHeight();
     keyboard.setBounds (W / 2 - keyboardWidth / 2, juce::roundToInt (areaHeight * 0.15f), keyboardWidth,
                         juce::roundToInt (areaHeight * 0.7f * 0.45f));

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "gui/kit/KovaComboBox.h"
-#include "gui/editor/MapKeyboardPicture.h"
 #include "gui/kit/KovaStrata2_GuiBase.h"
 
 /** The content of the "Midi Input Map" window: a keyboard of the 128 notes with the three key
@@ -23,7 +23,7 @@ public:
     /** 0 transpose, 1 snapshot, 2 trigger. */
     KovaComboBox& getList (int index) noexcept { return lists[(size_t) index]; }
     juce::Label& getSectionLabel (int index) noexcept { return sectionLabels[(size_t) index]; }
-    MapKeyboardPicture& getKeyboard() noexcept { return keyboard; }
+    juce::MidiKeyboardComponent& getKeyboard() noexcept { return keyboard; }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -35,7 +35,9 @@ private:
     float paintTriggerMarker (juce::Graphics&);
     float keyStart (int note) const;
 
-    MapKeyboardPicture keyboard;
+    // Nothing plays notes into the state: the keyboard is a picture of the keys.
+    juce::MidiKeyboardState keyboardState;
+    juce::MidiKeyboardComponent keyboard { keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard };
     juce::Rectangle<int> keyboardArea, controlArea;
     std::array<juce::Rectangle<float>, 3> rangeBoxes;
     juce::Rectangle<float> octaveNameBox;

@@ -156,6 +156,14 @@ public:
     /** Loads the first dropped file when it is a preset archive; the current path stays. */
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
+    /** Asks "Overwrite existing file?" in the system's confirmation window pointing at target;
+        onAnswer gets 0 ("Overwrite") or 1 ("Save as new"). For a question without a panel of its
+        own to answer it. */
+    void askOverwrite (juce::Component& target, std::function<void (int)> onAnswer)
+    {
+        saveAsQuestion.ask (target, std::move (onAnswer));
+    }
+
     /** Asks where to save as: calls onChosen with the picked file, or not at all on cancel. */
     using SaveAsChooser = std::function<void (const juce::File& start, std::function<void (const juce::File&)> onChosen)>;
 
@@ -197,8 +205,9 @@ private:
     void saveAsPreset();
     /** Saves as "<name>.zip" beside picked, asking first when that is another existing file. */
     void saveAsPicked (const juce::File& picked);
-    /** Writes the state named after zipFile; on success it becomes the current preset. */
-    bool writePreset (const juce::File& zipFile, bool makeCurrent);
+    /** Writes the state named after zipFile into its entry entryName; with makeCurrent, success
+        makes it the current preset. */
+    bool writePreset (const juce::File& zipFile, const juce::String& entryName, bool makeCurrent);
     juce::Component& saveAsAnchor();
     void launchSaveAsChooser (const juce::File& start, std::function<void (const juce::File&)> onChosen);
 

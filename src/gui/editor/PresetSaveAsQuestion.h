@@ -4,9 +4,10 @@
 
 #include <functional>
 
-/** The owner of the question asked when a name picked in the save-as chooser lands on another
-    preset that already exists (the chooser warns only about the exact file picked). An invisible
-    child of the editor, so that the question window can find the editor. [message thread] */
+/** The owner of the question asked when a name picked in a save-as chooser lands on another
+    preset that already exists (the chooser warns only about the exact file picked), for the
+    editor's presets and for the preset choosers of the panels. An invisible child of the editor,
+    so that the question window can find the editor. [message thread] */
 class PresetSaveAsQuestion : public KovaStrata2_GuiBase
 {
 public:

@@ -319,12 +319,10 @@ void KovaMidiFX_MainPanel::handleRackMenuResult (int id)
     {
         case rackSaveId:
             // Only a listed file that still reads as a preset is offered for overwriting.
-            if (presetFiles.contains (currentPreset) && MidiFxPresetIO::readPresetXml (juce::File (currentPreset)) != nullptr)
-                MidiFxPresetIO::askOverwrite (menuButton, [safeThis = juce::Component::SafePointer<KovaMidiFX_MainPanel> (this)] (int choice)
-                {
-                    if (safeThis != nullptr && safeThis->rackContent != nullptr)
-                        safeThis->rackContent->handleOverwriteChoice (choice);
-                });
+            // The rack content asks, and its answer saves over the file or as a new one.
+            if (rackContent != nullptr && presetFiles.contains (currentPreset)
+                && MidiFxPresetIO::readPresetXml (juce::File (currentPreset)) != nullptr)
+                MidiFxPresetIO::askOverwrite (*rackContent, menuButton);
             else
                 saveRackPreset (rackSaveAsId);
             break;

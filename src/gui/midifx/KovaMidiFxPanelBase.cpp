@@ -495,11 +495,7 @@ void KovaMidiFxPanelBase::handleUnitMenuResult (int id)
     {
         case saveId:
             if (currentFileStillReads())
-                MidiFxPresetIO::askOverwrite (menuButton, [safeThis = juce::Component::SafePointer<KovaMidiFxPanelBase> (this)] (int choice)
-                {
-                    if (safeThis != nullptr)
-                        safeThis->handleOverwriteChoice (choice);
-                });
+                MidiFxPresetIO::askOverwrite (*this, menuButton);
             else
                 saveUnitPreset (saveAsId);
             break;

@@ -108,50 +108,6 @@ namespace
             return true;
         }
     };
-
-    /** The call-out's question with its two answers. */
-    class OverwritePrompt : public juce::Component
-    {
-    public:
-        explicit OverwritePrompt (std::function<void (int)> onChoiceIn) : onChoice (std::move (onChoiceIn))
-        {
-            question.setText ("Overwrite existing file?", juce::dontSendNotification);
-            question.setJustificationType (juce::Justification::centred);
-            addAndMakeVisible (question);
-
-            for (auto* b : { &overwrite, &saveAsNew })
-                addAndMakeVisible (*b);
-
-            overwrite.setButtonText ("Overwrite");
-            saveAsNew.setButtonText ("Save as new");
-            overwrite.onClick = [this] { answer (0); };
-            saveAsNew.onClick = [this] { answer (1); };
-        }
-
-        void resized() override
-        {
-            auto area = getLocalBounds().reduced (4);
-            question.setBounds (area.removeFromTop (area.getHeight() / 2));
-            overwrite.setBounds (area.removeFromLeft (area.getWidth() / 2).reduced (2));
-            saveAsNew.setBounds (area.reduced (2));
-        }
-
-    private:
-        void answer (int choice)
-        {
-            auto callback = onChoice;
-
-            if (auto* box = findParentComponentOfClass<juce::CallOutBox>())
-                box->dismiss();
-
-            if (callback != nullptr)
-                callback (choice);
-        }
-
-        juce::Label question;
-        juce::TextButton overwrite, saveAsNew;
-        std::function<void (int)> onChoice;
-    };
 }
 
 std::unique_ptr<juce::XmlElement> MidiFxPresetIO::readPresetXml (const juce::File& file)
@@ -329,15 +285,43 @@ void MidiFxPresetIO::askOverwrite (juce::Component& anchor, std::function<void (
         return;
     }
 
-    auto* editor = anchor.findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>();
+    if (auto* editor = anchor.findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>())
+        editor->askOverwrite (anchor, std::move (onChoice));
+}
 
-    if (editor == nullptr)
+void MidiFxPresetIO::askOverwrite (KovaStrata2_GuiBase& asker, juce::Component& anchor)
+{
+    if (hooks().askOverwrite != nullptr)
+    {
+        hooks().askOverwrite (anchor, [safeAsker = juce::Component::SafePointer<KovaStrata2_GuiBase> (&asker)] (int choice)
+        {
+            if (safeAsker != nullptr)
+                safeAsker->handleOverwriteChoice (choice);
+        });
         return;
+    }
 
-    auto prompt = std::make_unique<OverwritePrompt> (std::move (onChoice));
-    prompt->setSize ((int) (0.19 * editor->getWidth()), (int) (0.1 * editor->getWidth()));
-    juce::CallOutBox::launchAsynchronously (std::move (prompt), editor->getLocalArea (&anchor, anchor.getLocalBounds()),
-                                            editor);
+    asker.confirmOverwrite (anchor);
+}
+
+void MidiFxPresetIO::confirmReplace (juce::Component& anchor, std::function<void (bool replace)> onAnswer)
+{
+    if (hooks().confirmReplace != nullptr)
+    {
+        hooks().confirmReplace (anchor, std::move (onAnswer));
+        return;
+    }
+
+    const auto options = juce::MessageBoxOptions()
+                             .withIconType (juce::MessageBoxIconType::QuestionIcon)
+                             .withTitle ({})
+                             .withMessage ("Overwrite existing file?")
+                             .withButton ("OK")
+                             .withButton ("Cancel")
+                             .withAssociatedComponent (&anchor);
+
+    // The first button answers 1, the second and a dismissed box 0.
+    juce::AlertWindow::showAsync (options, [answer = std::move (onAnswer)] (int result) { answer (result == 1); });
 }
 
 void MidiFxPresetIO::showFolderNotFound (juce::Component& anchor, juce::Component& parent, juce::Rectangle<int> size)

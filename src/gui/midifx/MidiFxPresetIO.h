@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+class KovaStrata2_GuiBase;
 class Kovastrata2_freeAudioProcessorEditor;
 
 /** Effect and rack preset files: reading untrusted files, replacing files in one step, listing a
@@ -94,6 +95,7 @@ namespace MidiFxPresetIO
     {
         std::function<void (const ChooserRequest&, ChooserCallback)> chooseFile;
         std::function<void (juce::Component& anchor, std::function<void (int choice)>)> askOverwrite;
+        std::function<void (juce::Component& anchor, std::function<void (bool replace)>)> confirmReplace;
         std::function<void (juce::Component& anchor, juce::Component& parent, juce::Rectangle<int> size)> folderNotFound;
         std::function<void (const juce::File&)> openFolder;
         std::function<void (const juce::String&)> writeClipboard;
@@ -114,9 +116,18 @@ namespace MidiFxPresetIO
                               const juce::File& folder, const juce::String& extension,
                               std::function<void (const juce::File&)> write);
 
-    /** Asks "Overwrite existing file?" in a call-out at anchor inside the editor; onChoice gets 0
-        ("Overwrite") or 1 ("Save as new"); dismissing the box calls nothing. */
+    /** Asks "Overwrite existing file?" in the system's confirmation window, pointing at anchor
+        inside the editor; onChoice gets 0 ("Overwrite") or 1 ("Save as new"); dismissing the box
+        calls nothing. */
     void askOverwrite (juce::Component& anchor, std::function<void (int choice)> onChoice);
+
+    /** The same question asked by a panel through its own confirmOverwrite: the answer arrives at
+        the asker's handleOverwriteChoice. */
+    void askOverwrite (KovaStrata2_GuiBase& asker, juce::Component& anchor);
+
+    /** Asks "Overwrite existing file?" in a question box with OK and Cancel attached to anchor;
+        onAnswer gets true for OK and false for Cancel or a dismissed box. */
+    void confirmReplace (juce::Component& anchor, std::function<void (bool replace)> onAnswer);
 
     /** "Preset folder not found" in a call-out of the given size inside parent, pointing at anchor. */
     void showFolderNotFound (juce::Component& anchor, juce::Component& parent, juce::Rectangle<int> size);

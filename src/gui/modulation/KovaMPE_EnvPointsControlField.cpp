@@ -164,7 +164,7 @@ KovaMPE_EnvPointsControlField::KovaMPE_EnvPointsControlField (MpeEnvParams* unit
 
     if (xml != nullptr)
     {
-        loadPointsFromXml (xml.get());
+        loadPoints (*xml);
     }
     else
     {
@@ -212,11 +212,17 @@ void KovaMPE_EnvPointsControlField::loadPointsFromXml (const juce::XmlElement* x
     if (xml == nullptr)
         return;
 
-    const auto read = readPoints (*xml);
+    loadPoints (*xml);
+    pointsChanged();
+}
+
+void KovaMPE_EnvPointsControlField::loadPoints (const juce::XmlElement& xml)
+{
+    const auto read = readPoints (xml);
 
     {
         const juce::ScopedLock sl (listLock);
-        const auto loaded = juce::ValueTree::fromXml (*xml);
+        const auto loaded = juce::ValueTree::fromXml (xml);
 
         if (record != nullptr)
         {
@@ -229,11 +235,11 @@ void KovaMPE_EnvPointsControlField::loadPointsFromXml (const juce::XmlElement* x
     }
 
     // Keep the stored tree to what the editor shows (a capped or emptied list).
-    if ((int) read.size() != xml->getNumChildElements())
+    if ((int) read.size() != xml.getNumChildElements())
         writePointsToTree();
 
+    const juce::ScopedValueSetter<bool> placing (placingLoadedPoints, true);
     resized();
-    pointsChanged();
 }
 
 void KovaMPE_EnvPointsControlField::reloadFromRecord()
@@ -250,7 +256,13 @@ void KovaMPE_EnvPointsControlField::reloadFromRecord()
             xml = record->pointsTree.createXml();
     }
 
-    loadPointsFromXml (xml.get());
+    // The record's table came with its points (a restored state keeps the table it saved), so
+    // only drawing the curve samples it again, as after any other repaint.
+    if (xml != nullptr)
+    {
+        loadPoints (*xml);
+        repaint();
+    }
 }
 
 void KovaMPE_EnvPointsControlField::resetToInitEnvelope()
@@ -732,6 +744,7 @@ void KovaMPE_EnvPointsControlField::mouseUp (const juce::MouseEvent& e)
 
 void KovaMPE_EnvPointsControlField::componentMovedOrResized (juce::Component&, bool wasMoved, bool)
 {
+    // Points placed by a load of the record's own points only need drawing.
     if (wasMoved)
-        pointsChanged();
+        placingLoadedPoints ? repaint() : pointsChanged();
 }

@@ -69,7 +69,8 @@ public:
 
     /** Replaces all points by those of the XML, read by position; null changes nothing. */
     void loadPointsFromXml (const juce::XmlElement* xml);
-    /** Reloads the points from the record's points tree, read under the record's lock. */
+    /** Reloads the points from the record's points tree, read under the record's lock. Unlike a
+        load of other points, it leaves the record's table alone until the curve is drawn. */
     void reloadFromRecord();
     /** The single initial point; the preset name becomes "init*". */
     void resetToInitEnvelope();
@@ -127,6 +128,8 @@ private:
     };
 
     static std::vector<PointData> readPoints (const juce::XmlElement& xml);
+    /** Replaces the points and the tree by the XML's, without sampling the table. */
+    void loadPoints (const juce::XmlElement& xml);
     void replacePoints (const std::vector<PointData>&);
     EnvControlPoint& appendPoint (const PointData&);
     void addPointAt (juce::Point<int> p);
@@ -151,6 +154,7 @@ private:
         that the record holds restored points that this field has not loaded yet. */
     juce::ValueTree pointsOfRecord;
 
+    bool placingLoadedPoints = false;
     int pointSize = 0;
     float strokeThickness = 1.0f;
     juce::Path curvePath, samplingPath, majorGrid, minorGrid;

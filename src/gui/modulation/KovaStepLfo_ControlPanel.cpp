@@ -1,5 +1,7 @@
 #include "gui/modulation/KovaStepLfo_ControlPanel.h"
 
+#include <limits>
+
 #include "gui/kit/KitLayout.h"
 #include "gui/kit/ParameterAttachments.h"
 #include "gui/modulation/KovaStepLfo_ControlTarget.h"
@@ -184,7 +186,10 @@ void KovaStepLfo_ControlPanel::readState (const juce::ValueTree& tree)
     if (! stateTree.isValid())
         return;
 
-    const auto index = (int) readNumber (stateTree, stepCtrlSpd, 0.0, (double) (speed.getNumItems() - 1), stepCtrlDefaultSpd);
+    // An unreadable index reads as the default; a number that is no item's index selects none.
+    const auto storedSpeed = readNumber (stateTree, stepCtrlSpd, std::numeric_limits<double>::lowest(),
+                                         std::numeric_limits<double>::max(), stepCtrlDefaultSpd);
+    const auto index = juce::isPositiveAndBelow (storedSpeed, (double) speed.getNumItems()) ? (int) storedSpeed : -1;
     speed.setSelectedId (speed.getItemId (index), juce::sendNotificationSync);
 
     const auto readBox = [this] (juce::Slider& box, const juce::Identifier& name, double fallback)

@@ -84,16 +84,18 @@ void ModPresetHandlerBase::fillPresetList (juce::PopupMenu& menu, const juce::St
 
 int ModPresetHandlerBase::adjacentPresetIndex (bool next, const juce::String& currentPath)
 {
-    // Read the list anew on every step, so that the first step with nothing loaded finds files.
+    // Read the list anew on every step, so that the first step with nothing loaded finds the
+    // folder's first file even before the menu has been opened.
     juce::PopupMenu discarded;
     buildPresetMenu (discarded);
 
     const auto count = presetFileList.size();
 
-    if (count == 0)
+    // With nothing loaded either arrow goes to the first file, and the stepping state stays.
+    if (count == 0 || currentPath.isEmpty())
         return 0;
 
-    const auto i = currentPath.isEmpty() ? -1 : presetFileList.indexOf (currentPath);
+    const auto i = presetFileList.indexOf (currentPath);
     auto target = next ? i + 1 : i - 1;
 
     if (target >= count)
@@ -140,18 +142,14 @@ void ModPresetHandlerBase::savePreset (int menuId, juce::Component* alertAnchor)
 
     juce::Component::SafePointer<juce::Component> owner (&getPresetOwner());
 
-    MidiFxPresetIO::askOverwrite (anchor, [this, owner, current, safeAnchor = juce::Component::SafePointer<juce::Component> (&anchor)] (int choice)
+    MidiFxPresetIO::confirmReplace (anchor, [this, owner, current] (bool replace)
     {
-        if (owner == nullptr)
+        if (owner == nullptr || ! replace)
             return;
 
         // The envelope names the file after itself; the step LFO keeps its preset name.
         const auto name = kind == Kind::envelope ? current.getFileNameWithoutExtension() : presetName.toString();
-
-        if (choice == 0)
-            writeTo (current, name);
-        else if (choice == 1 && safeAnchor != nullptr)
-            saveAs (*safeAnchor);
+        writeTo (current, name);
     });
 }
 

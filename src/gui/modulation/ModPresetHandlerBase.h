@@ -50,8 +50,9 @@ public:
     /** Carries out a command of the menu; alerts point at alertAnchor (the owner when null). */
     void handleMenuResult (int menuId, juce::Component* alertAnchor);
 
-    /** saveId replaces the current file (after asking) while it still reads as a preset, else
-        works as saveAsId, which asks for a new file in the preset folder. */
+    /** saveId replaces the current file (after an OK to "Overwrite existing file?") while it
+        still reads as a preset, else works as saveAsId, which asks for a new file in the preset
+        folder. */
     void savePreset (int menuId, juce::Component* alertAnchor);
 
     /** Loads entry index of presetFileList; a refused or vanished file changes nothing. True when
@@ -66,8 +67,9 @@ public:
         depth as a flat row of sub-menus sorted by path ignoring case, then the folder's own files. */
     void fillPresetList (juce::PopupMenu& menu, const juce::String& folder);
 
-    /** The list index an arrow steps to from currentPath: the list is read anew, so the first
-        step with nothing loaded goes to the first file. Wraps at both ends; 0 for an empty list. */
+    /** The list index an arrow steps to from currentPath: the list is read anew, and with
+        nothing loaded (an empty currentPath) both arrows give the first file, 0, and leave
+        currentPresetIndex as it is. Wraps at both ends; 0 for an empty list. */
     int adjacentPresetIndex (bool next, const juce::String& currentPath);
 
     /** The handler's folder setting, through the editor in the owner's parent chain (empty

@@ -117,10 +117,15 @@ TEST_F (EditorPresets, SaveAsNamesTheArchiveAndEntryAfterThePickedName)
     {
         const char* picked;
         const char* archive;
+        const char* entry;
     };
 
-    for (const auto& c : { Case { "new/folder/Bass", "new/folder/Bass.zip" }, Case { "Keys.zip", "Keys.zip" },
-                           Case { "Pad.ZIP", "Pad.zip" }, Case { "Lead.kovapreset", "Lead.zip" } })
+    // Only an exact ".zip" is taken off; ".kovapreset" is recognised in any case.
+    for (const auto& c : { Case { "new/folder/Bass", "new/folder/Bass.zip", "Bass.kovapreset" },
+                           Case { "Keys.zip", "Keys.zip", "Keys.kovapreset" },
+                           Case { "Pad.ZIP", "Pad.ZIP.zip", "Pad.ZIP.kovapreset" },
+                           Case { "Lead.kovapreset", "Lead.zip", "Lead.kovapreset" },
+                           Case { "Bass.KOVAPRESET", "Bass.zip", "Bass.KOVAPRESET" } })
     {
         nextChosenFile = root.getChildFile (c.picked);
         editor.savePreset (true);
@@ -129,17 +134,21 @@ TEST_F (EditorPresets, SaveAsNamesTheArchiveAndEntryAfterThePickedName)
         const auto name = archive.getFileNameWithoutExtension();
         ASSERT_TRUE (archive.existsAsFile()) << c.picked;
 
-        juce::FileInputStream in (archive);
-        juce::ZipFile zip (in);
-        ASSERT_EQ (zip.getNumEntries(), 1);
-        EXPECT_EQ (zip.getEntry (0)->filename, name + ".kovapreset");
+        {
+            juce::FileInputStream in (archive);
+            juce::ZipFile zip (in);
+            ASSERT_EQ (zip.getNumEntries(), 1);
+            EXPECT_EQ (zip.getEntry (0)->filename, c.entry);
+        }
+
+        EXPECT_NE (PresetArchive::read (archive), nullptr) << c.picked;
         EXPECT_EQ (processor.currentPresetPath, archive.getFullPathName());
         EXPECT_EQ (processor.lastPresetSaveFolder, archive.getParentDirectory().getFullPathName());
         EXPECT_EQ (processor.presetName.toString(), name);
     }
 
     // Nothing but the archives (and the folders made for them).
-    EXPECT_EQ (root.findChildFiles (juce::File::findFiles, true, "*").size(), 4);
+    EXPECT_EQ (root.findChildFiles (juce::File::findFiles, true, "*").size(), 5);
 }
 
 TEST_F (EditorPresets, SaveOverwritesTheLoadedFileUnderItsOwnName)
@@ -283,8 +292,13 @@ TEST_F (EditorPresets, Utf16PresetsLoadAndDropsLoadTheFirstFileOnly)
     EXPECT_EQ (processor.presetName.toString(), "Wide");
     EXPECT_FLOAT_EQ (param ("seq_gate"), 0.25f);
 
-    // Upper-case extensions are presets too; a drop never changes the current path.
+    // A drop is a preset by its exact ".zip" only, and never changes the current path.
     editor.filesDropped ({ lead.getFullPathName() }, 0, 0);
+    EXPECT_EQ (processor.presetName.toString(), "Wide");
+
+    const auto lowerLead = root.getChildFile ("Lead.zip");
+    ASSERT_TRUE (lead.moveFileTo (lowerLead));
+    editor.filesDropped ({ lowerLead.getFullPathName() }, 0, 0);
     EXPECT_EQ (processor.presetName.toString(), "Lead");
     EXPECT_TRUE (processor.currentPresetPath.isEmpty());
 

@@ -188,6 +188,10 @@ TEST_F (Commands, WebPagesGoThroughTheOpener)
     ASSERT_TRUE (runMessageLoopUntil ([this] { return opened.size() == 3; }));
     EXPECT_EQ (opened, juce::StringArray ({ KovaMainMenuHandler::homeAddress, KovaMainMenuHandler::manualAddress,
                                             KovaMainMenuHandler::contactAddress }));
+
+    // Pages of a domain reserved never to belong to anyone, as the LV2 URI is.
+    for (const auto& address : opened)
+        EXPECT_TRUE (address.startsWith ("https://kova-plugins.invalid/")) << address;
 }
 
 TEST_F (Commands, AboutCoversTheEditorUntilClicked)

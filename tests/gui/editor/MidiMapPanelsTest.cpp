@@ -45,6 +45,28 @@ TEST_F (MapPanelFixture, ListsOfferTheirNotesThenNoKey)
     EXPECT_FALSE (clicks || childClicks) << "the keyboard is a picture";
 }
 
+TEST_F (MapPanelFixture, TheKeyboardShowsAllNotesWithFullLengthBlackKeysAndNoLabels)
+{
+    juce::MidiKeyboardComponent& keyboard = panel.getKeyboard();
+    EXPECT_EQ (keyboard.getRangeStart(), 0);
+    EXPECT_EQ (keyboard.getRangeEnd(), 127);
+    EXPECT_EQ (keyboard.getBlackNoteLengthProportion(), 1.0f);
+    EXPECT_FALSE (keyboard.getWantsKeyboardFocus());
+    EXPECT_EQ (keyboard.findColour (juce::MidiKeyboardComponent::keyDownOverlayColourId), juce::Colour (0xffe4dd43));
+    EXPECT_TRUE (keyboard.findColour (juce::MidiKeyboardComponent::textLabelColourId).isTransparent());
+
+    // Every white key fits: the last one ends at the keyboard's right edge.
+    EXPECT_NEAR (keyboard.getKeyStartPosition (127) + keyboard.getKeyWidth(), (float) keyboard.getWidth() - 1.0f, 1.0f);
+
+    // Just above the separator line along the bottom, a row still crosses the black key C#
+    // as well as the white key C beside it.
+    const auto image = keyboard.createComponentSnapshot (keyboard.getLocalBounds());
+    const auto bottom = keyboard.getHeight() - 3;
+    const auto centreOf = [&] (int note, float width) { return (int) (keyboard.getKeyStartPosition (note) + width * 0.5f); };
+    EXPECT_EQ (argb (image.getPixelAt (centreOf (61, keyboard.getKeyWidth() * 0.7f), bottom)), "0xff040404");
+    EXPECT_EQ (argb (image.getPixelAt (centreOf (60, keyboard.getKeyWidth() * 0.3f), bottom)), "0xffdddddd");
+}
+
 TEST_F (MapPanelFixture, AChoiceIsStoredAndActsAtOnceAndNoKeyStores128)
 {
     auto& trig = panel.getList (2);

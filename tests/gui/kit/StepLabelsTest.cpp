@@ -75,7 +75,7 @@ TEST_F (KitFixture, EuclidRangeLabelAlwaysDrawsModRangeCentredLeft)
     EXPECT_EQ (argb (wide.getPixelAt (195, 10)), "0xff000000");
 }
 
-TEST_F (KitFixture, SeqPitchLabelIsFadedAndFramed)
+TEST_F (KitFixture, SeqPitchLabelFadesOnlyItsFrame)
 {
     juce::Image reference (juce::Image::ARGB, 1, 1, true);
     {
@@ -88,6 +88,11 @@ TEST_F (KitFixture, SeqPitchLabelIsFadedAndFramed)
     const auto image = renderLabel<KovaCLAF_SeqPitchLabel> ("C#3");
     EXPECT_EQ (argb (image.getPixelAt (0, 10)), argb (reference.getPixelAt (0, 0)));
     EXPECT_EQ (argb (image.getPixelAt (30, 0)), argb (reference.getPixelAt (0, 0)));
+
+    // Inside the frame the note name is drawn exactly as the unframed step label draws it, at full colour.
+    const juce::Rectangle<int> inside (1, 1, image.getWidth() - 2, image.getHeight() - 2);
+    EXPECT_TRUE (sameImage (image.getClippedImage (inside),
+                            renderLabel<KovaCLAF_StepLabel> ("C#3").getClippedImage (inside)));
 }
 
 TEST_F (KitFixture, MultilineLabelWithoutTextDrawsOnlyItsBackground)

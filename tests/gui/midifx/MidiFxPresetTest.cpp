@@ -1,5 +1,6 @@
 #include "RackFixture.h"
 
+#include "gui/editor/KovaOverWritePresetWndw.h"
 #include "midifx/MidiFxScaleData.h"
 #include "support/HostileText.h"
 #include "support/ScratchFolder.h"
@@ -158,6 +159,62 @@ TEST_F (UnitPresetFixture, SaveAsksBeforeReplacingTheLoadedPreset)
     EXPECT_EQ (overwriteQuestions, 1);
     EXPECT_EQ (chooserRequests.size(), 1u);
     EXPECT_EQ (lead.loadFileAsString(), "garbage");
+}
+
+TEST_F (UnitPresetFixture, TheOverwriteQuestionsAreTheSystemsConfirmationWindow)
+{
+    // The rack saves as a new file first, which makes that file its current preset.
+    nextChosen.push_back (folder.getChildFile ("Rack"));
+    folder.createDirectory();
+    juce::PopupMenu menu;
+    window().buildRackMenu (menu);
+    window().handleRackMenuResult (1001);
+    const auto rackFile = folder.getChildFile ("Rack.midifxrack");
+    window().buildRackMenu (menu);
+
+    const auto lead = makeFile (folder.getChildFile ("Lead.midifxoct"));
+    presetMenu (oct());
+    oct().loadUnitPreset (0);
+
+    // Without the test's answer the question shows on screen, inside the editor.
+    auto hooks = MidiFxPresetIO::setHooks ({});
+    hooks.askOverwrite = nullptr;
+    MidiFxPresetIO::setHooks (hooks);
+
+    const auto question = [this]() -> KovaOverWritePresetWndw*
+    {
+        for (auto* child : editor->getChildren())
+            if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
+                return findChild<KovaOverWritePresetWndw> (*box);
+
+        return nullptr;
+    };
+
+    const std::pair<std::function<void()>, juce::File> saves[] = {
+        { [this] { oct().handleUnitMenuResult (1000); }, lead },
+        { [this] { window().handleRackMenuResult (1000); }, rackFile },
+        { [this] { nextChosen.push_back (folder.getChildFile ("Lead")); oct().handleUnitMenuResult (1001); }, lead }
+    };
+
+    for (const auto& [save, file] : saves)
+    {
+        file.replaceWithText ("<unchanged/>");
+        save();
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return question() != nullptr; }));
+        auto& asked = *question();
+        EXPECT_EQ (asked.getText(), "Overwrite existing file?");
+        EXPECT_EQ (asked.getOverwriteButton().getButtonText(), "Overwrite");
+        EXPECT_EQ (asked.getSaveAsNewButton().getButtonText(), "Save as new");
+        EXPECT_EQ (asked.getWidth(), (int) (0.19f * (float) editor->getWidth()));
+        EXPECT_EQ (asked.getHeight(), (int) (0.1f * (float) editor->getWidth()));
+        EXPECT_EQ (asked.findParentComponentOfClass<juce::CallOutBox>()->findColour (juce::BubbleComponent::backgroundColourId),
+                   juce::Colour (0xffd35c37));
+        EXPECT_EQ (file.loadFileAsString(), "<unchanged/>");
+
+        asked.getOverwriteButton().triggerClick();
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return question() == nullptr; }));
+        EXPECT_TRUE (file.loadFileAsString().contains ("presetname")) << file.getFileName();
+    }
 }
 
 TEST_F (UnitPresetFixture, WithoutAFolderSaveAndOpenShowTheNotice)

@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P (
         OrderCase { "MinimisedDigit", "MIDIFX:11", { { 0, true } }, "MIDIFX:11" },
         OrderCase { "DigitAboveOne", "MIDIFX:12", { { 0, true } }, "MIDIFX:12" },
         OrderCase { "NegativeDigit", "MIDIFX:-11", { { 0, false } }, "MIDIFX:-11" },
+        OrderCase { "PlusSign", "MIDIFX:+41 +20", { { 3, true }, { 1, false } }, "MIDIFX:+41 +20" },
         OrderCase { "TypeNamedTwiceKeepsTheFirst", "MIDIFX:41 20 40", { { 3, true }, { 1, false } }, "MIDIFX:41 20" },
         OrderCase { "ShortText", "MIDI", {}, "MIDI" }));
 

@@ -273,6 +273,26 @@ TEST_F (EnvelopeFixture, AnEditPendingFromBeforeARestoreIsDropped)
     EXPECT_EQ (handedOver()[511], 0.0f);
 }
 
+TEST_F (EnvelopeFixture, ARestoredTableStaysUntilThePointsChange)
+{
+    // A restored state: the ramp's points with a table saved from them at another size.
+    const auto ramp = pointsXml ({ { "0", "1", "1" }, { "1", "0", "1" } });
+    record.pointsTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*ramp), nullptr);
+    const std::vector<float> restored (MpeEnvParams::tableSize, 0.7f);
+    record.handOverTable (restored.data(), MpeEnvParams::tableSize);
+    const auto isRestored = [this, &restored] { return handedOver() == juce::Array<float> (restored.data(), (int) restored.size()); };
+
+    // Neither building the editor off screen nor reloading it after the restore samples it again.
+    auto field = makeField();
+    field->reloadFromRecord();
+    runMessageLoopUntil ([] { return false; }, 400);
+    EXPECT_TRUE (isRestored());
+
+    // An edit does.
+    field->shiftPoints (true);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return ! isRestored(); }, 2000));
+}
+
 TEST_F (EnvelopeFixture, ResetGivesTheInitialPointAndNamesThePresetInit)
 {
     auto field = makeField();

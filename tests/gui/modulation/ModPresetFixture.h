@@ -29,6 +29,11 @@ struct ModPresetFixture : public ModPanelFixture
             if (overwriteAnswer >= 0)
                 onChoice (overwriteAnswer);
         };
+        hooks.confirmReplace = [this] (juce::Component&, std::function<void (bool)> onAnswer)
+        {
+            ++replaceQuestions;
+            onAnswer (replaceAnswer);
+        };
         hooks.folderNotFound = [this] (juce::Component&, juce::Component&, juce::Rectangle<int>) { ++folderNotFoundNotices; };
         hooks.openFolder = [this] (const juce::File& f) { openedFolders.push_back (f); };
         hooks.writeClipboard = [this] (const juce::String& text) { clipboard = text; };
@@ -52,6 +57,9 @@ struct ModPresetFixture : public ModPanelFixture
     std::vector<juce::File> nextChosen;
     int overwriteQuestions = 0;
     int overwriteAnswer = -1;
+    /** "Overwrite existing file?" before Save replaces the current file: OK or Cancel. */
+    int replaceQuestions = 0;
+    bool replaceAnswer = false;
     int folderNotFoundNotices = 0;
     std::vector<juce::File> openedFolders;
     juce::String clipboard;

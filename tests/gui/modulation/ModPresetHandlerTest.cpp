@@ -182,10 +182,18 @@ TEST_F (StepPresetFixture, SaveReplacesOnlyACurrentFileThatStillReads)
     const auto current = makeFile ("cur.kovastplfo3", stepDocument);
     handler.currentPresetPath = current.getFullPathName();
     handler.presetName = "Kept";
-    overwriteAnswer = 0;
+
+    // Cancel leaves the file alone and asks for nothing else.
+    handler.handleMenuResult (ModPresetHandlerBase::saveId, nullptr);
+    EXPECT_EQ (replaceQuestions, 1);
+    EXPECT_EQ (current.loadFileAsString(), stepDocument);
+    EXPECT_TRUE (chooserRequests.empty());
+
+    replaceAnswer = true;
     handler.handleMenuResult (ModPresetHandlerBase::saveId, nullptr);
 
-    EXPECT_EQ (overwriteQuestions, 1);
+    EXPECT_EQ (replaceQuestions, 2);
+    EXPECT_EQ (overwriteQuestions, 0);
     EXPECT_TRUE (chooserRequests.empty());
     EXPECT_EQ (juce::parseXML (current)->getStringAttribute ("presetname"), "Kept");
     EXPECT_EQ (handler.currentPresetPath, current.getFullPathName());
@@ -193,7 +201,7 @@ TEST_F (StepPresetFixture, SaveReplacesOnlyACurrentFileThatStillReads)
     // A current file that no longer reads as a preset is not replaced: Save works as Save as.
     current.replaceWithText ("not a preset");
     handler.handleMenuResult (ModPresetHandlerBase::saveId, nullptr);
-    EXPECT_EQ (overwriteQuestions, 1);
+    EXPECT_EQ (replaceQuestions, 2);
     EXPECT_EQ (chooserRequests.size(), 1u);
     EXPECT_EQ (current.loadFileAsString(), "not a preset");
 }

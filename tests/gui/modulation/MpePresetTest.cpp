@@ -96,9 +96,9 @@ TEST_F (MpePresetFixture, ALoadedPresetLeavesSyncAndBothRatesAsTheyWere)
 
     // Save over the loaded file writes the file's own name, after asking.
     mpe().presetName = "Renamed";
-    overwriteAnswer = 0;
+    replaceAnswer = true;
     mpe().handleMenuResult (ModPresetHandlerBase::saveId, &mpe());
-    EXPECT_EQ (overwriteQuestions, 1);
+    EXPECT_EQ (replaceQuestions, 1);
     EXPECT_EQ (juce::parseXML (folder.getChildFile ("E.kovampe"))->getStringAttribute ("presetname"), "E");
 }
 
@@ -133,12 +133,14 @@ TEST_F (MpePresetFixture, TheArrowsWrapAndStepFromAFileThatIsNotListed)
     const Case cases[] = { { path ("p3.kovampe"), true, 0 },  { path ("p1.kovampe"), true, 1 },
                            { path ("p1.kovampe"), false, 2 }, { path ("gone.kovampe"), true, 0 },
                            { path ("gone.kovampe"), false, 2 }, { path ("P2.kovampe"), false, 2 },
-                           { {}, true, 0 },                     { {}, false, 2 } };
+                           { {}, true, 0 },                     { {}, false, 0 } };
 
     for (const auto& c : cases)
     {
+        // With nothing loaded the arrows leave the stepping state alone.
+        const auto index = c.current.isEmpty() ? mpe().currentPresetIndex : c.expected;
         EXPECT_EQ (mpe().adjacentPresetIndex (c.next, c.current), c.expected) << c.current << (c.next ? " >" : " <");
-        EXPECT_EQ (mpe().currentPresetIndex, c.expected);
+        EXPECT_EQ (mpe().currentPresetIndex, index);
     }
 
     folder.deleteRecursively();

@@ -135,6 +135,23 @@ TEST (StepLfoControlPanel, WithoutAFrameTheButtonsDoNothing)
     SUCCEED();
 }
 
+TEST_F (ControlPanelFixture, ASpeedIndexBeyondTheItemsSelectsNoItem)
+{
+    const std::pair<juce::var, int> cases[] = { { 24, 25 }, { 0, 1 }, { 25, 0 }, { -1, 0 }, { 1e12, 0 }, { {}, 7 } };
+
+    for (const auto& [spd, id] : cases)
+    {
+        panel.getSpeedMenu().setSelectedId (3, juce::dontSendNotification);
+        juce::ValueTree tree ("numbsliders");
+
+        if (! spd.isVoid())
+            tree.setProperty ("spd", spd, nullptr);
+
+        panel.readState (tree);
+        EXPECT_EQ (panel.getSpeedMenu().getSelectedId(), id) << spd.toString();
+    }
+}
+
 TEST_F (ControlPanelFixture, TheNumbslidersTreeRoundTripsAndUnusableValuesReadAsDefaults)
 {
     attach();
@@ -159,16 +176,19 @@ TEST_F (ControlPanelFixture, TheNumbslidersTreeRoundTripsAndUnusableValuesReadAs
     EXPECT_DOUBLE_EQ (panel.getStartBox().getValue(), 5.0);
     EXPECT_TRUE (panel.getRateModeToggle().getToggleState());
 
+    // A speed index that is no item's selects none, which the attachment turns into the
+    // parameter's lowest choice; an unreadable one reads as the default.
     const struct
     {
         const char* what;
         juce::var spd, start, size, mode, swing;
-    } cases[] = { { "only start", {}, 3, {}, {}, {} },
-                  { "not a number", std::nan (""), 3, std::nan (""), std::nan (""), std::nan ("") },
-                  { "infinite text", "inf", 3, "-inf", "inf", "inf" },
-                  { "out of range", 25, 3, 16, 2, 1.5 },
-                  { "below range", -1, 3, -1, -1, -0.5 },
-                  { "not numeric", "x", "3", "big", "yes", "0.2.3x" } };
+        int speedIndex;
+    } cases[] = { { "only start", {}, 3, {}, {}, {}, 6 },
+                  { "not a number", std::nan (""), 3, std::nan (""), std::nan (""), std::nan (""), 6 },
+                  { "infinite text", "inf", 3, "-inf", "inf", "inf", 6 },
+                  { "out of range", 25, 3, 16, 2, 1.5, 0 },
+                  { "below range", -1, 3, -1, -1, -0.5, -1 }, // the parameter is at its lowest already
+                  { "not numeric", "x", "3", "big", "yes", "0.2.3x", 6 } };
 
     for (const auto& c : cases)
     {
@@ -187,7 +207,7 @@ TEST_F (ControlPanelFixture, TheNumbslidersTreeRoundTripsAndUnusableValuesReadAs
         panel.readState (hostile);
         EXPECT_DOUBLE_EQ (panel.getStartBox().getValue(), 3.0);
         EXPECT_DOUBLE_EQ (panel.getSizeBox().getValue(), 15.0);
-        EXPECT_EQ (panel.getSpeedMenu().getSelectedItemIndex(), 6);
+        EXPECT_EQ (panel.getSpeedMenu().getSelectedItemIndex(), c.speedIndex);
         EXPECT_FALSE (panel.getRateModeToggle().getToggleState());
         EXPECT_DOUBLE_EQ (panel.getSwingBox().getValue(), 0.0);
         EXPECT_TRUE (std::isfinite (param ("mod1_slfo_swg")));

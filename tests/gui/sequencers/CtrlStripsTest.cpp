@@ -163,6 +163,12 @@ TEST_F (CtrlStripsTest, SelectorsLightTheirParametersButtons)
     EXPECT_TRUE (dark.getDirectionRow (1).getButton (2)->getToggleState());
     EXPECT_EQ (dark.getKnobRangeButton().getSelectedIndex(), 3);
 
+    // The range knob shows the same value as the range buttons, named as they name it.
+    auto& rangeKnob = dark.getKnob ("Knob Range").getMainKnob();
+    EXPECT_EQ (rangeKnob.getValue(), 3.0);
+    EXPECT_EQ (rangeKnob.getTextFromValue (rangeKnob.getValue()), "4oct");
+    EXPECT_EQ (rangeKnob.getTextFromValue (0.0), "1oct");
+
     // A click writes back.
     euclid.getGlobalStepButton (1).getButton (1)->triggerClick();
     runMessageLoopUntil ([this] { return param ("seqctrl_gate_globalstep") == 1.0f; });

@@ -30,12 +30,17 @@ namespace
 
         EuclidSeq_RhythmDispPanel& display() { return panel.getDisplay(); }
 
-        /** The shown picture's pixel at the centre of step j of n on ring t. */
-        juce::Colour dotCentre (int t, int j, int n)
+        /** The shown picture's pixel in the rectangle of step j of n on ring t: at its centre, or
+            just inside its top-left corner, outside the dot's circle. */
+        juce::Colour dotPixel (int t, int j, int n, bool corner)
         {
             const auto r = EuclidSeq_RhythmDispPanel::dotRect ((float) display().getWidth(), (float) display().getHeight(), t, j, n);
-            return display().getShownImage().getPixelAt ((int) r.getCentreX(), (int) r.getCentreY());
+            const auto at = corner ? r.getTopLeft().toInt() + juce::Point<int> (1, 1) : r.getCentre().toInt();
+            return display().getShownImage().getPixelAt (at.x, at.y);
         }
+
+        juce::Colour dotCentre (int t, int j, int n) { return dotPixel (t, j, n, false); }
+        juce::Colour dotCorner (int t, int j, int n) { return dotPixel (t, j, n, true); }
     };
 }
 
@@ -118,6 +123,18 @@ TEST_F (EuclidPanelTest, TheRingsStartFromTheDefaultsAndFollowTheKnobs)
     EXPECT_FALSE (display().isTrackActive (1));
     EXPECT_EQ (dotCentre (1, 2, 8), background);
     EXPECT_EQ (dotCentre (1, 3, 8), background);
+}
+
+TEST_F (EuclidPanelTest, APulseMarkerIsASquareAndARestMarkerADot)
+{
+    display().setTrackPattern (0, std::vector<int> (16, 1));
+    display().setTrackPattern (3, { 1, 0, 1, 0, 0 });
+    const auto pulseCorner = dotCorner (0, 5, 16), restCorner = dotCorner (3, 1, 5), restCentre = dotCentre (3, 1, 5);
+
+    display().renderRhythm (true, 21);
+    EXPECT_NE (dotCorner (0, 5, 16), pulseCorner);
+    EXPECT_EQ (dotCorner (3, 1, 5), restCorner);
+    EXPECT_NE (dotCentre (3, 1, 5), restCentre);
 }
 
 TEST_F (EuclidPanelTest, ValueTextsAndRelativePitch)

@@ -68,7 +68,12 @@ TEST_F (M5816PanelTest, AttachingBindsNothingAndTheRowsHoldTheirDefaults)
     EXPECT_EQ (p.gateRow.getNumber(), 0.5);
     EXPECT_EQ (p.probRow.getNumber(), 1.0);
     EXPECT_EQ (p.pitchRow.getNoteLabel (4).getText(), "C");
-    EXPECT_EQ (p.stepActRow.getUnit (4).getCaption(), "Count x1");
+
+    // Unbound, a count box selects nothing, which reads as "/4".
+    auto& unit = p.stepActRow.getUnit (4);
+    EXPECT_EQ (unit.getCountBox().getSelectedId(), 0);
+    EXPECT_EQ (unit.getCaption(), "Count /4");
+    EXPECT_EQ (unit.getCells().size(), 4);
 
     struct Tip { Buttonx16Panel& row; const char* tooltip; };
     const Tip tips[] = { { p.skipRow, "Set the step skip on/off" }, { p.slideRow, "Set the step slur/tie on/off" },
@@ -226,11 +231,11 @@ TEST (M5816SubSteps, JoinedCellsMakeOneBlockInTheStateOfItsFirst)
 TEST_F (M5816PanelTest, TheUnitRedrawsAfterItsControlsSettle)
 {
     auto& unit = panel->stepActRow.getUnit (7);
-    EXPECT_EQ (unit.getCells().size(), 1);
+    EXPECT_EQ (unit.getCells().size(), 4);
 
     unit.getCountBox().setSelectedId (2);
     unit.getJoinButton (0).setToggleState (true, juce::sendNotificationSync);
-    EXPECT_EQ (unit.getCells().size(), 1);
+    EXPECT_EQ (unit.getCells().size(), 4);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return unit.getCells().size() == 3; }, 1000));
     EXPECT_EQ (unit.getCaption(), "Count /3");
 }
@@ -249,6 +254,7 @@ namespace
 TEST_F (M5816PanelTest, ThePopupShowsTheTogglesOfTheCount)
 {
     auto& unit = panel->stepActRow.getUnit (0);
+    unit.getCountBox().setSelectedId (4, juce::dontSendNotification);
     auto popup = makePopup (unit);
     auto& w = *popup;
 

@@ -74,6 +74,9 @@ void KovaCLAF_SeqPitchLabel::drawLabel (juce::Graphics& g, juce::Label& label)
     g.setFont (kit::faceAtHeight ("SemiBold", 0.95f * heightOf (label)));
     g.setColour (kit::withAlpha (label.findColour (juce::Label::textColourId), 0.3f));
     g.drawRect (kit::boundsOf (label), 1.0f);
+
+    // Only the frame is faint: the note name itself must stay readable.
+    g.setColour (label.findColour (juce::Label::textColourId));
     g.drawFittedText (label.getText(), 0, 0, label.getWidth(), label.getHeight(), label.getJustificationType(), 1, 0.5f);
 }
 

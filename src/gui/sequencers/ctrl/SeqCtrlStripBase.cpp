@@ -22,6 +22,8 @@ namespace
         { "P-Shift", "seq_pshift", &HexaSeq_CtrlPanel::pitchShiftText },
         { "Start", "seq_strt", &SeqCtrlStripBase::stepNumberText },
         { "Size", "seq_size", &SeqCtrlStripBase::stepNumberText },
+        // The Dark strip's knob shows the range its range buttons show.
+        { "Knob Range", "darkseq_knobrng", &SeqCtrlStripBase::octaveRangeText },
     };
 }
 
@@ -99,6 +101,11 @@ void SeqCtrlStripBase::attachParameters (juce::AudioProcessorValueTreeState& sta
 juce::String SeqCtrlStripBase::stepNumberText (double v)
 {
     return juce::String ((int) v + 1);
+}
+
+juce::String SeqCtrlStripBase::octaveRangeText (double v)
+{
+    return juce::String ((int) v + 1) + "oct";
 }
 
 SeqCtrlStripBase::Frame SeqCtrlStripBase::frame() const

@@ -29,6 +29,8 @@ public:
 
     /** "Start" and "Size" read the step number: the value + 1. */
     static juce::String stepNumberText (double v);
+    /** The Dark knob range 0..4 as the range buttons name it: "1oct" .. "5oct". */
+    static juce::String octaveRangeText (double v);
 
     /** trunc (x * f) when that is at least 2, else 1. */
     static int gapOf (int x, float f);

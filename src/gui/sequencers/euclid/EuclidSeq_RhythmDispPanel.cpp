@@ -133,8 +133,9 @@ void EuclidSeq_RhythmDispPanel::renderRhythm (bool positionOnly, int position)
             const auto s = position % n;
             const auto dot = dotRect (W, H, t, s, n);
 
+            // A pulse is marked by a filled square over its hollow dot, a rest by a smaller dot.
             if (p[(size_t) s] != 0)
-                g.fillEllipse (dot);
+                g.fillRect (dot);
             else
                 g.fillEllipse (dot.reduced (0.2f * d));
         }

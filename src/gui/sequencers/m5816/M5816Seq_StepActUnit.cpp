@@ -10,15 +10,14 @@ namespace
 {
     constexpr int redrawTimer = 0;
     constexpr int redrawDelayMs = 100;
-    constexpr int normalCountId = 4;   // "x1", the state's default count
 }
 
 M5816Seq_StepActUnit::M5816Seq_StepActUnit (int index)
     : stepIndex (index)
 {
     countBox.setName ("StepCount");
+    // Nothing is selected until a binding sets the count: "Count /4" over four cells.
     substeps::fillCountBox (countBox);
-    countBox.setSelectedId (normalCountId, juce::dontSendNotification);
     countBox.onChange = [this] { startTimer (redrawTimer, redrawDelayMs); };
 
     const auto redrawLater = [this] { startTimer (redrawTimer, redrawDelayMs); };
