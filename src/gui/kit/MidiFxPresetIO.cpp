@@ -1,9 +1,9 @@
-#include "gui/midifx/MidiFxPresetIO.h"
+#include "gui/kit/MidiFxPresetIO.h"
 
 #include "core/KovaStateChunk.h"
 #include "core/Kovastrata2_freeAudioProcessor.h"
-#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
 #include "gui/kit/KovaMessageWindow.h"
+#include "gui/kit/PanelHost.h"
 
 #include <climits>
 #include <cstdlib>
@@ -253,20 +253,20 @@ void MidiFxPresetIO::addListingToMenu (juce::PopupMenu& menu, const Listing& lis
     addFiles (menu, listing.ownFiles);
 }
 
-juce::String MidiFxPresetIO::readPresetFolder (const Kovastrata2_freeAudioProcessorEditor* editor, int index)
+juce::String MidiFxPresetIO::readPresetFolder (const PanelHost* host, int index)
 {
-    if (editor == nullptr || ! juce::isPositiveAndBelow (index, PluginSettingState::numMidiFxPresetFolders))
+    if (host == nullptr || ! juce::isPositiveAndBelow (index, PluginSettingState::numMidiFxPresetFolders))
         return {};
 
-    return editor->getProcessor().midiFxPresetFolders[(size_t) index];
+    return host->getProcessor().midiFxPresetFolders[(size_t) index];
 }
 
-void MidiFxPresetIO::storePresetFolder (Kovastrata2_freeAudioProcessorEditor* editor, int index, const juce::String& folder)
+void MidiFxPresetIO::storePresetFolder (PanelHost* host, int index, const juce::String& folder)
 {
-    if (editor == nullptr || ! juce::isPositiveAndBelow (index, PluginSettingState::numMidiFxPresetFolders))
+    if (host == nullptr || ! juce::isPositiveAndBelow (index, PluginSettingState::numMidiFxPresetFolders))
         return;
 
-    auto& processor = editor->getProcessor();
+    auto& processor = host->getProcessor();
     processor.midiFxPresetFolders[(size_t) index] = folder;
     processor.saveSettings();
 }
@@ -342,15 +342,15 @@ void MidiFxPresetIO::askOverwrite (juce::Component& anchor, std::function<void (
         return;
     }
 
-    auto* editor = anchor.findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>();
+    auto* host = findHostComponent (anchor);
 
-    if (editor == nullptr)
+    if (host == nullptr)
         return;
 
     auto prompt = std::make_unique<OverwritePrompt> (std::move (onChoice));
-    prompt->setSize ((int) (0.19 * editor->getWidth()), (int) (0.1 * editor->getWidth()));
-    juce::CallOutBox::launchAsynchronously (std::move (prompt), editor->getLocalArea (&anchor, anchor.getLocalBounds()),
-                                            editor);
+    prompt->setSize ((int) (0.19 * host->getWidth()), (int) (0.1 * host->getWidth()));
+    juce::CallOutBox::launchAsynchronously (std::move (prompt), host->getLocalArea (&anchor, anchor.getLocalBounds()),
+                                            host);
 }
 
 void MidiFxPresetIO::showFolderNotFound (juce::Component& anchor, juce::Component& parent, juce::Rectangle<int> size)
