@@ -236,6 +236,22 @@ void HexaSnapshot::resetToDefaults() noexcept
     accent.resetTo (0.0f);
 }
 
+void HexaSnapshot::writeToTree (juce::ValueTree& tree) const
+{
+    jassert (treeProperties != nullptr);
+
+    if (treeProperties != nullptr)
+        SnapshotTrees::write (*treeProperties, this, tree);
+}
+
+void HexaSnapshot::readFromTree (const juce::ValueTree& tree)
+{
+    jassert (treeProperties != nullptr);
+
+    if (treeProperties != nullptr)
+        SnapshotTrees::read (*treeProperties, this, tree);
+}
+
 double HexaSnapshot::getRawDepth (HexaGroup group, int entry, int slot) const noexcept
 {
     auto& s = const_cast<HexaSnapshot&> (*this);
@@ -258,12 +274,18 @@ double HexaSnapshot::getRawDepth (HexaGroup group, int entry, int slot) const no
 HexaParams::HexaParams()
 {
     for (int i = 0; i < numSnapshots; ++i)
+    {
         snapshots[(size_t) i].index = i;
+        snapshots[(size_t) i].treeProperties = &snapshotProperties;
+    }
 
     bindings.setSnapshots (snapshots);
     resetToDefaults();
     buildIds();
-    writeSnapshot (HexaSnapshot (0), defaultSnapshotTree);
+
+    HexaSnapshot defaults (0);
+    defaults.treeProperties = &snapshotProperties;
+    defaults.writeToTree (defaultSnapshotTree);
 }
 
 void HexaParams::bindProbability (const juce::String& base, HexaGroup group)
@@ -417,24 +439,15 @@ void HexaParams::resetToDefaults()
         s.resetToDefaults();
 }
 
-void HexaParams::writeSnapshot (const HexaSnapshot& snapshot, juce::ValueTree& tree) const
-{
-    SnapshotTrees::write (snapshotProperties, &snapshot, tree);
-}
-
-void HexaParams::readSnapshot (HexaSnapshot& snapshot, const juce::ValueTree& tree) const
-{
-    SnapshotTrees::read (snapshotProperties, &snapshot, tree);
-}
 
 void HexaParams::saveSnapshots()
 {
     SnapshotTrees::save (snapshots, snapshotCount, snapshotTree, defaultSnapshotTree,
-                         [this] (const HexaSnapshot& snapshot, juce::ValueTree& tree) { writeSnapshot (snapshot, tree); });
+                         [] (const HexaSnapshot& snapshot, juce::ValueTree& tree) { snapshot.writeToTree (tree); });
 }
 
 void HexaParams::loadSnapshots (const juce::ValueTree& tree)
 {
     SnapshotTrees::load (snapshots, tree, defaultSnapshotTree,
-                         [this] (HexaSnapshot& snapshot, const juce::ValueTree& source) { readSnapshot (snapshot, source); });
+                         [] (HexaSnapshot& snapshot, const juce::ValueTree& source) { snapshot.readFromTree (source); });
 }

@@ -73,7 +73,19 @@ struct HexaSnapshot
     /** The knob depth of one slot (entry = cell or weight number from 0; 0 for the probabilities). */
     double getRawDepth (HexaGroup group, int entry, int slot) const noexcept;
 
+    /** Sets the snapshot's 131 properties on tree (depths as knob values); nothing is written to an
+        invalid tree, nor by a snapshot that belongs to no HexaParams. */
+    void writeToTree (juce::ValueTree& tree) const;
+
+    /** Reads every field from tree with the fallbacks for missing properties; the depths the engine
+        uses are shaped from the knob values read. */
+    void readFromTree (const juce::ValueTree& tree);
+
     int index = 0;
+
+    /** The saved properties, set by the owning HexaParams: the depths are shaped with its depth
+        curves, so the list lives with them. A copy does not take it. */
+    const SnapshotTrees::PropertyList* treeProperties = nullptr;
 
     /** The pitch of each cell, 0..12 semitones above the base note. */
     Cells pitchCells;
@@ -163,13 +175,6 @@ public:
 
     /** Every snapshot back to its defaults; indices untouched. */
     void resetToDefaults();
-
-    /** Sets the snapshot's 131 properties on tree (depths as knob values); nothing is written to an invalid tree. */
-    void writeSnapshot (const HexaSnapshot& snapshot, juce::ValueTree& tree) const;
-
-    /** Reads every field of snapshot from tree with the fallbacks for missing properties; the depths
-        the engine uses are shaped from the knob values read. */
-    void readSnapshot (HexaSnapshot& snapshot, const juce::ValueTree& tree) const;
 
     /** Rebuilds snapshotTree with one "snapN" child per snapshot that differs from the default. */
     void saveSnapshots();

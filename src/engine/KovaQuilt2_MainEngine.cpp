@@ -162,7 +162,7 @@ void KovaQuilt2_MainEngine::renderBlock (const juce::MidiBuffer&,
     modHandler.renderBlock (modBlock, (float) p, true, loop.wrapIndex, loopEndArmed, numSamples);
 
     // The phases, and so the swing, follow the snapshot chosen at the block's start.
-    const auto shuffle = swingAmount (seqCtrl.snapshots[(size_t) blockSnapshot], modBlock);
+    const auto shuffle = modulateSwing (seqCtrl.snapshots[(size_t) blockSnapshot], modBlock);
 
     if (seqCtrl.dirty.exchange (false))
         clock.markDirty();
@@ -423,7 +423,7 @@ KovaQuilt2_MainEngine::LoopLookAhead KovaQuilt2_MainEngine::lookAheadToLoopEnd (
     return result;
 }
 
-double KovaQuilt2_MainEngine::swingAmount (const SeqCtrlSnapshot& control, juce::dsp::AudioBlock<float> modBlock) const noexcept
+double KovaQuilt2_MainEngine::modulateSwing (const SeqCtrlSnapshot& control, juce::dsp::AudioBlock<float> modBlock) const noexcept
 {
     const auto& shuffle = control[SeqCtrlGroup::shuffle];
     auto s = (double) shuffle.value.load();

@@ -132,7 +132,7 @@ private:
     /** Arms the wrap near the loop end and finds the wrap's sample; nothing without a usable loop. */
     LoopLookAhead lookAheadToLoopEnd (const juce::AudioPlayHead::PositionInfo& info, double position, int numSamples) noexcept;
 
-    double swingAmount (const SeqCtrlSnapshot& snapshot, juce::dsp::AudioBlock<float> modBlock) const noexcept;
+    double modulateSwing (const SeqCtrlSnapshot& snapshot, juce::dsp::AudioBlock<float> modBlock) const noexcept;
     void applySwing (double shuffle, int numSamples) noexcept;
 
     /** A step the clock starts in this block, at its own first sample. */

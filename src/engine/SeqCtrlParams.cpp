@@ -102,6 +102,22 @@ float SeqCtrlSnapshot::getDefaultValue (int g) noexcept
     return groupInfo[(size_t) juce::jlimit (0, numGroups - 1, g)].defaultValue;
 }
 
+void SeqCtrlSnapshot::writeToTree (juce::ValueTree& tree) const
+{
+    jassert (treeProperties != nullptr);
+
+    if (treeProperties != nullptr)
+        SnapshotTrees::write (*treeProperties, this, tree);
+}
+
+void SeqCtrlSnapshot::readFromTree (const juce::ValueTree& tree)
+{
+    jassert (treeProperties != nullptr);
+
+    if (treeProperties != nullptr)
+        SnapshotTrees::read (*treeProperties, this, tree);
+}
+
 bool SeqCtrlSnapshot::isDepthShaped (int g) noexcept
 {
     return g >= 0 && g < numGroups && groupInfo[(size_t) g].depthShaped;
@@ -111,12 +127,18 @@ bool SeqCtrlSnapshot::isDepthShaped (int g) noexcept
 SeqCtrlParams::SeqCtrlParams()
 {
     for (int i = 0; i < numSnapshots; ++i)
+    {
         snapshots[(size_t) i].index = i;
+        snapshots[(size_t) i].treeProperties = &snapshotProperties;
+    }
 
     bindings.setSnapshots (snapshots);
     resetToDefaults();
     buildIds();
-    writeSnapshot (SeqCtrlSnapshot (0), defaultSnapshotTree);
+
+    SeqCtrlSnapshot defaults (0);
+    defaults.treeProperties = &snapshotProperties;
+    defaults.writeToTree (defaultSnapshotTree);
 }
 
 void SeqCtrlParams::bindGroup (int group)
@@ -241,24 +263,15 @@ void SeqCtrlParams::resetToDefaults()
         s.resetToDefaults();
 }
 
-void SeqCtrlParams::writeSnapshot (const SeqCtrlSnapshot& snapshot, juce::ValueTree& tree) const
-{
-    SnapshotTrees::write (snapshotProperties, &snapshot, tree);
-}
-
-void SeqCtrlParams::readSnapshot (SeqCtrlSnapshot& snapshot, const juce::ValueTree& tree) const
-{
-    SnapshotTrees::read (snapshotProperties, &snapshot, tree);
-}
 
 void SeqCtrlParams::saveSnapshots()
 {
     SnapshotTrees::save (snapshots, snapshotCount, snapshotTree, defaultSnapshotTree,
-                         [this] (const SeqCtrlSnapshot& snapshot, juce::ValueTree& tree) { writeSnapshot (snapshot, tree); });
+                         [] (const SeqCtrlSnapshot& snapshot, juce::ValueTree& tree) { snapshot.writeToTree (tree); });
 }
 
 void SeqCtrlParams::loadSnapshots (const juce::ValueTree& tree)
 {
     SnapshotTrees::load (snapshots, tree, defaultSnapshotTree,
-                         [this] (SeqCtrlSnapshot& snapshot, const juce::ValueTree& source) { readSnapshot (snapshot, source); });
+                         [] (SeqCtrlSnapshot& snapshot, const juce::ValueTree& source) { snapshot.readFromTree (source); });
 }

@@ -57,10 +57,22 @@ struct SeqCtrlSnapshot
     /** Whether the depths of group g are shaped when stored (dir, clkmul, shuffle, strt). */
     static bool isDepthShaped (int g) noexcept;
 
+    /** Sets the snapshot's 92 properties on tree (depths as knob values); nothing is written to an
+        invalid tree, nor by a snapshot that belongs to no SeqCtrlParams. */
+    void writeToTree (juce::ValueTree& tree) const;
+
+    /** Reads every field from tree, with the fallbacks for missing properties; the depths that are
+        shaped at store are shaped again from the knob value. */
+    void readFromTree (const juce::ValueTree& tree);
+
     int index = 0;
     std::array<ModulatableValue, numGroups> groups;
     std::atomic<bool> veloGlobalStep { false };
     std::atomic<bool> gateGlobalStep { false };
+
+    /** The saved properties, set by the owning SeqCtrlParams: the depths are shaped with its easing
+        tables, so the list lives with them. A copy does not take it. */
+    const SnapshotTrees::PropertyList* treeProperties = nullptr;
 };
 
 /** The sequencer controls for twelve snapshots plus the globals shared by all of them.
@@ -101,13 +113,6 @@ public:
 
     /** sign(d) x E(|d|) with E = easing table 0; exactly 0 stays 0. */
     static float shapeWithEasing (const KnobEasingTables& easing, double knobDepth) noexcept;
-
-    /** Sets the snapshot's 92 properties on tree (depths as knob values); nothing is written to an invalid tree. */
-    void writeSnapshot (const SeqCtrlSnapshot& snapshot, juce::ValueTree& tree) const;
-
-    /** Reads every field of snapshot from tree, with the fallbacks for missing properties; the depths
-        that are shaped at store are shaped again from the knob value. */
-    void readSnapshot (SeqCtrlSnapshot& snapshot, const juce::ValueTree& tree) const;
 
     /** Rebuilds snapshotTree with one "snapN" child per snapshot that differs from the default. */
     void saveSnapshots();

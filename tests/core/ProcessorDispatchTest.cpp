@@ -232,8 +232,8 @@ TEST_F (DispatchFixture, EveryHostParameterLandsInItsOwnerAndTheSelectedSnapshot
                 owner = name;
 
         juce::ValueTree seqCtrlTree ("t"), hexaTree ("t");
-        processor.seqCtrlParams.writeSnapshot (processor.seqCtrlParams.snapshots[selected], seqCtrlTree);
-        processor.hexaParams.writeSnapshot (processor.hexaParams.snapshots[selected], hexaTree);
+        processor.seqCtrlParams.snapshots[selected].writeToTree (seqCtrlTree);
+        processor.hexaParams.snapshots[selected].writeToTree (hexaTree);
         const auto perSnapshot = seqCtrlTree.hasProperty (id) || hexaTree.hasProperty (id);
         const auto expected = (perSnapshot ? owner + "/" + juce::String (selected) : owner).toStdString();
 
@@ -247,8 +247,8 @@ TEST_F (DispatchFixture, EveryHostParameterLandsInItsOwnerAndTheSelectedSnapshot
 
         if (perSnapshot)
         {
-            processor.seqCtrlParams.writeSnapshot (processor.seqCtrlParams.snapshots[selected], seqCtrlTree);
-            processor.hexaParams.writeSnapshot (processor.hexaParams.snapshots[selected], hexaTree);
+            processor.seqCtrlParams.snapshots[selected].writeToTree (seqCtrlTree);
+            processor.hexaParams.snapshots[selected].writeToTree (hexaTree);
             const auto& tree = seqCtrlTree.hasProperty (id) ? seqCtrlTree : hexaTree;
             EXPECT_NEAR ((double) tree[juce::Identifier (id)], value, 1.0e-6) << id;
         }
@@ -453,8 +453,8 @@ TEST_F (DispatchFixture, InitPresetShowsTheDefaultsNotTheOldSnapshots)
     const auto treeOf = [&p] (int snapshot)
     {
         juce::ValueTree tree ("t");
-        p.seqCtrlParams.writeSnapshot (p.seqCtrlParams.snapshots[(size_t) snapshot], tree);
-        p.hexaParams.writeSnapshot (p.hexaParams.snapshots[(size_t) snapshot], tree);
+        p.seqCtrlParams.snapshots[(size_t) snapshot].writeToTree (tree);
+        p.hexaParams.snapshots[(size_t) snapshot].writeToTree (tree);
         return tree.toXmlString();
     };
 

@@ -17,7 +17,7 @@ void KovaQuilt2_AcidEngine::step (const SeqStepContext& context, SeqStepResult& 
     const auto sample = context.sampleOffset;
     const auto& snap = params.snapshots[(size_t) juce::jlimit (0, AcidParams::numSnapshots - 1, context.snapshot)];
 
-    const auto window = PlayWindowOrder::windowFrom (context.ctrl, [this, sample] (const ModulatableValue& v, double span, double lo, double hi)
+    const auto window = PlayWindowOrder::modulateWindow (context.ctrl, [this, sample] (const ModulatableValue& v, double span, double lo, double hi)
                                                      { return modulatedRounded (v, sample, span, lo, hi); });
     const auto chosen = order.nextPlayStep (window, {}, random, [] (int) { return true; });
     result.stepDisplay = chosen;

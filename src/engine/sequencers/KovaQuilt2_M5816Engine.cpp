@@ -31,11 +31,11 @@ bool KovaQuilt2_M5816Engine::isSkipped (const M5816Snapshot& snap, int step) noe
     return snap.skip[(size_t) step].load() > ParamStores::switchThreshold;
 }
 
-int KovaQuilt2_M5816Engine::searchNextStep (const SeqStepContext& context) noexcept
+int KovaQuilt2_M5816Engine::nextPlayStep (const SeqStepContext& context) noexcept
 {
     const auto& snap = snapshotOf (context);
     const auto sample = context.sampleOffset;
-    const auto window = PlayWindowOrder::windowFrom (context.ctrl, [this, sample] (const ModulatableValue& v, double span, double lo, double hi)
+    const auto window = PlayWindowOrder::modulateWindow (context.ctrl, [this, sample] (const ModulatableValue& v, double span, double lo, double hi)
                                                      { return modulatedRounded (v, sample, span, lo, hi); });
 
     // A window that is all skipped finds nothing, and the lists do not move.

@@ -28,7 +28,7 @@ public:
 private:
     const M5816Snapshot& snapshotOf (const SeqStepContext& context) const noexcept;
 
-    int searchNextStep (const SeqStepContext& context) noexcept override;
+    int nextPlayStep (const SeqStepContext& context) noexcept override;
     bool divisionSounds (const SeqStepContext& context, int step) noexcept override;
     NoteEvent makeNoteEvent (const SeqStepContext& context, int step, double samplesPerTick,
                              int sampleOffset, SeqStepResult& result) noexcept override;

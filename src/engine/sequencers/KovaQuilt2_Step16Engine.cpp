@@ -41,7 +41,7 @@ NoteEvent KovaQuilt2_Step16Engine::makeNoteEvent (const SeqStepContext& context,
     return makeSplitNote (snap, context, step, true, probability, false, samplesPerTick, sampleOffset, result);
 }
 
-int KovaQuilt2_Step16Engine::searchNextStep (const SeqStepContext& context) noexcept
+int KovaQuilt2_Step16Engine::nextPlayStep (const SeqStepContext& context) noexcept
 {
     const auto& snap = snapshotOf (context);
 

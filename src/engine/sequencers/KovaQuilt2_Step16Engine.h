@@ -36,7 +36,7 @@ public:
 private:
     const Step16Snapshot& snapshotOf (const SeqStepContext& context) const noexcept;
 
-    int searchNextStep (const SeqStepContext& context) noexcept override;
+    int nextPlayStep (const SeqStepContext& context) noexcept override;
     bool divisionSounds (const SeqStepContext& context, int step) noexcept override;
     bool isMuted (const SeqStepContext& context, int step) const noexcept override;
     NoteEvent makeNoteEvent (const SeqStepContext& context, int step, double samplesPerTick,

@@ -23,7 +23,7 @@ void KovaSubStepSeqEngine::stepOnBoundary (const SeqStepContext& context, SeqSte
         return;
     }
 
-    const auto chosen = searchNextStep (context);
+    const auto chosen = nextPlayStep (context);
 
     // A boundary that finds no step still drops the parts of the step before.
     if (chosen < 0)

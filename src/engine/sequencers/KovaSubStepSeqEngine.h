@@ -16,7 +16,7 @@ public:
 
 protected:
     /** The next step of the engine's order, setting up or clearing the sub-steps; -1 for none. */
-    virtual int searchNextStep (const SeqStepContext& context) noexcept = 0;
+    virtual int nextPlayStep (const SeqStepContext& context) noexcept = 0;
 
     /** Whether a divided step sounds at all: tested once, at its boundary. */
     virtual bool divisionSounds (const SeqStepContext& context, int step) noexcept = 0;

@@ -56,7 +56,7 @@ public:
         (x5, x15, x15, rounded), limited to the ranges above. modulated(value, span) gives the value
         as stored or modulated. */
     template <typename Modulate>
-    static Window windowFrom (const SeqCtrlSnapshot& ctrl, Modulate&& modulated) noexcept
+    static Window modulateWindow (const SeqCtrlSnapshot& ctrl, Modulate&& modulated) noexcept
     {
         using namespace SeqEngineRules;
         Window w;

@@ -17,7 +17,7 @@ void Kovastrata2_freeAudioProcessorEditor::handleMenuCommand (int commandId)
         case saveCommand:             savePreset (false); break;
         case saveAsCommand:           savePreset (true); break;
         case initialiseCommand:       initialiseAll(); break;
-        case setPresetFolderCommand:  presetFolderChooser.launch (audioProcessor); break;
+        case setPresetFolderCommand:  presetFolderChooser.choosePresetFolder (audioProcessor); break;
         case openPresetFolderCommand: openPresetFolder(); break;
         case homePageCommand:
         case manualPageCommand:

@@ -22,10 +22,10 @@ void MidiLearnMenu::handleLearnClick (KovaMidiLearnHandler& handler, const juce:
     const auto id = findLearnableId (handler, e.originalComponent);
 
     if (id.isNotEmpty())
-        show (handler, e, id);
+        showLearnMenu (handler, e, id);
 }
 
-void MidiLearnMenu::show (KovaMidiLearnHandler& handler, const juce::MouseEvent& e, const juce::String& id)
+void MidiLearnMenu::showLearnMenu (KovaMidiLearnHandler& handler, const juce::MouseEvent& e, const juce::String& id)
 {
     // Modal loops are off in this build, so the menu reports its choice through a callback;
     // the handler may be gone by the time the menu closes.
@@ -35,15 +35,15 @@ void MidiLearnMenu::show (KovaMidiLearnHandler& handler, const juce::MouseEvent&
                              .withStandardItemHeight (35)
                              .withMaximumNumColumns (4);
 
-    create (handler, id).showMenuAsync (options,
-                                        [weakHandler = juce::WeakReference<KovaMidiLearnHandler> (&handler), id] (int result)
-                                        {
-                                            if (weakHandler != nullptr)
-                                                weakHandler->handleLearnMenuResult (id, result);
-                                        });
+    createLearnMenu (handler, id).showMenuAsync (options,
+                                                 [weakHandler = juce::WeakReference<KovaMidiLearnHandler> (&handler), id] (int result)
+                                                 {
+                                                     if (weakHandler != nullptr)
+                                                         weakHandler->handleLearnMenuResult (id, result);
+                                                 });
 }
 
-juce::PopupMenu MidiLearnMenu::create (const KovaMidiLearnHandler& handler, const juce::String& id)
+juce::PopupMenu MidiLearnMenu::createLearnMenu (const KovaMidiLearnHandler& handler, const juce::String& id)
 {
     const auto cc = handler.getAssignedCc (id);
 

@@ -19,7 +19,7 @@ struct MidiLearnMenu
 
     /** Shows the learn menu for id at the clicked component; the chosen item reaches
         handleLearnMenuResult when the menu closes (0 when dismissed). */
-    static void show (KovaMidiLearnHandler& handler, const juce::MouseEvent& e, const juce::String& id);
+    static void showLearnMenu (KovaMidiLearnHandler& handler, const juce::MouseEvent& e, const juce::String& id);
 
-    static juce::PopupMenu create (const KovaMidiLearnHandler& handler, const juce::String& id);
+    static juce::PopupMenu createLearnMenu (const KovaMidiLearnHandler& handler, const juce::String& id);
 };

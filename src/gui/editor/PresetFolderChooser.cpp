@@ -2,7 +2,7 @@
 
 #include "core/PluginSettingState.h"
 
-void PresetFolderChooser::launch (PluginSettingState& settings)
+void PresetFolderChooser::choosePresetFolder (PluginSettingState& settings)
 {
     chooser = std::make_unique<juce::FileChooser> ("Select Preset Folder of KOVA-Strata2 free",
                                                    settings.getPresetFolderChooserStart(), juce::String());

@@ -10,7 +10,7 @@ class PluginSettingState;
 class PresetFolderChooser
 {
 public:
-    void launch (PluginSettingState& settings);
+    void choosePresetFolder (PluginSettingState& settings);
 
 private:
     std::unique_ptr<juce::FileChooser> chooser;

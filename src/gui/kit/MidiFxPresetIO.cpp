@@ -261,7 +261,7 @@ juce::String MidiFxPresetIO::readPresetFolder (const PanelHost* host, int index)
     return host->getProcessor().midiFxPresetFolders[(size_t) index];
 }
 
-void MidiFxPresetIO::storePresetFolder (PanelHost* host, int index, const juce::String& folder)
+void MidiFxPresetIO::storeUnitPresetFolder (PanelHost* host, int index, const juce::String& folder)
 {
     if (host == nullptr || ! juce::isPositiveAndBelow (index, PluginSettingState::numMidiFxPresetFolders))
         return;

@@ -74,7 +74,7 @@ namespace MidiFxPresetIO
     juce::String readPresetFolder (const PanelHost* host, int index);
 
     /** Replaces entry index of the processor's effect preset folders and saves the settings. */
-    void storePresetFolder (PanelHost* host, int index, const juce::String& folder);
+    void storeUnitPresetFolder (PanelHost* host, int index, const juce::String& folder);
 
     //==============================================================================
     /** What a file or folder chooser asks for. */

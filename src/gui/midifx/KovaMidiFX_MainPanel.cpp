@@ -409,7 +409,7 @@ void KovaMidiFX_MainPanel::chooseRackPresetFolder()
             return;
 
         safeThis->presetFolder = chosen.getFullPathName();
-        MidiFxPresetIO::storePresetFolder (safeThis->findParentComponentOfClass<PanelHost>(),
+        MidiFxPresetIO::storeUnitPresetFolder (safeThis->findParentComponentOfClass<PanelHost>(),
                                            rackPresetEntry, chosen.getFullPathName());
     });
 }

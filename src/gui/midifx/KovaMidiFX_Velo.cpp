@@ -143,7 +143,7 @@ KovaMidiFX_Velo::~KovaMidiFX_Velo()
 {
     // The state already holds the last edit; the engine must not keep the curve before it.
     if (isTimerRunning (handOverTimer))
-        handOverCurve();
+        sendCurveToEngine();
 
     for (auto* label : { &rndLabel, &rangeLabel, &rangeLabels[0], &rangeLabels[1] })
         label->setLookAndFeel (nullptr);
@@ -174,7 +174,7 @@ void KovaMidiFX_Velo::receiveCurveSamples (const juce::Array<float>& samples)
     startTimer (handOverTimer, 10);
 }
 
-void KovaMidiFX_Velo::handOverCurve()
+void KovaMidiFX_Velo::sendCurveToEngine()
 {
     stopTimer (handOverTimer);
     veloModel.handOverCurve (curveSamples);
@@ -183,7 +183,7 @@ void KovaMidiFX_Velo::handOverCurve()
 void KovaMidiFX_Velo::timerCallback (int timerID)
 {
     if (timerID == handOverTimer)
-        handOverCurve();
+        sendCurveToEngine();
 }
 
 void KovaMidiFX_Velo::resetUnit()

@@ -48,7 +48,7 @@ public:
     /** Keeps a copy of the samples and hands them over 10 ms later. */
     void receiveCurveSamples (const juce::Array<float>& samples);
     /** Hands the kept samples to the effect's model now. */
-    void handOverCurve();
+    void sendCurveToEngine();
 
     void resetUnit() override;
     void writeUnitState (juce::ValueTree& parent) override;

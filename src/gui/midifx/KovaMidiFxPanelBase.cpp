@@ -578,7 +578,7 @@ void KovaMidiFxPanelBase::chooseUnitPresetFolder()
     MidiFxPresetIO::launchChooser (chooser, request, [safeThis = juce::Component::SafePointer<KovaMidiFxPanelBase> (this)] (const juce::File& chosen)
     {
         if (safeThis != nullptr && chosen != juce::File())
-            MidiFxPresetIO::storePresetFolder (safeThis->findHost(), safeThis->unitType, chosen.getFullPathName());
+            MidiFxPresetIO::storeUnitPresetFolder (safeThis->findHost(), safeThis->unitType, chosen.getFullPathName());
     });
 }
 

@@ -52,7 +52,7 @@ TEST (MidiLearnMenu, AClickFindsTheLearnableIdOfTheControlOrItsParent)
 TEST (MidiLearnMenu, MenuOffersLearnAndUnlearnAndShowsNoAssignment)
 {
     const KovaMidiLearnHandler handler;
-    const auto items = itemsOf (MidiLearnMenu::create (handler, "mod1_lfo_rate"));
+    const auto items = itemsOf (MidiLearnMenu::createLearnMenu (handler, "mod1_lfo_rate"));
 
     ASSERT_EQ (items.size(), 4u);
     EXPECT_EQ (items[0].id, 1);

@@ -113,7 +113,7 @@ TEST_F (CurveEditorFixture, TheIdentityCurveSamplesIntoTheTable)
 
     // The unit keeps the table and sends it on from its own timer.
     ASSERT_EQ (velo.getCurveSamples().size(), 1024);
-    velo.handOverCurve();
+    velo.sendCurveToEngine();
     EXPECT_NEAR (veloData.getCurveCopy()[511], 0.4935f, 0.001f);
 }
 

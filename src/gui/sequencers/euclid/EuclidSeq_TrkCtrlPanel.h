@@ -19,6 +19,9 @@
 class EuclidSeq_TrkCtrlPanel : public KovaStrata2_GuiBase
 {
 public:
+    /** The "R" button, as on the step sequencers' random strips. */
+    using KovaRndRstButton = rndstrip::KovaRndRstButton;
+
     enum KnobIndex { stepsKnob, pulseKnob, rotateKnob, pitchKnob, veloKnob, gateKnob, accKnob, numKnobs };
 
     explicit EuclidSeq_TrkCtrlPanel (int track);
@@ -59,7 +62,7 @@ public:
     juce::TextButton& getRelativeButton() noexcept { return relativeButton; }
     juce::Label& getModRangeLabel() noexcept { return modRangeLabel; }
     KovaComboBox& getModRangeCombo() noexcept { return modRangeCombo; }
-    SeqRndRstButton& getRndButton() noexcept { return rndButton; }
+    KovaRndRstButton& getRndButton() noexcept { return rndButton; }
     const juce::StringArray& getNoteNames() const noexcept { return noteNames; }
 
     const int track;
@@ -82,7 +85,7 @@ private:
     KovaModulatableKnob pitchShiftKnob;
     juce::Label modRangeLabel;
     KovaComboBox modRangeCombo;
-    SeqRndRstButton rndButton;
+    KovaRndRstButton rndButton;
     juce::TextButton relativeButton;
     juce::StringArray noteNames;
     std::unique_ptr<KovaButtonAttachment> powerAttachment, relativeAttachment;

@@ -4,7 +4,7 @@ RndStripBase::RndStripBase (int numRndButtons, const juce::String& leftTooltip, 
 {
     for (int k = 0; k < numRndButtons; ++k)
     {
-        auto* button = rndButtons.add (std::make_unique<SeqRndRstButton>());
+        auto* button = rndButtons.add (std::make_unique<KovaRndRstButton>());
         rndstrip::setupRndButton (*this, *button, rcButtonLaf.get(), k);
         button->onPress = [this] (bool rightButton) { rndPressed (rightButton); };
     }

@@ -8,12 +8,15 @@
 class RndStripBase : public KovaStrata2_GuiBase
 {
 public:
+    /** The strip's "R" button, shared by every random strip. */
+    using KovaRndRstButton = rndstrip::KovaRndRstButton;
+
     ~RndStripBase() override;
 
     void paint (juce::Graphics&) override;
     void applyColourScheme() override;
 
-    SeqRndRstButton& getRndButton (int i) { return *rndButtons[i]; }
+    KovaRndRstButton& getRndButton (int i) { return *rndButtons[i]; }
     int getNumRndButtons() const noexcept { return rndButtons.size(); }
     juce::TextButton& getLeftArrow() noexcept { return leftArrow; }
     juce::TextButton& getRightArrow() noexcept { return rightArrow; }
@@ -29,7 +32,7 @@ protected:
 private:
     SpinLockedShared<KovaCLAF_RcButton2> rcButtonLaf;
     SpinLockedShared<KovaCLAF_FxArrowButton> arrowLaf;
-    juce::OwnedArray<SeqRndRstButton> rndButtons;
+    juce::OwnedArray<KovaRndRstButton> rndButtons;
     juce::TextButton leftArrow, rightArrow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RndStripBase)

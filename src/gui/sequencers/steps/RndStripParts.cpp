@@ -2,7 +2,7 @@
 
 namespace rndstrip
 {
-    void setupRndButton (juce::Component& strip, SeqRndRstButton& button, juce::LookAndFeel& look, int index)
+    void setupRndButton (juce::Component& strip, KovaRndRstButton& button, juce::LookAndFeel& look, int index)
     {
         strip.addAndMakeVisible (button);
         button.setButtonText ("R");
