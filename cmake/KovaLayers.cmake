@@ -4,7 +4,9 @@
 #   kova_engine  src/common, src/engine, src/modulation, src/midifx: sees only juce_core,
 #                juce_events, juce_data_structures, juce_audio_basics and juce_dsp
 #   kova_core    src/core: processor, parameters, state, settings
-#   kova_gui     src/gui: the editor and its widgets
+#   kova_gui     src/gui: the widget kit (gui/kit) below the panels (gui/sequencers,
+#                gui/modulation, gui/midifx) below the editor (gui/editor); one library, its
+#                layering checked by the includes (CheckGuiLayers.cmake, test kova_gui_layers)
 #
 # The plug-in's own target (juce_add_plugin) holds only the entry point and links kova_gui.
 # Tests link the lowest layer they need.

@@ -1,7 +1,7 @@
 #include "GalleryPage.h"
 
 #include "core/Kovastrata2_freeAudioProcessor.h"
-#include "gui/editor/KovaQuilt2_RecorderPanel.h"
+#include "gui/midifx/KovaQuilt2_RecorderPanel.h"
 #include "gui/editor/KovaStrata2_MainPanel.h"
 #include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
 #include "harness/HostHarness.h"

@@ -11,6 +11,7 @@
 #include "gui/editor/ModeButton2.h"
 #include "gui/editor/MyDocumentWindow.h"
 #include "gui/editor/SeqModeSources.h"
+#include "gui/kit/SeqModeHost.h"
 #include "gui/kit/laf/KovaCLAF_TabbedComp.h"
 #include "gui/modulation/KovaQuilt2_ModMainPanel.h"
 #include "gui/modulation/ModFloatingWndw.h"
@@ -26,7 +27,8 @@
     on a background drawn once per layout. It also owns the floating modulation window, which it
     adds to the editor while shown. Drags of modulation sources run inside it. [message thread] */
 class KovaQuilt2_SeqModeMainPanel : public KovaStrata2_GuiBase,
-                                    public juce::DragAndDropContainer
+                                    public juce::DragAndDropContainer,
+                                    public SeqModeHost
 {
 public:
     using Sources = SeqModeSources;
@@ -45,7 +47,10 @@ public:
 
     /** Shows the floating window for unit 0..3, switches it to another unit, or closes it when
         that unit is already shown. Does nothing outside an editor. */
-    void showFloatingModWindow (int unit);
+    void showFloatingModWindow (int unit) override;
+
+    /** The panel itself: the reset knobs' count window opens over it. */
+    juce::Component& getResetCountArea() noexcept override { return *this; }
 
     /** Shows lower page 0 Mod, 1 Snap, 2 Trig Mode or 3 Midi Map (clamped) and stores it as
         "modsnapwndw". */

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "gui/editor/DisplayScale.h"
 #include "gui/editor/KovaQuilt2_SeqModeMainPanel.h"
 #include "gui/editor/KovaStrata2_BottomPanel.h"
 #include "gui/editor/KovaStrata2_MenuPanel.h"
+#include "gui/kit/DisplayScale.h"
 #include "gui/midifx/KovaMidiFX_MainPanel.h"
 
 /** The editor's single child: the menu bar, the sequencer-mode panel, the effect rack window and
     the bottom bar stacked top to bottom, or the compact layout without rack and bottom bar when
     the uistate's "bottompanel" is not 1. It keeps the display scale through which the pitch
     controls name their notes. [message thread] */
-class KovaStrata2_MainPanel : public KovaStrata2_GuiBase
+class KovaStrata2_MainPanel : public KovaStrata2_GuiBase,
+                              public DisplayScaleHost
 {
 public:
     /** Keeps the uistate tree; hands the rest to the rack window (with the recorder's record) and the
@@ -26,8 +27,8 @@ public:
     void timerCallback (int timerId) override;
 
     /** Takes the rack's scale; the pitch names follow 100 ms later, once for a burst of changes. */
-    void setDisplayScale (bool shift, int root, const std::array<int, 12>& map);
-    const DisplayScale& getDisplayScale() const noexcept { return displayScale; }
+    void setDisplayScale (bool shift, int root, const std::array<int, 12>& map) override;
+    const DisplayScale& getDisplayScale() const noexcept override { return displayScale; }
 
     /** The MIDI note the rack's scale makes of note (0..127), -1 when muted. */
     int mapNoteThroughDisplayScale (int note) const noexcept { return displayScale.mapNote (note); }

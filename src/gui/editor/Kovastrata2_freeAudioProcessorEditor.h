@@ -8,6 +8,7 @@
 #include "gui/editor/PresetSaveAsQuestion.h"
 #include "gui/editor/SeqModeSources.h"
 #include "gui/kit/KitDefaultLookAndFeelScope.h"
+#include "gui/kit/PanelHost.h"
 #include "gui/kit/resources/SpinLockedShared.h"
 #include "gui/kit/resources/ThemePalette.h"
 
@@ -34,7 +35,8 @@ class Kovastrata2_freeAudioProcessorEditor : public juce::AudioProcessorEditor,
                                              public juce::MultiTimer,
                                              public KovaMainMenuHandler,
                                              public juce::FileDragAndDropTarget,
-                                             public juce::DragAndDropContainer
+                                             public juce::DragAndDropContainer,
+                                             public PanelHost
 {
 public:
     /** The records the panels work on directly; everything else is reached through the processor.
@@ -111,7 +113,10 @@ public:
     double getAspectRatio() const noexcept { return aspectRatio; }
 
     KovaStrata2_MainPanel* getMainPanel() const noexcept { return mainPanel.get(); }
-    Kovastrata2_freeAudioProcessor& getProcessor() const noexcept { return audioProcessor; }
+    Kovastrata2_freeAudioProcessor& getProcessor() const noexcept override { return audioProcessor; }
+
+    /** The window itself: the panels' menus and call-outs open inside it. */
+    juce::Component& getHostComponent() noexcept override { return *this; }
 
     const Records& getRecords() const noexcept { return records; }
 
@@ -119,7 +124,7 @@ public:
     void showMessageWindow (const juce::String& text);
 
     /** The window in the message-window slot, or null before the first message. */
-    juce::Component* getMessageWindow() const noexcept { return messageWindow.get(); }
+    juce::Component* getMessageWindow() const noexcept override { return messageWindow.get(); }
 
     /** The "Midi Input Map" window: a child of the editor while shown, kept while hidden. */
     MyDocumentWindowForMap* getMapWindow() const noexcept { return mapWindow.get(); }
@@ -156,10 +161,7 @@ public:
     /** Loads the first dropped file when it is a preset archive; the current path stays. */
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
-    /** Asks "Overwrite existing file?" in the system's confirmation window pointing at target;
-        onAnswer gets 0 ("Overwrite") or 1 ("Save as new"). For a question without a panel of its
-        own to answer it. */
-    void askOverwrite (juce::Component& target, std::function<void (int)> onAnswer)
+    void askOverwrite (juce::Component& target, std::function<void (int)> onAnswer) override
     {
         saveAsQuestion.ask (target, std::move (onAnswer));
     }

@@ -3,21 +3,11 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "gui/kit/KovaStrata2_GuiBase.h"
+#include "gui/kit/MidiNoteNames.h"
 
-// The pieces shared by the pages under the sequencer-mode panel's selector: note names as the host
-// shows them and the set-up of their labels, toggles and number boxes. Shared looks are released
+// The pieces shared by the pages under the sequencer-mode panel's selector: the note names (kit) and
+// the set-up of their labels, toggles and number boxes. Shared looks are released
 // by destroying the SpinLockedShared member that holds them. [message thread]
-
-/** The name of a MIDI note with the octave numbering of the host kind: FL Studio keeps the octave,
-    Pro Tools, SONAR 8, SONAR, Cakewalk by BandLab and Reaper subtract one, other hosts two. A
-    negative octave puts the minus sign before the letter ("-C2"); a negative note gives "--". */
-juce::String midiNoteNameForHost (int note, juce::PluginHostType::HostType host);
-
-/** midiNoteNameForHost for the host this process runs in. */
-juce::String midiNoteName (int note);
-
-/** The name of a stored key, or the given text for a value outside the MIDI range (no key). */
-juce::String storedKeyName (int storedNote, const juce::String& noKeyText);
 
 /** A label of a page: visible child on top, text, look, centred-left, scheme background, light text. */
 void setUpPanelLabel (KovaStrata2_GuiBase& panel, juce::Label& label, juce::LookAndFeel& look, const juce::String& text);

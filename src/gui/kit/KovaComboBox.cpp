@@ -1,6 +1,6 @@
 #include "gui/kit/KovaComboBox.h"
 
-#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+#include "gui/kit/KitHost.h"
 
 PopupLayout computePopupLayout (int editorWidth, int numItems) noexcept
 {
@@ -47,9 +47,9 @@ void KovaComboBox::showPopup()
         }
     }
 
-    auto* editor = findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>();
+    auto* host = findHostComponent (*this);
 
-    if (editor == nullptr)
+    if (host == nullptr)
     {
         // The base class marked its menu active before calling us; without this the box
         // would never open again.
@@ -57,13 +57,13 @@ void KovaComboBox::showPopup()
         return;
     }
 
-    const auto layout = computePopupLayout (editor->getWidth(), countItems());
+    const auto layout = computePopupLayout (host->getWidth(), countItems());
     auto menu = items;
     menu.setLookAndFeel (&getLookAndFeel());
 
     const auto options = juce::PopupMenu::Options()
                              .withTargetComponent (this)
-                             .withParentComponent (editor)
+                             .withParentComponent (host)
                              .withItemThatMustBeVisible (getSelectedId())
                              .withMinimumWidth (layout.minimumWidth)
                              .withMaximumNumColumns (16)

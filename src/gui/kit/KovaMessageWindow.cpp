@@ -1,6 +1,6 @@
 #include "gui/kit/KovaMessageWindow.h"
 
-#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+#include "gui/kit/KitHost.h"
 
 KovaMessageWindow::KovaMessageWindow (juce::String text, juce::Colour bar, juce::Colour textCol, juce::Colour c3,
                                       juce::Colour c4, juce::Colour c5, juce::Colour c6)
@@ -44,9 +44,9 @@ void KovaMessageWindow::paint (juce::Graphics& g)
 
 void KovaMessageWindow::mouseDown (const juce::MouseEvent&)
 {
-    if (auto* editor = findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>())
+    if (auto* host = findParentComponentOfClass<KitHost>())
     {
-        if (auto* window = editor->getMessageWindow())
+        if (auto* window = host->getMessageWindow())
         {
             window->setVisible (false);
             window->toBack();

@@ -1,8 +1,8 @@
 #include "gui/kit/KovaStrata2_GuiBase.h"
 
-#include "gui/editor/KovaOverWritePresetWndw.h"
-#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+#include "gui/kit/KitHost.h"
 #include "gui/kit/KovaMessageWindow.h"
+#include "gui/kit/KovaOverWritePresetWndw.h"
 
 KovaStrata2_GuiBase::KovaStrata2_GuiBase() = default;
 KovaStrata2_GuiBase::~KovaStrata2_GuiBase() = default;
@@ -30,37 +30,37 @@ void KovaStrata2_GuiBase::setupKnob (juce::Slider& knob, juce::LookAndFeel& knob
 
 void KovaStrata2_GuiBase::showPresetFolderNotFound (juce::Component& anchor)
 {
-    auto* editor = findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>();
+    auto* host = findHostComponent (*this);
 
-    if (editor == nullptr)
+    if (host == nullptr)
         return;
 
     const juce::Colour black (0xff000000);
     auto window = std::make_unique<KovaMessageWindow> ("Preset folder not found", (*themePalette)[120],
                                                        (*themePalette)[121], black, black, black, black);
-    const auto h = (double) editor->getHeight();
+    const auto h = (double) host->getHeight();
     window->setSize ((int) (1.2 * h), (int) (0.35 * h));
 
-    const auto anchorArea = editor->getLocalArea (&anchor, anchor.getLocalBounds());
-    juce::CallOutBox::launchAsynchronously (std::move (window), anchorArea, editor);
+    const auto anchorArea = host->getLocalArea (&anchor, anchor.getLocalBounds());
+    juce::CallOutBox::launchAsynchronously (std::move (window), anchorArea, host);
 }
 
 juce::CallOutBox* KovaStrata2_GuiBase::confirmOverwrite (juce::Component& target)
 {
-    auto* editor = findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>();
+    auto* host = findHostComponent (*this);
 
-    if (editor == nullptr)
+    if (host == nullptr)
         return nullptr;
 
     const juce::Colour background (0xffd35c37), light (0xffdddddd);
     auto window = std::make_unique<KovaOverWritePresetWndw> (this, "Overwrite existing file?", background, light,
                                                              juce::Colour (0xff8c3d24), juce::Colour (0xffdd8165),
                                                              light, light);
-    const auto w = (float) editor->getWidth();
+    const auto w = (float) host->getWidth();
     window->setSize ((int) (w * 0.19f), (int) (w * 0.1f));
 
-    const auto targetArea = editor->getLocalArea (&target, target.getLocalBounds());
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (window), targetArea, editor);
+    const auto targetArea = host->getLocalArea (&target, target.getLocalBounds());
+    auto& box = juce::CallOutBox::launchAsynchronously (std::move (window), targetArea, host);
     box.setColour (juce::BubbleComponent::backgroundColourId, background);
     box.setColour (juce::BubbleComponent::outlineColourId, light);
     return &box;

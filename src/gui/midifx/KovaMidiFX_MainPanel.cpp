@@ -1,11 +1,11 @@
 #include "gui/midifx/KovaMidiFX_MainPanel.h"
 
 #include "core/Kovastrata2_freeAudioProcessor.h"
-#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+#include "gui/kit/KitLayout.h"
+#include "gui/kit/MidiFxPresetIO.h"
+#include "gui/kit/PanelHost.h"
 #include "gui/midifx/KovaMidiFX_RackContentPanel.h"
 #include "gui/midifx/MidiFxColours.h"
-#include "gui/midifx/MidiFxPresetIO.h"
-#include "gui/kit/KitLayout.h"
 
 namespace
 {
@@ -247,14 +247,14 @@ void KovaMidiFX_MainPanel::itemDragMove (const SourceDetails& details)
 //==============================================================================
 void KovaMidiFX_MainPanel::showRackMenu (juce::Button& anchor)
 {
-    auto* editor = findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>();
+    auto* host = findHostComponent (*this);
 
-    if (editor == nullptr || editor->getWidth() <= 0 || editor->getHeight() <= 0)
+    if (host == nullptr || host->getWidth() <= 0 || host->getHeight() <= 0)
         return;
 
     juce::PopupMenu menu;
     buildRackMenu (menu);
-    const auto E = (float) editor->getWidth();
+    const auto E = (float) host->getWidth();
     const auto options = juce::PopupMenu::Options()
                              .withTargetComponent (&anchor)
                              .withMinimumWidth (juce::jmax (16, trunc (E * 0.05f)))
@@ -276,9 +276,9 @@ void KovaMidiFX_MainPanel::buildRackMenu (juce::PopupMenu& menu)
 {
     juce::String folder;
 
-    if (auto* editor = findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>())
+    if (auto* host = findParentComponentOfClass<PanelHost>())
     {
-        folder = MidiFxPresetIO::readPresetFolder (editor, rackPresetEntry);
+        folder = MidiFxPresetIO::readPresetFolder (host, rackPresetEntry);
         presetFolder = folder;
     }
 
@@ -333,7 +333,7 @@ void KovaMidiFX_MainPanel::handleRackMenuResult (int id)
 
         case rackOpenFolderId:
         {
-            const auto folder = MidiFxPresetIO::readPresetFolder (findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>(),
+            const auto folder = MidiFxPresetIO::readPresetFolder (findParentComponentOfClass<PanelHost>(),
                                                                   rackPresetEntry);
 
             if (folder.isNotEmpty() && juce::File::isAbsolutePath (folder) && juce::File (folder).exists())
@@ -396,7 +396,7 @@ void KovaMidiFX_MainPanel::writeRackPresetTo (const juce::File& file)
 
 void KovaMidiFX_MainPanel::chooseRackPresetFolder()
 {
-    const auto entry = MidiFxPresetIO::readPresetFolder (findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>(),
+    const auto entry = MidiFxPresetIO::readPresetFolder (findParentComponentOfClass<PanelHost>(),
                                                          rackPresetEntry);
     const auto start = juce::File::isAbsolutePath (entry) ? juce::File (entry).getParentDirectory() : juce::File();
     const MidiFxPresetIO::ChooserRequest request { "Select Preset Folder", start, {}, false };
@@ -407,7 +407,7 @@ void KovaMidiFX_MainPanel::chooseRackPresetFolder()
             return;
 
         safeThis->presetFolder = chosen.getFullPathName();
-        MidiFxPresetIO::storeUnitPresetFolder (safeThis->findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>(),
+        MidiFxPresetIO::storeUnitPresetFolder (safeThis->findParentComponentOfClass<PanelHost>(),
                                            rackPresetEntry, chosen.getFullPathName());
     });
 }

@@ -2,11 +2,11 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "gui/editor/KovaQuilt2_RecorderPanel.h"
 #include "gui/kit/KovaCLAF_Base.h"
 #include "gui/kit/KovaStrata2_GuiBase.h"
 #include "gui/kit/laf/KovaCLAF_EditorButtons.h"
 #include "gui/kit/laf/KovaCLAF_SequencerButtons.h"
+#include "gui/midifx/KovaQuilt2_RecorderPanel.h"
 
 class KovaMidiFX_RackContentPanel;
 class MidiRecData;

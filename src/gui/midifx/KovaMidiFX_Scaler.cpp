@@ -1,7 +1,7 @@
 #include "gui/midifx/KovaMidiFX_Scaler.h"
 
+#include "gui/kit/MidiFxPresetIO.h"
 #include "gui/midifx/MidiFxColours.h"
-#include "gui/midifx/MidiFxPresetIO.h"
 #include "midifx/MidiFxScaleData.h"
 
 namespace
@@ -101,8 +101,8 @@ void KovaMidiFX_Scaler::sliderValueChanged (juce::Slider*)
 void KovaMidiFX_Scaler::stepScalePreset (bool forward)
 {
     // The arrows follow the folder the user set, also before the unit menu was ever opened.
-    if (auto* editor = findEditor())
-        presetFolder = MidiFxPresetIO::readPresetFolder (editor, (int) MidiFxUnitType::Scale);
+    if (auto* host = findHost())
+        presetFolder = MidiFxPresetIO::readPresetFolder (host, (int) MidiFxUnitType::Scale);
 
     stepUnitPreset (forward, currentPresetFile, presetFolder);
 }

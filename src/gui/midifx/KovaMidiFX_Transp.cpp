@@ -1,6 +1,6 @@
 #include "gui/midifx/KovaMidiFX_Transp.h"
 
-#include "gui/editor/TabPanelBuildingBlocks.h"
+#include "gui/kit/MidiNoteNames.h"
 #include "gui/midifx/MidiFxColours.h"
 #include "midifx/MidiFxTranspData.h"
 

@@ -108,6 +108,7 @@ KovaMidiFX_Velo::KovaMidiFX_Velo (const juce::ValueTree& curveTree, juce::UndoMa
 {
     curveSamples.insertMultiple (0, 0.0f, MidiFxVeloData::curveSize);
     setUnitIdentity (MidiFxUnitType::Velocity, "Velocity", 0.345, &data);
+    shapePanel.getPointEditor().onCurveSampled = [this] (const juce::Array<float>& samples) { receiveCurveSamples (samples); };
     const auto& p = *themePalette;
 
     addAndMakeVisible (shapePanel);

@@ -1,13 +1,12 @@
 #include "gui/midifx/KovaMidiFxPanelBase.h"
 
 #include "core/PresetFiles.h"
-#include "gui/editor/KovaStrata2_MainPanel.h"
-#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+#include "gui/kit/MidiFxPresetIO.h"
+#include "gui/kit/PanelHost.h"
 #include "gui/kit/controls/KovaModulatableKnob.h"
 #include "gui/midifx/KovaMidiFX_MainPanel.h"
 #include "gui/midifx/KovaMidiFX_RackContentPanel.h"
 #include "gui/midifx/MidiFxColours.h"
-#include "gui/midifx/MidiFxPresetIO.h"
 #include "midifx/MidiFxDataModelBase.h"
 
 namespace
@@ -276,14 +275,9 @@ KovaMidiFX_MainPanel* KovaMidiFxPanelBase::findRackMainPanel() const
     return findParentComponentOfClass<KovaMidiFX_MainPanel>();
 }
 
-KovaStrata2_MainPanel* KovaMidiFxPanelBase::findStrataMainPanel() const
+PanelHost* KovaMidiFxPanelBase::findHost() const
 {
-    return findParentComponentOfClass<KovaStrata2_MainPanel>();
-}
-
-Kovastrata2_freeAudioProcessorEditor* KovaMidiFxPanelBase::findEditor() const
-{
-    return findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>();
+    return findParentComponentOfClass<PanelHost>();
 }
 
 void KovaMidiFxPanelBase::minimiseClicked()
@@ -358,12 +352,12 @@ juce::PopupMenu KovaMidiFxPanelBase::buildRightClickMenu()
 
 void KovaMidiFxPanelBase::showRightClickMenu()
 {
-    auto* editor = findEditor();
+    auto* host = findHostComponent (*this);
 
-    if (editor == nullptr)
+    if (host == nullptr)
         return;
 
-    const auto E = editor->getWidth();
+    const auto E = host->getWidth();
     const auto options = juce::PopupMenu::Options()
                              .withTargetComponent (&minimiseButton)
                              .withMinimumWidth (juce::jmax (20, (int) (0.08 * E)))
@@ -416,12 +410,12 @@ void KovaMidiFxPanelBase::itemDropped (const SourceDetails& details)
 //==============================================================================
 void KovaMidiFxPanelBase::showUnitMenu (juce::Button& anchor)
 {
-    auto* editor = findEditor();
+    auto* host = findHostComponent (*this);
 
-    if (editor == nullptr || editor->getWidth() <= 0 || editor->getHeight() <= 0)
+    if (host == nullptr || host->getWidth() <= 0 || host->getHeight() <= 0)
         return;
 
-    const auto E = editor->getWidth();
+    const auto E = host->getWidth();
     const auto options = juce::PopupMenu::Options()
                              .withTargetComponent (&anchor)
                              .withMinimumWidth ((int) (0.05 * E))
@@ -444,9 +438,9 @@ juce::PopupMenu KovaMidiFxPanelBase::buildUnitMenu()
     juce::PopupMenu menu;
     juce::String folder;
 
-    if (auto* editor = findEditor())
+    if (auto* host = findHost())
     {
-        folder = MidiFxPresetIO::readPresetFolder (editor, unitType);
+        folder = MidiFxPresetIO::readPresetFolder (host, unitType);
         presetFolder = folder;
     }
 
@@ -506,7 +500,7 @@ void KovaMidiFxPanelBase::handleUnitMenuResult (int id)
 
         case openFolderId:
         {
-            const auto folder = MidiFxPresetIO::readPresetFolder (findEditor(), unitType);
+            const auto folder = MidiFxPresetIO::readPresetFolder (findHost(), unitType);
 
             if (folder.isNotEmpty() && juce::File::isAbsolutePath (folder) && juce::File (folder).exists())
                 MidiFxPresetIO::openFolder (juce::File (folder));
@@ -573,23 +567,23 @@ void KovaMidiFxPanelBase::writePresetTo (const juce::File& file)
 
 void KovaMidiFxPanelBase::chooseUnitPresetFolder()
 {
-    const auto entry = MidiFxPresetIO::readPresetFolder (findEditor(), unitType);
+    const auto entry = MidiFxPresetIO::readPresetFolder (findHost(), unitType);
     const auto start = juce::File::isAbsolutePath (entry) ? juce::File (entry).getParentDirectory() : juce::File();
     const MidiFxPresetIO::ChooserRequest request { "Select Preset Folder", start, {}, false };
 
     MidiFxPresetIO::launchChooser (chooser, request, [safeThis = juce::Component::SafePointer<KovaMidiFxPanelBase> (this)] (const juce::File& chosen)
     {
         if (safeThis != nullptr && chosen != juce::File())
-            MidiFxPresetIO::storeUnitPresetFolder (safeThis->findEditor(), safeThis->unitType, chosen.getFullPathName());
+            MidiFxPresetIO::storeUnitPresetFolder (safeThis->findHost(), safeThis->unitType, chosen.getFullPathName());
     });
 }
 
 void KovaMidiFxPanelBase::showFolderNotFoundNotice()
 {
-    if (auto* editor = findEditor())
+    if (auto* host = findHostComponent (*this))
     {
-        const auto h = (double) editor->getHeight();
-        MidiFxPresetIO::showFolderNotFound (menuButton, *editor, { (int) (1.2 * h), (int) (0.35 * h) });
+        const auto h = (double) host->getHeight();
+        MidiFxPresetIO::showFolderNotFound (menuButton, *host, { (int) (1.2 * h), (int) (0.35 * h) });
     }
 }
 

@@ -10,8 +10,7 @@
 class KovaModulatableKnob;
 class KovaMidiFX_RackContentPanel;
 class KovaMidiFX_MainPanel;
-class KovaStrata2_MainPanel;
-class Kovastrata2_freeAudioProcessorEditor;
+class PanelHost;
 class MidiFxDataModelBase;
 
 /** The common part of every effect unit in the rack: the header strip (power, minimise, the title
@@ -52,8 +51,7 @@ public:
 
     KovaMidiFX_RackContentPanel* findRackContentPanel() const;
     KovaMidiFX_MainPanel* findRackMainPanel() const;
-    KovaStrata2_MainPanel* findStrataMainPanel() const;
-    Kovastrata2_freeAudioProcessorEditor* findEditor() const;
+    PanelHost* findHost() const;
 
     //==============================================================================
     void showUnitMenu (juce::Button& anchor);

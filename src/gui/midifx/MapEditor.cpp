@@ -1,6 +1,6 @@
 #include "gui/midifx/MapEditor.h"
 
-#include "gui/editor/KovaStrata2_MainPanel.h"
+#include "gui/kit/DisplayScale.h"
 #include "gui/midifx/KovaMidiFX_RackContentPanel.h"
 #include "gui/midifx/KovaMidiFX_Scaler.h"
 #include "gui/midifx/MidiFxColours.h"
@@ -91,9 +91,9 @@ void MapEditor::publishScaleToMainPanel()
     if (getParentComponent() == nullptr)
         return;
 
-    auto* mainPanel = findParentComponentOfClass<KovaStrata2_MainPanel>();
+    auto* scaleHost = findParentComponentOfClass<DisplayScaleHost>();
 
-    if (mainPanel == nullptr)
+    if (scaleHost == nullptr)
         return;
 
     auto* rack = findParentComponentOfClass<KovaMidiFX_RackContentPanel>();
@@ -103,11 +103,11 @@ void MapEditor::publishScaleToMainPanel()
         auto* unit = findParentComponentOfClass<KovaMidiFX_Scaler>();
         const auto root = unit != nullptr ? (int) unit->getRootKnob().getMainKnob().getValue() : 0;
         const auto shift = unit != nullptr && unit->getShiftButton().getToggleState();
-        mainPanel->setDisplayScale (shift, root, scaleMap);
+        scaleHost->setDisplayScale (shift, root, scaleMap);
         return;
     }
 
-    mainPanel->setDisplayScale (false, 0, identityMap);
+    scaleHost->setDisplayScale (false, 0, identityMap);
 }
 
 //==============================================================================

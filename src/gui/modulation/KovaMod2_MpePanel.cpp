@@ -1,6 +1,6 @@
 #include "gui/modulation/KovaMod2_MpePanel.h"
 
-#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+#include "gui/kit/KitHost.h"
 #include "gui/modulation/ModPanelSupport.h"
 #include "modulation/MpeEnvParams.h"
 
@@ -246,7 +246,7 @@ void KovaMod2_MpePanel::showPresetMenu (juce::Button& presetButton)
     // Inside the editor, as the kit's menus are: no desktop window of its own in the host.
     const auto options = juce::PopupMenu::Options()
                              .withTargetComponent (&presetButton)
-                             .withParentComponent (findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>())
+                             .withParentComponent (findHostComponent (*this))
                              .withMinimumWidth ((int) (0.075f * (float) getWidth()))
                              .withStandardItemHeight ((int) (0.093f * (float) getHeight()))
                              .withMaximumNumColumns (16);

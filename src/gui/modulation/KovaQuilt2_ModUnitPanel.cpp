@@ -1,6 +1,6 @@
 #include "gui/modulation/KovaQuilt2_ModUnitPanel.h"
 
-#include "gui/editor/KovaQuilt2_SeqModeMainPanel.h"
+#include "gui/kit/SeqModeHost.h"
 #include "gui/modulation/ModPanelSupport.h"
 
 KovaQuilt2_ModUnitPanel::KovaQuilt2_ModUnitPanel (int unit)
@@ -66,7 +66,7 @@ void KovaQuilt2_ModUnitPanel::applyPowerState()
 
 void KovaQuilt2_ModUnitPanel::openUnitWindow()
 {
-    if (auto* seqMode = findParentComponentOfClass<KovaQuilt2_SeqModeMainPanel>())
+    if (auto* seqMode = findParentComponentOfClass<SeqModeHost>())
         seqMode->showFloatingModWindow (unitIndex);
 }
 

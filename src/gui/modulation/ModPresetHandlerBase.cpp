@@ -1,8 +1,8 @@
 #include "gui/modulation/ModPresetHandlerBase.h"
 
 #include "core/Kovastrata2_freeAudioProcessor.h"
-#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
-#include "gui/midifx/MidiFxPresetIO.h"
+#include "gui/kit/MidiFxPresetIO.h"
+#include "gui/kit/PanelHost.h"
 
 namespace
 {
@@ -20,9 +20,9 @@ ModPresetHandlerBase::ModPresetHandlerBase (Kind handlerKind, const juce::String
 
 ModPresetHandlerBase::~ModPresetHandlerBase() = default;
 
-Kovastrata2_freeAudioProcessorEditor* ModPresetHandlerBase::findEditor()
+PanelHost* ModPresetHandlerBase::findHost()
 {
-    return getPresetOwner().findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>();
+    return getPresetOwner().findParentComponentOfClass<PanelHost>();
 }
 
 juce::Component& ModPresetHandlerBase::anchorOr (juce::Component* alertAnchor)
@@ -32,12 +32,12 @@ juce::Component& ModPresetHandlerBase::anchorOr (juce::Component* alertAnchor)
 
 juce::String ModPresetHandlerBase::readPresetFolder()
 {
-    auto* editor = findEditor();
+    auto* host = findHost();
 
-    if (editor == nullptr)
+    if (host == nullptr)
         return {};
 
-    const auto& processor = editor->getProcessor();
+    const auto& processor = host->getProcessor();
     return kind == Kind::stepLfo ? processor.stepLfoPresetFolder : processor.mpeEnvPresetFolder;
 }
 
@@ -264,12 +264,12 @@ void ModPresetHandlerBase::choosePresetFolder()
         if (owner == nullptr || chosen == juce::File() || ! chosen.isDirectory())
             return;
 
-        auto* editor = findEditor();
+        auto* host = findHost();
 
-        if (editor == nullptr)
+        if (host == nullptr)
             return;
 
-        auto& processor = editor->getProcessor();
+        auto& processor = host->getProcessor();
         (kind == Kind::stepLfo ? processor.stepLfoPresetFolder : processor.mpeEnvPresetFolder) = chosen.getFullPathName();
         processor.saveSettings();
     });
@@ -277,8 +277,8 @@ void ModPresetHandlerBase::choosePresetFolder()
 
 void ModPresetHandlerBase::showFolderNotFound (juce::Component& anchor)
 {
-    auto* editor = findEditor();
-    auto& parent = editor != nullptr ? static_cast<juce::Component&> (*editor) : *anchor.getTopLevelComponent();
+    auto* host = findHost();
+    auto& parent = host != nullptr ? host->getHostComponent() : *anchor.getTopLevelComponent();
     const auto w = (float) parent.getWidth();
     MidiFxPresetIO::showFolderNotFound (anchor, parent, { (int) (0.3f * w), (int) (0.1f * w) });
 }

@@ -7,7 +7,7 @@
 #include "gui/kit/laf/KovaCLAF_MenuStyles.h"
 #include "gui/kit/resources/SpinLockedShared.h"
 
-class Kovastrata2_freeAudioProcessorEditor;
+class PanelHost;
 
 /** What the step-LFO and envelope preset handlers share: the preset state, the preset menu and
     the commands it carries out (save, save as, clipboard, the preset folder, loading a listed
@@ -96,7 +96,7 @@ protected:
     SpinLockedShared<KovaMod2_CLAF_FlatMenu> menuLook;
 
 private:
-    Kovastrata2_freeAudioProcessorEditor* findEditor();
+    PanelHost* findHost();
     juce::Component& anchorOr (juce::Component* alertAnchor);
     void saveAs (juce::Component& anchor);
     bool writeTo (const juce::File& file, const juce::String& name);

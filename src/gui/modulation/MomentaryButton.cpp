@@ -1,6 +1,6 @@
 #include "gui/modulation/MomentaryButton.h"
 
-#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+#include "gui/kit/KitHost.h"
 #include "gui/modulation/KovaQuilt2_MacroButtonPanel.h"
 
 juce::PopupMenu MomentaryButton::buildModeMenu() const
@@ -29,16 +29,16 @@ void MomentaryButton::storeMode()
 
 void MomentaryButton::showModeMenu()
 {
-    auto* editor = findParentEditor (this);
+    auto* host = findHostComponent (*this);
 
     // Without a window there is no menu; the current mode is stored all the same.
-    if (editor == nullptr)
+    if (host == nullptr)
     {
         storeMode();
         return;
     }
 
-    const auto width = (float) editor->getWidth();
+    const auto width = (float) host->getWidth();
     const auto options = juce::PopupMenu::Options()
                              .withMinimumWidth ((int) (width * 0.075f))
                              .withStandardItemHeight ((int) (width * 0.026f))

@@ -1,7 +1,7 @@
 #include "gui/sequencers/HexaSeq_HexaPanel.h"
 
-#include "core/KovaParamBase.h"
-#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+#include "core/Kovastrata2_freeAudioProcessor.h"
+#include "gui/kit/PanelHost.h"
 #include "gui/kit/laf/KitButtonDrawing.h"
 #include "gui/sequencers/HexaColours.h"
 #include "gui/sequencers/KovaQuilt2_HexaPanel.h"
@@ -69,14 +69,13 @@ void HexaSeq_HexaPanel::updatePitchNames()
 void HexaSeq_HexaPanel::randomizeHexaPitches (int mode)
 {
     auto* sequencerPanel = findParentComponentOfClass<KovaQuilt2_HexaPanel>();
-    auto* editor = sequencerPanel != nullptr ? sequencerPanel->findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>() : nullptr;
+    auto* host = sequencerPanel != nullptr ? sequencerPanel->findParentComponentOfClass<PanelHost>() : nullptr;
 
-    if (editor == nullptr)
+    if (host == nullptr)
         return;
 
     // The host parameters move the knobs back through their attachments.
-    if (auto* parameters = dynamic_cast<KovaParamBase*> (&editor->processor))
-        parameters->randomizeHexaPitchParameters (mode);
+    host->getProcessor().randomizeHexaPitchParameters (mode);
 }
 
 juce::Image HexaSeq_HexaPanel::getCachedImage() const

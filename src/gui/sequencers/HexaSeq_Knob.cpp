@@ -1,6 +1,6 @@
 #include "gui/sequencers/HexaSeq_Knob.h"
 
-#include "gui/editor/DisplayScale.h"
+#include "gui/kit/DisplayScale.h"
 #include "gui/kit/KitLayout.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include "../kit/KitFixture.h"
 
 #include "core/PresetArchive.h"
-#include "gui/editor/KovaOverWritePresetWndw.h"
+#include "gui/kit/KovaOverWritePresetWndw.h"
 #include "gui/editor/KovaStrata2_MainPanel.h"
 #include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
 #include "support/ScratchFolder.h"

@@ -6,7 +6,7 @@
 #include "gui/editor/KovaStrata2_MainPanel.h"
 #include "gui/midifx/KovaMidiFX_MainPanel.h"
 #include "gui/midifx/KovaMidiFX_RackContentPanel.h"
-#include "gui/midifx/MidiFxPresetIO.h"
+#include "gui/kit/MidiFxPresetIO.h"
 #include "support/ScratchFolder.h"
 
 /** The editor open on the harness processor, its rack, and every chooser, question and notice of

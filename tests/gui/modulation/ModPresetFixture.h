@@ -2,7 +2,7 @@
 
 #include "ModPanelFixture.h"
 
-#include "gui/midifx/MidiFxPresetIO.h"
+#include "gui/kit/MidiFxPresetIO.h"
 #include "support/ScratchFolder.h"
 
 /** The editor open on the harness processor, with every chooser, question, notice and the

@@ -1,6 +1,6 @@
 #include "SeqPanelFixture.h"
 
-#include "gui/editor/DisplayScale.h"
+#include "gui/kit/DisplayScale.h"
 #include "gui/sequencers/step16/KovaQuilt2_Step16Panel.h"
 
 using Step16PanelTest = SeqPanelFixture<KovaQuilt2_Step16Panel>;

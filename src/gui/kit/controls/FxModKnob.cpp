@@ -1,7 +1,7 @@
 #include "gui/kit/controls/FxModKnob.h"
 #include "gui/kit/ParameterAttachments.h"
 
-#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+#include "gui/kit/KitHost.h"
 #include "gui/kit/controls/KovaModulatableKnob.h"
 
 namespace
@@ -153,9 +153,9 @@ void FxModKnob::showModSourceMenu()
     if (! isEnabled() || getParentComponent() == nullptr)
         return;
 
-    auto* editor = getParentComponent()->findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>();
+    auto* host = findHostComponent (*getParentComponent());
 
-    if (editor == nullptr)
+    if (host == nullptr)
         return;
 
     const auto w = layoutBounds.getWidth();
@@ -164,7 +164,7 @@ void FxModKnob::showModSourceMenu()
                              .withStandardItemHeight (w)
                              .withMaximumNumColumns (8)
                              .withTargetComponent (&depthKnob)
-                             .withParentComponent (editor);
+                             .withParentComponent (host);
 
     // No modal loop: the result arrives later, and the slot may be gone by then.
     buildModSourceMenu().showMenuAsync (options, [safeThis = juce::Component::SafePointer<FxModKnob> (this)] (int result)

@@ -1,7 +1,6 @@
 #include "KovaEnvPointsControlField.h"
 
 #include "gui/kit/resources/KitHover.h"
-#include "gui/midifx/KovaMidiFX_Velo.h"
 
 namespace
 {
@@ -382,8 +381,8 @@ void KovaEnvPointsControlField::timerCallback (int timerID)
     stopTimer (sampleTimer);
     sampleCurve();
 
-    if (auto* velo = findVeloUnit())
-        velo->receiveCurveSamples (curveTable);
+    if (onCurveSampled != nullptr)
+        onCurveSampled (curveTable);
 }
 
 void KovaEnvPointsControlField::sampleCurve()
@@ -415,15 +414,6 @@ void KovaEnvPointsControlField::sampleCurve()
         auto v = juce::jlimit (0.0f, 1.0f, 1.0f - y * inverseHeight);
         curveTable.set (i, std::isfinite (v) ? v : 0.0f);
     }
-}
-
-KovaMidiFX_Velo* KovaEnvPointsControlField::findVeloUnit() const
-{
-    for (auto* c = getParentComponent(); c != nullptr; c = c->getParentComponent())
-        if (auto* velo = dynamic_cast<KovaMidiFX_Velo*> (c))
-            return velo;
-
-    return nullptr;
 }
 
 //==============================================================================

@@ -55,8 +55,8 @@ public:
 
 /** The velocity effect's transfer-curve editor: break and curve points drawn with the mouse,
     kept in a value tree (children "point…" with "xfactor", "yfactor", "breakflag") through the
-    owner's undo manager, and sampled into a 1024-level table for the enclosing velocity unit
-    300 ms after the last paint. [message thread] */
+    owner's undo manager, and sampled into a 1024-level table 300 ms after the last paint, which
+    goes to onCurveSampled. [message thread] */
 class KovaEnvPointsControlField : public KovaStrata2_GuiBase,
                                   public juce::ComponentListener,
                                   public juce::SettableTooltipClient
@@ -87,6 +87,9 @@ public:
     ControlPoint* getPoint (int index) const noexcept { return points[index]; }
     const juce::Array<float>& getCurveTable() const noexcept { return curveTable; }
 
+    /** Receives each new sampling of the curve; the owner (the velocity unit) sets it. */
+    std::function<void (const juce::Array<float>&)> onCurveSampled;
+
     juce::ValueTree pointsTree;
 
 private:
@@ -107,7 +110,6 @@ private:
     void addControlPoint (const juce::MouseEvent&);
     void storeControlPoints();
     void forgetDrag();
-    class KovaMidiFX_Velo* findVeloUnit() const;
 
     juce::OwnedArray<ControlPoint> points;
     juce::Component::SafePointer<ControlPoint> draggedPoint;

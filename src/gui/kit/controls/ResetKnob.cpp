@@ -1,8 +1,8 @@
 #include "ResetKnob.h"
 
-#include "gui/editor/KovaQuilt2_SeqModeMainPanel.h"
-#include "gui/kit/laf/KitButtonDrawing.h"
 #include "gui/kit/KitLayout.h"
+#include "gui/kit/SeqModeHost.h"
+#include "gui/kit/laf/KitButtonDrawing.h"
 
 namespace
 {
@@ -61,18 +61,20 @@ void ResetKnob::mouseUp (const juce::MouseEvent& e)
 juce::CallOutBox* ResetKnob::showResetCountWindow()
 {
     // Find the panel first, so that no window is made that nothing would own.
-    auto* panel = findParentComponentOfClass<KovaQuilt2_SeqModeMainPanel>();
+    auto* host = findParentComponentOfClass<SeqModeHost>();
 
-    if (panel == nullptr)
+    if (host == nullptr)
         return nullptr;
+
+    auto& panel = host->getResetCountArea();
 
     auto window = std::make_unique<KovaResetCountWndw> ("Enter the reset count (0~1024)", (*themePalette)[5 + schemeIndex],
                                                         juce::Colour (0xffdddddd), this);
-    const auto h = (float) panel->getHeight();
+    const auto h = (float) panel.getHeight();
     window->setSize (trunc (0.35f * h), trunc (0.18f * h));
 
-    const auto target = panel->getLocalArea (this, getMainKnob().getBounds());
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (window), target, panel);
+    const auto target = panel.getLocalArea (this, getMainKnob().getBounds());
+    auto& box = juce::CallOutBox::launchAsynchronously (std::move (window), target, &panel);
     box.setColour (juce::BubbleComponent::backgroundColourId, (*themePalette)[5]);
     return &box;
 }

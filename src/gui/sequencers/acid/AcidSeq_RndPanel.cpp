@@ -1,6 +1,6 @@
 #include "gui/sequencers/acid/AcidSeq_RndPanel.h"
 
-#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+#include "gui/kit/KitHost.h"
 #include "gui/sequencers/HexaColours.h"
 #include "gui/sequencers/acid/KovaQuilt2_AcidPanel.h"
 
@@ -25,7 +25,7 @@ void AcidSeq_RndPanel::rndPressed (bool)
 {
     // Finds the Acid panel and the editor above it; there is nothing to do there yet.
     if (auto* panel = findParentComponentOfClass<KovaQuilt2_AcidPanel>())
-        juce::ignoreUnused (findParentEditor (panel));
+        juce::ignoreUnused (panel->findParentComponentOfClass<KitHost>());
 }
 
 void AcidSeq_RndPanel::resized()

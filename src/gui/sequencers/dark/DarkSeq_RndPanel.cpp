@@ -1,6 +1,6 @@
 #include "gui/sequencers/dark/DarkSeq_RndPanel.h"
 
-#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+#include "gui/kit/KitHost.h"
 #include "gui/sequencers/dark/KovaQuilt2_DarkPanel.h"
 
 DarkSeq_RndPanel::DarkSeq_RndPanel (bool upper)
@@ -32,13 +32,13 @@ DarkSeq_RndPanel::~DarkSeq_RndPanel()
 
 void DarkSeq_RndPanel::shiftOwner (int)
 {
-    juce::ignoreUnused (findParentEditor (this));
+    juce::ignoreUnused (findParentComponentOfClass<KitHost>());
 }
 
 void DarkSeq_RndPanel::rndPressed (bool)
 {
     if (auto* panel = findParentComponentOfClass<KovaQuilt2_DarkPanel>())
-        juce::ignoreUnused (findParentEditor (panel));
+        juce::ignoreUnused (panel->findParentComponentOfClass<KitHost>());
 }
 
 void DarkSeq_RndPanel::resized()

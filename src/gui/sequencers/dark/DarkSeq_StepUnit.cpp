@@ -1,6 +1,6 @@
 #include "gui/sequencers/dark/DarkSeq_StepUnit.h"
 
-#include "gui/editor/DisplayScale.h"
+#include "gui/kit/DisplayScale.h"
 #include "gui/sequencers/HexaColours.h"
 #include "gui/sequencers/dark/KovaQuilt2_DarkPanel.h"
 #include "gui/sequencers/steps/PitchRowParts.h"

@@ -1,8 +1,8 @@
 #include "gui/sequencers/euclid/EuclidSeq_TrkCtrlPanel.h"
 
 #include "engine/sequencers/EuclidParams.h"
-#include "gui/editor/KovaStrata2_MainPanel.h"
-#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+#include "gui/kit/DisplayScale.h"
+#include "gui/kit/KitHost.h"
 #include "gui/sequencers/euclid/KovaQuilt2_EuclidPanel.h"
 
 namespace
@@ -71,7 +71,7 @@ EuclidSeq_TrkCtrlPanel::EuclidSeq_TrkCtrlPanel (int trackIndex)
     modRangeCombo.setOpaque (true);
 
     rndstrip::setupRndButton (*this, rndButton, rcLaf.get(), 0);
-    rndButton.onPress = [this] (bool) { juce::ignoreUnused (findParentEditor (this)); };
+    rndButton.onPress = [this] (bool) { juce::ignoreUnused (findParentComponentOfClass<KitHost>()); };
 
     if (track > 0)
     {
@@ -186,8 +186,8 @@ juce::String EuclidSeq_TrkCtrlPanel::pitchValueText (double value) const
     const auto x = (int) value;
     auto n = x;
 
-    if (const auto* main = findParentComponentOfClass<KovaStrata2_MainPanel>())
-        n = juce::jmax (0, main->mapNoteThroughDisplayScale (juce::jmax (0, x)));
+    if (const auto* host = findParentComponentOfClass<DisplayScaleHost>())
+        n = juce::jmax (0, host->getDisplayScale().mapNote (juce::jmax (0, x)));
 
     return noteNames[juce::jlimit (0, 127, n)];
 }

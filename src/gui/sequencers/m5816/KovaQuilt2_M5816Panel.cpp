@@ -1,6 +1,6 @@
 #include "gui/sequencers/m5816/KovaQuilt2_M5816Panel.h"
 
-#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+#include "gui/kit/KitHost.h"
 #include "gui/sequencers/steps/StepColumns.h"
 
 KovaQuilt2_M5816Panel::KovaQuilt2_M5816Panel (juce::Value& enginePosition)
@@ -52,12 +52,12 @@ void KovaQuilt2_M5816Panel::shiftSteps (int direction)
 
 void KovaQuilt2_M5816Panel::randomiseSteps()
 {
-    juce::ignoreUnused (findParentEditor (this));
+    juce::ignoreUnused (findParentComponentOfClass<KitHost>());
 }
 
 void KovaQuilt2_M5816Panel::initialiseSteps()
 {
-    juce::ignoreUnused (findParentEditor (this));
+    juce::ignoreUnused (findParentComponentOfClass<KitHost>());
 }
 
 void KovaQuilt2_M5816Panel::visibilityChanged()

@@ -3,7 +3,7 @@
 #include <future>
 
 #include "core/Kovastrata2_freeAudioProcessor.h"
-#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+#include "gui/kit/PanelHost.h"
 #include "gui/sequencers/m5816/M5816Seq_StepActPopup.h"
 
 namespace
@@ -116,13 +116,14 @@ void M5816Seq_StepActUnit::mouseDown (const juce::MouseEvent&)
 {
     auto popup = std::make_unique<StepActPopupWndw> (schemeIndex, *this);
 
-    if (auto* editor = findParentEditor (this))
+    if (auto* host = findParentComponentOfClass<PanelHost>())
     {
-        popup->attachParameters (editor->getProcessor().getValueTreeState(), stepIndex);
+        auto& window = host->getHostComponent();
+        popup->attachParameters (host->getProcessor().getValueTreeState(), stepIndex);
         popup->setSize (popupSize.getWidth(), popupSize.getHeight());
         popup->schemeIndex = schemeIndex;
         openPopup = popup.get();
-        auto& box = juce::CallOutBox::launchAsynchronously (std::move (popup), editor->getLocalArea (this, getLocalBounds()), editor);
+        auto& box = juce::CallOutBox::launchAsynchronously (std::move (popup), window.getLocalArea (this, getLocalBounds()), &window);
         box.setColour (0x1000af0, (*themePalette)[0]);
     }
 

@@ -1,6 +1,6 @@
 #include "gui/sequencers/step16/KovaQuilt2_Step16Panel.h"
 
-#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+#include "gui/kit/KitHost.h"
 #include "gui/sequencers/steps/StepColumns.h"
 
 KovaQuilt2_Step16Panel::KovaQuilt2_Step16Panel (juce::Value& enginePosition)
@@ -51,12 +51,12 @@ void KovaQuilt2_Step16Panel::shiftSteps (int direction)
 
 void KovaQuilt2_Step16Panel::randomiseSteps()
 {
-    juce::ignoreUnused (findParentEditor (this));
+    juce::ignoreUnused (findParentComponentOfClass<KitHost>());
 }
 
 void KovaQuilt2_Step16Panel::initialiseSteps()
 {
-    juce::ignoreUnused (findParentEditor (this));
+    juce::ignoreUnused (findParentComponentOfClass<KitHost>());
 }
 
 void KovaQuilt2_Step16Panel::visibilityChanged()

@@ -1,6 +1,6 @@
 #include "gui/sequencers/steps/PitchRowParts.h"
 
-#include "gui/editor/DisplayScale.h"
+#include "gui/kit/DisplayScale.h"
 
 namespace pitchrow
 {

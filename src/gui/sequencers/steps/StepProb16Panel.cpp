@@ -1,6 +1,6 @@
 #include "gui/sequencers/steps/StepProb16Panel.h"
 
-#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+#include "gui/kit/KitHost.h"
 #include "gui/sequencers/HexaColours.h"
 
 StepProb16Panel::StepProb16Panel()
@@ -63,9 +63,9 @@ void StepProb16Panel::attachParameters (juce::AudioProcessorValueTreeState& stat
 
 void StepProb16Panel::setPopups (bool showOnHover)
 {
-    if (auto* editor = findParentEditor (this))
+    if (auto* host = findHostComponent (*this))
         for (auto& slider : sliders)
-            slider.setPopupDisplayEnabled (true, showOnHover, editor, 2000);
+            slider.setPopupDisplayEnabled (true, showOnHover, host, 2000);
 }
 
 void StepProb16Panel::enableValuePopups()

@@ -1,4 +1,4 @@
-#include "gui/editor/DragOutFile.h"
+#include "gui/midifx/DragOutFile.h"
 
 #include "engine/MidiTakeFile.h"
 

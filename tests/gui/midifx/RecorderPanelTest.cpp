@@ -1,8 +1,8 @@
 #include "../kit/KitFixture.h"
 #include "../kit/KitMouse.h"
 
-#include "gui/editor/DragOutFile.h"
-#include "gui/editor/KovaQuilt2_RecorderPanel.h"
+#include "gui/midifx/DragOutFile.h"
+#include "gui/midifx/KovaQuilt2_RecorderPanel.h"
 #include "gui/midifx/KovaMidiFX_MainPanel.h"
 #include "support/ScratchFolder.h"
 

@@ -2,8 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "gui/editor/DdMidiFileItem.h"
-#include "gui/editor/RecLengKnob.h"
+#include "gui/midifx/DdMidiFileItem.h"
+#include "gui/midifx/RecLengKnob.h"
 #include "gui/kit/KovaStrata2_GuiBase.h"
 #include "gui/kit/OneShotTimer.h"
 #include "gui/kit/laf/KovaCLAF_BarLabels.h"

@@ -1,4 +1,4 @@
-#include "gui/editor/KovaOverWritePresetWndw.h"
+#include "gui/kit/KovaOverWritePresetWndw.h"
 
 void setUpDialogButton (juce::Component& parent, juce::TextButton& button, const juce::String& text,
                         juce::LookAndFeel& look, juce::Colour off, juce::Colour on, juce::Colour textOff,

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gui/editor/DisplayScale.h"
+#include "gui/kit/DisplayScale.h"
 
 namespace
 {

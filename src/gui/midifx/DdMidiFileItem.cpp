@@ -1,8 +1,8 @@
-#include "gui/editor/DdMidiFileItem.h"
+#include "gui/midifx/DdMidiFileItem.h"
 
 #include "core/Kovastrata2_freeAudioProcessor.h"
-#include "gui/editor/DragOutFile.h"
-#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+#include "gui/kit/PanelHost.h"
+#include "gui/midifx/DragOutFile.h"
 
 namespace
 {
@@ -74,9 +74,8 @@ juce::File DdMidiFileItem::writeTakeFile() const
 {
     juce::MidiMessageSequence take;
 
-    if (auto* editor = findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>())
-        if (auto* processor = dynamic_cast<Kovastrata2_freeAudioProcessor*> (editor->getAudioProcessor()))
-            take = processor->getEngine().getRecorder().copyPublishedTake(); // copied under the recorder's lock
+    if (auto* host = findParentComponentOfClass<PanelHost>())
+        take = host->getProcessor().getEngine().getRecorder().copyPublishedTake(); // copied under the recorder's lock
 
     return DragOutFile::writeTake (take);
 }

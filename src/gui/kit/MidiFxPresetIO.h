@@ -6,7 +6,7 @@
 #include <limits>
 
 class KovaStrata2_GuiBase;
-class Kovastrata2_freeAudioProcessorEditor;
+class PanelHost;
 
 /** Effect and rack preset files: reading untrusted files, replacing files in one step, listing a
     preset folder tree into a menu, and the user interactions the panels start (choosers, the
@@ -71,11 +71,11 @@ namespace MidiFxPresetIO
                            juce::StringArray& files);
 
     /** Entry index (0..8 unit types, 9 the rack) of the processor's effect preset folders; empty
-        without an editor or for an index out of range. */
-    juce::String readPresetFolder (const Kovastrata2_freeAudioProcessorEditor* editor, int index);
+        without a host or for an index out of range. */
+    juce::String readPresetFolder (const PanelHost* host, int index);
 
     /** Replaces entry index of the processor's effect preset folders and saves the settings. */
-    void storeUnitPresetFolder (Kovastrata2_freeAudioProcessorEditor* editor, int index, const juce::String& folder);
+    void storeUnitPresetFolder (PanelHost* host, int index, const juce::String& folder);
 
     //==============================================================================
     /** What a file or folder chooser asks for. */

@@ -1,9 +1,10 @@
-#include "gui/midifx/MidiFxPresetIO.h"
+#include "gui/kit/MidiFxPresetIO.h"
 
 #include "core/KovaTextGate.h"
 #include "core/Kovastrata2_freeAudioProcessor.h"
-#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
 #include "gui/kit/KovaMessageWindow.h"
+#include "gui/kit/KovaStrata2_GuiBase.h"
+#include "gui/kit/PanelHost.h"
 
 #include <climits>
 #include <cstdlib>
@@ -196,20 +197,20 @@ void MidiFxPresetIO::addListingToMenu (juce::PopupMenu& menu, const Listing& lis
     addFiles (menu, listing.ownFiles);
 }
 
-juce::String MidiFxPresetIO::readPresetFolder (const Kovastrata2_freeAudioProcessorEditor* editor, int index)
+juce::String MidiFxPresetIO::readPresetFolder (const PanelHost* host, int index)
 {
-    if (editor == nullptr || ! juce::isPositiveAndBelow (index, PluginSettingState::numMidiFxPresetFolders))
+    if (host == nullptr || ! juce::isPositiveAndBelow (index, PluginSettingState::numMidiFxPresetFolders))
         return {};
 
-    return editor->getProcessor().midiFxPresetFolders[(size_t) index];
+    return host->getProcessor().midiFxPresetFolders[(size_t) index];
 }
 
-void MidiFxPresetIO::storeUnitPresetFolder (Kovastrata2_freeAudioProcessorEditor* editor, int index, const juce::String& folder)
+void MidiFxPresetIO::storeUnitPresetFolder (PanelHost* host, int index, const juce::String& folder)
 {
-    if (editor == nullptr || ! juce::isPositiveAndBelow (index, PluginSettingState::numMidiFxPresetFolders))
+    if (host == nullptr || ! juce::isPositiveAndBelow (index, PluginSettingState::numMidiFxPresetFolders))
         return;
 
-    auto& processor = editor->getProcessor();
+    auto& processor = host->getProcessor();
     processor.midiFxPresetFolders[(size_t) index] = folder;
     processor.saveSettings();
 }
@@ -285,8 +286,8 @@ void MidiFxPresetIO::askOverwrite (juce::Component& anchor, std::function<void (
         return;
     }
 
-    if (auto* editor = anchor.findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>())
-        editor->askOverwrite (anchor, std::move (onChoice));
+    if (auto* host = anchor.findParentComponentOfClass<KitHost>())
+        host->askOverwrite (anchor, std::move (onChoice));
 }
 
 void MidiFxPresetIO::askOverwrite (KovaStrata2_GuiBase& asker, juce::Component& anchor)

@@ -25,6 +25,19 @@ struct DisplayScale
     static juce::String pitchClassName (int pitchClass);
 };
 
+/** What holds the display scale: the main panel implements it, and the controls that name or map
+    pitches find it among their ancestors. [message thread] */
+class DisplayScaleHost
+{
+public:
+    virtual ~DisplayScaleHost() = default;
+
+    virtual const DisplayScale& getDisplayScale() const noexcept = 0;
+
+    /** Replaces the scale with the scale effect's shift, root (0..11) and degree map. */
+    virtual void setDisplayScale (bool shift, int root, const std::array<int, 12>& map) = 0;
+};
+
 /** The note name of a pitch control's value as seen from component: through the display scale of
-    the nearest main panel above it, or of the raw value outside one (a control still being built). */
+    the nearest host above it, or of the raw value outside one (a control still being built). */
 juce::String noteNameThroughScale (double value, const juce::Component* component);

@@ -1,6 +1,4 @@
-#include "gui/editor/DisplayScale.h"
-
-#include "gui/editor/KovaStrata2_MainPanel.h"
+#include "gui/kit/DisplayScale.h"
 
 namespace
 {
@@ -55,7 +53,7 @@ juce::String DisplayScale::pitchClassName (int p)
 
 juce::String noteNameThroughScale (double value, const juce::Component* component)
 {
-    const auto* panel = component != nullptr ? component->findParentComponentOfClass<KovaStrata2_MainPanel>() : nullptr;
-    const auto p = panel != nullptr ? panel->pitchClassThroughDisplayScale (value) : (int) value;
+    const auto* host = component != nullptr ? component->findParentComponentOfClass<DisplayScaleHost>() : nullptr;
+    const auto p = host != nullptr ? host->getDisplayScale().pitchClass (value) : (int) value;
     return DisplayScale::pitchClassName (p);
 }

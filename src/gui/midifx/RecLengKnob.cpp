@@ -1,6 +1,6 @@
-#include "gui/editor/RecLengKnob.h"
+#include "gui/midifx/RecLengKnob.h"
 
-#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+#include "gui/kit/KitHost.h"
 
 #include <cmath>
 
@@ -34,19 +34,19 @@ void RecLengKnob::mouseDown (const juce::MouseEvent& e)
 
 juce::CallOutBox* RecLengKnob::showCountWindow()
 {
-    auto* editor = findParentComponentOfClass<Kovastrata2_freeAudioProcessorEditor>();
+    auto* host = findHostComponent (*this);
 
-    if (editor == nullptr)
+    if (host == nullptr)
         return nullptr;
 
     const auto background = (*themePalette)[5];
     auto window = std::make_unique<KovaRecLengCountWndw> ("Enter the record length (0~128)", background,
                                                           windowTextColour, this);
-    const auto h = (float) editor->getHeight();
+    const auto h = (float) host->getHeight();
     window->setSize ((int) (h * windowWidthFactor), (int) (h * windowHeightFactor));
 
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (window), editor->getLocalArea (this, getLocalBounds()),
-                                                        editor);
+    auto& box = juce::CallOutBox::launchAsynchronously (std::move (window), host->getLocalArea (this, getLocalBounds()),
+                                                        host);
     box.setColour (juce::BubbleComponent::backgroundColourId, background);
     return &box;
 }

@@ -1,8 +1,8 @@
-#include "gui/editor/KovaQuilt2_RecorderPanel.h"
+#include "gui/midifx/KovaQuilt2_RecorderPanel.h"
 
-#include "gui/editor/KovaQuilt2_SeqModeMainPanel.h"
-#include "midifx/MidiRecData.h"
 #include "gui/kit/KitLayout.h"
+#include "gui/kit/SeqModeHost.h"
+#include "midifx/MidiRecData.h"
 
 namespace
 {
@@ -195,7 +195,7 @@ void KovaQuilt2_RecorderPanel::showControls()
 
 void KovaQuilt2_RecorderPanel::runDelayedStart()
 {
-    if (findParentComponentOfClass<KovaQuilt2_SeqModeMainPanel>() != nullptr)
+    if (findParentComponentOfClass<SeqModeHost>() != nullptr)
         showControls();
 
     recordButton.setVisible (readRecordingValue() == 0);

@@ -1,0 +1,1 @@
+#include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"

@@ -1,0 +1,3 @@
+#pragma once
+
+#include "gui/midifx/KovaMidiFX_Velo.h"

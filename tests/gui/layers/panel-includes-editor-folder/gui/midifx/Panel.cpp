@@ -1,0 +1,1 @@
+#include "gui/editor/KovaStrata2_MainPanel.h"

@@ -1,0 +1,1 @@
+#include "gui/midifx/MidiFxColours.h"

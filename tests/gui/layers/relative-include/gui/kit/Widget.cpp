@@ -1,0 +1,1 @@
+#include "../editor/KovaStrata2_MainPanel.h"
