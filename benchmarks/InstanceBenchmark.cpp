@@ -4,8 +4,9 @@
 //
 // For the instructions, run the instantiation alone under callgrind, collecting only inside the
 // instantiate function:
-//   valgrind --tool=callgrind --toggle-collect='*instantiatePlugin*' \
-//       kova_benchmarks --benchmark_filter=instantiate --benchmark_min_time=1x
+//   valgrind --tool=callgrind --toggle-collect='*instantiatePlugin*'
+//            kova_benchmarks --benchmark_filter=instantiate --benchmark_min_time=1x
+// (one command line)
 
 #include "harness/PluginWithEditor.h"
 

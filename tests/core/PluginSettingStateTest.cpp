@@ -437,10 +437,8 @@ TEST_F (PluginSettings, AFifoInTheFilesPlaceGivesDefaultsWithoutBlockingAndIsLef
 
 TEST_F (PluginSettings, HostileTextGivesDefaultsAtConstructionAndIsLeftAlone)
 {
-    juce::String deep ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"window_scalefactor\" val=\"2\"/>");
-
-    for (int i = 0; i < 200000; ++i)
-        deep << "<a>";
+    const auto deep = "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"window_scalefactor\" val=\"2\"/>"
+                      + juce::String::repeatedString ("<a>", 200000);
 
     const auto overlong = HostileText::overlongNesting ("PROPERTIES", 200000);
 

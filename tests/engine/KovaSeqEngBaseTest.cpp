@@ -11,7 +11,7 @@ namespace
     {
     public:
         void step (const SeqStepContext&, SeqStepResult&) override {}
-        void setModulationBlock (juce::dsp::AudioBlock<float>) override {}
+        void setModulationBlock (ModSourceView) override {}
 
         bool validStep (int index) const { return isValidStep (index); }
     };

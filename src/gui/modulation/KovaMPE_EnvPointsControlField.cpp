@@ -238,7 +238,6 @@ void KovaMPE_EnvPointsControlField::loadPoints (const juce::XmlElement& xml)
     if ((int) read.size() != xml.getNumChildElements())
         writePointsToTree();
 
-    const juce::ScopedValueSetter<bool> placing (placingLoadedPoints, true);
     resized();
 }
 
@@ -543,8 +542,13 @@ void KovaMPE_EnvPointsControlField::resized()
 {
     layoutChildren();
 
-    for (auto* p : points)
-        p->setBounds (boundsFor (p->xfactor, p->yfactor, getWidth(), getHeight(), pointSize));
+    {
+        // Laying points out moves them but changes no point: the table stays as it is.
+        const juce::ScopedValueSetter<bool> placing (placingPoints, true);
+
+        for (auto* p : points)
+            p->setBounds (boundsFor (p->xfactor, p->yfactor, getWidth(), getHeight(), pointSize));
+    }
 
     // Drawn again at the next paint: a layout resizes the field several times, and the field
     // is often not on screen (the floating window is closed).
@@ -744,7 +748,7 @@ void KovaMPE_EnvPointsControlField::mouseUp (const juce::MouseEvent& e)
 
 void KovaMPE_EnvPointsControlField::componentMovedOrResized (juce::Component&, bool wasMoved, bool)
 {
-    // Points placed by a load of the record's own points only need drawing.
+    // Points placed by a layout (after a resize or a load) only need drawing.
     if (wasMoved)
-        placingLoadedPoints ? repaint() : pointsChanged();
+        placingPoints ? repaint() : pointsChanged();
 }

@@ -154,7 +154,7 @@ private:
         that the record holds restored points that this field has not loaded yet. */
     juce::ValueTree pointsOfRecord;
 
-    bool placingLoadedPoints = false;
+    bool placingPoints = false;
     int pointSize = 0;
     float strokeThickness = 1.0f;
     juce::Path curvePath, samplingPath, majorGrid, minorGrid;

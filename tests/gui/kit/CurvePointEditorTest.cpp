@@ -96,6 +96,7 @@ TEST_F (CurveEditorFixture, TheIdentityCurveSamplesIntoTheTable)
     MidiFxVeloData veloData;
     KovaMidiFX_Velo velo (juce::ValueTree ("velocurve"), &undo, veloData);
     KovaEnvPointsControlField field (tree, &undo);
+    field.onCurveSampled = [&velo] (const juce::Array<float>& samples) { velo.receiveCurveSamples (samples); };
     velo.addAndMakeVisible (field);
     velo.setSize (300, 150);
     field.setSize (300, 150);

@@ -1,6 +1,6 @@
 #include "RackFixture.h"
 
-#include "gui/editor/KovaOverWritePresetWndw.h"
+#include "gui/kit/KovaOverWritePresetWndw.h"
 #include "midifx/MidiFxScaleData.h"
 #include "support/HostileText.h"
 #include "support/ScratchFolder.h"

@@ -9,6 +9,14 @@ namespace kit
     /** The button's "on" colour. */
     inline juce::Colour onColour (const juce::Button& b) { return b.findColour (juce::TextButton::buttonOnColourId); }
 
+    inline juce::Colour colourOf (const juce::Button& b, int id) { return b.findColour (id); }
+
+    /** The button's text colour for on or off. */
+    inline juce::Colour onOrOff (const juce::Button& b, bool on)
+    {
+        return colourOf (b, on ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId);
+    }
+
     /** (0, 0, w, h) as floats. */
     juce::Rectangle<float> boundsOf (const juce::Component&);
 

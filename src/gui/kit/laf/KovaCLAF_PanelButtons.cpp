@@ -9,8 +9,8 @@ namespace
 {
     using TB = juce::TextButton;
 
-    juce::Colour colourOf (const juce::Button& b, int id) { return b.findColour (id); }
-    juce::Colour onOrOff (const juce::Button& b, bool on) { return colourOf (b, on ? TB::textColourOnId : TB::textColourOffId); }
+    using kit::colourOf;
+    using kit::onOrOff;
     bool mouseOver (const juce::Button& b) { return kit::isHovered (b, false); }
 
     void outlineBounds (juce::Graphics& g, const juce::Button& b, juce::Colour colour)

@@ -10,7 +10,8 @@ namespace
 {
     using TB = juce::TextButton;
 
-    juce::Colour colourOf (const juce::Button& b, int id) { return b.findColour (id); }
+    using kit::colourOf;
+    using kit::onOrOff;
 
     /** textColourOnId when on, else textColourOffId brightened while the mouse is over it. */
     juce::Colour stepTextColour (const juce::Button& b) { return kit::selectorTextColour (b); }
@@ -22,7 +23,6 @@ namespace
         return { x0, 0, juce::jmax (b.getWidth() - 2 * x0, 0), b.getHeight() };
     }
 
-    juce::Colour onOrOff (const juce::Button& b, bool on) { return colourOf (b, on ? TB::textColourOnId : TB::textColourOffId); }
 
     /** The inset box of the random panels' buttons: i = max (0.08 h, 1), reduced by 0.05 of its height. */
     juce::Rectangle<float> randomPanelBox (const juce::Button& b)
