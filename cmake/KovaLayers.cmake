@@ -117,3 +117,18 @@ function (kova_precompile_for target layer)
     string (TOUPPER "${layer}" upper)
     target_precompile_headers (${target} PRIVATE ${KOVA_${upper}_PCH})
 endfunction ()
+
+# The JUCE configuration of our own plug-in hosts (the real-host tests and the cost-per-block
+# host): VST3 and LV2 hosting on, everything they do not need off.
+add_library (kova_juce_hosting_config INTERFACE)
+target_compile_definitions (kova_juce_hosting_config
+    INTERFACE
+        JUCE_PLUGINHOST_VST3=1
+        JUCE_PLUGINHOST_LV2=1
+        JUCE_PLUGINHOST_VST=0
+        JUCE_PLUGINHOST_LADSPA=0
+        JUCE_USE_FLAC=0
+        JUCE_USE_OGGVORBIS=0
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=0
+        JUCE_DISPLAY_SPLASH_SCREEN=0)
