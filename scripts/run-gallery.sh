@@ -2,7 +2,8 @@
 # Renders the widget kit's gallery: one PNG per page at scales 1 and 2, plus index.html.
 #   scripts/run-gallery.sh [--bin PATH] [--out DIR] [--check]
 # It runs on a private virtual display with Debian's matchbox-window-manager, because JUCE 7's
-# X11 windows (the alert page) fail on a bare virtual display. --check verifies the files.
+# X11 windows (the alert page) fail on a bare virtual display. --check verifies the files and
+# that the run reported no JUCE assertion and no leaked object.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -36,9 +37,15 @@ if command -v matchbox-window-manager > /dev/null; then
     export KOVA_GALLERY_WINDOWS=1
 fi
 
-"$bin" --out "$out"
+mkdir -p "$out"
+"$bin" --out "$out" 2>&1 | tee "$out/run.log"
 
 if [ "$check" = 1 ]; then
+    # A clean run: JUCE reports failed assertions and leaked objects on the log but goes on.
+    if grep -E "JUCE Assertion failure|Leaked objects detected" "$out/run.log"; then
+        echo "the gallery run reported the lines above" >&2
+        exit 1
+    fi
     python3 - "$out" <<'PY'
 import struct, sys, pathlib
 out = pathlib.Path(sys.argv[1])

@@ -87,5 +87,6 @@ GalleryPage makeEditorCopyQuestionPage()
         buttons.getButton (6).itemDropped ({ "snap3", &buttons.getButton (2), {} });
         settleMessages();
     };
+    page.opensCallOut = true;
     return page;
 }

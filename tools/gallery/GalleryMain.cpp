@@ -103,9 +103,14 @@ int main (int argc, char** argv)
                                       makeModWindowMpePresetPage(), makeModWindowMpePresetMenuPage(),
                                       makeStepLfoRowsPage(), makeModWindowStepLfoPage (false), makeModWindowStepLfoPage (true) };
 
+        const auto windowsAvailable = juce::SystemStats::getEnvironmentVariable ("KOVA_GALLERY_WINDOWS", {}) == "1";
         for (const auto& page : pages)
         {
             auto component = page.build (context);
+
+            if (page.opensCallOut && windowsAvailable)
+                component->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+
             component->setVisible (true);
 
             settle();

@@ -66,6 +66,9 @@ struct GalleryPage
     std::function<std::unique_ptr<juce::Component> (GalleryContext&)> build;
     /** Runs after the page is built and shown (opens menus and the like), before the snapshot. */
     std::function<void (juce::Component&)> prepare;
+    /** The page opens a modal call-out, which takes the keyboard focus: it is prepared in a desktop
+        window (where the gallery has a window manager), since only a showing component can take it. */
+    bool opensCallOut = false;
 };
 
 GalleryPage makePalettePage();

@@ -73,18 +73,22 @@ GalleryPage makeMenuBarPage()
 
 GalleryPage makeSaveQuestionPage()
 {
-    return windowPage ("editor-save-question", [] (Kovastrata2_freeAudioProcessorEditor& editor)
+    auto page = windowPage ("editor-save-question", [] (Kovastrata2_freeAudioProcessorEditor& editor)
     {
         editor.getMainPanel()->getMenuBar().confirmSave();
     });
+    page.opensCallOut = true;
+    return page;
 }
 
 GalleryPage makeFolderNotFoundPage()
 {
-    return windowPage ("editor-folder-not-found", [] (Kovastrata2_freeAudioProcessorEditor& editor)
+    auto page = windowPage ("editor-folder-not-found", [] (Kovastrata2_freeAudioProcessorEditor& editor)
     {
         editor.handleMenuCommand (KovaMainMenuHandler::openPresetFolderCommand);
     });
+    page.opensCallOut = true;
+    return page;
 }
 
 GalleryPage makeAboutPage()

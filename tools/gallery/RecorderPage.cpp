@@ -104,5 +104,5 @@ GalleryPage makeRecorderCountWindowPage()
                 if (auto* box = panel->getLengthKnob().showCountWindow())
                     if (auto* window = dynamic_cast<KovaRecLengCountWndw*> (box->getChildComponent (0)))
                         window->getEditor().setText ("16");
-    } };
+    }, true };
 }

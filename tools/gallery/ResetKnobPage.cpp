@@ -42,5 +42,5 @@ GalleryPage makeResetKnobPage()
             if (auto* box = panel->knob.showResetCountWindow())
                 if (auto* window = dynamic_cast<KovaResetCountWndw*> (box->getChildComponent (0)))
                     window->getEditor().setText ("16");
-    } };
+    }, true };
 }

@@ -46,9 +46,8 @@ namespace
                 }
             }
 
-            auto content = std::make_unique<Swatch> (juce::Colour (0xff414b64));
-            content->setSize (160, 50);
-            callOut = new juce::CallOutBox (*content.release(), { 520, 200, 40, 20 }, this);
+            callOutContent.setSize (160, 50);
+            callOut = std::make_unique<juce::CallOutBox> (callOutContent, juce::Rectangle<int> { 520, 200, 40, 20 }, this);
             callOut->setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (0xffd35c37));
             callOut->setColour (juce::BubbleComponent::outlineColourId, juce::Colour (0xffdddddd));
             addCaption ("call-out box", { 460, 320, 200, 14 });
@@ -58,7 +57,6 @@ namespace
 
         ~WindowsStage() override
         {
-            delete callOut;
             window.setLookAndFeel (nullptr);
         }
 
@@ -126,7 +124,9 @@ namespace
         juce::ScrollBar scrollBar { true };
         SampleBubble bubble;
         juce::Component lasso;
-        juce::CallOutBox* callOut = nullptr;
+        // The box shows its content but does not own it.
+        Swatch callOutContent { juce::Colour (0xff414b64) };
+        std::unique_ptr<juce::CallOutBox> callOut;
     };
 }
 

@@ -103,6 +103,10 @@ KovaStrata2_MenuPanel::~KovaStrata2_MenuPanel()
 
     productLabel.setLookAndFeel (nullptr);
     makerLabel.setLookAndFeel (nullptr);
+
+    // An open question outlives the bar (the modal manager deletes it later), but not its look.
+    if (saveQuestion != nullptr)
+        saveQuestion->setLookAndFeel (nullptr);
 }
 
 void KovaStrata2_MenuPanel::setUpButton (juce::TextButton& button)
@@ -164,8 +168,10 @@ void KovaStrata2_MenuPanel::handleOverwriteChoice (int choice)
 
 void KovaStrata2_MenuPanel::confirmSave()
 {
-    if (auto* box = confirmOverwrite (buttons[save]))
-        box->setLookAndFeel (buttonLook);
+    saveQuestion = confirmOverwrite (buttons[save]);
+
+    if (saveQuestion != nullptr)
+        saveQuestion->setLookAndFeel (buttonLook);
 }
 
 void KovaStrata2_MenuPanel::openMainMenu()

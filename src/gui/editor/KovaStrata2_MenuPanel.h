@@ -52,6 +52,7 @@ private:
     std::array<juce::TextButton, numButtons> buttons;
     juce::Label productLabel, makerLabel;
     juce::ValueTree uiStateTree;
+    juce::Component::SafePointer<juce::CallOutBox> saveQuestion;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaStrata2_MenuPanel)
 };

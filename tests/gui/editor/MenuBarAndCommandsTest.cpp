@@ -1,6 +1,7 @@
 #include "PresetEditorFixture.h"
 
 #include "gui/kit/KovaMessageWindow.h"
+#include "gui/kit/laf/KovaCLAF_EditorButtons.h"
 
 namespace
 {
@@ -90,6 +91,33 @@ TEST_F (MenuBar, BottomHidesAndRestoresTheLowerPart)
     ASSERT_TRUE (runMessageLoopUntil ([this] { return editor.getHeight() == 650; }));
     EXPECT_EQ ((int) processor.getUiStateTree()["bottompanel"], 1);
     EXPECT_EQ (editor.getMainPanel()->getBottomBar().getBounds(), juce::Rectangle<int> (0, 629, 1140, 20));
+}
+
+TEST_F (KitFixture, AnOpenSaveQuestionLetsGoOfTheBarsLookWhenTheEditorCloses)
+{
+    // Held here, so that a box still using the look after the bar has gone can be seen.
+    const SpinLockedShared<KovaCLAF_PresetButton2> barLook;
+    auto window = openEditor();
+    auto& editor = dynamic_cast<Kovastrata2_freeAudioProcessorEditor&> (*window);
+    editor.getMainPanel()->getMenuBar().confirmSave();
+
+    juce::Component::SafePointer<juce::CallOutBox> box;
+    for (auto* child : editor.getChildren())
+        if (auto* found = dynamic_cast<juce::CallOutBox*> (child))
+            box = found;
+
+    ASSERT_NE (box.getComponent(), nullptr);
+    ASSERT_EQ (&box->getLookAndFeel(), &barLook.get());
+
+    // The modal manager deletes the box only later, after the bar and its look.
+    window.reset();
+
+    if (box != nullptr)
+    {
+        EXPECT_NE (&box->getLookAndFeel(), &barLook.get());
+    }
+
+    runMessageLoopUntil ([&] { return box == nullptr; }, 3000);
 }
 
 TEST_F (Commands, TheMainMenuListsItsGroupsInOrder)
