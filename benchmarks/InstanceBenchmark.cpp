@@ -2,10 +2,10 @@
 // (processor and parameters, settings included, no window), and the heap it holds once prepared
 // at 48 kHz with blocks of 512 while nothing plays.
 //
-// For the instructions, run the instantiation alone under callgrind, collecting only inside the
-// instantiate function:
-//   valgrind --tool=callgrind --toggle-collect='*instantiatePlugin*'
-//            kova_benchmarks --benchmark_filter=instantiate --benchmark_min_time=1x
+// For the instructions of one further instance, run one iteration under callgrind, collecting
+// only inside the timed call (the process's first instance is made outside it):
+//   valgrind --tool=callgrind --toggle-collect='*instantiateFurtherPlugin*'
+//            kova_benchmarks --benchmark_filter=instantiate --benchmark_min_time=0
 // (one command line)
 
 #include "harness/PluginWithEditor.h"
@@ -18,14 +18,19 @@ namespace
 {
     size_t heapInUse() { return mallinfo2().uordblks; }
 
-    /** Makes, prepares and returns one instance; kept out of line so that callgrind can collect
-        only inside it. */
+    /** Makes, prepares and returns one instance. */
     [[gnu::noinline]] std::unique_ptr<juce::AudioProcessor> instantiatePlugin()
     {
         std::unique_ptr<juce::AudioProcessor> processor (pluginWithEditor()());
         processor->setRateAndBufferSizeDetails (48000.0, 512);
         processor->prepareToPlay (48000.0, 512);
         return processor;
+    }
+
+    /** The instance the benchmark times and callgrind counts: one made after the first. */
+    [[gnu::noinline]] std::unique_ptr<juce::AudioProcessor> instantiateFurtherPlugin()
+    {
+        return instantiatePlugin();
     }
 
     void instantiate (benchmark::State& state)
@@ -36,7 +41,7 @@ namespace
 
         for (auto _ : state)
         {
-            auto processor = instantiatePlugin();
+            auto processor = instantiateFurtherPlugin();
             benchmark::DoNotOptimize (processor.get());
             state.PauseTiming();
             processor.reset();

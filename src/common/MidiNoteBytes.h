@@ -26,4 +26,14 @@ namespace MidiNoteBytes
         const juce::uint8 bytes[] = { (juce::uint8) (0x80 | statusChannel (channel)), (juce::uint8) (note & 0x7f), 0 };
         midiOut.addEvent (bytes, 3, sample);
     }
+
+    /** Empties buffer and gives it room for exactly bytes bytes of events: MidiBuffer::ensureSize
+        alone would hold half as much again. Room it had beyond that is given back.
+        [message thread, or prepareToPlay] */
+    inline void reserveExactly (juce::MidiBuffer& buffer, size_t bytes)
+    {
+        buffer.data.resize ((int) bytes);
+        buffer.data.minimiseStorageOverheads();
+        buffer.data.clearQuick();
+    }
 } // namespace MidiNoteBytes

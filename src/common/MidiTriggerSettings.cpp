@@ -2,9 +2,14 @@
 
 void MidiTriggerSettings::buildIds()
 {
-    bindings.clear();
-    bindings.add ("miditrig_onoff", ParamBinding::toggle (on));
-    bindings.add ("miditrig_mode", ParamBinding::integer (mode));
+    static ParamBindings::SharedTables<1> tables;
+
+    bindings.buildShared (tables, 0, *this, [&]
+    {
+        bindings.clear();
+        bindings.add ("miditrig_onoff", ParamBinding::toggle (on));
+        bindings.add ("miditrig_mode", ParamBinding::integer (mode));
+    });
 }
 
 bool MidiTriggerSettings::setParameterIfOwned (const juce::String& id, float value)

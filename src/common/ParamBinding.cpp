@@ -99,15 +99,54 @@ ParamBinding ParamBinding::toggle (std::atomic<bool>& target, float switchThresh
 
 ParamBinding ParamBinding::inSnapshot (const void* prototype) const noexcept
 {
-    jassert (prototype != nullptr && ! snapshotRelative);
+    jassert (prototype != nullptr && base == Base::none);
 
     auto binding = *this;
 
-    if (field != nullptr && prototype != nullptr && ! snapshotRelative)
+    if (field != nullptr && prototype != nullptr && base == Base::none)
     {
-        binding.snapshotOffset = static_cast<const char*> (field) - static_cast<const char*> (prototype);
+        binding.offset = static_cast<const char*> (field) - static_cast<const char*> (prototype);
         binding.field = nullptr;
-        binding.snapshotRelative = true;
+        binding.base = Base::snapshot;
+    }
+
+    return binding;
+}
+
+namespace
+{
+    /** Where address lies inside the object at start of size bytes, or -1 when it lies outside. */
+    std::ptrdiff_t offsetInside (const void* address, const void* start, size_t size) noexcept
+    {
+        const auto begin = reinterpret_cast<std::uintptr_t> (start);
+        const auto target = reinterpret_cast<std::uintptr_t> (address);
+        return target >= begin && target - begin < size ? (std::ptrdiff_t) (target - begin) : -1;
+    }
+}
+
+ParamBinding ParamBinding::relativeTo (const void* owner, size_t ownerSize) const noexcept
+{
+    jassert (owner != nullptr);
+
+    // A shared context must outlive every record (a table or curve of the process), never lie
+    // in the record the binding was taken from.
+    jassert (context == nullptr || offsetInside (context, owner, ownerSize) < 0);
+
+    auto binding = *this;
+
+    if (base == Base::none && field != nullptr)
+    {
+        binding.offset = offsetInside (field, owner, ownerSize);
+        jassert (binding.offset >= 0);   // every field a record binds lies in the record
+        binding.field = nullptr;
+        binding.base = Base::owner;
+    }
+
+    if (changeFlag != nullptr)
+    {
+        binding.changeFlagOffset = offsetInside (changeFlag, owner, ownerSize);
+        jassert (binding.changeFlagOffset >= 0);
+        binding.changeFlag = nullptr;
     }
 
     return binding;
@@ -141,34 +180,45 @@ ParamBinding ParamBinding::withTransform (Transform newTransform) const noexcept
     return binding;
 }
 
-const void* ParamBinding::fieldIn (const void* snapshot) const noexcept
+const void* ParamBinding::fieldIn (const void* snapshot, const void* owner) const noexcept
 {
-    if (! snapshotRelative)
-        return field;
+    switch (base)
+    {
+        case Base::none:     return field;
+        case Base::snapshot: jassert (snapshot != nullptr); return snapshot != nullptr ? static_cast<const char*> (snapshot) + offset : nullptr;
+        case Base::owner:    jassert (owner != nullptr);    return owner != nullptr ? static_cast<const char*> (owner) + offset : nullptr;
+    }
 
-    jassert (snapshot != nullptr);
-    return snapshot != nullptr ? static_cast<const char*> (snapshot) + snapshotOffset : nullptr;
+    return nullptr;
 }
 
-void ParamBinding::store (double value, void* snapshot) const noexcept
+std::atomic<bool>* ParamBinding::changeFlagIn (const void* owner) const noexcept
+{
+    if (changeFlag != nullptr || changeFlagOffset < 0 || owner == nullptr)
+        return changeFlag;
+
+    return reinterpret_cast<std::atomic<bool>*> (static_cast<char*> (const_cast<void*> (owner)) + changeFlagOffset);
+}
+
+void ParamBinding::store (double value, void* snapshot, void* owner) const noexcept
 {
     if (storeFunction == nullptr)
         return;
 
-    if (auto* target = const_cast<void*> (fieldIn (snapshot)))
+    if (auto* target = const_cast<void*> (fieldIn (snapshot, owner)))
     {
         storeFunction (target, value, *this);
 
-        if (changeFlag != nullptr)
-            changeFlag->exchange (true);
+        if (auto* flag = changeFlagIn (owner))
+            flag->exchange (true);
     }
 }
 
-double ParamBinding::load (const void* snapshot) const noexcept
+double ParamBinding::load (const void* snapshot, const void* owner) const noexcept
 {
     if (loadFunction == nullptr)
         return 0.0;
 
-    const auto* target = fieldIn (snapshot);
+    const auto* target = fieldIn (snapshot, owner);
     return target != nullptr ? loadFunction (target, *this) : 0.0;
 }

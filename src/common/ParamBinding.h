@@ -14,6 +14,8 @@
 
     A field that belongs to a snapshot is kept as its offset inside the snapshot object, so that
     one binding serves every snapshot of a record, and any snapshot standing on its own, alike.
+    In the same way a binding taken relative to its record keeps every other field (and its change
+    flag) as an offset inside the record, so that one binding serves every record of its kind.
 
     The rules: a number is stored as it comes, a whole number truncated toward zero, a switch as
     "above its threshold"; a modulation source is truncated and a depth keeps the knob value
@@ -82,6 +84,10 @@ public:
         field was taken from; stores and loads then take the snapshot to use. */
     ParamBinding inSnapshot (const void* prototype) const noexcept;
 
+    /** The same binding with its field (unless it lies in a snapshot) and its change flag addressed
+        inside the record at owner, of ownerSize bytes: stores and loads then take the record to use. */
+    ParamBinding relativeTo (const void* owner, size_t ownerSize) const noexcept;
+
     /** The same binding raising flag after every store (a change flag its engine lowers). */
     ParamBinding raising (std::atomic<bool>& flag) const noexcept;
 
@@ -90,14 +96,15 @@ public:
     ParamBinding withTransform (Transform newTransform) const noexcept;
 
     //==============================================================================
-    /** Stores value; snapshot is the snapshot object for a field inside one (ignored otherwise). */
-    void store (double value, void* snapshot = nullptr) const noexcept;
+    /** Stores value; snapshot is the snapshot object for a field inside one (ignored otherwise),
+        owner the record for a binding taken relative to its record. */
+    void store (double value, void* snapshot = nullptr, void* owner = nullptr) const noexcept;
 
     /** Reads the value back in the parameter's own units; 0 for a binding that stores nothing. */
-    double load (const void* snapshot = nullptr) const noexcept;
+    double load (const void* snapshot = nullptr, const void* owner = nullptr) const noexcept;
 
     Kind getKind() const noexcept { return kind; }
-    bool isInSnapshot() const noexcept { return snapshotRelative; }
+    bool isInSnapshot() const noexcept { return base == Base::snapshot; }
     bool storesNothing() const noexcept { return storeFunction == nullptr; }
 
     /** The slot or entry number a rule works on. */
@@ -133,17 +140,27 @@ private:
         return (double) static_cast<const BasicModulatableValue<T>*> (field)->getRawDepth (b.argument);
     }
 
-    const void* fieldIn (const void* snapshot) const noexcept;
+    /** What the field's address is taken from. */
+    enum class Base : std::uint8_t
+    {
+        none,       // the field's own address
+        snapshot,   // an offset inside the snapshot
+        owner       // an offset inside the record
+    };
+
+    const void* fieldIn (const void* snapshot, const void* owner) const noexcept;
+    std::atomic<bool>* changeFlagIn (const void* owner) const noexcept;
 
     StoreFunction storeFunction = nullptr;
     LoadFunction loadFunction = nullptr;
-    void* field = nullptr;                  // the field, when it lies outside any snapshot
-    std::ptrdiff_t snapshotOffset = 0;      // its offset inside a snapshot, when it lies in one
+    void* field = nullptr;                  // the field, when its base is none
+    std::ptrdiff_t offset = 0;              // its offset inside its snapshot or record otherwise
     Transform transform = nullptr;
     const void* context = nullptr;
     std::atomic<bool>* changeFlag = nullptr;
+    std::ptrdiff_t changeFlagOffset = -1;   // the flag's offset inside the record, once relative
     float threshold = ParamStores::switchThreshold;
     int argument = 0;
     Kind kind = Kind::real;
-    bool snapshotRelative = false;
+    Base base = Base::none;
 };

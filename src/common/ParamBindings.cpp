@@ -1,31 +1,69 @@
 #include "common/ParamBindings.h"
 
+namespace
+{
+    /** The table of a record that has bound nothing yet: shared by all of them, never written. */
+    const std::shared_ptr<const ParamBindings::Table>& emptyTable()
+    {
+        static const auto empty = std::make_shared<const ParamBindings::Table>();
+        return empty;
+    }
+}
+
+ParamBindings::ParamBindings()
+    : table (emptyTable())
+{
+}
+
 void ParamBindings::clear()
 {
-    ids.clear();
-    bindings.clear();
-    positions.clear();
+    ownTable = std::make_shared<Table>();
+    table = ownTable;
+    ownerAddress = nullptr;
 }
 
 void ParamBindings::add (const juce::String& id, const ParamBinding& binding)
 {
-    jassert (! positions.contains (id));
+    if (ownTable == nullptr)
+        clear();
+
+    jassert (! ownTable->positions.contains (id));
     jassert (! binding.isInSnapshot() || snapshotArray != nullptr);
 
-    ids.add (id);
-    bindings.push_back (binding);
-    positions.set (id, (int) bindings.size());
+    ownTable->ids.add (id);
+    ownTable->bindings.push_back (binding);
+    ownTable->positions.set (id, (int) ownTable->bindings.size());
+}
+
+std::shared_ptr<const ParamBindings::Table> ParamBindings::makeRelativeTo (const void* owner, size_t ownerSize)
+{
+    if (ownTable == nullptr)
+        clear();
+
+    for (auto& binding : ownTable->bindings)
+        binding = binding.relativeTo (owner, ownerSize);
+
+    ownTable->bindings.shrink_to_fit();
+    ownTable->ids.minimiseStorageOverheads();
+    return std::move (ownTable);
+}
+
+void ParamBindings::use (std::shared_ptr<const Table> sharedTable, void* owner) noexcept
+{
+    ownTable.reset();
+    table = std::move (sharedTable);
+    ownerAddress = owner;
 }
 
 int ParamBindings::indexOf (const juce::String& id) const noexcept
 {
-    return positions[id] - 1;
+    return table->positions[id] - 1;
 }
 
 const ParamBinding& ParamBindings::getBinding (int position) const noexcept
 {
     jassert (juce::isPositiveAndBelow (position, size()));
-    return bindings[(size_t) juce::jlimit (0, juce::jmax (0, size() - 1), position)];
+    return table->bindings[(size_t) juce::jlimit (0, juce::jmax (0, size() - 1), position)];
 }
 
 void* ParamBindings::snapshotFor (const ParamBinding& binding, int snapshot) const noexcept
@@ -48,13 +86,13 @@ void ParamBindings::store (int position, double value, int snapshot) const noexc
     if (! juce::isPositiveAndBelow (position, size()))
         return;
 
-    const auto& binding = bindings[(size_t) position];
+    const auto& binding = table->bindings[(size_t) position];
     auto* target = snapshotFor (binding, snapshot);
 
     if (binding.isInSnapshot() && target == nullptr)
         return;
 
-    binding.store (value, target);
+    binding.store (value, target, ownerAddress);
 }
 
 double ParamBindings::load (int position, int snapshot) const noexcept
@@ -62,13 +100,13 @@ double ParamBindings::load (int position, int snapshot) const noexcept
     if (! juce::isPositiveAndBelow (position, size()))
         return 0.0;
 
-    const auto& binding = bindings[(size_t) position];
+    const auto& binding = table->bindings[(size_t) position];
     const auto* source = snapshotFor (binding, snapshot);
 
     if (binding.isInSnapshot() && source == nullptr)
         return 0.0;
 
-    return binding.load (source);
+    return binding.load (source, ownerAddress);
 }
 
 bool ParamBindings::storeIfOwned (const juce::String& id, double value, int snapshot) const noexcept

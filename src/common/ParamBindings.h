@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include <juce_core/juce_core.h>
@@ -12,11 +14,56 @@
     Built on the message thread before any parameter change can arrive (the record's buildIds);
     read-only afterwards, so any thread may look an id up or store through it: neither allocates
     nor locks, and a store by position looks nothing up at all.
+
+    A record that builds through buildShared builds its table once per process: the first record
+    of its kind takes its bindings relative to itself, and every later one shares that immutable
+    table, with nothing of its own but its address.
 */
 class ParamBindings
 {
 public:
-    ParamBindings() = default;
+    /** The ids, their bindings and the look-up of an id's position. */
+    struct Table
+    {
+        juce::StringArray ids;
+        std::vector<ParamBinding> bindings;
+        juce::HashMap<juce::String, int> positions;   // position + 1; the map's default 0 means "not ours"
+    };
+
+    /** The tables of one kind of record, one per variant (such as a modulation unit's number),
+        each built by the first record that asks for it. Keep one, as a function-local static, per
+        kind of record. Built under a lock [message thread]; immutable once built. */
+    template <size_t numVariants>
+    class SharedTables
+    {
+    public:
+        SharedTables()
+        {
+            // Debug builds count the live objects of some of a table's members and check the
+            // counts as the process ends: making a table here first has those counters outlive
+            // the tables built later.
+            const Table first;
+        }
+
+        template <typename Build>
+        std::shared_ptr<const Table> get (int variant, Build&& build)
+        {
+            jassert (juce::isPositiveAndBelow (variant, (int) numVariants));
+            const auto index = (size_t) juce::jlimit (0, (int) numVariants - 1, variant);
+            const std::lock_guard<std::mutex> hold (lock);
+
+            if (tables[index] == nullptr)
+                tables[index] = build();
+
+            return tables[index];
+        }
+
+    private:
+        std::mutex lock;
+        std::array<std::shared_ptr<const Table>, numVariants> tables;
+    };
+
+    ParamBindings();
 
     /** Fields inside snapshots are stored into snapshots[snapshot]; the array must outlive this. */
     template <typename Snapshot, size_t numSnapshots>
@@ -30,10 +77,27 @@ public:
         };
     }
 
+    /** Starts a new, empty table of this record's own. */
     void clear();
 
     /** Appends id at the next position; an id must not be added twice. */
     void add (const juce::String& id, const ParamBinding& binding);
+
+    /** Binds owner's ids through the table of variant in tables. Only the first record of its kind
+        runs build (which clears and adds, as for a table of its own); its bindings are then taken
+        relative to it, and every record of the kind, this one included, stores through that table
+        into its own fields. */
+    template <typename Record, size_t numVariants, typename Build>
+    void buildShared (SharedTables<numVariants>& tables, int variant, Record& owner, Build&& build)
+    {
+        auto shared = tables.get (variant, [&]
+        {
+            build();
+            return makeRelativeTo (&owner, sizeof (Record));
+        });
+
+        use (std::move (shared), &owner);
+    }
 
     /** The id's position, or -1 when the id is not ours (a hash look-up: not for the audio thread's
         every change, which arrives by position). */
@@ -41,8 +105,8 @@ public:
 
     bool contains (const juce::String& id) const noexcept { return indexOf (id) >= 0; }
 
-    int size() const noexcept { return (int) bindings.size(); }
-    const juce::StringArray& getIds() const noexcept { return ids; }
+    int size() const noexcept { return (int) table->bindings.size(); }
+    const juce::StringArray& getIds() const noexcept { return table->ids; }
     const ParamBinding& getBinding (int position) const noexcept;
 
     /** Stores value through the binding at position, into the given snapshot when its field lies in
@@ -58,11 +122,13 @@ public:
     int getNumSnapshots() const noexcept { return snapshotCount; }
 
 private:
+    std::shared_ptr<const Table> makeRelativeTo (const void* owner, size_t ownerSize);
+    void use (std::shared_ptr<const Table> sharedTable, void* owner) noexcept;
     void* snapshotFor (const ParamBinding& binding, int snapshot) const noexcept;
 
-    juce::StringArray ids;
-    std::vector<ParamBinding> bindings;
-    juce::HashMap<juce::String, int> positions;   // position + 1; the map's default 0 means "not ours"
+    std::shared_ptr<Table> ownTable;          // while this record builds a table of its own
+    std::shared_ptr<const Table> table;       // the table stores go through
+    void* ownerAddress = nullptr;             // the record that relative bindings are taken from
 
     void* snapshotArray = nullptr;
     void* (*snapshotAt) (void* array, int index) noexcept = nullptr;

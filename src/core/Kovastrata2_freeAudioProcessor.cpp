@@ -1,4 +1,5 @@
 #include "core/Kovastrata2_freeAudioProcessor.h"
+#include "common/MidiNoteBytes.h"
 
 
 namespace
@@ -129,9 +130,9 @@ void Kovastrata2_freeAudioProcessor::prepareToPlay (double sampleRate, int maxim
 
     // Room for what one block can carry, so that the audio thread never grows these buffers.
     const auto midiBytes = (size_t) juce::jmax (65536, (int) processSetup.maximumBlockSize * 16);
-    outputMidi.ensureSize (midiBytes);
-    sliceOutput.ensureSize (midiBytes);
-    sliceInput.ensureSize (midiBytes);
+
+    for (auto* buffer : { &outputMidi, &sliceOutput, &sliceInput })
+        MidiNoteBytes::reserveExactly (*buffer, midiBytes);
 
     // JUCE's LV2 wrapper reports a position only in blocks where the host sent one.
     transport.prepare (sampleRate, wrapperType == wrapperType_LV2);

@@ -234,8 +234,9 @@ private:
     std::vector<const ParamBindings*> ownersInDispatchOrder;
     std::array<ParameterRoute, ParameterTable::numParameters> routes {};
 
-    /** The host indices whose values live in the selected snapshot, in rising order. */
-    std::vector<int> pushedIndices;
+    /** The host indices whose values live in the selected snapshot, in rising order (the same for
+        every instance). */
+    const std::vector<int>* pushedIndices = nullptr;
 
     juce::Array<MidiMapEvent> midiMapEvents, sliceMapEvents;
     MidiMapQueue midiMapQueue;

@@ -97,20 +97,49 @@ Kovastrata2_freeAudioProcessor::ParameterRoute Kovastrata2_freeAudioProcessor::f
     return {};
 }
 
+namespace
+{
+    /** Each host parameter's owner, as its number in dispatch order (-1 none), and position. */
+    struct RoutesByOwnerNumber
+    {
+        std::array<std::pair<int, int>, ParameterTable::numParameters> routes {};
+        std::vector<int> pushedIndices;
+    };
+}
+
 void Kovastrata2_freeAudioProcessor::resolveParameterRoutes()
 {
     ownersInDispatchOrder = getOwnersInDispatchOrder();
-    pushedIndices.clear();
 
-    for (int i = 0; i < ParameterTable::numParameters; ++i)
+    // Every instance's owners list the same ids in the same order (their tables are shared), so
+    // the routes are looked up once per process, by the owner's number in dispatch order.
+    static const auto shared = [this]
     {
-        const auto route = findOwner (getParameterTable().getId (i));
-        routes[(size_t) i] = route;
+        RoutesByOwnerNumber result;
 
-        // Whatever lives in a snapshot shows the selected snapshot's value: a push writes it back.
-        if (route.owner != nullptr && route.owner->getBinding (route.position).isInSnapshot())
-            pushedIndices.push_back (i);
+        for (int i = 0; i < ParameterTable::numParameters; ++i)
+        {
+            const auto route = findOwner (getParameterTable().getId (i));
+            const auto ownerNumber = route.owner != nullptr ? (int) (std::find (ownersInDispatchOrder.begin(), ownersInDispatchOrder.end(), route.owner)
+                                                                     - ownersInDispatchOrder.begin())
+                                                            : -1;
+            result.routes[(size_t) i] = { ownerNumber, route.position };
+
+            // Whatever lives in a snapshot shows the selected snapshot's value: a push writes it back.
+            if (route.owner != nullptr && route.owner->getBinding (route.position).isInSnapshot())
+                result.pushedIndices.push_back (i);
+        }
+
+        return result;
+    }();
+
+    for (size_t i = 0; i < routes.size(); ++i)
+    {
+        const auto [ownerNumber, position] = shared.routes[i];
+        routes[i] = ownerNumber >= 0 ? ParameterRoute { ownersInDispatchOrder[(size_t) ownerNumber], position } : ParameterRoute {};
     }
+
+    pushedIndices = &shared.pushedIndices;
 }
 
 Kovastrata2_freeAudioProcessor::ParameterRoute Kovastrata2_freeAudioProcessor::getParameterRoute (int index) const noexcept
@@ -198,7 +227,7 @@ void Kovastrata2_freeAudioProcessor::pushSnapshotToParameters()
 
     // Each value goes back as its binding reads it: a depth as the knob value, never as the shaped
     // value the engines use, so that a push does not shape it a second time.
-    for (const auto index : pushedIndices)
+    for (const auto index : *pushedIndices)
     {
         const auto& route = routes[(size_t) index];
         setParameterByIndex (index, (float) route.owner->load (route.position, s));

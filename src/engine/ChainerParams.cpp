@@ -4,15 +4,20 @@ void ChainerParams::buildIds()
 {
     using B = ParamBinding;
 
-    bindings.clear();
-    bindings.add ("snapshot_chainer_onoff", B::toggle (on));
-    bindings.add ("snapshot_chainer_size", B::integer (size));
-    bindings.add ("snapshot_chainer_stepinc", B::integer (stepInc));
+    static ParamBindings::SharedTables<1> tables;
 
-    for (int n = 1; n <= numSteps; ++n)
-        bindings.add ("snapshot_chainer_step" + juce::String (n), B::integer (steps[(size_t) n - 1]));
+    bindings.buildShared (tables, 0, *this, [&]
+    {
+        bindings.clear();
+        bindings.add ("snapshot_chainer_onoff", B::toggle (on));
+        bindings.add ("snapshot_chainer_size", B::integer (size));
+        bindings.add ("snapshot_chainer_stepinc", B::integer (stepInc));
 
-    bindings.add ("snapshot_snapmidi", B::toggle (snapMidi));
+        for (int n = 1; n <= numSteps; ++n)
+            bindings.add ("snapshot_chainer_step" + juce::String (n), B::integer (steps[(size_t) n - 1]));
+
+        bindings.add ("snapshot_snapmidi", B::toggle (snapMidi));
+    });
 }
 
 bool ChainerParams::setParameterIfOwned (const juce::String& id, double value)

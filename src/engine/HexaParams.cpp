@@ -274,18 +274,22 @@ double HexaSnapshot::getRawDepth (HexaGroup group, int entry, int slot) const no
 HexaParams::HexaParams()
 {
     for (int i = 0; i < numSnapshots; ++i)
-    {
         snapshots[(size_t) i].index = i;
-        snapshots[(size_t) i].treeProperties = &snapshotProperties;
-    }
 
     bindings.setSnapshots (snapshots);
     resetToDefaults();
     buildIds();
 
-    HexaSnapshot defaults (0);
-    defaults.treeProperties = &snapshotProperties;
-    defaults.writeToTree (defaultSnapshotTree);
+    static const juce::ValueTree defaults = [this]
+    {
+        juce::ValueTree tree ("DefaultTree");
+        HexaSnapshot snapshot (0);
+        snapshot.treeProperties = snapshotProperties.get();
+        snapshot.writeToTree (tree);
+        return tree;
+    }();
+
+    defaultSnapshotTree = defaults.createCopy();
 }
 
 void HexaParams::bindProbability (const juce::String& base, HexaGroup group)
@@ -304,6 +308,19 @@ void HexaParams::bindProbability (const juce::String& base, HexaGroup group)
 }
 
 void HexaParams::buildIds()
+{
+    // The bindings shape depths with the shared depth curves: held here, they live as long as the bindings.
+    static const ModDepthCurvesRef depthCurvesOfSharedBindings;
+
+    snapshotProperties = SnapshotTrees::bindShared (*this, bindings, [this] { bindAll(); },
+                                                    [this] { return makeSnapshotProperties(); });
+    jassert (bindings.size() == numIds);
+
+    for (auto& snapshot : snapshots)
+        snapshot.treeProperties = snapshotProperties.get();
+}
+
+void HexaParams::bindAll()
 {
     using B = ParamBinding;
     auto& prototype = snapshots[0];
@@ -331,17 +348,14 @@ void HexaParams::buildIds()
     bindProbability ("hexa_slurprob", HexaGroup::slurProb);
     bindProbability ("hexa_accprob", HexaGroup::accProb);
 
-    jassert (bindings.size() == numIds);
-    buildSnapshotProperties();
 }
 
-void HexaParams::buildSnapshotProperties()
+SnapshotTrees::PropertyList HexaParams::makeSnapshotProperties()
 {
     using SnapshotTrees::Read;
     using SnapshotTrees::Stored;
     auto& prototype = snapshots[0];
-    auto& list = snapshotProperties;
-    list.clear();
+    SnapshotTrees::PropertyList list;
 
     const auto named = [this] (const juce::String& id) { return bindings.getBinding (bindings.indexOf (id)); };
     const auto flag = [&prototype] (std::atomic<bool>& field) { return ParamBinding::toggle (field).inSnapshot (&prototype); };
@@ -404,6 +418,8 @@ void HexaParams::buildSnapshotProperties()
     addFlag ("isstepactmodactive", prototype.stepActAnyModActive);
     addFlag ("iscenterstepmodactive", prototype.centerStepActAnyModActive);
     addFlag ("isstepoctmodactive", prototype.stepOctAnyModActive);
+
+    return list;
 }
 
 bool HexaParams::setParameterIfOwned (const juce::String& id, float value, int snapshot)

@@ -127,18 +127,22 @@ bool SeqCtrlSnapshot::isDepthShaped (int g) noexcept
 SeqCtrlParams::SeqCtrlParams()
 {
     for (int i = 0; i < numSnapshots; ++i)
-    {
         snapshots[(size_t) i].index = i;
-        snapshots[(size_t) i].treeProperties = &snapshotProperties;
-    }
 
     bindings.setSnapshots (snapshots);
     resetToDefaults();
     buildIds();
 
-    SeqCtrlSnapshot defaults (0);
-    defaults.treeProperties = &snapshotProperties;
-    defaults.writeToTree (defaultSnapshotTree);
+    static const juce::ValueTree defaults = [this]
+    {
+        juce::ValueTree tree ("DefaultTree");
+        SeqCtrlSnapshot snapshot (0);
+        snapshot.treeProperties = snapshotProperties.get();
+        snapshot.writeToTree (tree);
+        return tree;
+    }();
+
+    defaultSnapshotTree = defaults.createCopy();
 }
 
 void SeqCtrlParams::bindGroup (int group)
@@ -158,6 +162,19 @@ void SeqCtrlParams::bindGroup (int group)
 }
 
 void SeqCtrlParams::buildIds()
+{
+    // The bindings shape depths with the shared easing tables: held here, they live as long as the bindings.
+    static const KnobEasingTablesRef knobEasingOfSharedBindings;
+
+    snapshotProperties = SnapshotTrees::bindShared (*this, bindings, [this] { bindAll(); },
+                                                    [this] { return makeSnapshotProperties(); });
+    jassert (bindings.size() == numIds);
+
+    for (auto& snapshot : snapshots)
+        snapshot.treeProperties = snapshotProperties.get();
+}
+
+void SeqCtrlParams::bindAll()
 {
     using B = ParamBinding;
     auto& prototype = snapshots[0];
@@ -179,17 +196,14 @@ void SeqCtrlParams::buildIds()
     bindings.add ("seq_clkstrthostsync", B::toggle (startPosHostSync));
     bindings.add ("seq_midich", B::integer (midiChannel, nextChannel));
 
-    jassert (bindings.size() == numIds);
-    buildSnapshotProperties();
 }
 
-void SeqCtrlParams::buildSnapshotProperties()
+SnapshotTrees::PropertyList SeqCtrlParams::makeSnapshotProperties()
 {
     using SnapshotTrees::Read;
     using SnapshotTrees::Stored;
     auto& prototype = snapshots[0];
-    auto& list = snapshotProperties;
-    list.clear();
+    SnapshotTrees::PropertyList list;
 
     const auto named = [this] (const juce::String& id) { return bindings.getBinding (bindings.indexOf (id)); };
 
@@ -222,6 +236,8 @@ void SeqCtrlParams::buildSnapshotProperties()
             list.push_back ({ depth, named (depth), Stored::number, Read::depth, 0.0 });
         }
     }
+
+    return list;
 }
 
 bool SeqCtrlParams::setParameterIfOwned (const juce::String& id, double value, int snapshot)

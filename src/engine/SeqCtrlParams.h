@@ -141,10 +141,14 @@ public:
 
 private:
     void bindGroup (int group);
-    void buildSnapshotProperties();
+    /** Adds every id to a table of this record's own. */
+    void bindAll();
 
-    /** The saved snapshot's properties in writer order. */
-    SnapshotTrees::PropertyList snapshotProperties;
+    /** The saved snapshot's properties in writer order, named by the ids bindAll added. */
+    SnapshotTrees::PropertyList makeSnapshotProperties();
+
+    /** The properties, shared by every record of the process. */
+    std::shared_ptr<const SnapshotTrees::PropertyList> snapshotProperties;
 
     JUCE_DECLARE_NON_COPYABLE (SeqCtrlParams)
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/ModSourceBuffer.h"
-#include "common/ParamBinding.h"
+#include "common/ParamBindings.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -45,6 +45,25 @@ namespace SnapshotTrees
     };
 
     using PropertyList = std::vector<Property>;
+
+    /** Binds record's ids through the table that every record of its kind shares, and returns the
+        saved snapshot's properties, shared as well. The first record of the kind builds both:
+        bindAll () adds its ids, then makeProperties () names the properties after them. */
+    template <typename Record, typename BindAll, typename MakeProperties>
+    std::shared_ptr<const PropertyList> bindShared (Record& record, ParamBindings& bindings,
+                                                    BindAll&& bindAll, MakeProperties&& makeProperties)
+    {
+        static ParamBindings::SharedTables<1> tables;
+        static std::shared_ptr<const PropertyList> shared;   // written once, by the build, under the tables' lock
+
+        bindings.buildShared (tables, 0, record, [&]
+        {
+            bindAll();
+            shared = std::make_shared<const PropertyList> (makeProperties());
+        });
+
+        return shared;
+    }
 
     /** Sets the properties of snapshot on tree, in list order; nothing is written to an invalid tree. */
     void write (const PropertyList& properties, const void* snapshot, juce::ValueTree& tree);

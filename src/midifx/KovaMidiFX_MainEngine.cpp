@@ -292,7 +292,7 @@ KovaMidiFX_MainEngine::KovaMidiFX_MainEngine (MidiFxOctData& octData,
 {
     addedNotes.reserve ((size_t) maxFxNotesPerBlock);
     echoNotes.reserve ((size_t) maxFxNotesPerBlock);
-    scratchMidi.ensureSize ((size_t) scratchMidiBytes);
+    MidiNoteBytes::reserveExactly (scratchMidi, (size_t) scratchMidiBytes);
 
     orderValue.referTo (value);
     orderValue.addListener (this);

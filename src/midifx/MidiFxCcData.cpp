@@ -9,19 +9,26 @@ void MidiFxCcData::initialise()
 {
     static const juce::Identifier treeType { MidiFxUnitInfo::treeType (MidiFxUnitType::MidiCC) };
 
-    resetBindingsAndTree (treeType);
-    bindings.add ("fx_ccctrl_onoff", ParamBinding::toggle (on));
+    resetTree (treeType);
 
-    // Each slot owns eight ids: target, the value's five, max, min.
-    for (int k = 1; k <= numSlots; ++k)
+    static ParamBindings::SharedTables<1> tables;
+
+    bindings.buildShared (tables, 0, *this, [this]
     {
-        auto& slot = slots[(size_t) k - 1];
-        const auto val = ccValueId (k);
-        bindings.add ("fx_ccctrl_target" + juce::String (k), ParamBinding::integer (slot.target));
-        bindGroup (val, slot.val);
-        bindings.add (val + "max", ParamBinding::real (slot.max));
-        bindings.add (val + "min", ParamBinding::real (slot.min));
-    }
+        bindings.clear();
+        bindings.add ("fx_ccctrl_onoff", ParamBinding::toggle (on));
+
+        // Each slot owns eight ids: target, the value's five, max, min.
+        for (int k = 1; k <= numSlots; ++k)
+        {
+            auto& slot = slots[(size_t) k - 1];
+            const auto val = ccValueId (k);
+            bindings.add ("fx_ccctrl_target" + juce::String (k), ParamBinding::integer (slot.target));
+            bindGroup (val, slot.val);
+            bindings.add (val + "max", ParamBinding::real (slot.max));
+            bindings.add (val + "min", ParamBinding::real (slot.min));
+        }
+    });
 }
 
 void MidiFxCcData::updateModActiveFlags (int group)

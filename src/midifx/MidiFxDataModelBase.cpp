@@ -14,9 +14,8 @@ void MidiFxDataModelBase::updateModActiveFlags (int) {}
 
 void MidiFxDataModelBase::writeToTree() {}
 
-void MidiFxDataModelBase::resetBindingsAndTree (const juce::Identifier& treeType)
+void MidiFxDataModelBase::resetTree (const juce::Identifier& treeType)
 {
-    bindings.clear();
     stateTree = juce::ValueTree (treeType);
 }
 

@@ -46,8 +46,8 @@ public:
     juce::CriticalSection lock;
 
 protected:
-    /** Clears the bindings and replaces the tree with an empty one of treeType; the model binds its ids next. */
-    void resetBindingsAndTree (const juce::Identifier& treeType);
+    /** Replaces the tree with an empty one of treeType; the model binds its ids next. */
+    void resetTree (const juce::Identifier& treeType);
 
     /** Binds the five ids of the modulatable value named base: value, source 1, source 2, depth 1, depth 2. */
     void bindGroup (const juce::String& base, ModulatableValue& group);

@@ -14,24 +14,31 @@ void MidiFxHarmonizerData::initialise()
     using B = ParamBinding;
     static const juce::Identifier treeType { MidiFxUnitInfo::treeType (MidiFxUnitType::Harmonizer) };
 
-    resetBindingsAndTree (treeType);
-    bindings.add ("fx_harm_onoff", B::toggle (on));
+    resetTree (treeType);
 
-    // Each voice owns ten ids: the interval with its source 1, depth 1, source 2, depth 2, then the same for the ratio.
-    for (int n = 1; n <= numVoices; ++n)
+    static ParamBindings::SharedTables<1> tables;
+
+    bindings.buildShared (tables, 0, *this, [this]
     {
-        for (auto* values : { &pshift, &vel })
-        {
-            auto& group = (*values)[(size_t) n - 1];
-            const auto base = (values == &pshift ? "fx_harm_pshift" : "fx_harm_vel") + juce::String (n);
+        bindings.clear();
+        bindings.add ("fx_harm_onoff", B::toggle (on));
 
-            bindings.add (base, B::value (group));
-            bindings.add (base + "_modsrc1", B::source (group, 0));
-            bindings.add (base + "_moddep1", B::depth (group, 0));
-            bindings.add (base + "_modsrc2", B::source (group, 1));
-            bindings.add (base + "_moddep2", B::depth (group, 1));
+        // Each voice owns ten ids: the interval with its source 1, depth 1, source 2, depth 2, then the same for the ratio.
+        for (int n = 1; n <= numVoices; ++n)
+        {
+            for (auto* values : { &pshift, &vel })
+            {
+                auto& group = (*values)[(size_t) n - 1];
+                const auto base = (values == &pshift ? "fx_harm_pshift" : "fx_harm_vel") + juce::String (n);
+
+                bindings.add (base, B::value (group));
+                bindings.add (base + "_modsrc1", B::source (group, 0));
+                bindings.add (base + "_moddep1", B::depth (group, 0));
+                bindings.add (base + "_modsrc2", B::source (group, 1));
+                bindings.add (base + "_moddep2", B::depth (group, 1));
+            }
         }
-    }
+    });
 }
 
 void MidiFxHarmonizerData::updateVoiceModActive (int voice, Kind kind)

@@ -9,16 +9,23 @@ void MidiFxMidiCtrlData::initialise()
 
     using B = ParamBinding;
 
-    resetBindingsAndTree (treeType);
-    bindings.add ("fx_midictrl_onoff", B::toggle (on));
-    bindGroup ("fx_midictrl_mw", mw);
-    bindings.add ("fx_midictrl_mwmin", B::real (mwMin));
-    bindings.add ("fx_midictrl_mwmax", B::real (mwMax));
-    bindGroup ("fx_midictrl_at", at);
-    bindings.add ("fx_midictrl_atmin", B::real (atMin));
-    bindings.add ("fx_midictrl_atmax", B::real (atMax));
-    bindGroup ("fx_midictrl_pb", pb);
-    bindings.add ("fx_midictrl_pbmax", B::real (pbMax));
+    resetTree (treeType);
+
+    static ParamBindings::SharedTables<1> tables;
+
+    bindings.buildShared (tables, 0, *this, [this]
+    {
+        bindings.clear();
+        bindings.add ("fx_midictrl_onoff", B::toggle (on));
+        bindGroup ("fx_midictrl_mw", mw);
+        bindings.add ("fx_midictrl_mwmin", B::real (mwMin));
+        bindings.add ("fx_midictrl_mwmax", B::real (mwMax));
+        bindGroup ("fx_midictrl_at", at);
+        bindings.add ("fx_midictrl_atmin", B::real (atMin));
+        bindings.add ("fx_midictrl_atmax", B::real (atMax));
+        bindGroup ("fx_midictrl_pb", pb);
+        bindings.add ("fx_midictrl_pbmax", B::real (pbMax));
+    });
 }
 
 ModulatableValue& MidiFxMidiCtrlData::groupAt (int group) noexcept

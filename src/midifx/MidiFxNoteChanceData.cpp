@@ -13,14 +13,21 @@ void MidiFxNoteChanceData::initialise()
 {
     static const juce::Identifier treeType { MidiFxUnitInfo::treeType (MidiFxUnitType::Chance) };
 
-    resetBindingsAndTree (treeType);
-    bindings.add ("fx_chance_onoff", ParamBinding::toggle (on));
+    resetTree (treeType);
 
-    for (int g = 0; g < numChanceGroups; ++g)
-        bindGroup (chanceGroupIds[g], groupAt (g));
+    static ParamBindings::SharedTables<1> tables;
 
-    for (int k = 1; k <= numKeys; ++k)
-        bindings.add ("fx_chance_tarkey" + juce::String (k), ParamBinding::toggle (tarKey[(size_t) k - 1]).raising (keysChanged));
+    bindings.buildShared (tables, 0, *this, [this]
+    {
+        bindings.clear();
+        bindings.add ("fx_chance_onoff", ParamBinding::toggle (on));
+
+        for (int g = 0; g < numChanceGroups; ++g)
+            bindGroup (chanceGroupIds[g], groupAt (g));
+
+        for (int k = 1; k <= numKeys; ++k)
+            bindings.add ("fx_chance_tarkey" + juce::String (k), ParamBinding::toggle (tarKey[(size_t) k - 1]).raising (keysChanged));
+    });
 }
 
 ModulatableValue& MidiFxNoteChanceData::groupAt (int group) noexcept

@@ -10,5 +10,11 @@ class MidiFxOctData : public MidiFxShiftData
 public:
     MidiFxOctData() : MidiFxShiftData (MidiFxUnitType::Octave) {}
 
-    void initialise() override { initialiseShift(); }
+    void initialise() override
+    {
+        initialiseShift();
+
+        static ParamBindings::SharedTables<1> tables;
+        bindings.buildShared (tables, 0, *this, [this] { bindShift(); });
+    }
 };

@@ -36,10 +36,17 @@ void MidiFxScaleData::initialise()
 {
     static const juce::Identifier treeType { MidiFxUnitInfo::treeType (MidiFxUnitType::Scale) };
 
-    resetBindingsAndTree (treeType);
-    bindings.add ("fx_scale_onoff", ParamBinding::toggle (on));
-    bindGroup ("fx_scale_root", rootKey);
-    bindings.add ("fx_scale_rootshft", ParamBinding::toggle (rootShift));
+    resetTree (treeType);
+
+    static ParamBindings::SharedTables<1> tables;
+
+    bindings.buildShared (tables, 0, *this, [this]
+    {
+        bindings.clear();
+        bindings.add ("fx_scale_onoff", ParamBinding::toggle (on));
+        bindGroup ("fx_scale_root", rootKey);
+        bindings.add ("fx_scale_rootshft", ParamBinding::toggle (rootShift));
+    });
 }
 
 void MidiFxScaleData::updateModActiveFlags (int group)

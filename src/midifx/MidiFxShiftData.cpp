@@ -2,7 +2,12 @@
 
 void MidiFxShiftData::initialiseShift()
 {
-    resetBindingsAndTree (juce::Identifier (MidiFxUnitInfo::treeType (type)));
+    resetTree (juce::Identifier (MidiFxUnitInfo::treeType (type)));
+}
+
+void MidiFxShiftData::bindShift()
+{
+    bindings.clear();
     bindings.add (prefix + "_onoff", ParamBinding::toggle (on));
     bindGroup (prefix, shift);
 }

@@ -29,8 +29,12 @@ protected:
     explicit MidiFxShiftData (MidiFxUnitType unitType)
         : type (unitType), prefix (MidiFxUnitInfo::idPrefix (unitType)) {}
 
-    /** Binds the shared six ids; the derived model binds its own ids after them. */
+    /** Replaces the state tree with an empty one of the unit's type. */
     void initialiseShift();
+
+    /** Starts a table of the model's own with the shared six ids; the derived model binds its
+        own ids after them. */
+    void bindShift();
 
 private:
     const MidiFxUnitType type;

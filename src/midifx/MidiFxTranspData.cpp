@@ -3,5 +3,12 @@
 void MidiFxTranspData::initialise()
 {
     initialiseShift();
-    bindings.add ("fx_tp_midictrl", ParamBinding::toggle (midiCtrl));
+
+    static ParamBindings::SharedTables<1> tables;
+
+    bindings.buildShared (tables, 0, *this, [this]
+    {
+        bindShift();
+        bindings.add ("fx_tp_midictrl", ParamBinding::toggle (midiCtrl));
+    });
 }

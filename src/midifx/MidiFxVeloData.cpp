@@ -16,11 +16,18 @@ void MidiFxVeloData::initialise()
 {
     static const juce::Identifier treeType { MidiFxUnitInfo::treeType (MidiFxUnitType::Velocity) };
 
-    resetBindingsAndTree (treeType);
-    bindings.add ("fx_vel_onoff", ParamBinding::toggle (on));
+    resetTree (treeType);
 
-    for (int g = 0; g < numVeloGroups; ++g)
-        bindGroup (veloGroupIds[g], groupAt (g));
+    static ParamBindings::SharedTables<1> tables;
+
+    bindings.buildShared (tables, 0, *this, [this]
+    {
+        bindings.clear();
+        bindings.add ("fx_vel_onoff", ParamBinding::toggle (on));
+
+        for (int g = 0; g < numVeloGroups; ++g)
+            bindGroup (veloGroupIds[g], groupAt (g));
+    });
 }
 
 ModulatableValue& MidiFxVeloData::groupAt (int group) noexcept

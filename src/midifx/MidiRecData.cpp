@@ -2,6 +2,11 @@
 
 void MidiRecData::initialise()
 {
-    bindings.clear();
-    bindings.add ("record_leng", ParamBinding::integer (recordLength));
+    static ParamBindings::SharedTables<1> tables;
+
+    bindings.buildShared (tables, 0, *this, [this]
+    {
+        bindings.clear();
+        bindings.add ("record_leng", ParamBinding::integer (recordLength));
+    });
 }

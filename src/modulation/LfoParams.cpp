@@ -17,18 +17,23 @@ void LfoParams::buildIds (int unitIndex)
     using B = ParamBinding;
     const auto base = "mod" + juce::String (unitIndex + 1);
 
-    bindings.clear();
-    bindings.add (base + "_lfo_wave", B::integer (wave));
-    bindings.add (base + "_lfo_rate", B::real (rate).raising (rateChanged));
-    bindings.add (base + "_lfo_sync", B::toggle (sync, lfoSwitchThreshold).raising (rateChanged));
-    bindings.add (base + "_lfo_ph", B::real (phase));
-    bindings.add (base + "_lfo_inv", B::toggle (invert, lfoSwitchThreshold));
-    bindings.add (base + "_lfo_offst", B::real (offset, bipolarOffset));
-    bindings.add (base + "_lfo_jit", B::real (jitter));
-    bindings.add (base + "_lfo_squ", B::toggle (square, lfoSwitchThreshold));
-    bindings.add (base + "_lfo_sat", B::toggle (saturate, lfoSwitchThreshold));
-    bindings.add (base + "_lfo_wid", B::real (width));
-    bindings.add (base + "_lfo_smth", B::real (smooth));
+    static ParamBindings::SharedTables<4> tables;
+
+    bindings.buildShared (tables, unitIndex, *this, [&]
+    {
+        bindings.clear();
+        bindings.add (base + "_lfo_wave", B::integer (wave));
+        bindings.add (base + "_lfo_rate", B::real (rate).raising (rateChanged));
+        bindings.add (base + "_lfo_sync", B::toggle (sync, lfoSwitchThreshold).raising (rateChanged));
+        bindings.add (base + "_lfo_ph", B::real (phase));
+        bindings.add (base + "_lfo_inv", B::toggle (invert, lfoSwitchThreshold));
+        bindings.add (base + "_lfo_offst", B::real (offset, bipolarOffset));
+        bindings.add (base + "_lfo_jit", B::real (jitter));
+        bindings.add (base + "_lfo_squ", B::toggle (square, lfoSwitchThreshold));
+        bindings.add (base + "_lfo_sat", B::toggle (saturate, lfoSwitchThreshold));
+        bindings.add (base + "_lfo_wid", B::real (width));
+        bindings.add (base + "_lfo_smth", B::real (smooth));
+    });
 }
 
 void LfoParams::publishDisplay()

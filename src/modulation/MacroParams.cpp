@@ -8,10 +8,15 @@ MacroParams::MacroParams()
 
 void MacroParams::buildIds()
 {
-    bindings.clear();
+    static ParamBindings::SharedTables<1> tables;
 
-    for (int k = 1; k <= numMacros; ++k)
-        bindings.add ("mod_macro" + juce::String (k), ParamBinding::real (value[(size_t) k - 1]));
+    bindings.buildShared (tables, 0, *this, [&]
+    {
+        bindings.clear();
+
+        for (int k = 1; k <= numMacros; ++k)
+            bindings.add ("mod_macro" + juce::String (k), ParamBinding::real (value[(size_t) k - 1]));
+    });
 }
 
 bool MacroParams::setParameterIfOwned (const juce::String& id, float newValue)

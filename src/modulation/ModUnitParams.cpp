@@ -11,13 +11,18 @@ ModUnitParams::ModUnitParams()
 
 void ModUnitParams::buildIds()
 {
-    bindings.clear();
+    static ParamBindings::SharedTables<1> tables;
 
-    for (int n = 1; n <= numUnits; ++n)
-        bindings.add ("mod_unit" + juce::String (n) + "_type", ParamBinding::integer (type[(size_t) n - 1]));
+    bindings.buildShared (tables, 0, *this, [&]
+    {
+        bindings.clear();
 
-    for (int n = 1; n <= numUnits; ++n)
-        bindings.add ("mod_unit" + juce::String (n) + "_onoff", ParamBinding::toggle (on[(size_t) n - 1]));
+        for (int n = 1; n <= numUnits; ++n)
+            bindings.add ("mod_unit" + juce::String (n) + "_type", ParamBinding::integer (type[(size_t) n - 1]));
+
+        for (int n = 1; n <= numUnits; ++n)
+            bindings.add ("mod_unit" + juce::String (n) + "_onoff", ParamBinding::toggle (on[(size_t) n - 1]));
+    });
 }
 
 bool ModUnitParams::setParameterIfOwned (const juce::String& id, float value)

@@ -11,10 +11,15 @@ void MpeEnvParams::buildIds (int unitIndex)
     const auto unitNumber = juce::String (unitIndex + 1);
     const auto base = "mod" + unitNumber;
 
-    bindings.clear();
-    bindings.add (base + "_mpenv_frate", ParamBinding::real (freeRate));
-    bindings.add (base + "_mpenv_srate", ParamBinding::real (syncRate));
-    bindings.add (base + "_mpenv_sync", ParamBinding::toggle (sync));
+    static ParamBindings::SharedTables<4> tables;
+
+    bindings.buildShared (tables, unitIndex, *this, [&]
+    {
+        bindings.clear();
+        bindings.add (base + "_mpenv_frate", ParamBinding::real (freeRate));
+        bindings.add (base + "_mpenv_srate", ParamBinding::real (syncRate));
+        bindings.add (base + "_mpenv_sync", ParamBinding::toggle (sync));
+    });
 
     const juce::Identifier tag ("mpe" + unitNumber);
 

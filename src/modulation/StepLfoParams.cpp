@@ -20,26 +20,31 @@ void StepLfoParams::buildIds (int newUnitIndex)
     unitIndex = newUnitIndex;
     const auto base = "mod" + juce::String (unitIndex + 1);
 
-    bindings.clear();
-    bindings.add (base + "_slfo_spd", B::integer (speed).raising (speedChanged));
-    bindings.add (base + "_slfo_start", B::integer (startStep));
-    bindings.add (base + "_slfo_size", B::integer (size));
-    bindings.add (base + "_slfo_stepratemode", B::integer (stepRateMode));
-    bindings.add (base + "_slfo_swg", B::real (swing));
+    static ParamBindings::SharedTables<4> tables;
 
-    const auto addSteps = [this, &base] (const char* suffix, auto&& bind)
+    bindings.buildShared (tables, unitIndex, *this, [&]
     {
-        for (int step = 1; step <= numSteps; ++step)
-            bindings.add (base + suffix + juce::String (step), bind ((size_t) step - 1));
-    };
+        bindings.clear();
+        bindings.add (base + "_slfo_spd", B::integer (speed).raising (speedChanged));
+        bindings.add (base + "_slfo_start", B::integer (startStep));
+        bindings.add (base + "_slfo_size", B::integer (size));
+        bindings.add (base + "_slfo_stepratemode", B::integer (stepRateMode));
+        bindings.add (base + "_slfo_swg", B::real (swing));
 
-    const auto rateFactor = [] (const void*, double value) noexcept { return (double) rateFactorFromValue ((float) value); };
+        const auto addSteps = [this, &base] (const char* suffix, auto&& bind)
+        {
+            for (int step = 1; step <= numSteps; ++step)
+                bindings.add (base + suffix + juce::String (step), bind ((size_t) step - 1));
+        };
 
-    addSteps ("_slfo_w", [this] (size_t s) { return B::integer (stepWave[s]); });
-    addSteps ("_slfo_vl", [this] (size_t s) { return B::real (stepValue[s]); });
-    addSteps ("_slfo_m1_r", [this] (size_t s) { return B::integer (stepRate[s]).raising (stepRatesChanged); });
-    addSteps ("_slfo_m2_r", [this, rateFactor] (size_t s) { return B::real (stepRateFactor[s], rateFactor); });
-    addSteps ("_slfo_on", [this] (size_t s) { return B::real (stepOn[s]); });
+        const auto rateFactor = [] (const void*, double value) noexcept { return (double) rateFactorFromValue ((float) value); };
+
+        addSteps ("_slfo_w", [this] (size_t s) { return B::integer (stepWave[s]); });
+        addSteps ("_slfo_vl", [this] (size_t s) { return B::real (stepValue[s]); });
+        addSteps ("_slfo_m1_r", [this] (size_t s) { return B::integer (stepRate[s]).raising (stepRatesChanged); });
+        addSteps ("_slfo_m2_r", [this, rateFactor] (size_t s) { return B::real (stepRateFactor[s], rateFactor); });
+        addSteps ("_slfo_on", [this] (size_t s) { return B::real (stepOn[s]); });
+    });
 }
 
 bool StepLfoParams::setParameterIfOwned (const juce::String& id, float value)

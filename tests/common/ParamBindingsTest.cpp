@@ -198,4 +198,60 @@ namespace
         EXPECT_EQ (r.count.load(), 0);
         EXPECT_EQ (r.bindings.load (r.bindings.size()), 0.0);
     }
+
+    /** A record that binds through a table shared by every record of its kind; builds counts the
+        times the table was built. */
+    struct SharedRecord
+    {
+        std::array<Snapshot, 12> snapshots;
+        std::atomic<int> count { 0 };
+        std::atomic<bool> countChanged { false };
+        ParamBindings bindings;
+
+        static inline int builds = 0;
+
+        SharedRecord()
+        {
+            static ParamBindings::SharedTables<1> tables;
+            bindings.setSnapshots (snapshots);
+
+            bindings.buildShared (tables, 0, *this, [this]
+            {
+                using B = ParamBinding;
+                auto& s = snapshots[0];
+                ++builds;
+                bindings.clear();
+                bindings.add ("level", B::value (s.level).inSnapshot (&s));
+                bindings.add ("level_moddep1", B::depth (s.level, 0).inSnapshot (&s));
+                bindings.add ("count", B::integer (count).raising (countChanged));
+            });
+        }
+    };
+
+    TEST (ParamBindings, RecordsSharingATableEachStoreIntoTheirOwnFields)
+    {
+        auto first = std::make_unique<SharedRecord>();
+        SharedRecord second, third;
+        first.reset();   // the table outlives the record it was taken from
+
+        EXPECT_EQ (SharedRecord::builds, 1);
+        EXPECT_EQ (&second.bindings.getIds(), &third.bindings.getIds());
+
+        second.bindings.storeIfOwned ("count", 7.0);
+        second.bindings.storeIfOwned ("level", 0.9, 4);
+        third.bindings.storeIfOwned ("level_moddep1", -0.5, 4);
+
+        EXPECT_EQ (second.count.load(), 7);
+        EXPECT_TRUE (second.countChanged.load());
+        EXPECT_EQ (third.count.load(), 0);
+        EXPECT_FALSE (third.countChanged.load());
+
+        EXPECT_FLOAT_EQ (second.snapshots[4].level.value.load(), 0.9f);
+        EXPECT_FLOAT_EQ (third.snapshots[4].level.value.load(), 0.5f);
+        EXPECT_FLOAT_EQ (third.snapshots[4].level.rawDepth[0].load(), -0.5f);
+        EXPECT_FLOAT_EQ (second.snapshots[4].level.rawDepth[0].load(), 0.0f);
+
+        EXPECT_DOUBLE_EQ (third.bindings.load (third.bindings.indexOf ("level_moddep1"), 4), (double) -0.5f);
+        EXPECT_DOUBLE_EQ (second.bindings.load (second.bindings.indexOf ("count")), 7.0);
+    }
 }

@@ -182,6 +182,17 @@ TEST_F (SavedStateFixture, ThisVersionSavesItUnchanged)
     EXPECT_EQ (host.saveState(), chunk);
 }
 
+// The state of a new instance, as the release before this one saved it: what a project that kept
+// every default holds. Made again only when the format changes on purpose.
+TEST (SavedStateDefaults, ANewInstanceSavesTheBytesItAlwaysSaved)
+{
+    juce::MemoryBlock expected;
+    ASSERT_TRUE (fixtures.getChildFile ("state-default.chunk").loadFileAsData (expected));
+
+    HostHarness host { 48000.0, 256 };
+    EXPECT_EQ (host.saveState(), expected);
+}
+
 TEST_F (SavedStateFixture, PlaysTheNotesItPlayedWhenSaved)
 {
     const auto expected = juce::StringArray::fromLines (notesFile.loadFileAsString().trim());

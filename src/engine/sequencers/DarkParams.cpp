@@ -41,19 +41,37 @@ void DarkSnapshot::updateJumpsAndStop() noexcept
     stoppos.exchange (stopAt);
 }
 
-DarkParams::DarkParams()
-    : SeqStateParams ("Dark_Snapshot")
+namespace
 {
-    SeqStateStore::addFamilyDefaults (defaultTree, "darkseq_pitch", 0.0, slotsPerStep, true);
-    SeqStateStore::addFamilyDefaults (defaultTree, "darkseq_buttona", 0.0, 0, false);
-    SeqStateStore::addFamilyDefaults (defaultTree, "darkseq_buttonb", 0.0, 0, false);
-    defaultTree.setProperty ("numbjumps", 0, nullptr);
+    /** The defaults of every DarkParams, filled once per process. */
+    const juce::ValueTree& defaultTreeOfDark()
+    {
+        return SeqStateStore::sharedDefaults ([] (juce::ValueTree& tree)
+        {
+            SeqStateStore::addFamilyDefaults (tree, "darkseq_pitch", 0.0, slotsPerStep, true);
+            SeqStateStore::addFamilyDefaults (tree, "darkseq_buttona", 0.0, 0, false);
+            SeqStateStore::addFamilyDefaults (tree, "darkseq_buttonb", 0.0, 0, false);
+            tree.setProperty ("numbjumps", 0, nullptr);
 
-    for (const auto* derived : { "firstjump", "lastjumps", "stoppos" })
-        defaultTree.setProperty (derived, -1, nullptr);
+            for (const auto* derived : { "firstjump", "lastjumps", "stoppos" })
+                tree.setProperty (derived, -1, nullptr);
+        });
+    }
+}
+
+DarkParams::DarkParams()
+    : SeqStateParams ("Dark_Snapshot", defaultTreeOfDark())
+{
 }
 
 void DarkParams::buildIds()
+{
+    static ParamBindings::SharedTables<1> tables;
+    bindings.buildShared (tables, 0, *this, [this] { bindAll(); });
+    jassert (bindings.size() == numIds);
+}
+
+void DarkParams::bindAll()
 {
     auto& s = prototype();
     bindings.clear();
@@ -78,6 +96,4 @@ void DarkParams::buildIds()
     {
         return ParamBinding::custom (&s, storeMode, loadMode, ParamBinding::Kind::integer).withArgument ((int) step);
     });
-
-    jassert (bindings.size() == numIds);
 }

@@ -43,5 +43,8 @@ public:
     void buildIds();
 
 private:
+    /** Adds every id to a table of this state's own. */
+    void bindAll();
+
     JUCE_DECLARE_NON_COPYABLE (DarkParams)
 };

@@ -40,33 +40,50 @@ float EuclidParams::getTrackDefault (int track, EuclidGroup g) noexcept
     return (int) g <= (int) EuclidGroup::pitch ? trackDefaults[t][(int) g] : groupDefaults[(int) g];
 }
 
+namespace
+{
+    /** The defaults of every EuclidParams, filled once per process. */
+    const juce::ValueTree& defaultTreeOfEuclid()
+    {
+        return SeqStateStore::sharedDefaults ([] (juce::ValueTree& tree)
+        {
+            for (int t = 0; t < EuclidParams::numTracks; ++t)
+            {
+                const auto prefix = trackPrefix (t);
+                tree.setProperty (prefix + "_onoff", 1.0, nullptr);
+                tree.setProperty (prefix + "_pmodrng", 0.0, nullptr);
+                tree.setProperty (prefix + "_prelmode", 0.0, nullptr);
+
+                for (int g = 0; g < EuclidTrack::numGroups; ++g)
+                {
+                    const auto group = prefix + EuclidTrack::getGroupSuffix (g);
+                    tree.setProperty (group, (double) EuclidParams::getTrackDefault (t, (EuclidGroup) g), nullptr);
+
+                    for (const auto* slot : slotSuffixes)
+                        tree.setProperty (group + slot, 0.0, nullptr);
+                }
+            }
+        });
+    }
+}
+
 EuclidParams::EuclidParams()
-    : SeqStateParams ("Euclid_Snapshot")
+    : SeqStateParams ("Euclid_Snapshot", defaultTreeOfEuclid())
 {
     for (auto& r : rebuild)
         r.store (true);
 
     resetToDefaults();
-
-    for (int t = 0; t < numTracks; ++t)
-    {
-        const auto prefix = trackPrefix (t);
-        defaultTree.setProperty (prefix + "_onoff", 1.0, nullptr);
-        defaultTree.setProperty (prefix + "_pmodrng", 0.0, nullptr);
-        defaultTree.setProperty (prefix + "_prelmode", 0.0, nullptr);
-
-        for (int g = 0; g < EuclidTrack::numGroups; ++g)
-        {
-            const auto group = prefix + EuclidTrack::getGroupSuffix (g);
-            defaultTree.setProperty (group, (double) getTrackDefault (t, (EuclidGroup) g), nullptr);
-
-            for (const auto* slot : slotSuffixes)
-                defaultTree.setProperty (group + slot, 0.0, nullptr);
-        }
-    }
 }
 
 void EuclidParams::buildIds()
+{
+    static ParamBindings::SharedTables<1> tables;
+    bindings.buildShared (tables, 0, *this, [this] { bindAll(); });
+    jassert (bindings.size() == numIds);
+}
+
+void EuclidParams::bindAll()
 {
     using B = ParamBinding;
     auto& s = prototype();
@@ -113,8 +130,6 @@ void EuclidParams::buildIds()
         // "_prob" is taken and changes nothing.
         bindings.add (prefix + "_prob", ParamBinding());
     }
-
-    jassert (bindings.size() == numIds);
 }
 
 void EuclidParams::resetToDefaults() noexcept

@@ -90,6 +90,9 @@ public:
     std::array<std::atomic<bool>, numTracks> rebuild;
 
 private:
+    /** Adds every id to a table of this state's own. */
+    void bindAll();
+
     ModDepthCurvesRef depthCurves;      // held for the state's life, as every holder of the shared curves
     PatternList publishedPatterns = makePatternStorage();   // guarded by patternLock
     juce::CriticalSection patternLock;

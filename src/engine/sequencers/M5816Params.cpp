@@ -19,45 +19,60 @@ void M5816Snapshot::resetToDefaults() noexcept
     SeqStateStore::resetAll (probability, 1.0f);
 }
 
+namespace
+{
+    /** The defaults of every M5816Params, filled once per process. The part switches and joins
+        have no default property. */
+    const juce::ValueTree& defaultTreeOfM5816()
+    {
+        return SeqStateStore::sharedDefaults ([] (juce::ValueTree& tree)
+        {
+            StepVoiceSnapshot::addVoiceDefaults (tree, "m5816");
+            SeqStateStore::addFamilyDefaults (tree, "m5816_sld", 0.0, 0, false);
+            SeqStateStore::addFamilyDefaults (tree, "m5816_skip", 0.0, 0, false);
+            SeqStateStore::addFamilyDefaults (tree, "m5816_on", 1.0, 0, false);
+            SeqStateStore::addFamilyDefaults (tree, "m5816_prob", 1.0, 0, false);
+            SeqStateStore::addFamilyDefaults (tree, "m5816_scount", 3.0, 0, false);
+        });
+    }
+}
+
 M5816Params::M5816Params()
-    : SeqStateParams ("M5816_Snapshot")
+    : SeqStateParams ("M5816_Snapshot", defaultTreeOfM5816())
 {
     resetToDefaults();
-
-    // The part switches and joins have no default property.
-    StepVoiceSnapshot::addVoiceDefaults (defaultTree, "m5816");
-    SeqStateStore::addFamilyDefaults (defaultTree, "m5816_sld", 0.0, 0, false);
-    SeqStateStore::addFamilyDefaults (defaultTree, "m5816_skip", 0.0, 0, false);
-    SeqStateStore::addFamilyDefaults (defaultTree, "m5816_on", 1.0, 0, false);
-    SeqStateStore::addFamilyDefaults (defaultTree, "m5816_prob", 1.0, 0, false);
-    SeqStateStore::addFamilyDefaults (defaultTree, "m5816_scount", 3.0, 0, false);
 }
 
 void M5816Params::buildIds()
 {
     using B = ParamBinding;
-    auto& s = prototype();
-    bindings.clear();
+    static ParamBindings::SharedTables<1> tables;
 
-    s.bindVoice (bindings, "m5816", &s);
-    SeqStateStore::bindSteps (bindings, "m5816_scount", &s, [&s] (size_t step) { return B::integer (s.stepCount[step]); });
-
-    // Per step, its parts adjacent: "m5816_step" + N + suffix + M.
-    const auto bindParts = [this, &s] (const char* suffix, auto& switches)
+    bindings.buildShared (tables, 0, *this, [this]
     {
-        for (size_t n = 0; n < switches.size(); ++n)
-            for (size_t m = 0; m < switches[n].size(); ++m)
-                bindings.add ("m5816_step" + juce::String ((int) n + 1) + suffix + juce::String ((int) m + 1),
-                              B::toggle (switches[n][m]).inSnapshot (&s));
-    };
+        auto& s = prototype();
+        bindings.clear();
 
-    bindParts ("_subonoff", s.partOn);
-    bindParts ("_subconnect", s.partConnect);
+        s.bindVoice (bindings, "m5816", &s);
+        SeqStateStore::bindSteps (bindings, "m5816_scount", &s, [&s] (size_t step) { return B::integer (s.stepCount[step]); });
 
-    SeqStateStore::bindSteps (bindings, "m5816_sld", &s, [&s] (size_t step) { return B::real (s.slide[step]); });
-    SeqStateStore::bindSteps (bindings, "m5816_skip", &s, [&s] (size_t step) { return B::real (s.skip[step]); });
-    SeqStateStore::bindSteps (bindings, "m5816_on", &s, [&s] (size_t step) { return B::real (s.on[step]); });
-    SeqStateStore::bindSteps (bindings, "m5816_prob", &s, [&s] (size_t step) { return B::real (s.probability[step]); });
+        // Per step, its parts adjacent: "m5816_step" + N + suffix + M.
+        const auto bindParts = [this, &s] (const char* suffix, auto& switches)
+        {
+            for (size_t n = 0; n < switches.size(); ++n)
+                for (size_t m = 0; m < switches[n].size(); ++m)
+                    bindings.add ("m5816_step" + juce::String ((int) n + 1) + suffix + juce::String ((int) m + 1),
+                                  B::toggle (switches[n][m]).inSnapshot (&s));
+        };
+
+        bindParts ("_subonoff", s.partOn);
+        bindParts ("_subconnect", s.partConnect);
+
+        SeqStateStore::bindSteps (bindings, "m5816_sld", &s, [&s] (size_t step) { return B::real (s.slide[step]); });
+        SeqStateStore::bindSteps (bindings, "m5816_skip", &s, [&s] (size_t step) { return B::real (s.skip[step]); });
+        SeqStateStore::bindSteps (bindings, "m5816_on", &s, [&s] (size_t step) { return B::real (s.on[step]); });
+        SeqStateStore::bindSteps (bindings, "m5816_prob", &s, [&s] (size_t step) { return B::real (s.probability[step]); });
+    });
 
     jassert (bindings.size() == numIds);
 }

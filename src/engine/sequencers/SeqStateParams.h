@@ -52,6 +52,22 @@ struct SeqStateStore
         base + "_modactivestate" + N and base + N + "_modsrc" / "_moddep" + M = 0.0. */
     static void addFamilyDefaults (juce::ValueTree& tree, const juce::String& base, const juce::var& defaultValue,
                                    int slots, bool withModActive);
+
+    /** The "DefaultTree" that addDefaults (tree) fills: each kind of state (each type of
+        addDefaults, which must not depend on the instance) fills its tree once per process, and
+        every state of the kind reads that one, which nothing writes afterwards. */
+    template <typename AddDefaults>
+    static const juce::ValueTree& sharedDefaults (AddDefaults&& addDefaults)
+    {
+        static const juce::ValueTree defaults = [&addDefaults]
+        {
+            juce::ValueTree tree ("DefaultTree");
+            addDefaults (tree);
+            return tree;
+        }();
+
+        return defaults;
+    }
 };
 
 /** Pitch (two slots), octave, velocity and gate (one slot each) of sixteen steps: the families that lead
@@ -113,14 +129,16 @@ public:
     std::array<Snapshot, numSnapshots> snapshots;
     int snapshotCount = numSnapshots;
     juce::ValueTree snapshotTree;                       /**< stays empty */
-    juce::ValueTree defaultTree { "DefaultTree" };
+
+    /** The defaults, shared by every state of the kind; read-only. */
+    const juce::ValueTree& defaultTree;
 
     /** The ids in list order, each bound to its field in a snapshot. */
     ParamBindings bindings;
 
 protected:
-    explicit SeqStateParams (const juce::Identifier& snapshotTreeType)
-        : snapshotTree (snapshotTreeType)
+    SeqStateParams (const juce::Identifier& snapshotTreeType, const juce::ValueTree& sharedDefaultTree)
+        : snapshotTree (snapshotTreeType), defaultTree (sharedDefaultTree)
     {
         for (int i = 0; i < numSnapshots; ++i)
             snapshots[(size_t) i].index = i;
