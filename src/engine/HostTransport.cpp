@@ -23,7 +23,10 @@ juce::Optional<HostTransport::Position> HostTransport::positionForBlock (const j
     else if (carriesPositionForward && last.hasValue() && last->getIsPlaying())
         result = advancedBy (*last, lastBlockLength, sampleRate);
 
-    last = result;
+    // Only a transport that carries positions forward reads the last one again.
+    if (carriesPositionForward)
+        last = result;
+
     lastBlockLength = numSamples;
     return result;
 }

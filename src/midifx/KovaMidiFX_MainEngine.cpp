@@ -378,8 +378,11 @@ void KovaMidiFX_MainEngine::renderBlock (const MidiFxContext& context, juce::Mid
     // The notes are final now: echoes of notes that will not sound get their own lengths.
     noteEcho.settleSources (noteEvents);
 
-    addedSounding.start (midiOut, addedNotes, &noteEvents, context.channel, context.numSamples);
-    echoSounding.start (midiOut, echoNotes, nullptr, context.channel, context.numSamples);
+    if (! addedNotes.empty())
+        addedSounding.start (midiOut, addedNotes, &noteEvents, context.channel, context.numSamples);
+
+    if (! echoNotes.empty())
+        echoSounding.start (midiOut, echoNotes, nullptr, context.channel, context.numSamples);
 }
 
 void KovaMidiFX_MainEngine::processNoteOffs (juce::MidiBuffer& midiOut,
