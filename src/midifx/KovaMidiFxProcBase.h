@@ -46,23 +46,7 @@ public:
         the rack has reserved the list. Returns whether the note was added. */
     static bool addFxNote (std::vector<FxNote>& list, const FxNote& note) noexcept;
 
-protected:
-    /** Calls fn (int& note, int sampleOffset) for every note an effect edits: the sequencer notes that
-        sound (note >= 0, sampleOffset >= 0), then the added notes and the echo notes (note >= 0,
-        sourceId >= 0), in list order. */
-    template <typename Fn>
-    static void forEachPlayedNote (MidiFxResult& result, Fn&& fn)
-    {
-        for (auto& e : result.noteEvents)
-            if (isPlayed (e))
-                fn (e.note, e.sampleOffset);
-
-        for (auto* list : { &result.addedNotes, &result.echoNotes })
-            for (auto& n : *list)
-                if (isPlayed (n))
-                    fn (n.note, n.sampleOffset);
-    }
-
+    /** Whether a note of the pass sounds: forEachPlayedNote visits exactly these. */
     static bool isPlayed (const NoteEvent& e) noexcept { return e.note >= 0 && e.sampleOffset >= 0; }
     static bool isPlayed (const FxNote& n) noexcept { return n.note >= 0 && n.sourceId >= 0; }
 
@@ -80,6 +64,23 @@ protected:
                     return true;
 
         return false;
+    }
+
+protected:
+    /** Calls fn (int& note, int sampleOffset) for every note an effect edits: the sequencer notes that
+        sound (note >= 0, sampleOffset >= 0), then the added notes and the echo notes (note >= 0,
+        sourceId >= 0), in list order. */
+    template <typename Fn>
+    static void forEachPlayedNote (MidiFxResult& result, Fn&& fn)
+    {
+        for (auto& e : result.noteEvents)
+            if (isPlayed (e))
+                fn (e.note, e.sampleOffset);
+
+        for (auto* list : { &result.addedNotes, &result.echoNotes })
+            for (auto& n : *list)
+                if (isPlayed (n))
+                    fn (n.note, n.sampleOffset);
     }
 
     /** An amount as whole steps: truncated toward zero, limited to +-limit; NaN gives 0. */
