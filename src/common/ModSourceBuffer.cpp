@@ -32,22 +32,9 @@ void ModSourceBuffer::beginBlock (int numSamples, ModSourceRenderer& newRenderer
 void ModSourceBuffer::endBlock() noexcept
 {
     for (auto& state : states)
-        if (state == State::pending)
-            state = State::unmade;
+        state = state == State::pending ? State::unmade : state;
 
     renderer = nullptr;
-}
-
-void ModSourceBuffer::setConstant (int channel, float value) noexcept
-{
-    states[(size_t) channel] = State::constant;
-    constants[(size_t) channel] = value;
-}
-
-float* ModSourceBuffer::startFilling (int channel) noexcept
-{
-    states[(size_t) channel] = State::filled;
-    return buffer.getWritePointer (channel);
 }
 
 void ModSourceBuffer::make (int channel) noexcept

@@ -61,10 +61,18 @@ public:
     bool isPending (int channel) const noexcept { return states[(size_t) channel] == State::pending; }
 
     /** The channel holds value over the whole block. */
-    void setConstant (int channel, float value) noexcept;
+    void setConstant (int channel, float value) noexcept
+    {
+        states[(size_t) channel] = State::constant;
+        constants[(size_t) channel] = value;
+    }
 
     /** Marks the channel as filled per sample and returns where to write its block. */
-    float* startFilling (int channel) noexcept;
+    float* startFilling (int channel) noexcept
+    {
+        states[(size_t) channel] = State::filled;
+        return buffer.getWritePointer (channel);
+    }
 
     /** The channel's value at a sample of the block, made first if it is pending. */
     float valueAt (int channel, int index) noexcept;

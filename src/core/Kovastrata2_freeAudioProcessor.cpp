@@ -4,12 +4,18 @@
 
 namespace
 {
-    /** The marker written into a block in which the engine wrote nothing. Built once, so that the
-        audio thread only copies its four bytes. */
-    const juce::MidiMessage& emptyBlockMarker()
+    /** The marker written into a block in which the engine wrote nothing: the text meta event "d"
+        (FF 01 01 64), as bytes, so that the audio thread only copies them. */
+    struct MarkerBytes
     {
-        static const auto marker = juce::MidiMessage::textMetaEvent (1, "d");
-        return marker;
+        const juce::uint8* data;
+        int size;
+    };
+
+    MarkerBytes emptyBlockMarker() noexcept
+    {
+        static constexpr juce::uint8 bytes[] { 0xff, 0x01, 0x01, 'd' };
+        return { bytes, (int) sizeof (bytes) };
     }
 }
 
@@ -175,7 +181,10 @@ void Kovastrata2_freeAudioProcessor::processBlock (juce::AudioBuffer<float>& buf
             renderSlice (midi, start, juce::jmin (largest, numSamples - start), position);
 
     if (outputMidi.isEmpty() && shouldWriteEmptyBlockMarker())
-        outputMidi.addEvent (emptyBlockMarker(), numSamples - 1);
+    {
+        const auto marker = emptyBlockMarker();
+        outputMidi.addEvent (marker.data, marker.size, numSamples - 1);
+    }
 
     // The host's buffer gets a copy of the events (already in time order, so the bytes copy as
     // they are). Swapping the storage instead would hand our buffer, sized in prepareToPlay, to a

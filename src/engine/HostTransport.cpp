@@ -19,27 +19,31 @@ juce::Optional<HostTransport::Position> HostTransport::positionForBlock (const j
     juce::Optional<Position> result;
 
     if (hostPosition.hasValue())
-        result = complete (*hostPosition);
+    {
+        result = hostPosition;
+        complete (*result);
+    }
     else if (carriesPositionForward && last.hasValue() && last->getIsPlaying())
         result = advancedBy (*last, lastBlockLength, sampleRate);
 
-    last = result;
+    // Only a transport that carries positions forward reads the last one again.
+    if (carriesPositionForward)
+        last = result;
+
     lastBlockLength = numSamples;
     return result;
 }
 
-juce::Optional<HostTransport::Position> HostTransport::complete (Position position) const noexcept
+void HostTransport::complete (Position& position) const noexcept
 {
-    if (! position.getPpqPosition().hasValue())
-    {
-        const auto bpm = position.getBpm();
-        const auto samples = position.getTimeInSamples();
+    if (position.getPpqPosition().hasValue())
+        return;
 
-        if (bpm.hasValue() && *bpm > 0.0 && samples.hasValue())
-            position.setPpqPosition ((double) *samples / sampleRate * *bpm / 60.0);
-    }
+    const auto bpm = position.getBpm();
+    const auto samples = position.getTimeInSamples();
 
-    return position;
+    if (bpm.hasValue() && *bpm > 0.0 && samples.hasValue())
+        position.setPpqPosition ((double) *samples / sampleRate * *bpm / 60.0);
 }
 
 HostTransport::Position HostTransport::advancedBy (Position position, int numSamples, double rate) noexcept

@@ -30,7 +30,8 @@ public:
 
 private:
     static double wrappedIntoLoop (const Position& position, double from, double to) noexcept;
-    juce::Optional<Position> complete (Position position) const noexcept;
+    /** Derives the quarter-note position from the tempo and sample time where the host gave none. */
+    void complete (Position& position) const noexcept;
 
     double sampleRate = 44100.0;
     bool carriesPositionForward = false;

@@ -462,14 +462,29 @@ int KovaQuilt2_MainEngine::detectSteps (const LoopLookAhead& loop, int numSample
     // A block that lands on a sixteenth line (a start or a jump there) plays that line's step from
     // the sample where it begins, not the step before it for the few samples until then.
     auto previous = currentStep;
-    StepBoundaries::find (phase, limit, currentStep, [this, phase, &previous] (int step, int sample)
+    const auto onStart = [this, phase, &previous] (int step, int sample)
     {
         if (StepBoundaries::isPastNextLine (phase[sample], step) || step == previous)
             return;
 
         stepStarts.push_back ({ step, sample });
         previous = step;
-    });
+    };
+
+    // Most blocks lie within one step: a block that moves the clock less than half a cycle and
+    // ends in the step it begins in cannot have left that step and come back to it, so only its
+    // first sample can start a step.
+    const auto first = limit > 0 ? StepBoundaries::stepOfPhase (phase[0]) : StepBoundaries::noStep;
+
+    if (limit > 0 && (double) limit * clock.getRate() < 0.5 && StepBoundaries::stepOfPhase (phase[limit - 1]) == first)
+    {
+        if (first != StepBoundaries::noStep && first != currentStep)
+            onStart (first, 0);
+    }
+    else
+    {
+        StepBoundaries::find (phase, limit, currentStep, onStart);
+    }
 
     if (loop.nearEnd)
         withholdNearLoopEnd (loop);

@@ -19,7 +19,8 @@ namespace StepBoundaries
     /** The step of a phase 0 <= x < 1, or noStep for a negative phase. */
     inline int stepOfPhase (double phase) noexcept
     {
-        return phase < 0.0 ? noStep : juce::jmin (lastStep, (int) std::floor (phase * stepScale));
+        // For a phase of 0 or more, truncation is the floor (and costs one instruction).
+        return phase < 0.0 ? noStep : juce::jmin (lastStep, (int) (phase * stepScale));
     }
 
     /** Whether a phase counts as its step only by the 15.998 margin: it already lies on or past the

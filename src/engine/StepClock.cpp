@@ -1,7 +1,10 @@
 #include "engine/StepClock.h"
 
+#include "common/FloorOf.h"
+
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -13,11 +16,36 @@ constexpr std::int64_t mantissaEnd = std::int64_t { 1 } << mantissaBits; // one 
 constexpr double smallestExactPhase = 1.0e-290; // far above the denormals, so that a unit in the last place is a normal number
 constexpr double largestExactPhase = 1.0e12;    // far below 2^52, so that a unit in the last place is below one cycle
 
+constexpr std::int64_t exponentBias = 1023;
+constexpr std::uint64_t fractionMask = (std::uint64_t { 1 } << (mantissaBits - 1)) - 1;
+
+std::uint64_t bitsOf (double x) noexcept
+{
+    std::uint64_t bits = 0;
+    std::memcpy (&bits, &x, sizeof (x));
+    return bits;
+}
+
+/** The biased exponent of a positive double: x lies in [2^(e - 1023), 2^(e - 1022)). */
+std::int64_t exponentBits (double x) noexcept
+{
+    return (std::int64_t) (bitsOf (x) >> (mantissaBits - 1));
+}
+
+/** 2^(e - 1023) for a biased exponent 1 <= e <= 2046. */
+double powerOfTwoFromBits (std::int64_t biasedExponent) noexcept
+{
+    const auto bits = (std::uint64_t) biasedExponent << (mantissaBits - 1);
+    double x = 0.0;
+    std::memcpy (&x, &bits, sizeof (x));
+    return x;
+}
+
 /** One increment the slow way, and its sample. */
 void advanceOnce (double& phase, double rate, double* out) noexcept
 {
     phase += rate;
-    *out = phase >= 0.0 ? phase - std::floor (phase) : PhaseBlock::noPosition;
+    *out = phase >= 0.0 ? phase - floorOf (phase) : PhaseBlock::noPosition;
 }
 
 /** How many of the next increments of phase by rate follow the closed form phase + j x step, and
@@ -34,16 +62,17 @@ int closedFormRun (double phase, double rate, int maxSamples, double& step) noex
     if (! (phase >= smallestExactPhase && phase < largestExactPhase) || ! (rate >= 0.0) || ! std::isfinite (rate))
         return 0;
 
-    int exponent = 0;
-    std::frexp (phase, &exponent); // phase = f x 2^exponent, 0.5 <= f < 1
-    const auto ulp = std::ldexp (1.0, exponent - mantissaBits);
-    const auto mantissa = (std::int64_t) (phase / ulp);
-    const auto q = rate / ulp; // exact: a power-of-two scaling
+    // The phase is a normal number here, so its unit in the last place and the power of two above
+    // it come straight from its exponent bits (no library call, one per run of the block).
+    const auto biasedExponent = exponentBits (phase);
+    const auto ulp = powerOfTwoFromBits (biasedExponent - (mantissaBits - 1));
+    const auto mantissa = (std::int64_t) ((bitsOf (phase) & fractionMask) | (fractionMask + 1));
+    const auto q = rate * powerOfTwoFromBits (2 * exponentBias - biasedExponent + (mantissaBits - 1)); // rate / ulp, exactly
 
     if (q >= (double) (mantissaEnd / 2))
         return 0; // the rate is as large as the phase itself
 
-    const auto whole = std::floor (q);
+    const auto whole = floorOf (q);
     const auto fraction = q - whole;
     auto increment = (std::int64_t) whole;
 
@@ -62,9 +91,9 @@ int closedFormRun (double phase, double rate, int maxSamples, double& step) noex
     // Stay below the next power of two, and below the next whole cycle, where the fractional part
     // starts again.
     auto limit = mantissaEnd - 1;
-    const auto nextCycle = std::floor (phase) + 1.0;
+    const auto nextCycle = floorOf (phase) + 1.0;
 
-    if (nextCycle < std::ldexp (1.0, exponent))
+    if (nextCycle < powerOfTwoFromBits (biasedExponent + 1))
         limit = juce::jmin (limit, (std::int64_t) (nextCycle / ulp) - 1);
 
     step = (double) increment * ulp;
@@ -168,7 +197,7 @@ void StepClock::syncToPpq (double position) noexcept
 
     // Before the song start the phase counts the whole distance to 0, so it turns
     // non-negative exactly where the song position does, in whatever block that happens.
-    phase = position < 0.0 ? -cycles : cycles - std::floor (cycles);
+    phase = position < 0.0 ? -cycles : cycles - floorOf (cycles);
     lastPosition = position;
 }
 
@@ -211,7 +240,7 @@ void StepClock::advancePhases (double& phase, double rate, double* out, int numS
         // Every value is a whole multiple of the unit in the last place below the next power of
         // two and the next cycle, so every sum here is exact: the same bits however it is summed.
         // Four running sums, each four steps apart, keep the additions independent of each other.
-        const auto start = phase - std::floor (phase);
+        const auto start = phase - floorOf (phase);
         const auto stride = 4.0 * step;
         double sums[4] { start + step, start + 2.0 * step, start + 3.0 * step, start + stride };
         auto* dest = out + i;

@@ -17,6 +17,13 @@ int typeOfToken (int v) noexcept
     return juce::jlimit (0, MidiFxUnitInfo::numTypes - 1, v / 10 - 1);
 }
 
+// The effects that do nothing but edit the notes that sound: a pass without one (the rest of a
+// block in which no step starts) is not handed to them.
+bool editsOnlyPlayedNotes (int type) noexcept
+{
+    return type == (int) MidiFxUnitType::Transpose || type == (int) MidiFxUnitType::Octave;
+}
+
 juce::uint16 channelBit (int channel) noexcept
 {
     return (juce::uint16) (1u << MidiNoteBytes::statusChannel (channel));
@@ -373,13 +380,21 @@ void KovaMidiFX_MainEngine::renderBlock (const MidiFxContext& context, juce::Mid
     pass.blockNumber = blockNumber;
 
     for (int i = 0; i < activeOrder.length; ++i)
-        effectsByType[(size_t) activeOrder.types[(size_t) i]]->processNotes (pass, result);
+    {
+        const auto type = activeOrder.types[(size_t) i];
+
+        if (! editsOnlyPlayedNotes (type) || KovaMidiFxProcBase::hasPlayedNotes (result))
+            effectsByType[(size_t) type]->processNotes (pass, result);
+    }
 
     // The notes are final now: echoes of notes that will not sound get their own lengths.
     noteEcho.settleSources (noteEvents);
 
-    addedSounding.start (midiOut, addedNotes, &noteEvents, context.channel, context.numSamples);
-    echoSounding.start (midiOut, echoNotes, nullptr, context.channel, context.numSamples);
+    if (! addedNotes.empty())
+        addedSounding.start (midiOut, addedNotes, &noteEvents, context.channel, context.numSamples);
+
+    if (! echoNotes.empty())
+        echoSounding.start (midiOut, echoNotes, nullptr, context.channel, context.numSamples);
 }
 
 void KovaMidiFX_MainEngine::processNoteOffs (juce::MidiBuffer& midiOut,

@@ -50,6 +50,9 @@ void KovaMidiFX_ScalerEngine::processNotes (const MidiFxContext& context, MidiFx
 
     model.tryTakeMap (activeMap);
 
+    if (! hasPlayedNotes (result))
+        return;
+
     const auto root = rootKey (context.modBlock, result.noteEvents, context.numSamples);
     const auto rootShift = model.rootShift.load();
 

@@ -46,6 +46,26 @@ public:
         the rack has reserved the list. Returns whether the note was added. */
     static bool addFxNote (std::vector<FxNote>& list, const FxNote& note) noexcept;
 
+    /** Whether a note of the pass sounds: forEachPlayedNote visits exactly these. */
+    static bool isPlayed (const NoteEvent& e) noexcept { return e.note >= 0 && e.sampleOffset >= 0; }
+    static bool isPlayed (const FxNote& n) noexcept { return n.note >= 0 && n.sourceId >= 0; }
+
+    /** Whether forEachPlayedNote would visit any note: a pass that holds only rests (every block
+        in which no step starts brings one) leaves an effect that only edits notes nothing to do. */
+    static bool hasPlayedNotes (const MidiFxResult& result) noexcept
+    {
+        for (const auto& e : result.noteEvents)
+            if (isPlayed (e))
+                return true;
+
+        for (const auto* list : { &result.addedNotes, &result.echoNotes })
+            for (const auto& n : *list)
+                if (isPlayed (n))
+                    return true;
+
+        return false;
+    }
+
 protected:
     /** Calls fn (int& note, int sampleOffset) for every note an effect edits: the sequencer notes that
         sound (note >= 0, sampleOffset >= 0), then the added notes and the echo notes (note >= 0,
@@ -54,12 +74,12 @@ protected:
     static void forEachPlayedNote (MidiFxResult& result, Fn&& fn)
     {
         for (auto& e : result.noteEvents)
-            if (e.note >= 0 && e.sampleOffset >= 0)
+            if (isPlayed (e))
                 fn (e.note, e.sampleOffset);
 
         for (auto* list : { &result.addedNotes, &result.echoNotes })
             for (auto& n : *list)
-                if (n.note >= 0 && n.sourceId >= 0)
+                if (isPlayed (n))
                     fn (n.note, n.sampleOffset);
     }
 

@@ -35,6 +35,7 @@ void KovaMod_LfoEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     ramp.prepare (newSpec);
     ramp.setBpm (bpm);
     smoother.setSampleRate ((float) newSpec.sampleRate);
+    rateInputs = {};
     updateRate();
     ramp.phase = 0.0f;
     jitterBuffer.clear();
@@ -67,9 +68,13 @@ void KovaMod_LfoEngine::syncPhaseToPpq (float ppq) noexcept
 void KovaMod_LfoEngine::updateRate() noexcept
 {
     ramp.synced = params.sync.load();
-    const auto setting = readLimited (params.rate, 0.0f, 1.0f);
-    const auto hz = knobRateHz (ramp.synced, setting, ramp.getBpm(), lfoTopRate);
-    ramp.setRateNow (std::abs (hz));
+    const RateInputs inputs { ramp.synced, readLimited (params.rate, 0.0f, 1.0f), ramp.getBpm() };
+
+    if (inputs == rateInputs)
+        return;
+
+    rateInputs = inputs;
+    ramp.setRateNow (std::abs (knobRateHz (inputs.synced, inputs.setting, inputs.bpm, lfoTopRate)));
 }
 
 void KovaMod_LfoEngine::setJitter (float jit) noexcept
@@ -138,7 +143,9 @@ void KovaMod_LfoEngine::moveClock (float ppq, bool playing, int n, float* phases
         ramp.advance (n);
 
     updateRate();
-    params.rateChanged.exchange (false);
+
+    if (params.rateChanged.load())
+        params.rateChanged.store (false);
 }
 
 bool KovaMod_LfoEngine::advanceUnread (float ppq, bool playing, int, bool, int numSamples) noexcept

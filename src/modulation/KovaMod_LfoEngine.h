@@ -58,4 +58,17 @@ private:
     juce::Random jitterRandom;
 
     LagSmoother smoother;
+
+    /** What the ramp's rate was last worked out from; a block whose settings and tempo match it
+        keeps the rate (the conversion costs two logarithms and an exponential). */
+    struct RateInputs
+    {
+        bool synced = false;
+        float setting = -1.0f; // never a limited setting: the first block works the rate out
+        float bpm = 0.0f;
+
+        bool operator== (const RateInputs& o) const noexcept { return synced == o.synced && setting == o.setting && bpm == o.bpm; }
+    };
+
+    RateInputs rateInputs;
 };

@@ -1,5 +1,7 @@
 #include "modulation/KovaMod_MacroEngine.h"
 
+#include <cstring>
+
 namespace
 {
     // 10 ms given in single precision: one step fewer than an exact 0.01 s would give.
@@ -20,11 +22,20 @@ void KovaMod_MacroEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     for (auto& glide : glides)
         glide.reset (newSpec.sampleRate, (double) glideSeconds);
+
+    rests.fill ({});
 }
 
-bool KovaMod_MacroEngine::isSteady (int k, float& steady) noexcept
+juce::uint32 KovaMod_MacroEngine::bitsOf (float x) noexcept
 {
-    const auto value = readLimited (params.value[(size_t) k], 0.0f, 1.0f);
+    juce::uint32 bits = 0;
+    std::memcpy (&bits, &x, sizeof (x));
+    return bits;
+}
+
+bool KovaMod_MacroEngine::isSteady (int k, float raw, float& steady) noexcept
+{
+    const auto value = juce::jlimit (0.0f, 1.0f, std::isfinite (raw) ? raw : 0.0f);
 
     if (k >= numGliding)
     {
@@ -53,12 +64,13 @@ void KovaMod_MacroEngine::generate (juce::dsp::AudioBlock<float> output, float, 
 {
     const auto n = usableSamples (output, numSamples);
     const auto channels = juce::jmin ((int) output.getNumChannels(), numMacros);
+    rests.fill ({});
 
     for (int k = 0; k < channels; ++k)
     {
         auto* y = output.getChannelPointer ((size_t) k);
 
-        if (float steady = 0.0f; isSteady (k, steady))
+        if (float steady = 0.0f; isSteady (k, params.value[(size_t) k].load(), steady))
             juce::FloatVectorOperations::fill (y, steady, n);
         else
             glide (k, y, n);
@@ -72,9 +84,23 @@ void KovaMod_MacroEngine::render (ModSourceBuffer& sources, int firstChannel, in
 
     for (int k = 0; k < channels; ++k)
     {
-        if (float steady = 0.0f; isSteady (k, steady))
-            sources.setConstant (firstChannel + k, steady);
-        else
-            glide (k, sources.startFilling (firstChannel + k), n);
+        const auto raw = params.value[(size_t) k].load();
+        auto& rest = rests[(size_t) k];
+
+        if (! rest.known || bitsOf (raw) != rest.bits)
+        {
+            float steady = 0.0f;
+            rest.known = isSteady (k, raw, steady);
+            rest.bits = bitsOf (raw);
+            rest.value = steady;
+
+            if (! rest.known)
+            {
+                glide (k, sources.startFilling (firstChannel + k), n);
+                continue;
+            }
+        }
+
+        sources.setConstant (firstChannel + k, rest.value);
     }
 }

@@ -31,12 +31,24 @@ public:
     int getGlideLength() const noexcept { return glideLength; }
 
 private:
-    /** Takes macro k's value; returns true with the value in steady when it does not move over
-        the block, false when it glides. */
-    bool isSteady (int k, float& steady) noexcept;
+    /** Takes macro k's value (raw, as the record holds it); returns true with the value in steady
+        when it does not move over the block, false when it glides. */
+    bool isSteady (int k, float raw, float& steady) noexcept;
     void glide (int k, float* y, int numSamples) noexcept;
+
+    /** A macro found at rest, and the record's bits it was found from: while the record holds the
+        same bits, the macro stays at that value (a knob at rest moves neither value nor glide). */
+    struct Rest
+    {
+        bool known = false;
+        juce::uint32 bits = 0;
+        float value = 0.0f;
+    };
+
+    static juce::uint32 bitsOf (float x) noexcept;
 
     MacroParams& params;
     std::array<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>, numGliding> glides;
+    std::array<Rest, numMacros> rests {};
     int glideLength = 0;
 };

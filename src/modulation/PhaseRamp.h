@@ -5,6 +5,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include "common/FloorOf.h"
+
 /** The phase accumulator of a periodic modulator: a phase 0..1 that advances by rate / sample
     rate per sample, with a rate that either jumps or glides linearly over 10 ms. Float for the
     LFOs and the sample-and-hold, double for the step LFO.
@@ -51,7 +53,7 @@ public:
     void syncToPpq (double ppq) noexcept
     {
         const auto cycles = ppq * (double) samplesPerBeat * (double) rate.getTargetValue() / (double) sampleRate;
-        phase = std::isfinite (cycles) ? (Sample) (cycles - std::floor (cycles)) : (Sample) 0;
+        phase = std::isfinite (cycles) ? (Sample) (cycles - floorOf (cycles)) : (Sample) 0;
 
         if (phase >= (Sample) 1)
             phase = 0;

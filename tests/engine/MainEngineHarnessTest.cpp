@@ -370,6 +370,25 @@ TEST (MainEngineHarness, LargeHostBlocksAtTheFastestClockPlayEveryStep)
         EXPECT_NEAR ((double) ledger.notes[(size_t) k].on, (double) (k / 16) * 16000.0 + stepStart (k % 16, 1.0) * 16000.0, 2.0) << k;
 }
 
+// A block of almost a whole cycle (16000 samples at the fastest clock) begins and ends in the
+// same step nearly every time, and still holds fifteen step starts between.
+TEST (MainEngineHarness, ABlockOfAlmostACycleStillPlaysEveryStep)
+{
+    constexpr int blockSize = 15990;
+    EngineHost h (blockSize);
+    h.set ("seq_clock", 9.0f);
+    h.set ("seq_clktype", 1.0f);
+
+    h.play (4 * blockSize, blockSize);
+
+    const auto ledger = h.notes();
+    EXPECT_TRUE (ledger.faults.empty()) << ledger.describeFaults();
+    ASSERT_EQ (ledger.notes.size(), 64u);
+
+    for (int k = 0; k < 64; ++k)
+        EXPECT_NEAR ((double) ledger.notes[(size_t) k].on, (double) (k / 16) * 16000.0 + stepStart (k % 16, 1.0) * 16000.0, 2.0) << k;
+}
+
 //==============================================================================
 // Whatever the host does with its transport, every note ends and none is struck while it sounds.
 namespace

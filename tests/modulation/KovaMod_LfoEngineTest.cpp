@@ -104,6 +104,26 @@ TEST_F (LfoFixture, SyncedPhaseFollowsTheHostEveryBlockAndFreeRunsOtherwise)
     EXPECT_NEAR (lfo.getPhase(), before + 32.0f * KovaMod2_EngineBase::freeRateHz (params.rate, 20.0f) / 48000.0f, 1.0e-6f) << "free: the position plays no part";
 }
 
+TEST_F (LfoFixture, TheRateFollowsEveryInputItIsWorkedOutFrom)
+{
+    params.sync = true;
+    params.rate = 14.0f / 26.9999f + 1.0e-6f; // a quarter note
+    modtest::run (lfo, 32);
+    EXPECT_NEAR (lfo.getRate(), 2.0f * 1.0001f, 1.0e-4f);
+
+    lfo.setBpm (60.0f);
+    modtest::run (lfo, 32);
+    EXPECT_NEAR (lfo.getRate(), 1.0001f, 1.0e-4f) << "a new tempo, the same setting";
+
+    params.sync = false;
+    modtest::run (lfo, 32);
+    EXPECT_EQ (lfo.getRate(), KovaMod2_EngineBase::freeRateHz (params.rate, 20.0f)) << "free at the same setting";
+
+    params.sync = true;
+    modtest::run (lfo, 32);
+    EXPECT_NEAR (lfo.getRate(), 1.0001f, 1.0e-4f) << "synced again";
+}
+
 TEST_F (LfoFixture, JitterAddsABoundedWanderAndZeroLeavesTheWaveAlone)
 {
     params.wave = 6; // three levels, held at 0.5 by a slow rate

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "ModEngineTestHelpers.h"
 #include "common/ModSourceBuffer.h"
@@ -221,4 +222,32 @@ TEST_F (HandlerFixture, AMacroAtRestIsOneConstantAndAGlideIsFilled)
     render();
     sources.getBuffer().clear();
     EXPECT_EQ (sample (4, 300), 0.25f) << "at rest, a constant";
+}
+
+TEST_F (HandlerFixture, AMacroMovedAfterBlocksAtRestGlidesOrSwitchesToItsNewValue)
+{
+    records.macros.value[0] = 0.25f;
+    records.macros.value[5] = 1.0f;
+
+    for (int block = 0; block < 3; ++block)
+        render();
+
+    EXPECT_TRUE (channelIs (4, 0.25f));
+    EXPECT_TRUE (channelIs (9, 1.0f));
+
+    records.macros.value[0] = 0.75f;
+    records.macros.value[5] = 0.0f;
+    render();
+    EXPECT_GT (sample (4, 0), 0.25f);
+    EXPECT_LT (sample (4, 100), 0.75f);
+    EXPECT_TRUE (channelIs (9, 0.0f));
+
+    render();
+    EXPECT_TRUE (channelIs (4, 0.75f));
+
+    // A value that is not a number reads as 0, block after block.
+    records.macros.value[5] = std::numeric_limits<float>::quiet_NaN();
+    render();
+    render();
+    EXPECT_TRUE (channelIs (9, 0.0f));
 }
