@@ -30,7 +30,6 @@ Kovastrata2_freeAudioProcessor::Kovastrata2_freeAudioProcessor (EditorFactory ed
     colorMode = 1;
     midiMapEvents.ensureStorageAllocated (MidiMapQueue::capacity);
     sliceMapEvents.ensureStorageAllocated (MidiMapQueue::capacity);
-    emptyBlockMarker();
 
     buildOwnerIds();
     resolveParameterRoutes();
