@@ -6,7 +6,6 @@ void MidiTriggerSettings::buildIds()
 
     bindings.buildShared (tables, 0, *this, [&]
     {
-        bindings.clear();
         bindings.add ("miditrig_onoff", ParamBinding::toggle (on));
         bindings.add ("miditrig_mode", ParamBinding::integer (mode));
     });

@@ -84,7 +84,7 @@ public:
     void add (const juce::String& id, const ParamBinding& binding);
 
     /** Binds owner's ids through the table of variant in tables. Only the first record of its kind
-        runs build (which clears and adds, as for a table of its own); its bindings are then taken
+        runs build, which adds to a new, empty table of its own; its bindings are then taken
         relative to it, and every record of the kind, this one included, stores through that table
         into its own fields. */
     template <typename Record, size_t numVariants, typename Build>
@@ -92,6 +92,7 @@ public:
     {
         auto shared = tables.get (variant, [&]
         {
+            clear();
             build();
             return makeRelativeTo (&owner, sizeof (Record));
         });

@@ -8,7 +8,6 @@ void ChainerParams::buildIds()
 
     bindings.buildShared (tables, 0, *this, [&]
     {
-        bindings.clear();
         bindings.add ("snapshot_chainer_onoff", B::toggle (on));
         bindings.add ("snapshot_chainer_size", B::integer (size));
         bindings.add ("snapshot_chainer_stepinc", B::integer (stepInc));

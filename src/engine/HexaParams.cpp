@@ -326,8 +326,6 @@ void HexaParams::bindAll()
     auto& prototype = snapshots[0];
     const juce::String pitchBase ("hexa_pitch");
 
-    bindings.clear();
-
     for (int n = 1; n <= HexaSnapshot::numCells; ++n)
         bindings.add (pitchBase + juce::String (n), B::value (prototype.pitchCells[(size_t) n - 1]).inSnapshot (&prototype));
 

@@ -179,8 +179,6 @@ void SeqCtrlParams::bindAll()
     using B = ParamBinding;
     auto& prototype = snapshots[0];
 
-    bindings.clear();
-
     // Handler order: "seq_reset" follows the Dark groups here, unlike the record order.
     for (auto g : { 0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13 })
         bindGroup (g);

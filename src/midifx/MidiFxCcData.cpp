@@ -15,7 +15,6 @@ void MidiFxCcData::initialise()
 
     bindings.buildShared (tables, 0, *this, [this]
     {
-        bindings.clear();
         bindings.add ("fx_ccctrl_onoff", ParamBinding::toggle (on));
 
         // Each slot owns eight ids: target, the value's five, max, min.

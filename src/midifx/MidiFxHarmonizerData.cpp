@@ -20,7 +20,6 @@ void MidiFxHarmonizerData::initialise()
 
     bindings.buildShared (tables, 0, *this, [this]
     {
-        bindings.clear();
         bindings.add ("fx_harm_onoff", B::toggle (on));
 
         // Each voice owns ten ids: the interval with its source 1, depth 1, source 2, depth 2, then the same for the ratio.

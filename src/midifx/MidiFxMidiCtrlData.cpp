@@ -15,7 +15,6 @@ void MidiFxMidiCtrlData::initialise()
 
     bindings.buildShared (tables, 0, *this, [this]
     {
-        bindings.clear();
         bindings.add ("fx_midictrl_onoff", B::toggle (on));
         bindGroup ("fx_midictrl_mw", mw);
         bindings.add ("fx_midictrl_mwmin", B::real (mwMin));

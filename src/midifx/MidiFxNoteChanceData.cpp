@@ -19,7 +19,6 @@ void MidiFxNoteChanceData::initialise()
 
     bindings.buildShared (tables, 0, *this, [this]
     {
-        bindings.clear();
         bindings.add ("fx_chance_onoff", ParamBinding::toggle (on));
 
         for (int g = 0; g < numChanceGroups; ++g)

@@ -21,7 +21,6 @@ void MidiFxNoteEchoData::initialise()
 
     bindings.buildShared (tables, 0, *this, [this]
     {
-        bindings.clear();
         bindings.add ("fx_necho_onoff", B::toggle (on));
 
         // One slot each, stored as plain fields: nothing derives a mod-active flag from them. The

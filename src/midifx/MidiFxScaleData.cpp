@@ -42,7 +42,6 @@ void MidiFxScaleData::initialise()
 
     bindings.buildShared (tables, 0, *this, [this]
     {
-        bindings.clear();
         bindings.add ("fx_scale_onoff", ParamBinding::toggle (on));
         bindGroup ("fx_scale_root", rootKey);
         bindings.add ("fx_scale_rootshft", ParamBinding::toggle (rootShift));

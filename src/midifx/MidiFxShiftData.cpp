@@ -7,7 +7,6 @@ void MidiFxShiftData::initialiseShift()
 
 void MidiFxShiftData::bindShift()
 {
-    bindings.clear();
     bindings.add (prefix + "_onoff", ParamBinding::toggle (on));
     bindGroup (prefix, shift);
 }

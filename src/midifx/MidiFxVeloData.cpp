@@ -22,7 +22,6 @@ void MidiFxVeloData::initialise()
 
     bindings.buildShared (tables, 0, *this, [this]
     {
-        bindings.clear();
         bindings.add ("fx_vel_onoff", ParamBinding::toggle (on));
 
         for (int g = 0; g < numVeloGroups; ++g)

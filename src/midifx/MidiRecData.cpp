@@ -6,7 +6,6 @@ void MidiRecData::initialise()
 
     bindings.buildShared (tables, 0, *this, [this]
     {
-        bindings.clear();
         bindings.add ("record_leng", ParamBinding::integer (recordLength));
     });
 }

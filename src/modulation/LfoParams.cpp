@@ -21,7 +21,6 @@ void LfoParams::buildIds (int unitIndex)
 
     bindings.buildShared (tables, unitIndex, *this, [&]
     {
-        bindings.clear();
         bindings.add (base + "_lfo_wave", B::integer (wave));
         bindings.add (base + "_lfo_rate", B::real (rate).raising (rateChanged));
         bindings.add (base + "_lfo_sync", B::toggle (sync, lfoSwitchThreshold).raising (rateChanged));

@@ -12,8 +12,6 @@ void MacroParams::buildIds()
 
     bindings.buildShared (tables, 0, *this, [&]
     {
-        bindings.clear();
-
         for (int k = 1; k <= numMacros; ++k)
             bindings.add ("mod_macro" + juce::String (k), ParamBinding::real (value[(size_t) k - 1]));
     });

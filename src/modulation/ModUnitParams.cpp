@@ -15,8 +15,6 @@ void ModUnitParams::buildIds()
 
     bindings.buildShared (tables, 0, *this, [&]
     {
-        bindings.clear();
-
         for (int n = 1; n <= numUnits; ++n)
             bindings.add ("mod_unit" + juce::String (n) + "_type", ParamBinding::integer (type[(size_t) n - 1]));
 

@@ -15,7 +15,6 @@ void MpeEnvParams::buildIds (int unitIndex)
 
     bindings.buildShared (tables, unitIndex, *this, [&]
     {
-        bindings.clear();
         bindings.add (base + "_mpenv_frate", ParamBinding::real (freeRate));
         bindings.add (base + "_mpenv_srate", ParamBinding::real (syncRate));
         bindings.add (base + "_mpenv_sync", ParamBinding::toggle (sync));

@@ -15,8 +15,6 @@ void ProbLfoParams::buildIds (int unitIndex)
 
     bindings.buildShared (tables, unitIndex, *this, [&]
     {
-        bindings.clear();
-
         for (int k = 1; k <= numWeights; ++k)
             bindings.add (base + "_plfo_wp" + juce::String (k), B::real (weight[(size_t) k - 1]).raising (weightsChanged));
 

@@ -9,7 +9,6 @@ void SahParams::buildIds (int unitIndex)
 
     bindings.buildShared (tables, unitIndex, *this, [&]
     {
-        bindings.clear();
         bindings.add (base + "_sah_srcwave", B::integer (sourceWave));
         bindings.add (base + "_sah_srcrate", B::real (sourceRate).raising (sourceRateChanged));
         bindings.add (base + "_sah_srcsync", B::toggle (sourceSync).raising (sourceRateChanged));

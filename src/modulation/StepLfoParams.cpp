@@ -24,7 +24,6 @@ void StepLfoParams::buildIds (int newUnitIndex)
 
     bindings.buildShared (tables, unitIndex, *this, [&]
     {
-        bindings.clear();
         bindings.add (base + "_slfo_spd", B::integer (speed).raising (speedChanged));
         bindings.add (base + "_slfo_start", B::integer (startStep));
         bindings.add (base + "_slfo_size", B::integer (size));

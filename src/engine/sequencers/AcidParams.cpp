@@ -43,7 +43,6 @@ void AcidParams::buildIds()
     bindings.buildShared (tables, 0, *this, [this]
     {
         auto& s = prototype();
-        bindings.clear();
 
         SeqStateStore::bindModulatedFamily (bindings, "seq_pitch", s.pitch, slotsPerStep, &s);
         SeqStateStore::bindModulatedFamily (bindings, "seq_oct", s.octave, slotsPerStep, &s);

@@ -74,7 +74,6 @@ void DarkParams::buildIds()
 void DarkParams::bindAll()
 {
     auto& s = prototype();
-    bindings.clear();
 
     SeqStateStore::bindModulatedFamily (bindings, "darkseq_pitch", s.pitch, slotsPerStep, &s);
     SeqStateStore::bindSteps (bindings, "darkseq_buttona", &s, [&s] (size_t step) { return ParamBinding::integer (s.state[step]); });

@@ -87,7 +87,6 @@ void EuclidParams::bindAll()
 {
     using B = ParamBinding;
     auto& s = prototype();
-    bindings.clear();
 
     // "_prelmode" is on for any value other than 0.
     const auto storeNonZero = [] (void* field, double value, const ParamBinding&) noexcept

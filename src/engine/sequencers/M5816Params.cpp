@@ -51,7 +51,6 @@ void M5816Params::buildIds()
     bindings.buildShared (tables, 0, *this, [this]
     {
         auto& s = prototype();
-        bindings.clear();
 
         s.bindVoice (bindings, "m5816", &s);
         SeqStateStore::bindSteps (bindings, "m5816_scount", &s, [&s] (size_t step) { return B::integer (s.stepCount[step]); });

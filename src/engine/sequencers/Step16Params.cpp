@@ -37,7 +37,6 @@ void Step16Params::buildIds()
     bindings.buildShared (tables, 0, *this, [this]
     {
         auto& s = prototype();
-        bindings.clear();
 
         s.bindVoice (bindings, "step16", &s);
         SeqStateStore::bindSteps (bindings, "step16_stepact", &s, [&s] (size_t step) { return B::integer (s.stepAction[step]); });
