@@ -65,22 +65,25 @@ void addModMatrixIds (juce::StringArray& ids)
 } // namespace
 
 //==============================================================================
-KovaMidiLearnHandler::KovaMidiLearnHandler()
-{
-    buildLearnableIds();
-}
+KovaMidiLearnHandler::KovaMidiLearnHandler() = default;
 
 KovaMidiLearnHandler::~KovaMidiLearnHandler()
 {
     stopTimer();
 }
 
-void KovaMidiLearnHandler::buildLearnableIds()
+const juce::StringArray& KovaMidiLearnHandler::sharedLearnableIds()
 {
-    learnableIds.clear();
-    addSequencerRowIds (learnableIds);
-    addModUnitIds (learnableIds);
-    addModMatrixIds (learnableIds);
+    static const juce::StringArray ids = []
+    {
+        juce::StringArray result;
+        addSequencerRowIds (result);
+        addModUnitIds (result);
+        addModMatrixIds (result);
+        return result;
+    }();
+
+    return ids;
 }
 
 //==============================================================================

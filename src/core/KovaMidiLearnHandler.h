@@ -37,12 +37,13 @@ public:
     void timerCallback() override;
 
 private:
-    void buildLearnableIds();
+    /** The same list for every instance, built once per process and never changed. */
+    static const juce::StringArray& sharedLearnableIds();
 
     juce::String pendingId;
     bool learning = false;
     juce::StringArray assignedIds;  // index = controller number, element = control id ("" = none)
-    juce::StringArray learnableIds;
+    const juce::StringArray& learnableIds = sharedLearnableIds();
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (KovaMidiLearnHandler)
     JUCE_DECLARE_NON_COPYABLE (KovaMidiLearnHandler)

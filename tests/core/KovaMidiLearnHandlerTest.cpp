@@ -30,6 +30,10 @@ TEST (KovaMidiLearnHandler, LearnableIdsFollowTheControlFamilies)
 
     const std::set<juce::String> unique (ids.begin(), ids.end());
     EXPECT_EQ (unique.size(), (size_t) ids.size());
+
+    // One list serves every instance.
+    const KovaMidiLearnHandler another;
+    EXPECT_EQ (&another.getLearnableIds(), &ids);
 }
 
 TEST (KovaMidiLearnHandler, LearnOpensAWindowThatEndsIdleWithoutAnAssignment)
