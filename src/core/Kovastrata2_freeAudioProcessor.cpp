@@ -19,6 +19,24 @@ namespace
     }
 }
 
+size_t Kovastrata2_freeAudioProcessor::maxEngineBlockMidiBytes() noexcept
+{
+    // JUCE stores an event as a 4-byte position, a 2-byte size and the message; the engine's
+    // messages are at most 3 bytes. A sounding note's slot is freed only at a block's end, so in
+    // one block each slot gives at most one note-on and one note-off: the note output's slots
+    // and those of the rack's added and echoed notes. The controller effects tick at
+    // most once a block: one message per CC slot, and mod wheel, pressure and bend. A block that
+    // silences everything empties the buffer first and then writes 128 note-offs on each of the
+    // 16 channels, which is more than any playing block.
+    constexpr size_t bytesPerEvent = sizeof (juce::int32) + sizeof (juce::uint16) + 3;
+    constexpr size_t controllerMessages = (size_t) MidiFxCcData::numSlots + 3;
+    constexpr size_t playing = 2 * (size_t) NoteOutputTracker::capacity
+                               + 2 * 2 * (size_t) KovaMidiFX_MainEngine::SoundingNotes::capacity
+                               + controllerMessages;
+    constexpr size_t silencing = 16 * 128;
+    return std::max (playing, silencing) * bytesPerEvent;
+}
+
 Kovastrata2_freeAudioProcessor::Kovastrata2_freeAudioProcessor (EditorFactory editorFactory)
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       KovaParamBase (static_cast<juce::AudioProcessor&> (*this)),
@@ -30,6 +48,7 @@ Kovastrata2_freeAudioProcessor::Kovastrata2_freeAudioProcessor (EditorFactory ed
     colorMode = 1;
     midiMapEvents.ensureStorageAllocated (MidiMapQueue::capacity);
     sliceMapEvents.ensureStorageAllocated (MidiMapQueue::capacity);
+    MidiNoteBytes::reserveExactly (sliceOutput, maxEngineBlockMidiBytes());
 
     buildOwnerIds();
     resolveParameterRoutes();
@@ -133,12 +152,6 @@ void Kovastrata2_freeAudioProcessor::prepareToPlay (double sampleRate, int maxim
     processSetup.maximumBlockSize = juce::jmax (processSetup.maximumBlockSize, largest);
     processSetup.numChannels = 2;
 
-    // Room for what one block can carry, so that the audio thread never grows these buffers.
-    const auto midiBytes = (size_t) juce::jmax (65536, (int) processSetup.maximumBlockSize * 16);
-
-    for (auto* buffer : { &outputMidi, &sliceOutput, &sliceInput })
-        MidiNoteBytes::reserveExactly (*buffer, midiBytes);
-
     // JUCE's LV2 wrapper reports a position only in blocks where the host sent one.
     transport.prepare (sampleRate, wrapperType == wrapperType_LV2);
     engine->prepare (processSetup);
@@ -170,36 +183,31 @@ void Kovastrata2_freeAudioProcessor::processBlock (juce::AudioBuffer<float>& buf
     if (! midi.isEmpty())
         routeMidiInputNotes (midi);
 
-    outputMidi.clear();
+    // The host's notes have become key-map events, so the host's buffer takes the output
+    // directly, in the engine's time order. It keeps its own storage; where it is too small it
+    // grows as the host's buffer, never ours.
+    midi.clear();
     const auto largest = juce::jmax (1, (int) processSetup.maximumBlockSize);
 
     if (numSamples <= largest)
-        engine->renderBlock (midi, outputMidi, midiMapEvents, numSamples, position);
+        engine->renderBlock (midi, midiMapEvents, numSamples, position);
     else
         for (int start = 0; start < numSamples; start += largest)
             renderSlice (midi, start, juce::jmin (largest, numSamples - start), position);
 
-    if (outputMidi.isEmpty() && shouldWriteEmptyBlockMarker())
+    if (midi.isEmpty() && shouldWriteEmptyBlockMarker())
     {
         const auto marker = emptyBlockMarker();
-        outputMidi.addEvent (marker.data, marker.size, numSamples - 1);
+        midi.addEvent (marker.data, marker.size, numSamples - 1);
     }
-
-    // The host's buffer gets a copy of the events (already in time order, so the bytes copy as
-    // they are). Swapping the storage instead would hand our buffer, sized in prepareToPlay, to a
-    // host that may free it, and leave us rendering into whatever room the host's buffer had.
-    midi.data.clearQuick();
-    midi.data.addArray (outputMidi.data.begin(), outputMidi.data.size());
 }
 
 void Kovastrata2_freeAudioProcessor::renderSlice (juce::MidiBuffer& midi, int start, int numSamples,
                                                   const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept
 {
     // A host sent more than it announced: the engine's buffers hold only the prepared largest
-    // block, so the block is rendered in slices, each with its own transport position.
-    sliceInput.clear();
-    sliceInput.addEvents (midi, start, numSamples, -start);
-
+    // block, so the block is rendered in slices, each with its own transport position and the
+    // key-map events that fall in it.
     sliceMapEvents.clearQuick();
 
     for (auto event : midiMapEvents)
@@ -217,8 +225,8 @@ void Kovastrata2_freeAudioProcessor::renderSlice (juce::MidiBuffer& midi, int st
         slicePosition = HostTransport::advancedBy (*position, start, processSetup.sampleRate);
 
     sliceOutput.clear();
-    engine->renderBlock (sliceInput, sliceOutput, sliceMapEvents, numSamples, slicePosition);
-    outputMidi.addEvents (sliceOutput, 0, numSamples, start);
+    engine->renderBlock (sliceOutput, sliceMapEvents, numSamples, slicePosition);
+    midi.addEvents (sliceOutput, 0, numSamples, start);
 }
 
 void Kovastrata2_freeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

@@ -179,6 +179,10 @@ public:
     /** The largest block and the sample rate the engine was last prepared for. */
     const juce::dsp::ProcessSpec& getProcessSpec() const noexcept { return processSetup; }
 
+    /** The most bytes one call of the engine writes into its MIDI buffer, whatever the block's
+        length: the room kept for the slices of a block longer than the prepared largest. */
+    static size_t maxEngineBlockMidiBytes() noexcept;
+
     /** Logic and every Cubase type (the bridged one included) need the start near a beat line. */
     static bool hostNeedsStartSync (juce::PluginHostType::HostType type) noexcept;
 
@@ -240,7 +244,10 @@ private:
 
     juce::Array<MidiMapEvent> midiMapEvents, sliceMapEvents;
     MidiMapQueue midiMapQueue;
-    juce::MidiBuffer outputMidi, sliceOutput, sliceInput;
+
+    /** Where each slice of a block longer than the prepared largest is rendered before it joins
+        the host's buffer; room for maxEngineBlockMidiBytes, so that it never grows. */
+    juce::MidiBuffer sliceOutput;
     HostTransport transport;
     juce::CriticalSection processorLock;
 

@@ -113,8 +113,7 @@ void KovaQuilt2_MainEngine::reset()
 }
 
 //==============================================================================
-void KovaQuilt2_MainEngine::renderBlock (const juce::MidiBuffer&,
-                                         juce::MidiBuffer& midiOut,
+void KovaQuilt2_MainEngine::renderBlock (juce::MidiBuffer& midiOut,
                                          const juce::Array<MidiMapEvent>& mapEvents,
                                          int numSamples,
                                          const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept

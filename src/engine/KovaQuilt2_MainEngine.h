@@ -72,10 +72,11 @@ public:
     void prepare (const juce::dsp::ProcessSpec& setup);
     void reset() override;
 
-    /** Renders one block of at most the prepared largest block. The position is the host's
-        transport at the block's first sample, or nothing when the host gives none. */
-    void renderBlock (const juce::MidiBuffer& midiIn,
-                      juce::MidiBuffer& midiOut,
+    /** Renders one block of at most the prepared largest block into midiOut. The host's notes
+        reach the engine only as the key-map events, offsets within the block.
+        The position is the host's transport at the block's first sample, or nothing when the
+        host gives none. */
+    void renderBlock (juce::MidiBuffer& midiOut,
                       const juce::Array<MidiMapEvent>& mapEvents,
                       int numSamples,
                       const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept;

@@ -306,8 +306,8 @@ TEST (MainEngineControls, AnEmptyPlayingBlockDoesNothing)
     info.setPpqPosition (0.5);
     info.setBpm (120.0);
 
-    juce::MidiBuffer midiIn, midiOut;
-    h.engine().renderBlock (midiIn, midiOut, {}, 0, info);
+    juce::MidiBuffer midiOut;
+    h.engine().renderBlock (midiOut, {}, 0, info);
     EXPECT_TRUE (midiOut.isEmpty());
 
     h.play (oneBar - 100 - hostBlock, hostBlock);

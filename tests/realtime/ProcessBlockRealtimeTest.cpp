@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RealtimeGuard.h"
+#include "common/MidiNoteBytes.h"
 #include "core/Kovastrata2_freeAudioProcessor.h"
 #include "harness/HostHarness.h"
 #include "support/OtherThreadLock.h"
@@ -11,15 +12,15 @@ namespace
         locks; the host's own bookkeeping stays outside the count. Like a host that takes a new
         MIDI buffer for every block (with room for what comes back) and frees it afterwards, each
         block gets a fresh buffer: the plug-in must neither take that buffer's storage for its own
-        nor leave its own with the host. */
-    template <int BlockSize>
+        nor leave its own with the host. The host may send longer blocks than it prepared for. */
+    template <int BlockSize, int HostBlockSize = BlockSize>
     struct RealtimeFixtureWithBlocksOf : public ::testing::Test
     {
         static constexpr int blockSize = BlockSize;
 
         HostHarness host { 48000.0, blockSize };
         Kovastrata2_freeAudioProcessor& processor = host.getProcessorAs<Kovastrata2_freeAudioProcessor>();
-        juce::AudioBuffer<float> audio { 2, blockSize };
+        juce::AudioBuffer<float> audio { 2, HostBlockSize };
         juce::MidiBuffer midi; // what the last block sent
         size_t allocations = 0, locks = 0;
 
@@ -58,7 +59,7 @@ namespace
                 midi.swapWith (hostMidi);
 
                 if (host.transport.playing)
-                    host.transport.ppqPosition += blockSize / 48000.0 * host.transport.bpm / 60.0;
+                    host.transport.ppqPosition += HostBlockSize / 48000.0 * host.transport.bpm / 60.0;
             }
         }
 
@@ -86,6 +87,7 @@ namespace
 
     using RealtimeFixture = RealtimeFixtureWithBlocksOf<512>;
     using LargeBlockRealtimeFixture = RealtimeFixtureWithBlocksOf<4096>;
+    using OversizeBlockRealtimeFixture = RealtimeFixtureWithBlocksOf<512, 1300>;
 }
 
 TEST_F (RealtimeFixture, PlayingStoppingLoopingAndKeysNeitherAllocateNorLock)
@@ -212,6 +214,46 @@ TEST_F (LargeBlockRealtimeFixture, SeveralStepsInEveryBlockNeitherAllocateNorLoc
 
     EXPECT_EQ (allocations, 0u);
     EXPECT_EQ (locks, 0u);
+}
+
+// A host that sends more than it prepared for gets its block in slices, each rendered into the
+// processor's own slice buffer and moved into the host's: playing with keys, the all-notes-off
+// request and the stop's silencing go through it without allocating.
+TEST_F (OversizeBlockRealtimeFixture, SlicedBlocksNeitherAllocateNorLock)
+{
+    set ("fx_tp_midictrl", 1.0f);
+    set ("snapshot_snapmidi", 1.0f);
+    set ("hexa_slurprob", 0.5f);
+    host.transport.playing = true;
+    play (60, true);
+
+    processor.getEngine().requestAllNotesOff();
+    play (1);
+    EXPECT_GE (midi.getNumEvents(), 128);
+    play (20, true);
+
+    host.transport.playing = false;
+    play (4);
+
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (locks, 0u);
+}
+
+// The slice buffer's room is the most one engine block writes. The largest such block silences
+// every channel: 128 note-offs on each of the 16, which must fit without the buffer growing.
+TEST (SliceBufferRoom, HoldsASilencingOfEveryChannel)
+{
+    juce::MidiBuffer slice;
+    MidiNoteBytes::reserveExactly (slice, Kovastrata2_freeAudioProcessor::maxEngineBlockMidiBytes());
+    NoteOutputTracker tracker;
+
+    {
+        RealtimeGuard guard;
+        tracker.allNotesOff (slice, 0xffff);
+        EXPECT_EQ (guard.getAllocations(), 0u);
+    }
+
+    EXPECT_EQ (slice.getNumEvents(), 16 * 128);
 }
 
 TEST_F (RealtimeFixture, TheGuardSeesAllocations)
