@@ -1,7 +1,5 @@
 #include "modulation/KovaMod_MpeEngine.h"
 
-#include <algorithm>
-
 namespace
 {
     constexpr float envelopeTopRate = 10.0f;
@@ -18,7 +16,6 @@ KovaMod_MpeEngine::KovaMod_MpeEngine (MpeEnvParams& record, int unit)
 void KovaMod_MpeEngine::buildWaveTables()
 {
     playTable.fill (0.0f);
-    loadBuffer.fill (0.0f);
     updateRate();
 }
 
@@ -28,8 +25,6 @@ void KovaMod_MpeEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     ramp.prepare (newSpec);
     ramp.setBpm (tempo);
     ramp.phase = 0.0f;
-    work.setSize (1, (int) newSpec.maximumBlockSize);
-    work.clear();
     updateRate();
 }
 
@@ -58,12 +53,10 @@ void KovaMod_MpeEngine::updateRate() noexcept
 
 void KovaMod_MpeEngine::moveClock (float ppq, bool playing) noexcept
 {
-    // A new table takes effect at the start of this block; the hand-over never waits.
-    if (params.tryTakeCurveTable (loadBuffer.data(), tableSize))
-    {
-        std::copy (loadBuffer.begin(), loadBuffer.end(), playTable.begin());
+    // A new table takes effect at the start of this block; the hand-over never waits, and
+    // writes the table only when it has one.
+    if (params.tryTakeCurveTable (playTable.data(), tableSize))
         playTable[tableSize] = playTable[0];
-    }
 
     ramp.synced = params.sync.load();
 
@@ -111,8 +104,8 @@ void KovaMod_MpeEngine::generate (juce::dsp::AudioBlock<float> output, float ppq
         return;
 
     moveClock (ppq, playing);
-    ramp.process (juce::dsp::AudioBlock<float> (work), n);
-    const auto* phases = work.getReadPointer (0);
+    auto* phases = scratch().floats (0);
+    ramp.process (juce::dsp::AudioBlock<float> (&phases, 1, (size_t) n), n);
     auto* y = output.getChannelPointer (0);
 
     for (int i = 0; i < n; ++i)

@@ -5,6 +5,7 @@
 
 #include "common/KovaProcBase.h"
 #include "modulation/KovaMod2_EngineBase.h"
+#include "modulation/ModScratch.h"
 #include "modulation/ModulationRecords.h"
 
 /** One modulation unit: one engine of every modulator kind, in the fixed order LFO, probability
@@ -16,6 +17,11 @@ public:
     static constexpr int numEngines = 5;
 
     KovaQuilt2_ModUnitEngine (int unitIndex, const ModulationRecords& records);
+
+    /** Makes the unit and its engines work in scratch (owned by the caller, alive as long as the
+        unit) instead of in the unit's own; for units that never run at the same time. Takes effect
+        with the next prepare. */
+    void shareScratch (ModScratch& scratch) noexcept;
 
     void prepare (const juce::dsp::ProcessSpec& spec) override;
 
@@ -35,5 +41,7 @@ public:
 
 private:
     std::array<std::unique_ptr<KovaMod2_EngineBase>, numEngines> engines;
-    juce::AudioBuffer<float> unread { 1, 0 }; // where the engines that cannot skip write a block nobody reads
+    ModScratch ownScratch;
+    ModScratch* scratch = &ownScratch; // the engines' work channels
+    int unreadChannel = 0; // the scratch channel above every engine's, where an engine that cannot skip writes a block nobody reads
 };
