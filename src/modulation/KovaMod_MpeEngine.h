@@ -39,7 +39,7 @@ private:
 
     MpeEnvParams& params;
     PhaseRamp<float> ramp;
-    std::array<float, tableSize + 1> playTable {}; // plus a guard point
+    const MpeEnvParams::Table* playTable = nullptr; // the record's table that plays, taken at each block's start (before any read)
     float freeRate = 0.5f;
     float syncFraction = 0.5f;
     float tempo = 120.0f;
