@@ -67,10 +67,14 @@ void KovaQuilt2_ModUnitEngine::advance (int type, float ppq, bool playing, int l
     auto& engine = getEngine (type);
 
     if (! engine.advanceUnread (ppq, playing, loopRestartSample, loopPending, numSamples))
-    {
-        auto* unread = scratch->floats (unreadChannel);
-        const auto length = juce::jmin (juce::jmax (numSamples, 0), scratch->getBlockSize());
-        engine.generate (juce::dsp::AudioBlock<float> (&unread, 1, (size_t) length), ppq, playing, loopRestartSample,
-                         loopPending, numSamples);
-    }
+        generateUnread (engine, ppq, playing, loopRestartSample, loopPending, numSamples);
+}
+
+void KovaQuilt2_ModUnitEngine::generateUnread (KovaMod2_EngineBase& engine, float ppq, bool playing, int loopRestartSample,
+                                               bool loopPending, int numSamples) noexcept
+{
+    auto* unread = scratch->floats (unreadChannel);
+    const auto length = juce::jmin (juce::jmax (numSamples, 0), scratch->getBlockSize());
+    engine.generate (juce::dsp::AudioBlock<float> (&unread, 1, (size_t) length), ppq, playing, loopRestartSample,
+                     loopPending, numSamples);
 }

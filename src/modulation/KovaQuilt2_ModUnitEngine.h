@@ -40,6 +40,10 @@ public:
     KovaMod2_EngineBase& getEngine (int type) noexcept { return *engines[(size_t) juce::jlimit (0, numEngines - 1, type)]; }
 
 private:
+    /** The engine's block written where nobody reads it: for engines that cannot skip a block. */
+    void generateUnread (KovaMod2_EngineBase& engine, float ppq, bool playing, int loopRestartSample, bool loopPending,
+                         int numSamples) noexcept;
+
     std::array<std::unique_ptr<KovaMod2_EngineBase>, numEngines> engines;
     ModScratch ownScratch;
     ModScratch* scratch = &ownScratch; // the engines' work channels
