@@ -2,8 +2,19 @@
 
 #include <cmath>
 
+namespace
+{
+    // Immutable once built, so every instance reads the one table of the process.
+    const juce::dsp::LookupTableTransform<double>& sharedTable()
+    {
+        static const juce::dsp::LookupTableTransform<double> table ([] (double x) { return SwingCurve::evaluate (x); },
+                                                                    0.0, 1.0, SwingCurve::numPoints);
+        return table;
+    }
+}
+
 SwingCurve::SwingCurve()
-    : table ([] (double x) { return evaluate (x); }, 0.0, 1.0, numPoints)
+    : table (sharedTable())
 {
 }
 

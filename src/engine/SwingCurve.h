@@ -5,8 +5,8 @@
 /** Turns the shuffle control ("seq_shuffle", 0..1, 0.5 = straight) into the swing point of
     the main engine's SwingWarpTable.
 
-    The curve is tabulated once at construction (allocates); lookups and the swing point
-    are audio-thread safe.
+    The curve is tabulated once per process, at the first construction (allocates); lookups and
+    the swing point are audio-thread safe.
 */
 class SwingCurve
 {
@@ -34,5 +34,5 @@ public:
     static double modulateShuffle (double shuffle, double amount) noexcept;
 
 private:
-    juce::dsp::LookupTableTransform<double> table;
+    const juce::dsp::LookupTableTransform<double>& table;
 };

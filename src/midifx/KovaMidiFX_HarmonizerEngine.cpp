@@ -5,11 +5,6 @@
 namespace
 {
 constexpr float maxRatio = 2.0f;
-
-float slotAmount (const KovaMidiFxProcBase& fx, const ModulatableValue& v, ModSourceView modBlock, int sample) noexcept
-{
-    return fx.modulationAmount (modBlock, v.source[0].load(), v.depth[0].load(), v.source[1].load(), v.depth[1].load(), sample);
-}
 } // namespace
 
 bool KovaMidiFX_HarmonizerEngine::buildVoices (ModSourceView modBlock, int sample) noexcept
@@ -25,11 +20,11 @@ bool KovaMidiFX_HarmonizerEngine::buildVoices (ModSourceView modBlock, int sampl
         auto level = ratio.value.load();
 
         if (pshift.modActive.load())
-            interval = FxMath::nearestLimited ((double) slotAmount (*this, pshift, modBlock, sample) * maxInterval + interval,
+            interval = FxMath::nearestLimited ((double) slotAmount (pshift, modBlock, sample) * maxInterval + interval,
                                                -maxInterval, maxInterval);
 
         if (ratio.modActive.load())
-            level = FxMath::limitOrLow (0.0f, maxRatio, slotAmount (*this, ratio, modBlock, sample) + ratio.value.load());
+            level = FxMath::limitOrLow (0.0f, maxRatio, slotAmount (ratio, modBlock, sample) + ratio.value.load());
 
         if (interval != 0 && level > 0.0f && numVoices < voiceCapacity)
             voices[(size_t) numVoices++] = { level, interval };

@@ -35,49 +35,38 @@ bool isNoteOnOf (const juce::MidiMessageMetadata& m, juce::uint8 status, juce::u
 }
 
 // MidiBuffer keeps insertion order within a sample and can only append behind it; a note-off that
-// falls on the sample of a note-on of its own key would end that new note. In that case the buffer
-// is rebuilt through scratch with the note-off in front of the note-on.
-void addNoteOffAhead (juce::MidiBuffer& midiOut, juce::MidiBuffer& scratch, int channel, int note, int sample) noexcept
+// falls on the sample of a note-on of its own key would end that new note. In that case the
+// note-off is added as usual and its bytes are then rotated in front of that note-on, in place:
+// no second buffer, and nothing but the room the note-off itself takes.
+void addNoteOffAhead (juce::MidiBuffer& midiOut, int channel, int note, int sample) noexcept
 {
     const auto key = (juce::uint8) (note & 0x7f);
     const auto noteOnStatus = (juce::uint8) (0x90 | MidiNoteBytes::statusChannel (channel));
+    constexpr auto none = std::numeric_limits<size_t>::max();
 
-    auto clash = false;
+    // An event's bytes follow its header (position and size); the first event starts at byte 0.
+    const auto* base = midiOut.data.begin();
+    const auto header = midiOut.isEmpty() ? (size_t) 0 : (size_t) ((*midiOut.cbegin()).data - base);
+    const auto eventStart = [base, header] (const juce::MidiMessageMetadata& m) { return (size_t) (m.data - base) - header; };
 
-    for (auto it = midiOut.findNextSamplePosition (sample); it != midiOut.cend() && (*it).samplePosition == sample; ++it)
-        clash = clash || isNoteOnOf (*it, noteOnStatus, key);
+    auto clashAt = none;
+    auto it = midiOut.findNextSamplePosition (sample);
 
-    if (! clash)
-    {
-        MidiNoteBytes::writeNoteOff (midiOut, channel, note, sample);
+    for (; it != midiOut.cend() && (*it).samplePosition == sample; ++it)
+        if (clashAt == none && isNoteOnOf (*it, noteOnStatus, key))
+            clashAt = eventStart (*it);
+
+    // Where addEvent puts the note-off: behind the last event of its sample.
+    const auto insertedAt = it != midiOut.cend() ? eventStart (*it) : (size_t) midiOut.data.size();
+    const auto sizeBefore = (size_t) midiOut.data.size();
+    MidiNoteBytes::writeNoteOff (midiOut, channel, note, sample);
+
+    if (clashAt == none)
         return;
-    }
 
-    // JUCE stores an event as its bytes plus a position and a size; 8 bytes bound the latter two.
-    static constexpr size_t eventOverhead = 8;
-
-    if ((size_t) midiOut.data.size() + 3 + eventOverhead > (size_t) KovaMidiFX_MainEngine::scratchMidiBytes)
-    {
-        MidiNoteBytes::writeNoteOff (midiOut, channel, note, juce::jmax (0, sample - 1));
-        return;
-    }
-
-    scratch.clear();
-    auto written = false;
-
-    for (const auto m : midiOut)
-    {
-        if (! written && m.samplePosition == sample && isNoteOnOf (m, noteOnStatus, key))
-        {
-            MidiNoteBytes::writeNoteOff (scratch, channel, note, sample);
-            written = true;
-        }
-
-        scratch.addEvent (m.data, m.numBytes, m.samplePosition);
-    }
-
-    midiOut.clear();
-    midiOut.addEvents (scratch, 0, -1, 0);
+    auto* bytes = midiOut.data.begin();
+    const auto eventSize = (size_t) midiOut.data.size() - sizeBefore;
+    std::rotate (bytes + clashAt, bytes + insertedAt, bytes + insertedAt + eventSize);
 }
 } // namespace
 
@@ -243,7 +232,7 @@ void KovaMidiFX_MainEngine::SoundingNotes::releaseAll() noexcept
         e.release = juce::jmin (e.release, juce::jmax (blockStart, e.start + 1));
 }
 
-void KovaMidiFX_MainEngine::SoundingNotes::endBlock (juce::MidiBuffer& midiOut, juce::MidiBuffer& scratch, int numSamples) noexcept
+void KovaMidiFX_MainEngine::SoundingNotes::endBlock (juce::MidiBuffer& midiOut, int numSamples) noexcept
 {
     if (numSamples <= 0)
         return;
@@ -255,7 +244,7 @@ void KovaMidiFX_MainEngine::SoundingNotes::endBlock (juce::MidiBuffer& midiOut, 
     {
         if (e.release < blockEnd)
         {
-            addNoteOffAhead (midiOut, scratch, e.channel, e.note, (int) juce::jmax ((juce::int64) 0, e.release - blockStart));
+            addNoteOffAhead (midiOut, e.channel, e.note, (int) juce::jmax ((juce::int64) 0, e.release - blockStart));
             endedChannels |= channelBit (e.channel);
         }
     }
@@ -299,7 +288,6 @@ KovaMidiFX_MainEngine::KovaMidiFX_MainEngine (MidiFxOctData& octData,
 {
     addedNotes.reserve ((size_t) maxFxNotesPerBlock);
     echoNotes.reserve ((size_t) maxFxNotesPerBlock);
-    MidiNoteBytes::reserveExactly (scratchMidi, (size_t) scratchMidiBytes);
 
     orderValue.referTo (value);
     orderValue.addListener (this);
@@ -414,6 +402,6 @@ void KovaMidiFX_MainEngine::processNoteOffs (juce::MidiBuffer& midiOut,
     for (const auto& x : echoNoteOffs)
         echoSounding.release (x.sourceId, -1, x.sampleOffset, numSamples);
 
-    addedSounding.endBlock (midiOut, scratchMidi, numSamples);
-    echoSounding.endBlock (midiOut, scratchMidi, numSamples);
+    addedSounding.endBlock (midiOut, numSamples);
+    echoSounding.endBlock (midiOut, numSamples);
 }

@@ -94,8 +94,8 @@ public:
 
         /** Writes the note-offs due in this block, each on its note-on's channel and ahead of any
             note-on of the same key and channel at the same sample, then moves on one block.
-            scratch: a buffer reserved by the owner, used to reorder midiOut without allocating. */
-        void endBlock (juce::MidiBuffer& midiOut, juce::MidiBuffer& scratch, int numSamples) noexcept;
+            Needs no room in midiOut beyond the note-offs' own. */
+        void endBlock (juce::MidiBuffer& midiOut, int numSamples) noexcept;
 
         /** Ends every note at the first sample of the next endBlock (or the sample after its
             note-on): for notes whose scheduled note-offs were dropped. */
@@ -200,10 +200,6 @@ public:
     KovaMidiFX_VeloEngine& getVelocity() noexcept { return velo; }
     KovaMidiFX_TrigChanceEngine& getChance() noexcept { return trigChance; }
 
-    /** Room reserved in the reorder buffer; a MIDI block larger than this gets its rare reordered
-        note-off one sample early instead. */
-    static constexpr int scratchMidiBytes = 32768;
-
 private:
     void valueChanged (juce::Value& value) override;
     void takePendingOrder() noexcept;
@@ -223,7 +219,6 @@ private:
 
     std::vector<FxNote> addedNotes, echoNotes;
     SoundingNotes addedSounding, echoSounding;
-    juce::MidiBuffer scratchMidi;
 
     bool blockStarted = false; // a pass ran since the last note-off stage
     juce::uint32 blockNumber = 0;

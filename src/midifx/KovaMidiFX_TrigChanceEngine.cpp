@@ -11,11 +11,6 @@ int pitchBound (float fraction) noexcept
 {
     return FxMath::truncateLimited (127.0 * (double) fraction, -boundLimit, boundLimit);
 }
-
-float slotAmount (const KovaMidiFxProcBase& fx, const ModulatableValue& v, ModSourceView modBlock, int sample) noexcept
-{
-    return fx.modulationAmount (modBlock, v.source[0].load(), v.depth[0].load(), v.source[1].load(), v.depth[1].load(), sample);
-}
 } // namespace
 
 KovaMidiFX_TrigChanceEngine::KovaMidiFX_TrigChanceEngine (MidiFxNoteChanceData& data) noexcept : model (data)
@@ -42,14 +37,14 @@ KovaMidiFX_TrigChanceEngine::PitchRange KovaMidiFX_TrigChanceEngine::targetRange
     // Modulated ends follow the sources' block maxima.
     if (model.tarHi.modActive.load())
     {
-        const auto x = FxMath::limitOrLow (0.0f, 1.0f, model.tarHi.value.load() + slotAmount (*this, model.tarHi, modBlock, -1));
+        const auto x = FxMath::limitOrLow (0.0f, 1.0f, model.tarHi.value.load() + slotAmount (model.tarHi, modBlock, -1));
         r.upper = 1 + pitchBound (x);
         r.lower = juce::jmin (r.lower, r.upper);
     }
 
     if (model.tarLo.modActive.load())
     {
-        const auto x = FxMath::limitOrLow (0.0f, 1.0f, model.tarLo.value.load() + slotAmount (*this, model.tarLo, modBlock, -1));
+        const auto x = FxMath::limitOrLow (0.0f, 1.0f, model.tarLo.value.load() + slotAmount (model.tarLo, modBlock, -1));
         r.lower = pitchBound (x);
         r.upper = juce::jmax (r.upper, r.lower);
     }
@@ -77,7 +72,7 @@ void KovaMidiFX_TrigChanceEngine::processNotes (const MidiFxContext& context, Mi
     auto chance = model.ch.value.load();
 
     if (model.ch.modActive.load())
-        chance = FxMath::limitOrLow (0.0f, 1.0f, chance + slotAmount (*this, model.ch, context.modBlock,
+        chance = FxMath::limitOrLow (0.0f, 1.0f, chance + slotAmount (model.ch, context.modBlock,
                                                                        modulationIndex (result.noteEvents, context.numSamples)));
 
     const auto range = targetRange (context.modBlock);

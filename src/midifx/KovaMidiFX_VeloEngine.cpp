@@ -94,8 +94,8 @@ void KovaMidiFX_VeloEngine::processNotes (const MidiFxContext& context, MidiFxRe
         return;
 
     // A curve that cannot be taken now waits for a later block.
-    if (model.tryTakeCurve (staging))
-        curve.setTable (staging);
+    if (const auto* taken = model.takeCurve())
+        curve.setTable (*taken);
 
     const auto spread = spreadAmount (context, result.noteEvents);
     const auto range = targetRange (context.modBlock);

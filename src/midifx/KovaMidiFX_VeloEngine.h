@@ -8,7 +8,7 @@
 /** The velocity effect: spreads the velocity of every note inside a target range by a random
     amount, then maps it through the drawn velocity curve.
     Audio thread; reads its model's atomics without locking and takes a handed-over curve with the
-    model's non-blocking tryTakeCurve into storage sized at construction.
+    model's non-blocking takeCurve straight into its lookup table.
 */
 class KovaMidiFX_VeloEngine : public KovaMidiFxProcBase
 {
@@ -58,6 +58,5 @@ private:
 
     MidiFxVeloData& model;
     VelocityCurve curve;
-    MidiFxVeloData::Curve staging {};
     juce::Random random;
 };

@@ -22,6 +22,11 @@ float KovaMidiFxProcBase::modulationAmount (ModSourceView modBlock,
     return (float) depthCurves->modulationSum (modBlock, source1, depth1, source2, depth2, sampleIndex);
 }
 
+float KovaMidiFxProcBase::slotAmount (const ModulatableValue& v, ModSourceView modBlock, int sampleIndex) const noexcept
+{
+    return modulationAmount (modBlock, v.source[0].load(), v.depth[0].load(), v.source[1].load(), v.depth[1].load(), sampleIndex);
+}
+
 int KovaMidiFxProcBase::modulationIndex (const std::vector<NoteEvent>& noteEvents, int numSamples) noexcept
 {
     // A note at sample 0 does not count: the block maximum serves it as well.

@@ -7,6 +7,7 @@
 
 #include "common/EventRecords.h"
 #include "common/KovaProcBase.h"
+#include "common/ModulatableValue.h"
 #include "common/NoteEvent.h"
 #include "midifx/MidiFxContext.h"
 
@@ -37,6 +38,9 @@ public:
                             int source1, float depth1,
                             int source2, float depth2,
                             int sampleIndex) const noexcept;
+
+    /** modulationAmount of the two slots of a modulatable value. */
+    float slotAmount (const ModulatableValue& value, ModSourceView modBlock, int sampleIndex) const noexcept;
 
     /** The sample at which effects read their modulation: the offset of the first note starting
         after sample 0, limited to numSamples - 1; -1 (block maximum) when there is none. */

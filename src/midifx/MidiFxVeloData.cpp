@@ -7,10 +7,7 @@
 static constexpr const char* veloGroupIds[] = { "fx_vel_rnd", "fx_vel_rnghi", "fx_vel_rnglo" };
 static constexpr int numVeloGroups = 3;
 
-MidiFxVeloData::MidiFxVeloData()
-{
-    curveStaging.insertMultiple (0, 0.0f, curveSize);
-}
+MidiFxVeloData::MidiFxVeloData() = default;
 
 void MidiFxVeloData::initialise()
 {
@@ -69,24 +66,18 @@ bool MidiFxVeloData::handOverCurve (juce::Array<float>& samples)
         if (! std::isfinite (s))
             s = 0.0f;
 
+    // The caller gets the previous curve back in samples, as if the two had swapped storage.
     const juce::ScopedLock sl (lock);
-    curveStaging.swapWith (samples);
-    curveHandOver.publishEdited ([this] (Curve& curve)
-                                 { std::copy (curveStaging.begin(), curveStaging.begin() + curveSize, curve.begin()); });
-    return true;
-}
-
-bool MidiFxVeloData::tryTakeCurve (Curve& dest) noexcept
-{
-    if (! curveHandOver.pull())
-        return false;
-
-    dest = curveHandOver.current();
+    curveHandOver.publishEdited ([&samples] (Curve& curve)
+                                 {
+                                     for (size_t i = 0; i < curve.size(); ++i)
+                                         std::swap (curve[i], samples.getReference ((int) i));
+                                 });
     return true;
 }
 
 juce::Array<float> MidiFxVeloData::getCurveCopy() const
 {
-    const juce::ScopedLock sl (lock);
-    return curveStaging;
+    const auto latest = curveHandOver.latest();
+    return juce::Array<float> (latest.data(), curveSize);
 }

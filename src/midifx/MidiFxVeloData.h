@@ -10,7 +10,7 @@
     and the drawn 1024-point velocity curve.
     Atomics: written by the parameter dispatch (host or message thread), read by the velocity engine on the
     audio thread. Curve: handed over by the velocity panel under lock (message thread) and passed on through a
-    TableHandOver; the engine takes it with tryTakeCurve, which never waits.
+    TableHandOver; the engine takes it with takeCurve, which never waits.
 */
 class MidiFxVeloData : public MidiFxDataModelBase
 {
@@ -38,9 +38,9 @@ public:
         is refused (false, nothing changes); extra samples are dropped; non-finite samples become 0. */
     bool handOverCurve (juce::Array<float>& samples);
 
-    /** [audio thread] When a curve waits, copies it into dest and returns true; otherwise returns false.
-        Never waits, locks or allocates, whoever holds the model's lock. */
-    bool tryTakeCurve (Curve& dest) noexcept;
+    /** [audio thread] When a curve waits, takes it and returns it (unchanged until the next take);
+        otherwise returns nullptr. Never waits, locks, copies or allocates, whoever holds the model's lock. */
+    const Curve* takeCurve() noexcept { return curveHandOver.pull() ? &curveHandOver.current() : nullptr; }
 
     /** [any thread] Whether a curve handed over waits for the engine. */
     bool isCurveWaiting() const noexcept { return curveHandOver.hasNewTable(); }
@@ -55,6 +55,5 @@ public:
 private:
     ModulatableValue& groupAt (int group) noexcept;
 
-    juce::Array<float> curveStaging; // under lock: the last curve handed over, curveSize samples
-    TableHandOver<Curve> curveHandOver;
+    TableHandOver<Curve> curveHandOver; // its latest table is the last curve handed over
 };

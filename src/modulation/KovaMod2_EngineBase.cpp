@@ -36,6 +36,12 @@ KovaMod2_EngineBase::KovaMod2_EngineBase (int unit)
 {
 }
 
+void KovaMod2_EngineBase::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    spec = newSpec;
+    scratch().reserve (scratchNeeds(), (int) newSpec.maximumBlockSize);
+}
+
 void KovaMod2_EngineBase::seedRandom (juce::int64 seed) noexcept
 {
     seeded = true;

@@ -5,6 +5,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include "modulation/ModScratch.h"
 #include "modulation/WaveShapeFactory.h"
 
 /** The base of every modulator engine (LFO, probability LFO, step LFO, envelope,
@@ -21,9 +22,18 @@ public:
     explicit KovaMod2_EngineBase (int unitIndex = 0);
     ~KovaMod2_EngineBase() override = default;
 
-    void prepare (const juce::dsp::ProcessSpec& newSpec) override { spec = newSpec; }
+    /** Keeps the spec and reserves the engine's work channels in its scratch (allocates). */
+    void prepare (const juce::dsp::ProcessSpec& newSpec) override;
     void process (const juce::dsp::ProcessContextReplacing<float>&) override {}
     void reset() override {}
+
+    /** Makes the engine write its work channels into scratch, which the caller owns and keeps
+        alive while the engine lives, instead of into its own; nullptr goes back to its own. Takes
+        effect with the next prepare. For engines that never run at the same time. */
+    void shareScratch (ModScratch* scratch) noexcept { sharedScratch = scratch; }
+
+    /** The work channels generate writes before it reads them within the call. */
+    virtual ModScratch::Needs scratchNeeds() const noexcept { return {}; }
 
     /** Builds the engine's shape tables (allocates; construction only). */
     virtual void buildWaveTables() {}
@@ -77,6 +87,9 @@ public:
     }
 
 protected:
+    /** The channels of scratchNeeds(), at least spec.maximumBlockSize samples each. */
+    ModScratch& scratch() noexcept { return sharedScratch != nullptr ? *sharedScratch : ownScratch; }
+
     /** Reseeds from the clock unless a test seeded the engine. */
     void reseedRandomly() noexcept
     {
@@ -98,5 +111,8 @@ protected:
     juce::SharedResourcePointer<WaveShapeFactory> shapeFactory;
 
 private:
+    ModScratch ownScratch;
+    ModScratch* sharedScratch = nullptr;
+
     JUCE_DECLARE_NON_COPYABLE (KovaMod2_EngineBase)
 };

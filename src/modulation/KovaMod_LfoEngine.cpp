@@ -21,12 +21,8 @@ void KovaMod_LfoEngine::buildWaveTables()
 void KovaMod_LfoEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     KovaMod2_EngineBase::prepare (newSpec);
-    const auto samples = (int) newSpec.maximumBlockSize;
-    work.setSize (1, samples);
-    jitterBuffer.setSize (1, samples);
-    jitterPhases.setSize (1, samples);
+    jitterBuffer.setSize (1, (int) newSpec.maximumBlockSize);
     jitterBuffer.clear();
-    jitterPhases.clear();
     jitterRamp.prepare (newSpec);
 
     if (! seeded)
@@ -90,7 +86,8 @@ void KovaMod_LfoEngine::setJitter (float jit) noexcept
 void KovaMod_LfoEngine::addJitter (float* out, int n) noexcept
 {
     setJitter (readLimited (params.jitter, 0.0f, 1.0f));
-    jitterRamp.process (juce::dsp::AudioBlock<float> (jitterPhases), n);
+    auto* q = scratch().floats (jitterPhaseChannel);
+    jitterRamp.process (juce::dsp::AudioBlock<float> (&q, 1, (size_t) n), n);
 
     // A wrap of the jitter ramp starts a new segment towards a fresh random level.
     if (jitterRamp.phase < lastJitterPhase)
@@ -99,7 +96,6 @@ void KovaMod_LfoEngine::addJitter (float* out, int n) noexcept
         jitterTarget = (jitterRandom.nextFloat() - 0.5f) * 2.0f;
     }
 
-    const auto* q = jitterPhases.getReadPointer (0);
     auto* buffer = jitterBuffer.getWritePointer (0);
     const auto start = jitterStart;
     const auto span = jitterTarget - jitterStart;
@@ -171,10 +167,10 @@ void KovaMod_LfoEngine::generate (juce::dsp::AudioBlock<float> output, float ppq
     if (n == 0 || output.getNumChannels() == 0)
         return;
 
-    moveClock (ppq, playing, n, work.getWritePointer (0));
+    auto* phases = scratch().floats (phaseChannel);
+    moveClock (ppq, playing, n, phases);
 
     auto* y = output.getChannelPointer (0);
-    const auto* phases = work.getReadPointer (0);
     const auto& table = *waves[(size_t) readIndex (params.wave, 0, numWaves - 1)];
 
     for (int j = 0; j < n; ++j)

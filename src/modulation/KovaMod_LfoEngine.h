@@ -30,11 +30,15 @@ public:
     /** Skips a block unless jitter or smoothing is on (both carry per-sample state). */
     bool advanceUnread (float ppq, bool playing, int loopRestartSample, bool loopPending, int numSamples) noexcept override;
     void seedRandom (juce::int64 seed) noexcept override;
+    /** The wave's phases and the jitter's phases. */
+    ModScratch::Needs scratchNeeds() const noexcept override { return { numWorkChannels, 0 }; }
 
     float getPhase() const noexcept { return ramp.phase; }
     float getRate() const noexcept { return ramp.getTargetRate(); }
 
 private:
+    enum WorkChannel { phaseChannel, jitterPhaseChannel, numWorkChannels };
+
     void updateRate() noexcept;
     /** The clock's part of a block: sync, phase offset and rate. */
     void moveClock (float ppq, bool playing, int numSamples, float* phases) noexcept;
@@ -44,12 +48,10 @@ private:
     LfoParams& params;
     std::array<const ShapeTable*, numWaves> waves {};
     PhaseRamp<float> ramp;
-    juce::AudioBuffer<float> work { 1, 0 };
 
     // Jitter: its own ramp, segments between random levels, and a buffer that keeps what the
-    // previous block left in it.
+    // previous block left in it (so it is the engine's own, never scratch).
     PhaseRamp<float> jitterRamp;
-    juce::AudioBuffer<float> jitterPhases { 1, 0 };
     juce::AudioBuffer<float> jitterBuffer { 1, 0 };
     float jitterStart = 0.0f;
     float jitterTarget = 0.0f;

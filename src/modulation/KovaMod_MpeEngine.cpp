@@ -1,7 +1,5 @@
 #include "modulation/KovaMod_MpeEngine.h"
 
-#include <algorithm>
-
 namespace
 {
     constexpr float envelopeTopRate = 10.0f;
@@ -17,8 +15,6 @@ KovaMod_MpeEngine::KovaMod_MpeEngine (MpeEnvParams& record, int unit)
 
 void KovaMod_MpeEngine::buildWaveTables()
 {
-    playTable.fill (0.0f);
-    loadBuffer.fill (0.0f);
     updateRate();
 }
 
@@ -28,8 +24,6 @@ void KovaMod_MpeEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     ramp.prepare (newSpec);
     ramp.setBpm (tempo);
     ramp.phase = 0.0f;
-    work.setSize (1, (int) newSpec.maximumBlockSize);
-    work.clear();
     updateRate();
 }
 
@@ -59,11 +53,8 @@ void KovaMod_MpeEngine::updateRate() noexcept
 void KovaMod_MpeEngine::moveClock (float ppq, bool playing) noexcept
 {
     // A new table takes effect at the start of this block; the hand-over never waits.
-    if (params.tryTakeCurveTable (loadBuffer.data(), tableSize))
-    {
-        std::copy (loadBuffer.begin(), loadBuffer.end(), playTable.begin());
-        playTable[tableSize] = playTable[0];
-    }
+    params.takeCurveTable();
+    playTable = &params.takenCurveTable();
 
     ramp.synced = params.sync.load();
 
@@ -111,15 +102,17 @@ void KovaMod_MpeEngine::generate (juce::dsp::AudioBlock<float> output, float ppq
         return;
 
     moveClock (ppq, playing);
-    ramp.process (juce::dsp::AudioBlock<float> (work), n);
-    const auto* phases = work.getReadPointer (0);
+    auto* phases = scratch().floats (0);
+    ramp.process (juce::dsp::AudioBlock<float> (&phases, 1, (size_t) n), n);
     auto* y = output.getChannelPointer (0);
+    const auto& table = *playTable;
 
     for (int i = 0; i < n; ++i)
     {
         const auto p = juce::jlimit (0.0f, (float) (tableSize - 1), phases[i] * (float) (tableSize - 1));
         const auto k = juce::jmin ((int) p, tableSize - 1);
-        y[i] = playTable[(size_t) k] + (playTable[(size_t) k + 1] - playTable[(size_t) k]) * (p - (float) k);
+        const auto next = k + 1 < tableSize ? table[(size_t) k + 1] : table[0]; // the cycle closes on its first point
+        y[i] = table[(size_t) k] + (next - table[(size_t) k]) * (p - (float) k);
     }
 
     countDisplay (n);

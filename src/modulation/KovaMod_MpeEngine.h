@@ -25,6 +25,8 @@ public:
     void generate (juce::dsp::AudioBlock<float> output, float ppq, bool playing,
                    int loopRestartSample, bool loopPending, int numSamples) noexcept override;
     bool advanceUnread (float ppq, bool playing, int loopRestartSample, bool loopPending, int numSamples) noexcept override;
+    /** The phases of the block. */
+    ModScratch::Needs scratchNeeds() const noexcept override { return { 1, 0 }; }
 
     float getRate() const noexcept { return ramp.getTargetRate(); }
     float getPhase() const noexcept { return ramp.phase; }
@@ -37,9 +39,7 @@ private:
 
     MpeEnvParams& params;
     PhaseRamp<float> ramp;
-    juce::AudioBuffer<float> work { 1, 0 };
-    std::array<float, tableSize + 1> playTable {}; // plus a guard point
-    std::array<float, tableSize> loadBuffer {};
+    const MpeEnvParams::Table* playTable = nullptr; // the record's table that plays, taken at each block's start (before any read)
     float freeRate = 0.5f;
     float syncFraction = 0.5f;
     float tempo = 120.0f;

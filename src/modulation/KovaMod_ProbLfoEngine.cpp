@@ -22,8 +22,6 @@ void KovaMod_ProbLfoEngine::buildWaveTables()
 void KovaMod_ProbLfoEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     KovaMod2_EngineBase::prepare (newSpec);
-    work.setSize (1, (int) newSpec.maximumBlockSize);
-    work.clear();
     ramp.prepare (newSpec);
     ramp.setBpm (bpm);
     reseedRandomly();
@@ -186,13 +184,13 @@ void KovaMod_ProbLfoEngine::generate (juce::dsp::AudioBlock<float> output, float
             ramp.phaseOffset = offset;
     }
 
-    ramp.process (juce::dsp::AudioBlock<float> (work), n);
+    auto* phases = scratch().floats (0);
+    ramp.process (juce::dsp::AudioBlock<float> (&phases, 1, (size_t) n), n);
 
     if (shapeIndex < 0)
         startCycle();
 
     auto* y = output.getChannelPointer (0);
-    const auto* phases = work.getReadPointer (0);
     const auto& table = *shapes[(size_t) juce::jlimit (0, numShapes - 1, shapeIndex)];
 
     for (int j = 0; j < n; ++j)

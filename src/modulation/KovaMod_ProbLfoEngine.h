@@ -27,6 +27,9 @@ public:
     void generate (juce::dsp::AudioBlock<float> output, float ppq, bool playing,
                    int loopRestartSample, bool loopPending, int numSamples) noexcept override;
 
+    /** The phases of the block. */
+    ModScratch::Needs scratchNeeds() const noexcept override { return { 1, 0 }; }
+
     /** The weighted draw: weight i counts as int (weight * 100); all 0 draws uniformly. */
     int pickShape() noexcept;
 
@@ -45,7 +48,6 @@ private:
     ProbLfoParams& params;
     std::array<const ShapeTable*, numShapes> shapes {};
     PhaseRamp<float> ramp;
-    juce::AudioBuffer<float> work { 1, 0 };
     std::array<int, numShapes> weights;
 
     int shapeIndex = -1;

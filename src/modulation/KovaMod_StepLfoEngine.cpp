@@ -67,10 +67,6 @@ void KovaMod_StepLfoEngine::buildWaveTables()
 void KovaMod_StepLfoEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     KovaMod2_EngineBase::prepare (newSpec);
-    cycleBuffer.setSize (1, (int) newSpec.maximumBlockSize);
-    stepBuffer.setSize (1, (int) newSpec.maximumBlockSize);
-    cycleBuffer.clear();
-    stepBuffer.clear();
     cycleRamp.prepare (newSpec);
     stepRamp.prepare (newSpec);
     cycleRamp.setBpm (bpm);
@@ -152,9 +148,8 @@ int KovaMod_StepLfoEngine::windowStep (int position) const noexcept
     return stepOrder[(size_t) (windowStart + inWindow)];
 }
 
-int KovaMod_StepLfoEngine::decideChange (int loopRestartSample, bool loopPending, int n) noexcept
+int KovaMod_StepLfoEngine::decideChange (const double* cycle, int loopRestartSample, bool loopPending, int n) noexcept
 {
-    const auto* cycle = cycleBuffer.getReadPointer (0);
     const auto a = currentStep;
     const auto b = loopPending ? a : stepOf (cycle[n - 1]);
 
@@ -194,7 +189,8 @@ void KovaMod_StepLfoEngine::startStepRamp (const StepSettings& step, int from, i
     if ((double) step.rate != stepRamp.getTargetRate())
         stepRamp.setTargetRate (step.rate);
 
-    stepRamp.process (juce::dsp::AudioBlock<double> (stepBuffer).getSubBlock ((size_t) from), numSamples - from);
+    auto* phases = scratch().doubles (stepChannel) + from;
+    stepRamp.process (juce::dsp::AudioBlock<double> (&phases, 1, (size_t) (numSamples - from)), numSamples - from);
 }
 
 void KovaMod_StepLfoEngine::renderStep (const StepSettings& step, float* y, int from, int to) noexcept
@@ -212,7 +208,7 @@ void KovaMod_StepLfoEngine::renderStep (const StepSettings& step, float* y, int 
     }
 
     const auto& table = *stepShapes[(size_t) step.wave];
-    const auto* phases = stepBuffer.getReadPointer (0);
+    const auto* phases = scratch().doubles (stepChannel);
 
     for (int j = from; j < to; ++j)
         y[j] = step.level * readShape (table, (float) phases[j]);
@@ -242,8 +238,8 @@ void KovaMod_StepLfoEngine::generate (juce::dsp::AudioBlock<float> output, float
     if (swingSetting != 0.5f)
         swing.setSwingPoint (swingSetting * 1.5 + 0.3);
 
-    const juce::dsp::AudioBlock<double> cycleBlock (cycleBuffer);
-    cycleRamp.process (cycleBlock, n);
+    auto* cycle = scratch().doubles (cycleChannel);
+    cycleRamp.process (juce::dsp::AudioBlock<double> (&cycle, 1, (size_t) n), n);
 
     if (cycleRamp.phase < previousCyclePhase)
         ++cycleCount;
@@ -251,9 +247,9 @@ void KovaMod_StepLfoEngine::generate (juce::dsp::AudioBlock<float> output, float
     previousCyclePhase = cycleRamp.phase;
 
     if (swingSetting != 0.5f)
-        swing.apply (cycleBuffer.getWritePointer (0), n);
+        swing.apply (cycle, n);
 
-    const auto changeAt = decideChange (loopRestartSample, loopPending, n);
+    const auto changeAt = decideChange (cycle, loopRestartSample, loopPending, n);
     auto* y = output.getChannelPointer (0);
     startStepRamp (before, 0, n);
 

@@ -48,6 +48,8 @@ public:
     void setBpm (float bpm) noexcept override;
     void generate (juce::dsp::AudioBlock<float> output, float ppq, bool playing,
                    int loopRestartSample, bool loopPending, int numSamples) noexcept override;
+    /** The cycle's positions and the step's phases. */
+    ModScratch::Needs scratchNeeds() const noexcept override { return { 0, numWorkChannels }; }
 
     int getActiveStep() const noexcept { return activeStep; }
     int getCurrentStep() const noexcept { return currentStep; }
@@ -56,6 +58,8 @@ public:
     double getSwingPoint() const noexcept { return swing.getBuiltForPoint(); }
 
 private:
+    enum WorkChannel { cycleChannel, stepChannel, numWorkChannels };
+
     struct StepSettings
     {
         int wave = 0;
@@ -72,12 +76,11 @@ private:
     void startStepRamp (const StepSettings& step, int from, int numSamples) noexcept;
 
     /** Finds the sample (or -1) at which this block's step change takes effect. */
-    int decideChange (int loopRestartSample, bool loopPending, int numSamples) noexcept;
+    int decideChange (const double* cycle, int loopRestartSample, bool loopPending, int numSamples) noexcept;
 
     StepLfoParams& params;
     std::array<const ShapeTable*, numWaves> stepShapes {};
     PhaseRamp<double> cycleRamp, stepRamp;
-    juce::AudioBuffer<double> cycleBuffer { 1, 0 }, stepBuffer { 1, 0 };
     SwingWarpTable swing;
     std::array<int, 64> stepOrder {};
 

@@ -10,7 +10,10 @@ KovaQuilt2_ModHandler::KovaQuilt2_ModHandler (const ModulationRecords& r)
     : records (r), macros (r.macros)
 {
     for (int i = 0; i < numUnits; ++i)
+    {
         units[(size_t) i] = std::make_unique<KovaQuilt2_ModUnitEngine> (i, r);
+        units[(size_t) i]->shareScratch (scratch);
+    }
 
     random.setSeedRandomly();
 }
@@ -18,6 +21,9 @@ KovaQuilt2_ModHandler::KovaQuilt2_ModHandler (const ModulationRecords& r)
 void KovaQuilt2_ModHandler::prepare (const juce::dsp::ProcessSpec& spec)
 {
     setup = spec;
+
+    // Sized anew by the units, so that a smaller largest block gives the memory back.
+    scratch.release();
 
     for (auto& unit : units)
         unit->prepare (spec);

@@ -9,6 +9,7 @@
 #include "common/ModSourceBuffer.h"
 #include "modulation/KovaMod_MacroEngine.h"
 #include "modulation/KovaQuilt2_ModUnitEngine.h"
+#include "modulation/ModScratch.h"
 #include "modulation/ModulationRecords.h"
 
 /** Makes the modulation sources of each playing block: channels 0-3 the four modulation units
@@ -67,6 +68,7 @@ private:
 
     const ModulationRecords& records;
     KovaMod_MacroEngine macros;
+    ModScratch scratch; // the units run one after another, so they share their work channels
     std::array<std::unique_ptr<KovaQuilt2_ModUnitEngine>, numUnits> units;
     std::array<int, numUnits> blockTypes {};
     BlockArguments block;

@@ -1,8 +1,6 @@
 #include "modulation/MpeEnvParams.h"
 
 #include <algorithm>
-#include <cstring>
-
 
 MpeEnvParams::MpeEnvParams() = default;
 
@@ -38,16 +36,6 @@ void MpeEnvParams::handOverTable (const float* values, int numValues)
 
     const auto count = (size_t) juce::jlimit (0, tableSize, numValues);
     table.publishEdited ([values, count] (Table& t) { std::copy (values, values + count, t.begin()); });
-}
-
-bool MpeEnvParams::tryTakeCurveTable (float* dest, int destSize) noexcept
-{
-    if (dest == nullptr || ! table.pull())
-        return false;
-
-    const auto count = (size_t) juce::jlimit (0, tableSize, destSize);
-    std::memcpy (dest, table.current().data(), sizeof (float) * count);
-    return true;
 }
 
 juce::Array<float> MpeEnvParams::getSavedTable() const

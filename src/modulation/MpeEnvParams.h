@@ -12,7 +12,7 @@
     the 1024-point table that the envelope engine plays.
     Rate fields: written by the parameter dispatch (host or message thread), read by the envelope engine
     on the audio thread. Table: written by the envelope editor and the state loader (non-audio threads)
-    through handOverTable and a TableHandOver, taken by the engine with tryTakeCurveTable, which never
+    through handOverTable and a TableHandOver, taken by the engine with takeCurveTable, which never
     waits. Point tree: message thread and the state reader/writer, under lock.
 */
 class MpeEnvParams
@@ -37,9 +37,13 @@ public:
         Writers wait only for each other, never for the engine. */
     void handOverTable (const float* values, int numValues);
 
-    /** Reader side [audio thread]: when a table waits, copies it into dest (at most destSize entries) and
-        returns true; returns false when there is nothing new. Never waits, locks or allocates. */
-    bool tryTakeCurveTable (float* dest, int destSize) noexcept;
+    /** Reader side [audio thread]: takes the table that waits, if one does, and returns whether it did.
+        Never waits, locks, copies or allocates. */
+    bool takeCurveTable() noexcept { return table.pull(); }
+
+    /** [audio thread] The table taken last (all zeros before the first), unchanged until the next
+        take: the engine plays it where it lies. */
+    const Table& takenCurveTable() const noexcept { return table.current(); }
 
     /** [any thread] Whether a table handed over waits for the engine. */
     bool hasNewTable() const noexcept { return table.hasNewTable(); }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cmath>
-#include <vector>
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -10,24 +9,26 @@
 /** The phase accumulator of a periodic modulator: a phase 0..1 that advances by rate / sample
     rate per sample, with a rate that either jumps or glides linearly over 10 ms. Float for the
     LFOs and the sample-and-hold, double for the step LFO.
-    prepare allocates (message thread); everything else is audio-thread work without allocation. */
+    Holds no buffer: it writes into the caller's block. prepare runs on the message thread,
+    everything else on the audio thread. */
 template <typename Sample>
 class PhaseRamp
 {
 public:
     static constexpr Sample minSampleRate = 1000;
     static constexpr Sample minBpm = 10;
-    static constexpr int minWorkSize = 16;
+    static constexpr int minBlockLimit = 16;
 
     PhaseRamp() noexcept { rate.setCurrentAndTargetValue ((Sample) 0.1); }
 
-    /** Sizes the work buffer for the largest block given, sets the glide length and phase 0. */
+    /** Takes the largest block given (at least 16 samples) as the most one call advances, sets the
+        glide length and phase 0. */
     void prepare (const juce::dsp::ProcessSpec& spec)
     {
         sampleRate = juce::jmax (minSampleRate, (Sample) spec.sampleRate);
         inverseSampleRate = (Sample) 1 / sampleRate;
         rate.reset ((double) sampleRate, 0.01);
-        workBuffer.assign ((size_t) juce::jmax (minWorkSize, (int) spec.maximumBlockSize), (Sample) 0);
+        blockLimit = juce::jmax (minBlockLimit, (int) spec.maximumBlockSize);
         phase = 0;
         samplesPerBeat = sampleRate * 60 / bpm;
     }
@@ -63,7 +64,7 @@ public:
         two), advancing the phase. Returns whether the phase wrapped during the block. */
     bool process (juce::dsp::AudioBlock<Sample> block, int numSamples) noexcept
     {
-        numSamples = juce::jmin (numSamples, (int) block.getNumSamples(), (int) workBuffer.size());
+        numSamples = juce::jmin (numSamples, (int) block.getNumSamples(), blockLimit);
 
         if (numSamples <= 0 || block.getNumChannels() == 0)
             return false;
@@ -100,7 +101,7 @@ public:
         (for a clock whose phases nobody reads). Returns whether the phase wrapped. */
     bool advance (int numSamples) noexcept
     {
-        numSamples = juce::jmin (numSamples, (int) workBuffer.size());
+        numSamples = juce::jmin (numSamples, blockLimit);
 
         if (numSamples <= 0)
             return false;
@@ -125,7 +126,7 @@ public:
         (with the offset) that process would have written at sample index. */
     Sample advanceReading (int numSamples, int index) noexcept
     {
-        numSamples = juce::jmin (numSamples, (int) workBuffer.size());
+        numSamples = juce::jmin (numSamples, blockLimit);
         index = juce::jlimit (0, juce::jmax (0, numSamples - 1), index);
         auto p = phase;
         auto result = withOffset (p);
@@ -193,7 +194,7 @@ private:
             second[j] = secondOffset != 0 ? wrap (first[j] + secondOffset) : first[j];
     }
 
-    std::vector<Sample> workBuffer; // sized from the largest block; bounds what one call may write
+    int blockLimit = 0; // the most samples one call advances: none before prepare
     juce::SmoothedValue<Sample, juce::ValueSmoothingTypes::Linear> rate;
     Sample sampleRate = 48000;
     Sample inverseSampleRate = (Sample) 1 / (Sample) 48000;

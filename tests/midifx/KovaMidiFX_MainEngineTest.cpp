@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace
@@ -239,8 +240,6 @@ TEST (RackEngine, TransposeKeysReachTheTransposeEffect)
     note-offs and the end of the block. */
 struct Voices
 {
-    Voices() { scratch.ensureSize ((size_t) KovaMidiFX_MainEngine::scratchMidiBytes); }
-
     void startBlock() { midiOut.clear(); }
 
     void start (const std::vector<FxNote>& fxNotes, const std::vector<NoteEvent>& sources, int channel = 1)
@@ -253,7 +252,7 @@ struct Voices
         for (const auto& e : noteOffs)
             sounding.release (e.sourceId, e.note, e.sampleOffset, blockSize);
 
-        sounding.endBlock (midiOut, scratch, blockSize);
+        sounding.endBlock (midiOut, blockSize);
     }
 
     /** The block's events as (sample, status, key, velocity). */
@@ -268,7 +267,7 @@ struct Voices
     }
 
     SoundingNotes sounding;
-    juce::MidiBuffer midiOut, scratch;
+    juce::MidiBuffer midiOut;
 };
 
 using Events = std::vector<std::array<int, 4>>;
@@ -413,6 +412,40 @@ TEST (RackAddedNotes, NoteOffLandsBeforeASameSampleNoteOnOfItsKey)
     v.endBlock ({ { 60, 0, 1 } });
 
     EXPECT_EQ (v.events(), (Events { { 0, 0x80, 67, 0 }, { 0, 0x90, 67, 64 }, { 0, 0x90, 67, 100 } }));
+}
+
+TEST (RackAddedNotes, NoteOffMovedAheadLeavesEveryOtherEventInPlaceInAFullBuffer)
+{
+    Voices v;
+    v.startBlock();
+    v.start ({ { 1, 10, 0.5f, 67 } }, { sequencerNote (1, 10, 60) });
+    v.endBlock();
+
+    // A block far fuller than any usual one (about 45 KB of controller events around the clash),
+    // with other keys and a later note-on of the key at the note-off's sample.
+    v.startBlock();
+    Events expected;
+
+    const auto add = [&v, &expected] (int sample, int status, int key, int value)
+    {
+        v.midiOut.addEvent (juce::MidiMessage (status, key, value), sample);
+        expected.push_back ({ sample, status, key, value });
+    };
+
+    for (int i = 0; i < 5000; ++i)
+        add (i % 100, 0xb0, 1, i % 128);
+
+    add (100, 0x90, 65, 90);
+    add (100, 0xb0, 7, 1);
+    expected.push_back ({ 100, 0x80, 67, 0 });
+    add (100, 0x90, 67, 100);
+    add (100, 0x90, 67, 101);
+    add (101, 0xb0, 7, 2);
+
+    std::stable_sort (expected.begin(), expected.end(), [] (const auto& a, const auto& b) { return a[0] < b[0]; });
+    v.endBlock ({ { 60, 101, 1 } }); // the voice ends one sample before its source, on sample 100
+
+    EXPECT_EQ (v.events(), expected);
 }
 
 TEST (RackAddedNotes, NoteOffNeverPrecedesItsOwnNoteOn)

@@ -23,6 +23,17 @@ bool isConstant (const Curve& curve, float level)
     return std::all_of (curve.begin(), curve.end(), [level] (float v) { return v == level; });
 }
 
+/** What the engine does with a curve it takes: copies it into a table of its own. */
+bool tryTakeCurve (MidiFxVeloData& model, Curve& dest)
+{
+    const auto* taken = model.takeCurve();
+
+    if (taken != nullptr)
+        dest = *taken;
+
+    return taken != nullptr;
+}
+
 Curve filledCurve (float level)
 {
     Curve c;
@@ -36,16 +47,16 @@ TEST (VeloCurveHandOver, TheEngineReceivesTheCurveAndThePanelTheOldStorage)
     auto panel = constantCurve (0.25f);
     auto engine = filledCurve (0.75f);
 
-    EXPECT_FALSE (model.tryTakeCurve (engine)); // nothing handed over yet
+    EXPECT_FALSE (tryTakeCurve (model, engine)); // nothing handed over yet
     ASSERT_TRUE (model.handOverCurve (panel));
     EXPECT_TRUE (model.isCurveWaiting());
     EXPECT_EQ (panel, constantCurve (0.0f)); // the model's previous (initial) array
     EXPECT_EQ (model.getCurveCopy(), constantCurve (0.25f));
 
-    ASSERT_TRUE (model.tryTakeCurve (engine));
+    ASSERT_TRUE (tryTakeCurve (model, engine));
     EXPECT_TRUE (isConstant (engine, 0.25f));
     EXPECT_FALSE (model.isCurveWaiting());
-    EXPECT_FALSE (model.tryTakeCurve (engine));
+    EXPECT_FALSE (tryTakeCurve (model, engine));
 }
 
 TEST (VeloCurveHandOver, ShortCurvesAreRefusedLongOnesCutAndNonFiniteSamplesZeroed)
@@ -65,7 +76,7 @@ TEST (VeloCurveHandOver, ShortCurvesAreRefusedLongOnesCutAndNonFiniteSamplesZero
     ASSERT_TRUE (model.handOverCurve (longCurve));
 
     Curve engine {};
-    ASSERT_TRUE (model.tryTakeCurve (engine));
+    ASSERT_TRUE (tryTakeCurve (model, engine));
     EXPECT_EQ (engine[7], 0.0f);
     EXPECT_EQ (engine[8], 0.0f);
     EXPECT_EQ (engine[9], 0.5f);
@@ -81,7 +92,7 @@ TEST (VeloCurveHandOver, ABusyModelLockDoesNotHoldTheCurveBack)
     ASSERT_TRUE (model.handOverCurve (panel));
 
     const OtherThreadLock busy (model.lock);
-    EXPECT_TRUE (model.tryTakeCurve (engine));
+    EXPECT_TRUE (tryTakeCurve (model, engine));
     EXPECT_TRUE (isConstant (engine, 0.25f));
 }
 
@@ -92,14 +103,14 @@ TEST (VeloCurveHandOver, EveryCurveHandedOverReachesTheEngineWhole)
     Curve engine {};
 
     ASSERT_TRUE (model.handOverCurve (panel));
-    ASSERT_TRUE (model.tryTakeCurve (engine));
+    ASSERT_TRUE (tryTakeCurve (model, engine));
     EXPECT_TRUE (isConstant (engine, 0.1f));
 
     // The panel's array now holds the model's previous curve; its next curve still has full size.
     EXPECT_EQ (panel.size(), MidiFxVeloData::curveSize);
     auto next = constantCurve (0.9f);
     ASSERT_TRUE (model.handOverCurve (next));
-    ASSERT_TRUE (model.tryTakeCurve (engine));
+    ASSERT_TRUE (tryTakeCurve (model, engine));
     EXPECT_TRUE (isConstant (engine, 0.9f));
     EXPECT_EQ (next, constantCurve (0.1f));
 }

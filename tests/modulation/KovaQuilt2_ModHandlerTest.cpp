@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "ModEngineTestHelpers.h"
 #include "common/ModSourceBuffer.h"
@@ -250,4 +253,88 @@ TEST_F (HandlerFixture, AMacroMovedAfterBlocksAtRestGlidesOrSwitchesToItsNewValu
     render();
     render();
     EXPECT_TRUE (channelIs (9, 0.0f));
+}
+
+namespace
+{
+    /** Two LFOs with jitter and smoothing (their own state from block to block), a step LFO and a
+        probability LFO: engines that all write the handler's shared work channels. */
+    void configureBusyUnits (modtest::Records& r, std::initializer_list<int> unitsOn)
+    {
+        constexpr std::array<int, ModulationRecords::numUnits> types { 0, 2, 1, 0 };
+
+        for (int i = 0; i < ModulationRecords::numUnits; ++i)
+        {
+            r.units.type[(size_t) i] = types[(size_t) i];
+            r.units.on[(size_t) i] = std::find (unitsOn.begin(), unitsOn.end(), i) != unitsOn.end();
+            r.lfo[(size_t) i].width = 1.0f;
+            r.lfo[(size_t) i].jitter = 0.3f + 0.2f * (float) i;
+            r.lfo[(size_t) i].smooth = 0.2f;
+            r.lfo[(size_t) i].rate = 0.7f;
+        }
+
+        for (int s = 0; s < StepLfoParams::numSteps; ++s)
+        {
+            r.stepLfo[1].stepWave[(size_t) s] = s % 12;
+            r.stepLfo[1].stepValue[(size_t) s] = (float) s / 15.0f;
+            r.stepLfo[1].stepOn[(size_t) s] = 1.0f;
+        }
+
+        r.stepLfo[1].swing = 0.7f;
+        r.stepLfo[1].speed = 3;
+    }
+}
+
+TEST (ModHandlerScratch, UnitsSharingWorkChannelsPlayAsEachUnitAlone)
+{
+    // Each unit alone in a handler of its own, against all four in one handler whose engines
+    // share their work channels; every unit is read in some blocks and skipped in others.
+    modtest::Records allRecords;
+    std::array<modtest::Records, ModulationRecords::numUnits> aloneRecords;
+    configureBusyUnits (allRecords, { 0, 1, 2, 3 });
+
+    for (int i = 0; i < ModulationRecords::numUnits; ++i)
+        configureBusyUnits (aloneRecords[(size_t) i], { i });
+
+    KovaQuilt2_ModHandler all { allRecords.group };
+    ModSourceBuffer allSources;
+    std::vector<std::unique_ptr<KovaQuilt2_ModHandler>> alone;
+    std::array<ModSourceBuffer, ModulationRecords::numUnits> aloneSources;
+
+    for (auto& r : aloneRecords)
+        alone.push_back (std::make_unique<KovaQuilt2_ModHandler> (r.group));
+
+    for (int h = 0; h <= ModulationRecords::numUnits; ++h)
+    {
+        auto& handler = h == 0 ? all : *alone[(size_t) h - 1];
+        auto& sources = h == 0 ? allSources : aloneSources[(size_t) h - 1];
+        sources.prepare (512);
+        handler.prepare ({ 48000.0, 512, 2 });
+        handler.seedRandom (11);
+    }
+
+    constexpr std::array<int, 5> sizes { 512, 37, 200, 1, 333 };
+
+    for (int block = 0; block < 40; ++block)
+    {
+        const auto n = sizes[(size_t) block % sizes.size()];
+        const auto ppq = (float) block * 0.07f;
+        all.beginBlock (allSources, ppq, true, -1, false, n);
+
+        for (int i = 0; i < ModulationRecords::numUnits; ++i)
+        {
+            auto& handler = *alone[(size_t) i];
+            auto& sources = aloneSources[(size_t) i];
+            handler.beginBlock (sources, ppq, true, -1, false, n);
+
+            for (int j = 0; (block + i) % 3 != 0 && j < n; ++j)
+            {
+                ASSERT_EQ (allSources.valueAt (i, j), sources.valueAt (i, j)) << "unit " << i << ", block " << block << ", sample " << j;
+            }
+
+            handler.endBlock (sources);
+        }
+
+        all.endBlock (allSources);
+    }
 }

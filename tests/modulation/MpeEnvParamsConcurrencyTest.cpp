@@ -28,15 +28,15 @@ TEST (MpeEnvTable, TakenTablesAreNeverTorn)
                             done = true;
                         });
 
-    std::vector<float> t ((size_t) tableSize);
     auto torn = 0;
     auto lastTaken = -1.0f;
 
     auto take = [&]
     {
-        if (! env.tryTakeCurveTable (t.data(), tableSize))
+        if (! env.takeCurveTable())
             return;
 
+        const auto& t = env.takenCurveTable();
         lastTaken = t[0];
         torn += std::any_of (t.begin(), t.end(), [&] (float v) { return v != t[0]; }) ? 1 : 0;
     };

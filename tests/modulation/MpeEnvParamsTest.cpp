@@ -24,9 +24,9 @@ juce::String encodeTable (const std::vector<float>& values)
 
 std::vector<float> takeTable (MpeEnvParams& env)
 {
-    std::vector<float> t ((size_t) tableSize, -7.0f);
-    EXPECT_TRUE (env.tryTakeCurveTable (t.data(), tableSize));
-    return t;
+    EXPECT_TRUE (env.takeCurveTable());
+    const auto& t = env.takenCurveTable();
+    return { t.begin(), t.end() };
 }
 
 TEST (MpeEnvTable, StateTextIsReadLimitedToZeroOne)
@@ -99,18 +99,26 @@ INSTANTIATE_TEST_SUITE_P (
                        BadText { "NoDot", juce::String::repeatedString ("A", 6000) }),
     caseName);
 
-TEST (MpeEnvTable, ATableIsTakenOnceAndSmallerDestinationsGetItsStart)
+TEST (MpeEnvTable, ATableIsTakenOnceAndHoldsUntilTheNextTake)
 {
     MpeEnvParams env;
+    EXPECT_FALSE (env.takeCurveTable()); // nothing handed over: the zeros of the start play
+    EXPECT_EQ (env.takenCurveTable()[3], 0.0f);
+
     std::vector<float> values ((size_t) tableSize, 0.5f);
     values[3] = 0.75f;
     env.handOverTable (values.data(), tableSize);
+    EXPECT_EQ (env.takenCurveTable()[3], 0.0f) << "a table handed over plays only once taken";
 
-    std::vector<float> t (4, -1.0f);
-    EXPECT_TRUE (env.tryTakeCurveTable (t.data(), 4));
-    EXPECT_EQ (t, (std::vector<float> { 0.5f, 0.5f, 0.5f, 0.75f }));
-    EXPECT_FALSE (env.tryTakeCurveTable (t.data(), 4)); // nothing new
-    EXPECT_FALSE (env.tryTakeCurveTable (nullptr, tableSize));
+    EXPECT_TRUE (env.takeCurveTable());
+    EXPECT_EQ (env.takenCurveTable()[3], 0.75f);
+
+    values[3] = 0.25f;
+    env.handOverTable (values.data(), tableSize);
+    EXPECT_EQ (env.takenCurveTable()[3], 0.75f);
+    EXPECT_TRUE (env.takeCurveTable());
+    EXPECT_FALSE (env.takeCurveTable()); // nothing new
+    EXPECT_EQ (env.takenCurveTable()[3], 0.25f);
 }
 
 TEST (MpeEnvTable, ShortHandOverKeepsTheRestAndNullIsIgnored)

@@ -39,12 +39,12 @@ TEST_F (VeloUnit, ABurstOfEditsHandsOverOnceAfterTheLastRepaint)
     paint();
     ASSERT_TRUE (runMessageLoopUntil ([this] { return data.isCurveWaiting(); }));
 
-    MidiFxVeloData::Curve taken;
-    ASSERT_TRUE (data.tryTakeCurve (taken));
+    const auto* taken = data.takeCurve();
+    ASSERT_NE (taken, nullptr);
 
     // The straight curve: sample i lies at (i + 2) / 1029 of the width.
     for (const auto i : { 0, 100, 511, 900, 1023 })
-        EXPECT_NEAR (taken[(size_t) i], (i + 2) / 1029.0, 0.02) << i;
+        EXPECT_NEAR ((*taken)[(size_t) i], (i + 2) / 1029.0, 0.02) << i;
 
     runMessageLoopUntil ([] { return false; }, 400);
     EXPECT_FALSE (data.isCurveWaiting());
