@@ -1,4 +1,5 @@
 #include "engine/HexaParams.h"
+#include "engine/sequencers/SeqStateParams.h"
 
 namespace
 {
@@ -280,16 +281,14 @@ HexaParams::HexaParams()
     resetToDefaults();
     buildIds();
 
-    static const juce::ValueTree defaults = [this]
-    {
-        juce::ValueTree tree ("DefaultTree");
-        HexaSnapshot snapshot (0);
-        snapshot.treeProperties = snapshotProperties.get();
-        snapshot.writeToTree (tree);
-        return tree;
-    }();
+    const auto* properties = snapshotProperties.get();
 
-    defaultSnapshotTree = defaults.createCopy();
+    defaultSnapshotTree = SeqStateStore::sharedDefaults ([properties] (juce::ValueTree& tree)
+    {
+        HexaSnapshot snapshot (0);
+        snapshot.treeProperties = properties;
+        snapshot.writeToTree (tree);
+    }).createCopy();
 }
 
 void HexaParams::bindProbability (const juce::String& base, HexaGroup group)

@@ -1,4 +1,5 @@
 #include "engine/SeqCtrlParams.h"
+#include "engine/sequencers/SeqStateParams.h"
 
 namespace
 {
@@ -133,16 +134,14 @@ SeqCtrlParams::SeqCtrlParams()
     resetToDefaults();
     buildIds();
 
-    static const juce::ValueTree defaults = [this]
-    {
-        juce::ValueTree tree ("DefaultTree");
-        SeqCtrlSnapshot snapshot (0);
-        snapshot.treeProperties = snapshotProperties.get();
-        snapshot.writeToTree (tree);
-        return tree;
-    }();
+    const auto* properties = snapshotProperties.get();
 
-    defaultSnapshotTree = defaults.createCopy();
+    defaultSnapshotTree = SeqStateStore::sharedDefaults ([properties] (juce::ValueTree& tree)
+    {
+        SeqCtrlSnapshot snapshot (0);
+        snapshot.treeProperties = properties;
+        snapshot.writeToTree (tree);
+    }).createCopy();
 }
 
 void SeqCtrlParams::bindGroup (int group)

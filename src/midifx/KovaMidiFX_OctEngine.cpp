@@ -2,7 +2,7 @@
 
 void KovaMidiFX_OctEngine::processNotes (const MidiFxContext& context, MidiFxResult& result) noexcept
 {
-    if (! model.on.load() || ! hasPlayedNotes (result))
+    if (! model.on.load())
         return;
 
     const auto amount = model.amount.load();

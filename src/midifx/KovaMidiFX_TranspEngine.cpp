@@ -14,7 +14,7 @@ float KovaMidiFX_TranspEngine::keyedAmount (float amount, MidiMapEventView mapEv
 
 void KovaMidiFX_TranspEngine::processNotes (const MidiFxContext& context, MidiFxResult& result) noexcept
 {
-    if (! model.on.load() || ! hasPlayedNotes (result))
+    if (! model.on.load())
         return;
 
     const auto amount = model.amount.load();

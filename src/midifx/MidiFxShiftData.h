@@ -32,8 +32,7 @@ protected:
     /** Replaces the state tree with an empty one of the unit's type. */
     void initialiseShift();
 
-    /** Starts a table of the model's own with the shared six ids; the derived model binds its
-        own ids after them. */
+    /** Adds the six ids every shift effect has; the derived model binds its own ids after them. */
     void bindShift();
 
 private:

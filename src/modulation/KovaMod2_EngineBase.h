@@ -22,7 +22,8 @@ public:
     explicit KovaMod2_EngineBase (int unitIndex = 0);
     ~KovaMod2_EngineBase() override = default;
 
-    /** Keeps the spec and reserves the engine's work channels in its scratch (allocates). */
+    /** Keeps the sample rate and largest block, and reserves the engine's work channels in its
+        scratch (allocates). */
     void prepare (const juce::dsp::ProcessSpec& newSpec) override;
     void process (const juce::dsp::ProcessContextReplacing<float>&) override {}
     void reset() override {}
@@ -87,7 +88,7 @@ public:
     }
 
 protected:
-    /** The channels of scratchNeeds(), at least spec.maximumBlockSize samples each. */
+    /** The channels of scratchNeeds(), each at least the prepared largest block long. */
     ModScratch& scratch() noexcept { return sharedScratch != nullptr ? *sharedScratch : ownScratch; }
 
     /** Reseeds from the clock unless a test seeded the engine. */
