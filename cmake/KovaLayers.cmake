@@ -106,7 +106,10 @@ function (kova_add_layer name)
 endfunction ()
 
 kova_add_layer (kova_engine FOLDERS common engine modulation midifx LINK kova_juce_engine_api PCH ${KOVA_ENGINE_PCH})
-kova_add_layer (kova_core FOLDERS core LINK kova_engine kova_juce_api PCH ${KOVA_CORE_PCH})
+# Untrusted XML (states, presets, settings) is parsed by expat, which neither recurses on its
+# input nor takes more than linear time.
+find_package (EXPAT REQUIRED)
+kova_add_layer (kova_core FOLDERS core LINK kova_engine kova_juce_api EXPAT::EXPAT PCH ${KOVA_CORE_PCH})
 target_compile_definitions (kova_core PRIVATE KOVA_PLUGIN_VERSION="${PROJECT_VERSION}")
 # The widget kit's embedded typefaces (target kova_resources).
 include ("${CMAKE_CURRENT_LIST_DIR}/KovaResources.cmake")

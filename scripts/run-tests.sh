@@ -39,16 +39,20 @@ cmake --build build/tsan -j "$jobs" --target kova_concurrency_tests
 (cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     xvfb-run -a ctest -L concurrency --output-on-failure --timeout 900 -j "$jobs")
 
-echo "== fuzzing the state, preset-zip and preset-file readers (60 s in all)"
+echo "== the state, preset-zip and preset-file readers under AddressSanitizer: hostile inputs, then 60 s of fuzzing"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DKOVA_BUILD_FUZZERS=ON -DKOVA_BUILD_TESTS=OFF -DKOVA_BUILD_BENCHMARKS=OFF
-cmake --build build/fuzz -j "$jobs" --target kova_state_fuzzer kova_preset_zip_fuzzer kova_preset_file_fuzzer
-# Each fuzzer grows its own scratch corpus from the checked-in seeds.
+cmake --build build/fuzz -j "$jobs" --target kova_state_fuzzer kova_preset_zip_fuzzer kova_preset_file_fuzzer kova_hostile_inputs
+build/fuzz/tests/fuzz/kova_hostile_inputs "$fuzz_corpus/hostile"
+# Each reader runs once over every hostile document (files, not folders: no fuzzing), then grows
+# its own scratch corpus from the checked-in seeds with the XML tokens as its dictionary.
 for fuzz in "state 30 corpus" "preset_zip 15 preset-zip-corpus" "preset_file 15 preset-file-corpus"; do
     read -r name seconds seeds <<< "$fuzz"
+    fuzzer="build/fuzz/tests/fuzz/kova_${name}_fuzzer"
+    "$fuzzer" -timeout=20 "$fuzz_corpus/hostile/$name"/*
     mkdir -p "$fuzz_corpus/$name"
-    "build/fuzz/tests/fuzz/kova_${name}_fuzzer" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
+    "$fuzzer" -dict=tests/fuzz/xml.dict -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
         "$fuzz_corpus/$name" "tests/fuzz/$seeds"
 done
 

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build ccache pkg-config
-    juce-modules-source fst-dev lv2-dev lilv-utils
+    juce-modules-source fst-dev lv2-dev lilv-utils libexpat1-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth matchbox-window-manager x11-utils

@@ -1,5 +1,7 @@
 #include "core/KovaTextGate.h"
 
+#include "core/KovaXmlReader.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -42,59 +44,6 @@ namespace
         return length;
     }
 
-    bool startsWith (const char* p, const char* prefix) noexcept
-    {
-        return std::strncmp (p, prefix, std::strlen (prefix)) == 0;
-    }
-
-    /** The first character after terminator, or the end of the text when it never comes. */
-    const char* skipPast (const char* p, const char* terminator) noexcept
-    {
-        const auto* found = std::strstr (p, terminator);
-        return found != nullptr ? found + std::strlen (terminator) : p + std::strlen (p);
-    }
-
-    /** Skips an opening tag from its '<'; reports whether it closes itself ("<a/>") and adds the
-        number of its attributes (its '=' signs outside quotes) to attributes. */
-    const char* skipOpeningTag (const char* p, bool& selfClosing, int& attributes) noexcept
-    {
-        char quote = 0, previous = 0;
-
-        for (++p; *p != 0 && (quote != 0 || *p != '>'); ++p)
-        {
-            if (quote != 0)
-            {
-                if (*p == quote)
-                    quote = 0;
-            }
-            else if (*p == '"' || *p == '\'')
-            {
-                quote = *p;
-            }
-            else if (*p == '=')
-            {
-                ++attributes;
-            }
-
-            previous = *p;
-        }
-
-        selfClosing = previous == '/';
-        return *p != 0 ? p + 1 : p;
-    }
-
-    /** True when "<?" appears anywhere but as the declaration that opens the text. */
-    bool hasInstructionAfterDeclaration (const char* p) noexcept
-    {
-        while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
-            ++p;
-
-        if (startsWith (p, "<?"))
-            p += 2;
-
-        return std::strstr (p, "<?") != nullptr;
-    }
-
     /** Closes the descriptor when it goes out of scope. */
     struct FileDescriptor
     {
@@ -128,43 +77,6 @@ bool KovaTextGate::isStrictUtf8 (const char* data, size_t size) noexcept
     return true;
 }
 
-bool KovaTextGate::isStructureWithin (const char* p, const Limits& limits) noexcept
-{
-    int depth = 0, elements = 0, attributes = 0;
-
-    while (*p != 0)
-    {
-        if (*p != '<')
-            ++p;
-        else if (startsWith (p, "<!--"))
-            p = skipPast (p + 4, "-->");
-        else if (startsWith (p, "<![CDATA["))
-            p = skipPast (p + 9, "]]>");
-        else if (startsWith (p, "<?"))
-            p = skipPast (p + 2, "?>");
-        else if (startsWith (p, "<!"))
-            p = skipPast (p + 2, ">");
-        else if (startsWith (p, "</"))
-        {
-            depth = juce::jmax (0, depth - 1);
-            p = skipPast (p + 2, ">");
-        }
-        else
-        {
-            bool selfClosing = false;
-            p = skipOpeningTag (p, selfClosing, attributes);
-
-            if (++elements > limits.maxElements || attributes > limits.maxAttributes)
-                return false;
-
-            if (! selfClosing && ++depth > limits.maxDepth)
-                return false;
-        }
-    }
-
-    return true;
-}
-
 std::optional<juce::String> KovaTextGate::decodeUtf8 (const void* data, size_t size, const Limits& limits)
 {
     const auto* text = static_cast<const char*> (data);
@@ -190,22 +102,7 @@ std::unique_ptr<juce::XmlElement> KovaTextGate::parseXml (const juce::String& te
     if (size == 0 || size > limits.maxBytes || ! isStrictUtf8 (utf8, size))
         return {};
 
-    // Our documents never carry a document type; the framework expands its entities recursively.
-    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
-        return {};
-
-    // The framework's reader never returns from an instruction followed by text inside an
-    // element. Our documents have no instruction but their declaration, and this refuses even one
-    // hidden in a comment or an attribute, as the reader's idea of those can differ from ours.
-    if (hasInstructionAfterDeclaration (utf8) || ! isStructureWithin (utf8, limits))
-        return {};
-
-    // The framework's reader takes a text cut off inside the root's opening tag for a whole
-    // element with the attributes read so far; a whole document always ends with a tag.
-    if (! text.trimEnd().endsWithChar ('>'))
-        return {};
-
-    return juce::parseXML (text);
+    return KovaXmlReader::parse (utf8, size, limits);
 }
 
 std::unique_ptr<juce::XmlElement> KovaTextGate::readXmlFile (const juce::File& file, const Limits& limits)

@@ -1,6 +1,7 @@
 #include "core/PluginSettingState.h"
 
 #include "core/KovaTextGate.h"
+#include "core/StateBounds.h"
 #include "core/StrictNumber.h"
 
 #include <cmath>
@@ -41,6 +42,33 @@ constexpr int minStoredHeight = 180, maxStoredHeight = 5200;
 juce::String midiFxKey (int index)
 {
     return "presetLocation_midifx" + juce::String (index + 1);
+}
+
+// The file is rewritten whole at every change, escaped: a character read can take ten bytes when
+// written again. Within these bounds the rewritten file stays under the 1 MiB a read takes.
+constexpr int maxPathLength = 4096;        // a path on Linux is at most 4,096 bytes
+constexpr int maxOtherValues = 16;         // values of keys the plug-in does not use
+constexpr int maxOtherKeyLength = 64;
+constexpr int maxOtherValueLength = 1024;
+
+/** True for the keys the plug-in reads and writes itself. */
+bool isOwnKey (const juce::String& key)
+{
+    static const auto ownKeys = []
+    {
+        juce::StringArray keys { "presetLocation", "openglonoff", "window_width", "window_height", "window_scalefactor",
+                                 "resize_rightcorner", "colorMode", "presetLocation_steplfo", "presetLocation_mpe" };
+
+        for (const auto& m : midiMapKeys)
+            keys.add (m.key);
+
+        for (int i = 0; i < PluginSettingState::numMidiFxPresetFolders; ++i)
+            keys.add (midiFxKey (i));
+
+        return keys;
+    }();
+
+    return ownKeys.contains (key);
 }
 
 #if ! (JUCE_LINUX || JUCE_BSD)
@@ -96,8 +124,10 @@ std::unique_ptr<juce::XmlElement> createSettingsDocument (const juce::StringPair
     for (int i = 0; i < values.size(); ++i)
     {
         auto* e = document->createNewChildElement (valueTag);
-        const auto& text = values.getAllValues()[i];
-        e->setAttribute (nameAttribute, values.getAllKeys()[i]);
+        // A folder's name may hold characters XML cannot carry; written as they are, they would
+        // make the whole file unreadable.
+        const auto text = StateBounds::writableText (values.getAllValues()[i]);
+        e->setAttribute (nameAttribute, StateBounds::writableText (values.getAllKeys()[i]));
 
         if (auto element = text.trimStart().startsWithChar ('<') ? KovaTextGate::parseXml (text, settingsLimits()) : nullptr)
             e->addChildElement (element.release());
@@ -206,11 +236,12 @@ public:
         return t ? parseStrictNumber (*t) : std::nullopt;
     }
 
-    /** A stored folder must be an absolute path; anything else keeps the fallback. */
+    /** A stored folder must be an absolute path no longer than a path can be; anything else
+        keeps the fallback. */
     juce::String readFolder (const juce::String& key, const juce::String& fallback) const
     {
         const auto t = text (key.toRawUTF8());
-        return t && juce::File::isAbsolutePath (*t) ? *t : fallback;
+        return t && t->length() <= maxPathLength && juce::File::isAbsolutePath (*t) ? *t : fallback;
     }
 
 private:
@@ -304,9 +335,23 @@ bool PluginSettingState::readSettingsFile()
     if (document == nullptr)
         return false;
 
+    int otherValues = 0;
+
     for (auto* e : document->getChildWithTagNameIterator (valueTag))
-        if (const auto name = e->getStringAttribute (nameAttribute); name.isNotEmpty())
-            settingsFile->setValue (name, storedText (*e));
+    {
+        const auto name = e->getStringAttribute (nameAttribute);
+        const auto text = storedText (*e);
+
+        if (name.isEmpty() || text.length() > maxPathLength)
+            continue;
+
+        // Values the plug-in does not use are kept for whoever wrote them, within bounds.
+        if (! isOwnKey (name)
+            && (name.length() > maxOtherKeyLength || text.length() > maxOtherValueLength || ++otherValues > maxOtherValues))
+            continue;
+
+        settingsFile->setValue (name, text);
+    }
 
     return true;
 }

@@ -4,6 +4,7 @@
 #include "core/Kovastrata2_freeAudioProcessor.h"
 
 #include "core/KovaStateChunk.h"
+#include "core/StateBounds.h"
 #include "core/StrictNumber.h"
 
 #include <cmath>
@@ -29,19 +30,20 @@ namespace
         return juce::jlimit ((double) range.start, (double) range.end, value);
     }
 
-    /** Longer names are not ours (a file name is at most 255 bytes): read as a missing name. */
-    constexpr int maxPresetNameLength = 1024;
-    /** The envelope editor shows at most this many points; the rest would only be saved again. */
-    constexpr int maxEnvelopePoints = 1000;
     /** A snapshot holds a few hundred properties and the uistate a handful: more are not ours. */
     constexpr int maxSnapshotProperties = 512;
     constexpr int maxUiStateProperties = 64;
+    /** Every uistate value is an int: "-2147483648" is the longest there is. */
+    constexpr int maxUiStateTextLength = 32;
+
+    const juce::Identifier scaleMapKey ("scale_map");
+    const juce::Identifier rackOrderKey ("midifx_order");
+    const juce::Identifier scaleLabelKey ("midifx_scalelabel");
 
     using ParameterTexts = std::vector<std::optional<juce::String>>;
 
     /** Each parameter's attribute text by host index, found in one pass over the document's
-        attributes (a lookup per parameter would scan them all 390 times). The first of
-        repeated attributes counts, as for a lookup. */
+        attributes (a lookup per parameter would scan them all 390 times). */
     ParameterTexts findParameterTexts (const juce::XmlElement& xml, const Processor& processor)
     {
         juce::NamedValueSet attributes;
@@ -132,10 +134,13 @@ namespace
         return {};
     }
 
-    /** True for a finite number that an int holds, as every uistate value is (its readers take
-        them as int). */
+    /** True for a short finite number that an int holds, as every uistate value is (its readers
+        take them as int). */
     bool isWholeNumberText (const juce::String& text)
     {
+        if (text.length() > maxUiStateTextLength)
+            return false;
+
         const auto value = parseStrictNumber (text);
         return value.has_value() && std::abs (*value) <= (double) std::numeric_limits<int>::max();
     }
@@ -162,18 +167,58 @@ namespace
         return tree;
     }
 
-    /** The envelope's point tree to restore: its first maxEnvelopePoints points, a point's factor
-        without a finite number left out (the editor reads it as 0). */
-    juce::ValueTree limitPointsTree (juce::ValueTree tree)
+    /** One envelope point as kept: its factors when they are short finite numbers (the editor
+        reads a missing one as 0) and its break flag when it is short. */
+    juce::ValueTree limitPoint (const juce::ValueTree& stored)
     {
-        while (tree.getNumChildren() > maxEnvelopePoints)
-            tree.removeChild (tree.getNumChildren() - 1, nullptr);
+        juce::ValueTree point (stored.getType());
 
-        for (auto point : tree)
-            for (const auto* factor : { "xfactor", "yfactor" })
-                if (point.hasProperty (factor) && ! parseStrictNumber (point[factor].toString()).has_value())
-                    point.removeProperty (factor, nullptr);
+        for (const auto* key : { "xfactor", "yfactor", "breakflag" })
+        {
+            if (! stored.hasProperty (key))
+                continue;
 
+            const auto text = stored[key].toString();
+            const auto isFactor = key[0] != 'b';
+
+            if (text.length() <= StateBounds::maxPointTextLength && (! isFactor || parseStrictNumber (text).has_value()))
+                point.setProperty (key, isFactor ? stored[key] : juce::var (StateBounds::writableText (text)), nullptr);
+        }
+
+        return point;
+    }
+
+    /** The envelope's point tree to keep: its own properties within bounds and its first
+        maxEnvelopePoints points, each as limitPoint keeps it. */
+    juce::ValueTree limitPointsTree (const juce::ValueTree& stored)
+    {
+        auto tree = StateBounds::boundedTree (stored, StateBounds::pointsTreeBounds);
+
+        for (int i = 0; i < juce::jmin (stored.getNumChildren(), StateBounds::maxEnvelopePoints); ++i)
+            tree.appendChild (limitPoint (stored.getChild (i)), nullptr);
+
+        return tree;
+    }
+
+    /** The scale tree to keep: its map when it is no longer than a map can be, and what else it
+        carries within bounds. */
+    juce::ValueTree limitScaleTree (const juce::ValueTree& stored)
+    {
+        auto tree = StateBounds::boundedTree (stored, StateBounds::scaleBounds);
+        const auto map = stored[scaleMapKey].toString();
+
+        if (stored.hasProperty (scaleMapKey) && map.length() <= StateBounds::maxScaleMapLength)
+            tree.setProperty (scaleMapKey, StateBounds::writableText (map), nullptr);
+
+        return tree;
+    }
+
+    /** The rack's tree to save: its order and label bounded as a restore bounds them. */
+    juce::ValueTree limitRackTree (const juce::ValueTree& rack)
+    {
+        auto tree = rack.createCopy();
+        tree.setProperty (rackOrderKey, StateBounds::boundedText (rack[rackOrderKey], StateBounds::maxRackTextLength, defaultRackOrder), nullptr);
+        tree.setProperty (scaleLabelKey, StateBounds::boundedText (rack[scaleLabelKey], StateBounds::maxRackTextLength, defaultScaleLabel), nullptr);
         return tree;
     }
 
@@ -239,7 +284,7 @@ void Kovastrata2_freeAudioProcessor::writeStateToXml (juce::XmlElement& xml)
 {
     // The version text "1.0.24" read as a number keeps its leading "1.0".
     xml.setAttribute ("pluginVersion", juce::String (KOVA_PLUGIN_VERSION).getDoubleValue());
-    xml.setAttribute ("presetName", presetName.toString());
+    xml.setAttribute ("presetName", StateBounds::boundedText (presetName.toString(), StateBounds::maxPresetNameLength, missingPresetName));
 
     for (int i = 0; i < ParameterTable::numParameters; ++i)
         xml.setAttribute (getIdList()[i], (double) getParameterByIndex (i));
@@ -249,14 +294,14 @@ void Kovastrata2_freeAudioProcessor::writeStateToXml (juce::XmlElement& xml)
     hexaParams.saveSnapshots();
     appendTree (xml, hexaParams.snapshotTree);
     appendTree (xml, getUiStateTree());
-    appendTree (xml, getMidiFxTree());
-    appendTree (xml, getScaleTree());
+    appendTree (xml, limitRackTree (getMidiFxTree()));
+    appendTree (xml, limitScaleTree (getScaleTree()));
 
     auto& envelope = mpeEnvParams[0];
 
     {
         const juce::ScopedLock sl (envelope.lock);
-        appendTree (xml, envelope.pointsTree);
+        appendTree (xml, limitPointsTree (envelope.pointsTree));
     }
 
     xml.setAttribute (envelopeTableKey, encodeEnvelopeTable (envelope.getSavedTable()));
@@ -272,8 +317,8 @@ void Kovastrata2_freeAudioProcessor::restoreStateFromXml (const juce::XmlElement
     const auto fullLoad = initialLoadPending.load();
     const auto effectLock = isEffectLockOn();
 
-    const auto storedName = xml->getStringAttribute ("presetName", missingPresetName);
-    presetName = storedName.length() <= maxPresetNameLength ? storedName : juce::String (missingPresetName);
+    presetName = StateBounds::boundedText (xml->getStringAttribute ("presetName", missingPresetName),
+                                           StateBounds::maxPresetNameLength, missingPresetName);
 
     const auto& parameterTable = getParameterTable();
     const auto texts = findParameterTexts (*xml, *this);
@@ -293,16 +338,18 @@ void Kovastrata2_freeAudioProcessor::restoreStateFromXml (const juce::XmlElement
         if (const auto* rack = xml->getChildByName ("midifx"))
         {
             auto& midifx = getMidiFxTree();
-            midifx.setProperty ("midifx_order", rack->getStringAttribute ("midifx_order", defaultRackOrder), nullptr);
+            midifx.setProperty (rackOrderKey, StateBounds::boundedText (rack->getStringAttribute (rackOrderKey, defaultRackOrder),
+                                                                        StateBounds::maxRackTextLength, defaultRackOrder), nullptr);
             midifx.setProperty ("viewposfactorx", readViewPosition (rack->getStringAttribute ("viewposfactorx", "0.0")), nullptr);
-            midifx.setProperty ("midifx_scalelabel", rack->getStringAttribute ("midifx_scalelabel", defaultScaleLabel), nullptr);
+            midifx.setProperty (scaleLabelKey, StateBounds::boundedText (rack->getStringAttribute (scaleLabelKey, defaultScaleLabel),
+                                                                         StateBounds::maxRackTextLength, defaultScaleLabel), nullptr);
             applyRackOrder();
         }
 
         if (const auto scale = childTree (*xml, "scale"); scale.isValid())
         {
-            getScaleTree().copyPropertiesAndChildrenFrom (scale, nullptr);
-            scaleData.setScaleText (getScaleTree().getProperty ("scale_map", juce::String()).toString());
+            getScaleTree().copyPropertiesAndChildrenFrom (limitScaleTree (scale), nullptr);
+            scaleData.setScaleText (getScaleTree().getProperty (scaleMapKey, juce::String()).toString());
         }
     }
 

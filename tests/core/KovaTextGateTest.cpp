@@ -51,27 +51,6 @@ INSTANTIATE_TEST_SUITE_P (
         Utf8Case { "MissingContinuation", "\xe2\x28\xa1", false },
         Utf8Case { "ZeroByte", std::string ("a\0b", 3), false }));
 
-TEST (KovaTextGate, CountsNestingAndElementsOnlyOfRealElements)
-{
-    KovaTextGate::Limits depthTwo;
-    depthTwo.maxDepth = 2;
-    KovaTextGate::Limits depthOne;
-    depthOne.maxDepth = 1;
-
-    EXPECT_TRUE (KovaTextGate::isStructureWithin ("<a><b/><b/><c><d/></c></a>", depthTwo));
-    EXPECT_FALSE (KovaTextGate::isStructureWithin ("<a><b><c/></b></a>", depthOne));
-    // Closing tags inside comments, CDATA and attribute values must not hide depth.
-    EXPECT_FALSE (KovaTextGate::isStructureWithin ("<a><!-- </a></a> --><b><c>", depthTwo));
-    EXPECT_FALSE (KovaTextGate::isStructureWithin ("<a><![CDATA[</a></a>]]><b><c>", depthTwo));
-    EXPECT_FALSE (KovaTextGate::isStructureWithin ("<a x=\"/>\"><b y='</a>'><c>", depthTwo));
-    EXPECT_FALSE (KovaTextGate::isStructureWithin ("</x></x></x><a><b><c>", depthTwo));
-
-    KovaTextGate::Limits threeElements;
-    threeElements.maxElements = 3;
-    EXPECT_TRUE (KovaTextGate::isStructureWithin ("<a><b/><!-- <c/> --><b/></a>", threeElements));
-    EXPECT_FALSE (KovaTextGate::isStructureWithin ("<a><b/><b/><b/></a>", threeElements));
-}
-
 TEST (KovaTextGate, RefusesWhatTheParserWouldReadAsMarkupTheScanCannotSee)
 {
     const auto parse = [] (const std::string& bytes)
@@ -121,12 +100,4 @@ TEST (KovaTextGate, ReadsOnlyRegularFilesWithinTheCapWithoutBlocking)
     const auto read = resultWithin (std::chrono::seconds (10), [fifo] { return KovaTextGate::readRegularFile (fifo, 1 << 20).has_value(); });
     ASSERT_TRUE (read.has_value()) << "blocked on a FIFO";
     EXPECT_FALSE (*read);
-}
-
-TEST (KovaTextGate, CapsTheAttributesOfTheWholeDocument)
-{
-    KovaTextGate::Limits threeAttributes;
-    threeAttributes.maxAttributes = 3;
-    EXPECT_TRUE (KovaTextGate::isStructureWithin ("<a x=\"=\" y='='><b z=\"1\"/></a>", threeAttributes));
-    EXPECT_FALSE (KovaTextGate::isStructureWithin ("<a x=\"1\" y=\"2\"><b z=\"3\" w=\"4\"/></a>", threeAttributes));
 }

@@ -440,9 +440,12 @@ TEST_F (PluginSettings, HostileTextGivesDefaultsAtConstructionAndIsLeftAlone)
     const auto deep = "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"window_scalefactor\" val=\"2\"/>"
                       + juce::String::repeatedString ("<a>", 200000);
 
-    const auto overlong = HostileText::overlongNesting ("PROPERTIES", 200000);
+    juce::StringArray texts { deep };
 
-    for (const auto& text : { deep, juce::String::fromUTF8 (overlong.data(), (int) overlong.size()) })
+    for (const auto& hostile : HostileText::documents ("PROPERTIES"))
+        texts.add (juce::String::fromUTF8 (hostile.text.data(), (int) hostile.text.size()));
+
+    for (const auto& text : texts)
     {
         writeRawSettings (text);
         const auto before = settingsFile().loadFileAsString();

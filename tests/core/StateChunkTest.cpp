@@ -478,12 +478,12 @@ TEST_F (StateFixture, TextWithLineFeedsRestoresLikeTextWithCarriageReturns)
     }
 }
 
-TEST (StateChunkParsing, RefusesAProcessingInstructionInsideTheDocument)
+TEST (StateChunkParsing, SkipsProcessingInstructionsInsideTheDocument)
 {
-    // The framework's reader loops forever on an instruction followed by text inside an element.
-    EXPECT_EQ (KovaStateChunk::parseText ("<a><?x?>text</a>"), nullptr);
-    EXPECT_EQ (KovaStateChunk::parseText ("<a><b/><?x y?> text<c/></a>"), nullptr);
-    EXPECT_EQ (KovaStateChunk::parseText ("<a>&<!--;<?x?>text--></a>"), nullptr);
+    // JUCE's own reader looped forever on an instruction followed by text inside an element.
+    const auto document = KovaStateChunk::parseText ("<a><b/><?x y?> text<c/></a>");
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->getNumChildElements(), 3);
     EXPECT_EQ (KovaStateChunk::parseText ("<a><b <?x?>>text</a>"), nullptr);
 
     const auto declared = KovaStateChunk::parseText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a x=\"&lt;?\"><!-- c --></a>");
@@ -509,12 +509,11 @@ TEST_F (StateFixture, HostileTextIsRefusedAndLeavesTheStateAsItWas)
     const auto before = textOf (host.saveState());
     const std::string root = "KOVASTRATA2FREE";
 
-    for (const auto& text : { HostileText::overlongNesting (root, 100000), HostileText::encodedSurrogate (root),
-                              HostileText::manyElements (root, 25000) })
+    for (const auto& hostile : HostileText::documents (root))
     {
-        const auto chunk = textChunk (text);
+        const auto chunk = textChunk (hostile.text);
         processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
-        EXPECT_EQ (textOf (host.saveState()), before) << text.substr (0, 40);
+        EXPECT_EQ (textOf (host.saveState()), before) << hostile.name;
     }
 }
 
@@ -575,23 +574,24 @@ TEST_F (StateFixture, RestoredValuesAreCappedOrReadAsTheirDefaults)
     EXPECT_FALSE (saved.contains ("nan")) << "nothing refused is saved again";
 }
 
-TEST_F (StateFixture, TheFirstOfRepeatedAttributesCountsAmongThousandsOfOthers)
+TEST_F (StateFixture, ARepeatedAttributeRefusesTheDocumentAndHundredsOfOthersAreIgnored)
 {
     const auto document = processor.createStateXml();
     document->setAttribute ("seq_gate", "0.25");
     document->removeAttribute ("seq_size");
-    auto text = document->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    const auto text = document->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    const auto rootEnd = text.indexOfChar ('>'); // the root has children: its tag ends there
+    const auto withAttributes = [&] (const juce::String& extra) { return text.substring (0, rootEnd) + extra + text.substring (rootEnd); };
 
     juce::String extra;
 
-    for (int i = 0; i < 20000; ++i)
-        extra << " pad=\"" << i << "\"";
+    for (int i = 0; i < 600; ++i)
+        extra << " pad" << i << "=\"" << i << "\"";
 
-    const auto rootEnd = text.indexOfChar ('>'); // the root has children: its tag ends there
-    text = text.substring (0, rootEnd) + extra + " seq_gate=\"0.75\"" + text.substring (rootEnd);
+    EXPECT_EQ (KovaStateChunk::parseText (withAttributes (extra + " seq_gate=\"0.75\"")), nullptr);
 
     set ("seq_gate", 0.5f);
-    const auto parsed = KovaStateChunk::parseText (text);
+    const auto parsed = KovaStateChunk::parseText (withAttributes (extra));
     ASSERT_NE (parsed, nullptr);
     processor.restoreStateFromXml (parsed.get());
 

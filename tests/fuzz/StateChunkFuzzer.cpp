@@ -1,9 +1,9 @@
 // libFuzzer target for the state chunk: a host project or a preset hands the plug-in whatever bytes
 // it has. Every input is given twice, as a chunk and as the text inside a well-formed envelope, so
 // that the fuzzer reaches the document reader without first having to find the header. Then the
-// state the plug-in took must save and restore to the same chunk. The input's last byte also
-// chooses how the plug-in stands when the bytes arrive: with its effect lock on, and with its
-// first-load window open again, so that every restore branch is fuzzed.
+// state the plug-in took must save within what its readers take and restore to the same chunk.
+// The input's last byte also chooses how the plug-in stands when the bytes arrive: with its effect
+// lock on, and with its first-load window open again, so that every restore branch is fuzzed.
 
 #include "core/KovaStateChunk.h"
 #include "core/Kovastrata2_freeAudioProcessor.h"
@@ -89,6 +89,16 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     restoreState (processor, envelopeAround (data, size));
 
     const auto saved = saveState (processor);
+
+    // Whatever was restored must save as a chunk the plug-in reads and as a preset entry within
+    // the 4 MiB a preset's reader takes.
+    if (KovaStateChunk::unwrap (saved.getData(), (int) saved.getSize()) == nullptr
+        || processor.createStateXml()->toString().getNumBytesAsUTF8() > 4 * 1024 * 1024)
+    {
+        std::fputs ("A saved state is past what the readers take\n", stderr);
+        std::abort();
+    }
+
     restoreState (processor, saved);
 
     if (saveState (processor) != saved)

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-/** Texts that JUCE's decoder and parser read differently from a byte scan, for the readers' tests. */
+/** Texts crafted against XML readers, for the readers' tests: forms that JUCE's decoder and parser
+    read differently from a byte scan, and markup hidden from a scan behind comments, CDATA
+    sections and references, which a parser that recursed on its input would descend into. */
 namespace HostileText
 {
     /** C0 BC: '<' in an overlong two-byte form, which the framework's decoder reads as '<'. */
@@ -35,5 +38,50 @@ namespace HostileText
             text += "<a/>";
 
         return text + "</" + root + ">";
+    }
+
+    inline std::string repeated (const std::string& text, int count)
+    {
+        std::string result;
+        result.reserve (text.size() * (size_t) count);
+
+        for (int i = 0; i < count; ++i)
+            result += text;
+
+        return result;
+    }
+
+    struct Case
+    {
+        const char* name;
+        std::string text;
+    };
+
+    /** Every hostile document of this file with root as its root element's name: each must be
+        refused, quickly, by every reader. */
+    inline std::vector<Case> documents (const std::string& root)
+    {
+        const auto open = "<" + root + ">";
+        const auto close = "</" + root + ">";
+        const auto nesting = repeated ("<a>", 50000);
+
+        return {
+            { "overlong nesting", overlongNesting (root, 100000) },
+            { "encoded surrogate", encodedSurrogate (root) },
+            { "25000 elements", manyElements (root, 25000) },
+            { "unknown entity running over a comment", open + "&q<!--;" + nesting + "-->" + close },
+            { "unknown entity running over CDATA", open + "&q<![CDATA[;" + nesting + "]]>" + close },
+            { "comment between attributes holding a quote", "<" + root + " <!-- \" -->>" + nesting + "\">" + close },
+            { "decimal reference eating a comment", open + "&#1<!--aaaaaaaa" + nesting + close },
+            { "hex reference ending at a comment", open + "&#x<!--" + nesting + close },
+            { "hidden elements", open + "&q<!--;" + repeated ("<a/>", 100000) + "-->" + close },
+            { "hidden attributes", "<" + root + " <!-- \" -->" + repeated (" a=\"1\"", 150000) + " \">" + close },
+            { "ampersands without a semicolon", open + repeated ("&", 320000) + close },
+            { "surrogate reference", "<" + root + " presetName=\"&#xD800;\"/>" },
+            { "reference past U+10FFFF", "<" + root + " presetName=\"&#x110000;\"/>" },
+            { "reference past 32 bits", "<" + root + " presetName=\"&#999999999999;\"/>" },
+            { "reference to zero", "<" + root + " presetName=\"&#0;\"/>" },
+            { "document type with an entity", "<!DOCTYPE " + root + " [<!ENTITY e \"x\">]><" + root + " presetName=\"&e;\"/>" }
+        };
     }
 }

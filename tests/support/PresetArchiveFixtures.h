@@ -138,10 +138,8 @@ namespace PresetArchiveFixtures
         cases.push_back ({ "nesting 10000 deep", archiveOfText ("Fixture.kovapreset", "<KOVASTRATA2FREE>" + deep) });
         cases.push_back ({ "root OTHER", archiveOfText ("Fixture.kovapreset", "<OTHER presetName=\"x\"/>") });
 
-        for (const auto& [caseName, text] : { std::pair<const char*, std::string> { "overlong nesting", HostileText::overlongNesting ("KOVASTRATA2FREE", 100000) },
-                                              { "encoded surrogate", HostileText::encodedSurrogate ("KOVASTRATA2FREE") },
-                                              { "25000 elements", HostileText::manyElements ("KOVASTRATA2FREE", 25000) } })
-            cases.push_back ({ caseName, archiveOf ({ { "Fixture.kovapreset", juce::MemoryBlock (text.data(), text.size()) } }) });
+        for (const auto& hostile : HostileText::documents ("KOVASTRATA2FREE"))
+            cases.push_back ({ hostile.name, archiveOf ({ { "Fixture.kovapreset", juce::MemoryBlock (hostile.text.data(), hostile.text.size()) } }) });
 
         auto badUtf8 = bytesOf ("<KOVASTRATA2FREE presetName=\"x");
         badUtf8.append ("\xc3\x28\"/>", 4);

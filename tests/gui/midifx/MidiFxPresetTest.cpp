@@ -332,8 +332,10 @@ TEST (MidiFxPresetFiles, AFifoInAPresetsPlaceIsRefusedWithoutBlocking)
 
 TEST (MidiFxPresetFiles, APasteIsGatedLikeAFile)
 {
-    const auto overlong = HostileText::overlongNesting ("MidiFX_Octave", 100000);
-    EXPECT_EQ (MidiFxPresetIO::parsePresetText (juce::String::fromUTF8 (overlong.data(), (int) overlong.size())), nullptr);
+    for (const auto& hostile : HostileText::documents ("MidiFX_Octave"))
+        EXPECT_EQ (MidiFxPresetIO::parsePresetText (juce::String::fromUTF8 (hostile.text.data(), (int) hostile.text.size())), nullptr)
+            << hostile.name;
+
     EXPECT_NE (MidiFxPresetIO::parsePresetText ("<MidiFX_Octave fx_oct=\"1\"/>"), nullptr);
 }
 

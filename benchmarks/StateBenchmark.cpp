@@ -1,0 +1,54 @@
+// What a host waits for when it saves or restores a project: the save of the largest state a
+// restore keeps (hosts save on every project save), and the refusal of the hostile documents
+// the readers' tests know, each restored as a chunk.
+
+#include "core/KovaStateChunk.h"
+#include "core/Kovastrata2_freeAudioProcessor.h"
+#include "harness/HostHarness.h"
+#include "support/HostileText.h"
+#include "support/StateTexts.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+    juce::MemoryBlock chunkOf (const std::string& text)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt ((int) KovaStateChunk::magic);
+        out.writeInt ((int) text.size());
+        out.write (text.data(), text.size());
+        return out.getMemoryBlock();
+    }
+
+    void saveLargestState (benchmark::State& state)
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        HostHarness host { 48000.0, 512 };
+        auto& processor = host.getProcessorAs<Kovastrata2_freeAudioProcessor>();
+        const auto largest = StateTexts::largestState (*processor.createStateXml());
+        processor.restoreStateFromXml (largest.get());
+
+        for (auto _ : state)
+        {
+            juce::MemoryBlock saved;
+            processor.getStateInformation (saved);
+            state.counters["bytes"] = (double) saved.getSize();
+        }
+    }
+
+    void refuseHostileState (benchmark::State& state)
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        HostHarness host { 48000.0, 512 };
+        const auto hostile = HostileText::documents ("KOVASTRATA2FREE")[(size_t) state.range (0)];
+        const auto chunk = chunkOf (hostile.text);
+        state.SetLabel (hostile.name);
+
+        for (auto _ : state)
+            host.getProcessor().setStateInformation (chunk.getData(), (int) chunk.getSize());
+    }
+}
+
+BENCHMARK (saveLargestState)->Unit (benchmark::kMillisecond);
+BENCHMARK (refuseHostileState)->DenseRange (0, (int) HostileText::documents ("a").size() - 1)->Unit (benchmark::kMillisecond);
