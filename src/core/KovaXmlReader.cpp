@@ -65,7 +65,7 @@ namespace
             if (! builder.refused)
             {
                 builder.flushText();
-                builder.open.pop_back();
+                builder.closeElement();
             }
         }
 
@@ -161,14 +161,24 @@ namespace
             if (! readAttributes (*element, attributes))
                 return refuse();
 
-            auto* added = element.get();
+            open.push_back ({ std::move (element), {} });
+        }
+
+        /** Hands the element its children and itself to its parent. JUCE appends a child by
+            walking the list of those before it, so the children are put in front one by one,
+            last first: thousands of them then cost no more than they take to read. */
+        void closeElement()
+        {
+            auto closed = std::move (open.back());
+            open.pop_back();
+
+            for (auto child = closed.children.rbegin(); child != closed.children.rend(); ++child)
+                closed.element->prependChildElement (child->release());
 
             if (open.empty())
-                root = std::move (element);
+                root = std::move (closed.element);
             else
-                open.back()->addChildElement (element.release());
-
-            open.push_back (added);
+                open.back().children.push_back (std::move (closed.element));
         }
 
         /** Appends the attributes in document order. Each append walks the element's list (JUCE
@@ -211,14 +221,21 @@ namespace
             if (! countElement())
                 return refuse();
 
-            open.back()->addChildElement (juce::XmlElement::createTextElement (text));
+            open.back().children.emplace_back (juce::XmlElement::createTextElement (text));
         }
 
         XML_Parser parser;
         const KovaTextGate::Limits& limits;
 
+        /** An element being read, with the children read so far. */
+        struct OpenElement
+        {
+            std::unique_ptr<juce::XmlElement> element;
+            std::vector<std::unique_ptr<juce::XmlElement>> children;
+        };
+
         std::unique_ptr<juce::XmlElement> root;
-        std::vector<juce::XmlElement*> open;   // the elements from the root down to the one being read
+        std::vector<OpenElement> open;   // the elements from the root down to the one being read
         std::string pendingText;
         std::unordered_map<std::string, juce::Identifier> names;
         int elements = 0, attributesRead = 0;

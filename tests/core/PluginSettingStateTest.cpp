@@ -435,6 +435,50 @@ TEST_F (PluginSettings, AFifoInTheFilesPlaceGivesDefaultsWithoutBlockingAndIsLef
     EXPECT_FALSE (PluginSettingState::getSettingsBackupFile().exists());
 }
 
+TEST_F (PluginSettings, AnAcceptedFileIsRewrittenWithinTheCapAndReadsBackTheSame)
+{
+    // Every folder at the longest a path can be and the most values of keys the plug-in does not
+    // use, all in a character that takes ten bytes when written again ("&#1114109;").
+    const auto widest = [] (int length) { return juce::String::repeatedString (juce::String::charToString (0x10fffd), length); };
+    juce::StringArray folderKeys { "presetLocation", "presetLocation_steplfo", "presetLocation_mpe" };
+
+    for (int i = 1; i <= PluginSettingState::numMidiFxPresetFolders; ++i)
+        folderKeys.add ("presetLocation_midifx" + juce::String (i));
+
+    // Written raw: JUCE's writer would itself escape them.
+    juce::String text ("<PROPERTIES>");
+    const auto add = [&text] (const juce::String& key, const juce::String& value) { text << "<VALUE name=\"" << key << "\" val=\"" << value << "\"/>"; };
+
+    for (const auto& key : folderKeys)
+        add (key, "/" + widest (4095));
+
+    for (int i = 0; i < 100; ++i)
+        add ("other" + juce::String (i), widest (1024));
+
+    add ("long_value", widest (1025));
+    writeRawSettings (text + "</PROPERTIES>");
+    ASSERT_LE (settingsFile().getSize(), PluginSettingState::maxSettingsBytes) << "the file itself must be accepted";
+
+    const auto rewrite = []
+    {
+        PluginSettingState s;
+        s.loadSettings();
+        s.setResizeCorner (! s.resizeCorner);
+        s.setResizeCorner (! s.resizeCorner);
+    };
+
+    rewrite();
+    const auto first = settingsFile().loadFileAsString();
+    EXPECT_LE (settingsFile().getSize(), PluginSettingState::maxSettingsBytes);
+    EXPECT_TRUE (storedKeys().contains ("other15"));
+    EXPECT_FALSE (storedKeys().contains ("other16")) << "at most 16 values of other keys are kept";
+    EXPECT_FALSE (storedKeys().contains ("long_value"));
+    EXPECT_EQ (storedValue ("presetLocation_midifx10"), "/" + widest (4095));
+
+    rewrite();
+    EXPECT_EQ (settingsFile().loadFileAsString(), first);
+}
+
 TEST_F (PluginSettings, HostileTextGivesDefaultsAtConstructionAndIsLeftAlone)
 {
     const auto deep = "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"window_scalefactor\" val=\"2\"/>"
