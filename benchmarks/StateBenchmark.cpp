@@ -1,8 +1,10 @@
 // What a host waits for when it saves or restores a project: the save of the largest state a
 // restore keeps (hosts save on every project save), and the refusal of the hostile documents
-// the readers' tests know, each restored as a chunk.
+// the readers' tests know, each restored as a chunk; and the reading of the costliest document
+// the reader accepts.
 
 #include "core/KovaStateChunk.h"
+#include "core/KovaTextGate.h"
 #include "core/Kovastrata2_freeAudioProcessor.h"
 #include "harness/HostHarness.h"
 #include "support/HostileText.h"
@@ -48,7 +50,32 @@ namespace
         for (auto _ : state)
             host.getProcessor().setStateInformation (chunk.getData(), (int) chunk.getSize());
     }
+
+    /** As many attributes as a document may hold, as many on each element as one may hold: JUCE
+        keeps an element's attributes in a list that each new one walks. */
+    void readWidestDocument (benchmark::State& state)
+    {
+        const KovaTextGate::Limits limits;
+        juce::String attributes;
+
+        for (int a = 0; a < limits.maxAttributesPerElement; ++a)
+            attributes << " a" << a << "=\"0.5\"";
+
+        juce::String text ("<r>");
+
+        for (int e = 0; e < limits.maxAttributes / limits.maxAttributesPerElement; ++e)
+            text << "<e" << attributes << "/>";
+
+        text << "</r>";
+
+        for (auto _ : state)
+            if (KovaTextGate::parseXml (text, limits) == nullptr)
+                state.SkipWithError ("the document was refused");
+
+        state.counters["bytes"] = (double) text.getNumBytesAsUTF8();
+    }
 }
 
+BENCHMARK (readWidestDocument)->Unit (benchmark::kMillisecond);
 BENCHMARK (saveLargestState)->Unit (benchmark::kMillisecond);
 BENCHMARK (refuseHostileState)->DenseRange (0, (int) HostileText::documents ("a").size() - 1)->Unit (benchmark::kMillisecond);

@@ -72,6 +72,24 @@ juce::String StateBounds::writableText (const juce::String& text)
     return result;
 }
 
+void StateBounds::makeWritable (juce::XmlElement& element)
+{
+    if (element.isTextElement())
+    {
+        if (! isAllWritable (element.getText()))
+            element.setText (writableText (element.getText()));
+
+        return;
+    }
+
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (const auto& value = element.getAttributeValue (i); ! isAllWritable (value))
+            element.setAttribute (element.getAttributeName (i), writableText (value));
+
+    for (auto* child : element.getChildIterator())
+        makeWritable (*child);
+}
+
 juce::String StateBounds::boundedText (const juce::String& text, int maxLength, const juce::String& fallback)
 {
     return text.length() <= maxLength ? writableText (text) : fallback;

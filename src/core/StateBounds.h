@@ -30,6 +30,9 @@ namespace StateBounds
         can hold them; written into a document, they would make it unreadable. */
     juce::String writableText (const juce::String& text);
 
+    /** Makes every attribute value and text of element and its children writable. */
+    void makeWritable (juce::XmlElement& element);
+
     /** text made writable when it holds at most maxLength characters; fallback when it is longer. */
     juce::String boundedText (const juce::String& text, int maxLength, const juce::String& fallback);
 

@@ -1,6 +1,7 @@
 #include "gui/kit/MidiFxPresetIO.h"
 
 #include "core/KovaTextGate.h"
+#include "core/StateBounds.h"
 #include "core/Kovastrata2_freeAudioProcessor.h"
 #include "gui/kit/KovaMessageWindow.h"
 #include "gui/kit/KovaStrata2_GuiBase.h"
@@ -127,9 +128,13 @@ bool MidiFxPresetIO::writePresetXml (const juce::File& target, const juce::XmlEl
     if (! target.getParentDirectory().createDirectory())
         return false;
 
+    // A name typed or taken from a file may hold characters XML cannot carry: written as they
+    // are, they would make the preset unreadable.
+    juce::XmlElement writable (element);
+    StateBounds::makeWritable (writable);
     juce::TemporaryFile temp (target);
 
-    if (! element.writeTo (temp.getFile()))
+    if (! writable.writeTo (temp.getFile()))
         return false;
 
     return temp.overwriteTargetFileWithTemporary();

@@ -339,6 +339,22 @@ TEST (MidiFxPresetFiles, APasteIsGatedLikeAFile)
     EXPECT_NE (MidiFxPresetIO::parsePresetText ("<MidiFX_Octave fx_oct=\"1\"/>"), nullptr);
 }
 
+TEST (MidiFxPresetFiles, AWrittenPresetIsReadBackWhateverItsTextsHold)
+{
+    // A name from a file or a paste can hold control characters, which XML cannot carry.
+    const ScratchFolder scratch;
+    const auto file = scratch.getFolder().getChildFile ("Odd.midifxoct");
+    juce::XmlElement preset ("MidiFX_Octave");
+    preset.setAttribute ("presetname", juce::String ("a") + juce::String::charToString (1) + "b");
+    preset.createNewChildElement ("unit")->addTextElement (juce::String ("c") + juce::String::charToString (0xffff));
+
+    ASSERT_TRUE (MidiFxPresetIO::writePresetXml (file, preset));
+    const auto read = MidiFxPresetIO::readPresetXml (file);
+    ASSERT_NE (read, nullptr);
+    EXPECT_EQ (read->getStringAttribute ("presetname"), juce::String::fromUTF8 ("a\xef\xbf\xbd" "b"));
+    EXPECT_EQ (read->getChildByName ("unit")->getAllSubText(), juce::String::fromUTF8 ("c\xef\xbf\xbd"));
+}
+
 TEST_F (UnitPresetFixture, ARackPresetHoldsTheOrderAndTheUnitsInTheRack)
 {
     rack().removeUnit (3);
