@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth matchbox-window-manager x11-utils
-    python3-mido midicsv
+    python3-mido midicsv valgrind
     jackd2 jalv
 )
 

@@ -40,38 +40,41 @@ namespace
         return result;
     }
 
-    //==============================================================================
-    // VST3: JUCE's host keeps the component's state as base64 text in an XML document.
-    juce::XmlElement* componentElement (juce::XmlElement& document)
-    {
-        return document.getChildByName ("IComponent");
-    }
-
     juce::MemoryBlock decodedText (const juce::String& text)
     {
         juce::MemoryBlock bytes;
         return bytes.fromBase64Encoding (text) ? bytes : juce::MemoryBlock();
     }
 
-    juce::MemoryBlock swapVst3Chunk (const juce::MemoryBlock& hostState, const juce::MemoryBlock* replacement)
+    //==============================================================================
+    // VST3: JUCE's host keeps the component's state as base64 text in an XML document.
+    std::unique_ptr<juce::XmlElement> vst3Document (const juce::MemoryBlock& hostState)
     {
-        const auto document = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-        auto* component = document != nullptr ? componentElement (*document) : nullptr;
+        return juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    }
+
+    juce::XmlElement* componentElement (juce::XmlElement* document)
+    {
+        return document != nullptr ? document->getChildByName ("IComponent") : nullptr;
+    }
+
+    juce::String findVst3Text (const juce::MemoryBlock& hostState)
+    {
+        const auto document = vst3Document (hostState);
+        const auto* component = componentElement (document.get());
+        return component != nullptr ? component->getAllSubText() : juce::String();
+    }
+
+    juce::MemoryBlock replaceVst3Text (const juce::MemoryBlock& hostState, const juce::String& text)
+    {
+        const auto document = vst3Document (hostState);
+        auto* component = componentElement (document.get());
 
         if (component == nullptr)
             return {};
 
-        const auto bytes = decodedText (component->getAllSubText());
-        const auto place = placeOfChunk (bytes);
-
-        if (! place)
-            return {};
-
-        if (replacement == nullptr)
-            return { bytes.begin() + place->start, place->size };
-
         component->deleteAllTextElements();
-        component->addTextElement (spliced (bytes, *place, *replacement).toBase64Encoding());
+        component->addTextElement (text);
         juce::MemoryBlock result;
         juce::AudioProcessor::copyXmlToBinary (*document, result);
         return result;
@@ -96,7 +99,14 @@ namespace
         return end < 0 ? std::nullopt : std::optional<juce::Range<int>> ({ start, end });
     }
 
-    juce::MemoryBlock swapLv2Chunk (const juce::MemoryBlock& hostState, const juce::MemoryBlock* replacement)
+    juce::String findLv2Text (const juce::MemoryBlock& hostState)
+    {
+        const auto turtle = hostState.toString();
+        const auto literal = placeOfStateLiteral (turtle);
+        return literal ? turtle.substring (literal->getStart(), literal->getEnd()) : juce::String();
+    }
+
+    juce::MemoryBlock replaceLv2Text (const juce::MemoryBlock& hostState, const juce::String& text)
     {
         const auto turtle = hostState.toString();
         const auto literal = placeOfStateLiteral (turtle);
@@ -104,34 +114,33 @@ namespace
         if (! literal)
             return {};
 
-        const auto bytes = decodedText (turtle.substring (literal->getStart(), literal->getEnd()));
-        const auto place = placeOfChunk (bytes);
-
-        if (! place)
-            return {};
-
-        if (replacement == nullptr)
-            return { bytes.begin() + place->start, place->size };
-
-        const auto text = turtle.replaceSection (literal->getStart(), literal->getLength(),
-                                                 spliced (bytes, *place, *replacement).toBase64Encoding());
-        return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+        const auto changed = turtle.replaceSection (literal->getStart(), literal->getLength(), text);
+        return { changed.toRawUTF8(), changed.getNumBytesAsUTF8() };
     }
+}
 
-    juce::MemoryBlock swapChunk (HostedFormat format, const juce::MemoryBlock& hostState, const juce::MemoryBlock* replacement)
-    {
-        return format == HostedFormat::vst3 ? swapVst3Chunk (hostState, replacement)
-                                            : swapLv2Chunk (hostState, replacement);
-    }
+juce::String findStateText (HostedFormat format, const juce::MemoryBlock& hostState)
+{
+    return format == HostedFormat::vst3 ? findVst3Text (hostState) : findLv2Text (hostState);
+}
+
+juce::MemoryBlock replaceStateText (HostedFormat format, const juce::MemoryBlock& hostState, const juce::String& text)
+{
+    return format == HostedFormat::vst3 ? replaceVst3Text (hostState, text) : replaceLv2Text (hostState, text);
 }
 
 juce::MemoryBlock findPluginChunk (HostedFormat format, const juce::MemoryBlock& hostState)
 {
-    return swapChunk (format, hostState, nullptr);
+    const auto bytes = decodedText (findStateText (format, hostState));
+    const auto place = placeOfChunk (bytes);
+    return place ? juce::MemoryBlock (bytes.begin() + place->start, place->size) : juce::MemoryBlock();
 }
 
 juce::MemoryBlock replacePluginChunk (HostedFormat format, const juce::MemoryBlock& hostState,
                                       const juce::MemoryBlock& chunk)
 {
-    return swapChunk (format, hostState, &chunk);
+    const auto bytes = decodedText (findStateText (format, hostState));
+    const auto place = placeOfChunk (bytes);
+    return place ? replaceStateText (format, hostState, spliced (bytes, *place, chunk).toBase64Encoding())
+                 : juce::MemoryBlock();
 }

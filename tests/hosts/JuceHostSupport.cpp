@@ -103,6 +103,20 @@ juce::MidiBuffer processEmptyBlock (juce::AudioProcessor& processor, juce::Audio
     return midi;
 }
 
+void runEmptyBlocks (juce::AudioPluginInstance& instance, int numBlocks)
+{
+    TestPlayHead playHead;
+    instance.setPlayHead (&playHead);
+    instance.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+
+    for (int i = 0; i < numBlocks; ++i)
+        processEmptyBlock (instance, buffer);
+
+    instance.releaseResources();
+    instance.setPlayHead (nullptr);
+}
+
 juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& processor, const juce::String& name)
 {
     for (auto* parameter : processor.getParameters())
@@ -134,14 +148,15 @@ namespace
     }
 }
 
-std::vector<HostedNote> playNotes (juce::AudioPluginInstance& instance, const HostedPlay& play)
+HostedTake playTake (juce::AudioPluginInstance& instance, const HostedPlay& play)
 {
+    const auto preparedBlockSize = play.preparedBlockSize > 0 ? play.preparedBlockSize : play.blockSize;
     TestPlayHead playHead;
     instance.setPlayHead (&playHead);
-    instance.setRateAndBufferSizeDetails (play.sampleRate, play.blockSize);
-    instance.prepareToPlay (play.sampleRate, play.blockSize);
+    instance.setRateAndBufferSizeDetails (play.sampleRate, preparedBlockSize);
+    instance.prepareToPlay (play.sampleRate, preparedBlockSize);
     juce::AudioBuffer<float> buffer (2, play.blockSize);
-    std::vector<HostedNote> notes;
+    HostedTake take;
 
     const auto rollSamples = (juce::int64) std::llround (play.bars * 4.0 * 60.0 / TestPlayHead::bpm * play.sampleRate);
     const auto tailSamples = (juce::int64) play.blockSize * 4;
@@ -155,12 +170,18 @@ std::vector<HostedNote> playNotes (juce::AudioPluginInstance& instance, const Ho
 
         playHead.setPlaying (playing);
         buffer.setSize (2, numSamples, false, false, true);
-        collectNotes (processEmptyBlock (instance, buffer), timeline, notes);
+        collectNotes (processEmptyBlock (instance, buffer), timeline, take.notes);
+        take.outputPeak = juce::jmax (take.outputPeak, buffer.getMagnitude (0, numSamples));
         playHead.advance (numSamples, play.sampleRate);
         timeline += numSamples;
     }
 
     instance.releaseResources();
     instance.setPlayHead (nullptr);
-    return notes;
+    return take;
+}
+
+std::vector<HostedNote> playNotes (juce::AudioPluginInstance& instance, const HostedPlay& play)
+{
+    return playTake (instance, play).notes;
 }

@@ -55,6 +55,10 @@ private:
 /** Processes one block of silence with no MIDI in; returns the MIDI the plug-in put out. */
 juce::MidiBuffer processEmptyBlock (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer);
 
+/** Prepares like a host, processes a few empty blocks with the transport stopped, so that the
+    plug-in takes and reports parameter changes and a restored state, and releases. */
+void runEmptyBlocks (juce::AudioPluginInstance& instance, int numBlocks);
+
 /** The parameter a host shows under this name, or nullptr. */
 juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& processor, const juce::String& name);
 
@@ -85,8 +89,21 @@ struct HostedPlay
     int blockSize = 512;
     double bars = 2.0;
     int leadInBlocks = 0;
+    /** The largest block announced at prepare, when not blockSize: a host that announces fewer
+        samples than it then sends breaks the plug-in formats' contract, as some hosts do. */
+    int preparedBlockSize = 0;
 };
 
-/** Prepares, plays and releases the instance as described; returns the notes it sent. Notes of
-    the lead-in come out with negative sample positions. */
+/** What a host got back from a play: the notes, and the largest magnitude of any output block. */
+struct HostedTake
+{
+    std::vector<HostedNote> notes;
+    float outputPeak = 0.0f;
+};
+
+/** Prepares, plays and releases the instance as described. Notes of the lead-in come out with
+    negative sample positions. */
+HostedTake playTake (juce::AudioPluginInstance& instance, const HostedPlay& play);
+
+/** The notes of playTake. */
 std::vector<HostedNote> playNotes (juce::AudioPluginInstance& instance, const HostedPlay& play);

@@ -105,26 +105,7 @@ namespace
     };
 }
 
-class HostedFormatTest : public HostedPluginTest<FormatCase>
-{
-protected:
-    /** Prepares like a host, processes a few empty blocks so that the plug-in takes and reports
-        parameter changes, and releases. */
-    static void runBlocks (juce::AudioPluginInstance& instance, int numBlocks)
-    {
-        TestPlayHead playHead;
-        instance.setPlayHead (&playHead);
-        instance.prepareToPlay (48000.0, 512);
-        juce::AudioBuffer<float> buffer (2, 512);
-
-        for (int i = 0; i < numBlocks; ++i)
-            processEmptyBlock (instance, buffer);
-
-        instance.releaseResources();
-        instance.setPlayHead (nullptr);
-    }
-
-};
+class HostedFormatTest : public HostedPluginTest<FormatCase> {};
 
 TEST_P (HostedFormatTest, ScanDescribesThePlugin)
 {
@@ -230,7 +211,7 @@ TEST_P (HostedFormatTest, StateCarriesAChangedParameterIntoAFreshInstance)
         ASSERT_NE (parameter, nullptr);
 
         parameter->setValueNotifyingHost (KovaExpected::changedNormalisedValue);
-        runBlocks (*original, 2);
+        runEmptyBlocks (*original, 2);
         original->getStateInformation (state);
     }
 
@@ -243,7 +224,7 @@ TEST_P (HostedFormatTest, StateCarriesAChangedParameterIntoAFreshInstance)
     ASSERT_NEAR (parameter->getValue(), KovaExpected::changedParameterDefault, 1.0e-5f);
 
     restored->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-    runBlocks (*restored, 2);
+    runEmptyBlocks (*restored, 2);
 
     EXPECT_NEAR (parameter->getValue(), KovaExpected::changedNormalisedValue, 1.0e-5f);
 }
