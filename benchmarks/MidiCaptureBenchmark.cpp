@@ -1,12 +1,30 @@
 // Time to write a capture of N events, a note-on, its note-off and an empty-block marker per
-// sixteenth at 48 kHz and 120 BPM, as the player's notes.txt and notes.mid: both should grow in
-// proportion to N (the reported complexity), so that a run of many bars takes no longer per bar
-// than a short one.
+// sixteenth at 48 kHz and 120 BPM, as the player's notes.txt and notes.mid and as one text: each
+// should grow in proportion to N (the reported complexity), so that a run of many bars takes no
+// longer per bar than a short one.
 
 #include "harness/MidiCapture.h"
 #include "harness/MidiCaptureWriter.h"
 
 #include <benchmark/benchmark.h>
+
+/** Takes the bytes and keeps none, so that only the writing is timed, as into the player's file. */
+class DiscardingStream final : public juce::OutputStream
+{
+public:
+    void flush() override {}
+    bool setPosition (juce::int64 newPosition) override { position = newPosition; return true; }
+    juce::int64 getPosition() override { return position; }
+
+    bool write (const void*, size_t numBytes) override
+    {
+        position += (juce::int64) numBytes;
+        return true;
+    }
+
+private:
+    juce::int64 position = 0;
+};
 
 static std::vector<CapturedEvent> sixteenths (int numEvents)
 {
@@ -30,10 +48,20 @@ static void writeText (benchmark::State& state)
 
     for (auto _ : state)
     {
-        juce::MemoryOutputStream out;
+        DiscardingStream out;
         MidiCapture::writeText (events, 48000.0, 120.0, true, out);
-        benchmark::DoNotOptimize (out.getDataSize());
+        benchmark::DoNotOptimize (out.getPosition());
     }
+
+    state.SetComplexityN (state.range (0));
+}
+
+static void toText (benchmark::State& state)
+{
+    const auto events = sixteenths ((int) state.range (0));
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (MidiCapture::toText (events, 48000.0, 120.0, true).length());
 
     state.SetComplexityN (state.range (0));
 }
@@ -44,7 +72,7 @@ static void writeMidiFile (benchmark::State& state)
 
     for (auto _ : state)
     {
-        juce::MemoryOutputStream out;
+        DiscardingStream out;
         MidiCaptureWriter writer (out, 48000.0, 120.0);
         writer.write (events);
         benchmark::DoNotOptimize (writer.finish());
@@ -54,4 +82,5 @@ static void writeMidiFile (benchmark::State& state)
 }
 
 BENCHMARK (writeText)->RangeMultiplier (8)->Range (1 << 10, 1 << 19)->Complexity();
+BENCHMARK (toText)->RangeMultiplier (8)->Range (1 << 10, 1 << 19)->Complexity();
 BENCHMARK (writeMidiFile)->RangeMultiplier (8)->Range (1 << 10, 1 << 19)->Complexity();

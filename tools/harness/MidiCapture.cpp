@@ -57,21 +57,28 @@ namespace MidiCapture
         return line << "\n";
     }
 
+    template <typename Use>
+    static void forEachLine (const std::vector<CapturedEvent>& events, double sampleRate, double bpm, bool withMarkers, Use&& use)
+    {
+        for (const auto& event : events)
+            if (withMarkers || ! isEmptyBlockMarker (event.message))
+                use (lineFor (event, sampleRate, bpm));
+    }
+
     void writeText (const std::vector<CapturedEvent>& events, double sampleRate, double bpm, bool withMarkers,
                     juce::OutputStream& out)
     {
-        // Line by line into the stream: appending to one growing string would copy it over and
-        // over, which made a long capture take quadratic time.
-        for (const auto& event : events)
-            if (withMarkers || ! isEmptyBlockMarker (event.message))
-                out << lineFor (event, sampleRate, bpm);
+        forEachLine (events, sampleRate, bpm, withMarkers, [&out] (const juce::String& line) { out << line; });
     }
 
     juce::String toText (const std::vector<CapturedEvent>& events, double sampleRate, double bpm, bool withMarkers)
     {
-        juce::MemoryOutputStream out;
-        writeText (events, sampleRate, bpm, withMarkers, out);
-        return out.toUTF8();
+        // Joined once at the end: appending each line to one growing string copies it over and
+        // over, which made a long capture take quadratic time (and so does a memory stream,
+        // which grows by at most 1 MiB at a time).
+        juce::StringArray lines;
+        forEachLine (events, sampleRate, bpm, withMarkers, [&lines] (const juce::String& line) { lines.add (line); });
+        return lines.joinIntoString ({});
     }
 
     std::vector<CapturedEvent> notesOnly (const std::vector<CapturedEvent>& events)
