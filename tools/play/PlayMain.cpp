@@ -57,7 +57,8 @@ namespace
 
         const auto midiFile = options.outFolder.getChildFile ("notes.mid");
         const auto textFile = options.outFolder.getChildFile ("notes.txt");
-        juce::TemporaryFile midiTemporary (midiFile), textTemporary (textFile);
+        juce::TemporaryFile midiTemporary (midiFile, juce::TemporaryFile::useHiddenFile),
+                            textTemporary (textFile, juce::TemporaryFile::useHiddenFile);
         Player player (options);
         Player::Result result;
 
