@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Renders the widget kit's gallery: one PNG per page at scales 1 and 2, plus index.html.
 #   scripts/run-gallery.sh [--bin PATH] [--out DIR] [--check]
-# It runs on a private virtual display with Debian's matchbox-window-manager, because JUCE 7's
-# X11 windows (the alert page) fail on a bare virtual display. --check verifies the files and
-# that the run reported no JUCE assertion and no leaked object.
+# Without --bin it first builds the gallery (target kova_kit_gallery) in build/debug, configured
+# as the test script configures it, installing what the build needs. It runs on a private virtual
+# display with Debian's matchbox-window-manager, because JUCE 7's X11 windows (the alert page)
+# fail on a bare virtual display. --check verifies the files and that the run reported no JUCE
+# assertion and no leaked object.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
-bin="$root/build/debug/tools/gallery/kova_kit_gallery"
+bin=""
 out="$root/build/gallery"
 check=0
 
@@ -19,6 +21,19 @@ while [ $# -gt 0 ]; do
         *) echo "unknown argument: $1" >&2; exit 2 ;;
     esac
 done
+
+if [ -z "$bin" ]; then
+    (
+        cd "$root"
+        bash scripts/setup.sh
+        export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+        export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOVA_DEBUG_INFO=OFF \
+              -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+        cmake --build build/debug --target kova_kit_gallery
+    )
+    bin="$root/build/debug/tools/gallery/kova_kit_gallery"
+fi
 
 if [ -z "${KOVA_GALLERY_DISPLAY:-}" ]; then
     args=(--bin "$bin" --out "$out")

@@ -1,4 +1,5 @@
 #include "harness/MidiCapture.h"
+#include "harness/MidiCaptureWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,36 @@ TEST_P (MidiCaptureFileTest, EveryNoteLandsOnTheTickOfItsSample)
     }
 }
 
+/** What the writer makes of a capture handed over in blocks of blockEvents events. */
+juce::MemoryBlock writtenBlockwise (const std::vector<CapturedEvent>& events, size_t blockEvents, int& notesEnded)
+{
+    juce::MemoryOutputStream out;
+    MidiCaptureWriter writer (out, sampleRate, bpm);
+
+    for (size_t i = 0; i < events.size(); i += blockEvents)
+        writer.write ({ events.begin() + (std::ptrdiff_t) i, events.begin() + (std::ptrdiff_t) juce::jmin (events.size(), i + blockEvents) });
+
+    notesEnded = writer.finish();
+    EXPECT_TRUE (writer.writtenOk());
+    return out.getMemoryBlock();
+}
+
+TEST_P (MidiCaptureFileTest, TheWriterWritesTheBytesOfJucesFile)
+{
+    const auto blockSize = GetParam();
+    HostHarness host (sampleRate, blockSize);
+    host.runBars (2.0, blockSize);
+    host.transport.playing = false;
+    host.run ((juce::int64) blockSize * 4, blockSize);
+
+    juce::MemoryOutputStream juceBytes;
+    ASSERT_TRUE (MidiCapture::toMidiFile (host.getCaptured(), sampleRate, bpm).writeTo (juceBytes));
+
+    int notesEnded = -1;
+    EXPECT_EQ (writtenBlockwise (host.getCaptured(), 7, notesEnded), juceBytes.getMemoryBlock());
+    EXPECT_EQ (notesEnded, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P (BlockSizes, MidiCaptureFileTest, ::testing::Values (512, 1000, 4096));
 
 CapturedEvent at (juce::int64 sample, const juce::MidiMessage& message) { return { sample, message }; }
@@ -103,6 +134,38 @@ TEST (MidiCaptureSummary, CountsNotesTheirRangeAndTheStopSweepApart)
                "2 notes (C4 to G4), 1 note-off + 2 at stop, 1 controller event, 1 empty-block marker");
     EXPECT_EQ (MidiCapture::describe (MidiCapture::summarise ({ someOfEverything[0] }, 50)),
                "1 note (C4), 0 note-offs, 0 empty-block markers");
+}
+
+TEST (MidiCaptureWriter, EndsTheNotesStillSoundingAtTheLastTick)
+{
+    // Channel 1's key 60 is ended by the capture at its last tick, 64 by a note-on of velocity 0;
+    // channel 2's keys 67 and 69 are never ended, so the file ends them at that tick.
+    const std::vector<CapturedEvent> unended {
+        at (0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100)),
+        at (0, juce::MidiMessage::noteOn (2, 67, (juce::uint8) 100)),
+        at (6000, juce::MidiMessage::noteOn (2, 69, (juce::uint8) 90)),
+        at (6000, juce::MidiMessage::noteOn (1, 64, (juce::uint8) 90)),
+        at (9000, juce::MidiMessage::noteOn (1, 64, (juce::uint8) 0)),
+        at (12000, juce::MidiMessage::noteOff (1, 60)),
+    };
+
+    int notesEnded = -1;
+    const auto bytes = writtenBlockwise (unended, 2, notesEnded);
+    EXPECT_EQ (notesEnded, 2);
+
+    juce::MemoryInputStream in (bytes, false);
+    juce::MidiFile file;
+    ASSERT_TRUE (file.readFrom (in));
+    ASSERT_EQ (file.getNumTracks(), 1);
+
+    std::vector<juce::String> endings;
+
+    for (const auto* holder : *file.getTrack (0))
+        if (holder->message.isNoteOff() && holder->message.getTimeStamp() == 480.0) // sample 12000, the last
+            endings.push_back (holder->message.getDescription());
+
+    EXPECT_EQ (endings, (std::vector<juce::String> { "Note off C3 Velocity 0 Channel 1", "Note off G3 Velocity 0 Channel 2",
+                                                     "Note off A3 Velocity 0 Channel 2" }));
 }
 
 TEST (MidiCaptureText, LeavesTheMarkersOutUnlessAsked)

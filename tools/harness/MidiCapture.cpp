@@ -2,11 +2,14 @@
 
 namespace MidiCapture
 {
-    static constexpr int ticksPerQuarterNote = 960;
-
     static juce::String noteName (int note)
     {
         return juce::MidiMessage::getMidiNoteName (note, true, true, 4);
+    }
+
+    double tickOf (juce::int64 sample, double sampleRate, double bpm) noexcept
+    {
+        return (double) sample / sampleRate * bpm / 60.0 * ticksPerQuarterNote;
     }
 
     juce::MidiFile toMidiFile (const std::vector<CapturedEvent>& events, double sampleRate, double bpm)
@@ -21,9 +24,8 @@ namespace MidiCapture
 
             // The captured message still holds its offset inside its block as its time stamp,
             // and addEvent's second argument would only be added to it: the tick replaces it.
-            const auto ticks = (double) event.sample / sampleRate * bpm / 60.0 * ticksPerQuarterNote;
             auto message = event.message;
-            message.setTimeStamp (std::round (ticks));
+            message.setTimeStamp (std::round (tickOf (event.sample, sampleRate, bpm)));
             track.addEvent (message);
         }
 
@@ -35,35 +37,48 @@ namespace MidiCapture
         return file;
     }
 
+    static juce::String lineFor (const CapturedEvent& event, double sampleRate, double bpm)
+    {
+        const auto& m = event.message;
+        const auto quarters = (double) event.sample / sampleRate * bpm / 60.0;
+        juce::String line;
+        line << "sample " << juce::String (event.sample).paddedLeft (' ', 9)
+             << "  beat " << juce::String (quarters, 4).paddedLeft (' ', 10) << "  ";
+
+        if (m.isNoteOn())
+            line << "ch " << m.getChannel() << " note-on  " << m.getNoteNumber() << " (" << noteName (m.getNoteNumber()) << ") vel " << (int) m.getVelocity();
+        else if (m.isNoteOff())
+            line << "ch " << m.getChannel() << " note-off " << m.getNoteNumber() << " (" << noteName (m.getNoteNumber()) << ")";
+        else if (m.isTextMetaEvent())
+            line << "text \"" << m.getTextFromTextMetaEvent() << "\"";
+        else
+            line << m.getDescription();
+
+        return line << "\n";
+    }
+
+    template <typename Use>
+    static void forEachLine (const std::vector<CapturedEvent>& events, double sampleRate, double bpm, bool withMarkers, Use&& use)
+    {
+        for (const auto& event : events)
+            if (withMarkers || ! isEmptyBlockMarker (event.message))
+                use (lineFor (event, sampleRate, bpm));
+    }
+
+    void writeText (const std::vector<CapturedEvent>& events, double sampleRate, double bpm, bool withMarkers,
+                    juce::OutputStream& out)
+    {
+        forEachLine (events, sampleRate, bpm, withMarkers, [&out] (const juce::String& line) { out << line; });
+    }
+
     juce::String toText (const std::vector<CapturedEvent>& events, double sampleRate, double bpm, bool withMarkers)
     {
-        juce::String text;
-
-        for (const auto& event : events)
-        {
-            const auto& m = event.message;
-
-            if (! withMarkers && isEmptyBlockMarker (m))
-                continue;
-
-            const auto quarters = (double) event.sample / sampleRate * bpm / 60.0;
-            juce::String line;
-            line << "sample " << juce::String (event.sample).paddedLeft (' ', 9)
-                 << "  beat " << juce::String (quarters, 4).paddedLeft (' ', 10) << "  ";
-
-            if (m.isNoteOn())
-                line << "ch " << m.getChannel() << " note-on  " << m.getNoteNumber() << " (" << noteName (m.getNoteNumber()) << ") vel " << (int) m.getVelocity();
-            else if (m.isNoteOff())
-                line << "ch " << m.getChannel() << " note-off " << m.getNoteNumber() << " (" << noteName (m.getNoteNumber()) << ")";
-            else if (m.isTextMetaEvent())
-                line << "text \"" << m.getTextFromTextMetaEvent() << "\"";
-            else
-                line << m.getDescription();
-
-            text << line << "\n";
-        }
-
-        return text;
+        // Joined once at the end: appending each line to one growing string copies it over and
+        // over, which made a long capture take quadratic time (and so does a memory stream,
+        // which grows by at most 1 MiB at a time).
+        juce::StringArray lines;
+        forEachLine (events, sampleRate, bpm, withMarkers, [&lines] (const juce::String& line) { lines.add (line); });
+        return lines.joinIntoString ({});
     }
 
     std::vector<CapturedEvent> notesOnly (const std::vector<CapturedEvent>& events)
@@ -92,7 +107,12 @@ namespace MidiCapture
     Summary summarise (const std::vector<CapturedEvent>& events, juce::int64 stopSample)
     {
         Summary summary;
+        addToSummary (summary, events, stopSample);
+        return summary;
+    }
 
+    void addToSummary (Summary& summary, const std::vector<CapturedEvent>& events, juce::int64 stopSample)
+    {
         for (const auto& event : events)
         {
             const auto& m = event.message;
@@ -108,8 +128,6 @@ namespace MidiCapture
             else
                 ++summary.others;
         }
-
-        return summary;
     }
 
     static juce::String counted (int count, const juce::String& singular, const juce::String& plural)

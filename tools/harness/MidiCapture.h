@@ -8,11 +8,21 @@
     count of what was played. */
 namespace MidiCapture
 {
-    /** One track at 960 ticks per quarter note; sample positions converted at a fixed tempo. */
+    static constexpr int ticksPerQuarterNote = 960;
+
+    /** Where a sample position falls in a file at a fixed tempo, in (fractional) ticks. */
+    double tickOf (juce::int64 sample, double sampleRate, double bpm) noexcept;
+
+    /** One track at 960 ticks per quarter note; sample positions converted at a fixed tempo. To
+        write a long capture as it is made, use MidiCaptureWriter. */
     juce::MidiFile toMidiFile (const std::vector<CapturedEvent>& events, double sampleRate, double bpm);
 
-    /** One line per event: absolute sample, quarter-note position, channel and message. The
+    /** Writes one line per event: absolute sample, quarter-note position, channel and message. The
         empty-block markers get lines only when withMarkers is true. */
+    void writeText (const std::vector<CapturedEvent>& events, double sampleRate, double bpm, bool withMarkers,
+                    juce::OutputStream& out);
+
+    /** The lines of writeText as one text. */
     juce::String toText (const std::vector<CapturedEvent>& events, double sampleRate, double bpm, bool withMarkers);
 
     /** Only the note-ons and note-offs of the capture. */
@@ -36,6 +46,9 @@ namespace MidiCapture
 
     /** Counts the events; note-offs from stopSample on belong to the stop. */
     Summary summarise (const std::vector<CapturedEvent>& events, juce::int64 stopSample);
+
+    /** Adds the events to a count, for a capture that arrives block by block. */
+    void addToSummary (Summary& summary, const std::vector<CapturedEvent>& events, juce::int64 stopSample);
 
     /** e.g. "64 notes (C3 to G4), 64 note-offs + 128 at stop, 625 empty-block markers". */
     juce::String describe (const Summary& summary);

@@ -3,112 +3,118 @@
 //
 //   kova_play [--bars N] [--bpm T] [--rate SR] [--block N] [--out FOLDER] [--markers]
 //
-// --markers keeps the plug-in's empty-block markers in notes.txt (the MIDI file never holds them).
+// --help lists the options with the ranges they accept. A bad value ends the run with one line
+// naming the option, and exit code 2.
 
-#include "harness/MidiCapture.h"
+#include "play/Player.h"
 
 #include <iostream>
+#include <unistd.h>
 
 namespace
 {
-    struct Options
+    /** Shows how far a play has come, on standard error, once a second after its first second:
+        on one line rewritten in place on a terminal, else a line each time. */
+    class ProgressLine
     {
-        double bars = 4.0;
-        double bpm = 120.0;
-        double sampleRate = 48000.0;
-        int blockSize = 512;
-        juce::File outFolder = juce::File::getCurrentWorkingDirectory().getChildFile ("out");
-        bool withMarkers = false;
-    };
-
-    bool parse (const juce::StringArray& args, Options& options)
-    {
-        for (int i = 1; i < args.size(); ++i)
+    public:
+        void show (double done)
         {
-            const auto& key = args[i];
+            const auto now = juce::Time::getMillisecondCounterHiRes();
 
-            if (key == "--markers")
-            {
-                options.withMarkers = true;
-                continue;
-            }
+            if (now - lastShown < 1000.0)
+                return;
 
-            const auto value = args[++i];
-
-            if (value.isEmpty())
-                return false;
-
-            if (key == "--bars")        options.bars = value.getDoubleValue();
-            else if (key == "--bpm")    options.bpm = value.getDoubleValue();
-            else if (key == "--rate")   options.sampleRate = value.getDoubleValue();
-            else if (key == "--block")  options.blockSize = value.getIntValue();
-            else if (key == "--out")    options.outFolder = juce::File::getCurrentWorkingDirectory().getChildFile (value);
-            else                        return false;
+            lastShown = now;
+            shown = true;
+            std::cerr << (terminal ? "\r" : "") << "kova_play: " << (int) (done * 100.0) << " % played"
+                      << (terminal ? "" : "\n") << std::flush;
         }
 
-        return options.bars > 0.0 && options.bpm > 0.0 && options.sampleRate > 0.0 && options.blockSize > 0;
+        /** Clears the line it rewrote, so that the summary stands alone. */
+        ~ProgressLine()
+        {
+            if (shown && terminal)
+                std::cerr << "\r" << std::string (40, ' ') << "\r" << std::flush;
+        }
+
+    private:
+        const bool terminal = isatty (STDERR_FILENO) != 0;
+        double lastShown = juce::Time::getMillisecondCounterHiRes();
+        bool shown = false;
+    };
+
+    /** Writes the play into temporary files beside notes.mid and notes.txt and moves them over
+        those only when all was written, so that a failed or interrupted run leaves the files of
+        the last run whole. */
+    int play (const PlayOptions& options)
+    {
+        if (! options.outFolder.createDirectory())
+        {
+            std::cerr << "kova_play: cannot create " << options.outFolder.getFullPathName() << "\n";
+            return 1;
+        }
+
+        const auto midiFile = options.outFolder.getChildFile ("notes.mid");
+        const auto textFile = options.outFolder.getChildFile ("notes.txt");
+        juce::TemporaryFile midiTemporary (midiFile, juce::TemporaryFile::useHiddenFile),
+                            textTemporary (textFile, juce::TemporaryFile::useHiddenFile);
+        Player player (options);
+        Player::Result result;
+
+        {
+            juce::FileOutputStream midiStream (midiTemporary.getFile()), textStream (textTemporary.getFile());
+
+            if (midiStream.openedOk() && textStream.openedOk())
+            {
+                ProgressLine progress;
+                result = player.play (midiStream, textStream, [&progress] (double done) { progress.show (done); });
+                midiStream.flush();
+                textStream.flush();
+            }
+
+            result.writtenOk = result.writtenOk && midiStream.openedOk() && textStream.openedOk()
+                               && midiStream.getStatus().wasOk() && textStream.getStatus().wasOk();
+        }
+
+        if (! result.writtenOk || ! midiTemporary.overwriteTargetFileWithTemporary()
+            || ! textTemporary.overwriteTargetFileWithTemporary())
+        {
+            std::cerr << "kova_play: cannot write notes.mid and notes.txt in " << options.outFolder.getFullPathName() << "\n";
+            return 1;
+        }
+
+        std::cout << player.describe (result) << "\n"
+                  << "wrote " << midiFile.getFullPathName() << "\n"
+                  << "wrote " << textFile.getFullPathName() << "\n";
+        return 0;
     }
 }
 
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    juce::StringArray args;
+    juce::StringArray arguments;
 
-    for (int i = 0; i < argc; ++i)
-        args.add (argv[i]);
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::String::fromUTF8 (argv[i]));
 
-    Options options;
+    PlayOptions options;
+    juce::String error;
 
-    if (! parse (args, options))
+    switch (PlayOptions::parse (arguments, juce::File::getCurrentWorkingDirectory(), options, error))
     {
-        std::cerr << "usage: kova_play [--bars N] [--bpm T] [--rate SR] [--block N] [--out FOLDER] [--markers]\n";
-        return 2;
+        case PlayOptions::Request::help:
+            std::cout << PlayOptions::usage();
+            return 0;
+
+        case PlayOptions::Request::invalid:
+            std::cerr << "kova_play: " << error << "\n";
+            return 2;
+
+        case PlayOptions::Request::play:
+            break;
     }
 
-    HostHarness host (options.sampleRate, options.blockSize);
-    host.transport.bpm = options.bpm;
-    host.transport.playing = true;
-    host.runBars (options.bars, options.blockSize);
-
-    const auto stopSample = host.getTimelinePosition();
-
-    // A few stopped blocks, as a host sends after stop, so that every sounding note ends.
-    host.transport.playing = false;
-    host.run ((juce::int64) options.blockSize * 4, options.blockSize);
-
-    const auto& events = host.getCaptured();
-
-    if (! options.outFolder.createDirectory())
-    {
-        std::cerr << "cannot create " << options.outFolder.getFullPathName() << "\n";
-        return 1;
-    }
-
-    const auto midiFile = options.outFolder.getChildFile ("notes.mid");
-    const auto textFile = options.outFolder.getChildFile ("notes.txt");
-    midiFile.deleteFile();
-
-    {
-        juce::FileOutputStream stream (midiFile);
-
-        if (! stream.openedOk() || ! MidiCapture::toMidiFile (events, options.sampleRate, options.bpm).writeTo (stream))
-        {
-            std::cerr << "cannot write " << midiFile.getFullPathName() << "\n";
-            return 1;
-        }
-    }
-
-    if (! textFile.replaceWithText (MidiCapture::toText (events, options.sampleRate, options.bpm, options.withMarkers)))
-    {
-        std::cerr << "cannot write " << textFile.getFullPathName() << "\n";
-        return 1;
-    }
-
-    std::cout << "played " << options.bars << " bars at " << options.bpm << " BPM, " << options.sampleRate
-              << " Hz, blocks of " << options.blockSize << ": "
-              << MidiCapture::describe (MidiCapture::summarise (events, stopSample)) << "\n"
-              << "wrote " << midiFile.getFullPathName() << "\n"
-              << "wrote " << textFile.getFullPathName() << "\n";
-    return 0;
+    return play (options);
 }

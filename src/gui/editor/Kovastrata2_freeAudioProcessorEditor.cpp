@@ -82,6 +82,7 @@ Kovastrata2_freeAudioProcessorEditor::Kovastrata2_freeAudioProcessorEditor (Kova
 Kovastrata2_freeAudioProcessorEditor::~Kovastrata2_freeAudioProcessorEditor()
 {
     stopTimer (0);
+    setConstrainer (nullptr);
     messageWindow.reset();
     mapPanel.reset();
     mapWindow.reset();
@@ -111,17 +112,25 @@ void Kovastrata2_freeAudioProcessorEditor::setResizableCorner (bool rememberSize
     const auto contentHeight = (float) baseHeight * (shortened ? 0.695f : 1.0f);
     aspectRatio = (double) ((float) baseWidth / contentHeight);
 
-    setResizeLimits ((int) ((float) baseWidth * 0.4f), (int) ((float) baseHeight * 0.4f), baseWidth * 8,
-                     (int) (contentHeight * 8.0f));
+    // What setResizeLimits does, on a constrainer that fits a host's size of another shape inside
+    // it: the current bounds are checked before the new ratio goes on, and the layout's height
+    // follows from the width afterwards (layoutForBottomPanel).
+    sizeConstrainer.setSizeLimits ((int) ((float) baseWidth * 0.4f), (int) ((float) baseHeight * 0.4f), baseWidth * 8,
+                                   (int) (contentHeight * 8.0f));
+    setConstrainer (&sizeConstrainer);
+    setBoundsConstrained (getBounds());
+    sizeConstrainer.setFixedAspectRatio (juce::jmax (0.0, aspectRatio));
+}
 
-    if (auto* c = getConstrainer())
-        c->setFixedAspectRatio (juce::jmax (0.0, aspectRatio));
+juce::Rectangle<int> Kovastrata2_freeAudioProcessorEditor::getContentBounds() const
+{
+    return EditorSizeConstrainer::fitInside (getLocalBounds(), aspectRatio);
 }
 
 void Kovastrata2_freeAudioProcessorEditor::resized()
 {
     if (mainPanel != nullptr)
-        mainPanel->setBounds (getLocalBounds());
+        mainPanel->setBounds (getContentBounds());
 
     startTimer (0, 300);
 }
@@ -139,7 +148,7 @@ void Kovastrata2_freeAudioProcessorEditor::timerCallback (int timerId)
     if (getWidth() != audioProcessor.windowWidth)
         audioProcessor.setWindowSize (getWidth(), getHeight());
 
-    const auto scale = (float) getWidth() / (float) baseWidth;
+    const auto scale = (float) getContentBounds().getWidth() / (float) baseWidth;
 
     if (scale != audioProcessor.windowScaleFactor)
         audioProcessor.setWindowScaleFactor (scale);

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/PresetArchive.h"
+#include "gui/editor/EditorSizeConstrainer.h"
 #include "gui/editor/KovaMainMenuHandler.h"
 #include "gui/editor/PresetFolderChooser.h"
 #include "gui/editor/PresetSaveAsQuestion.h"
@@ -112,6 +113,11 @@ public:
     /** Width over content height: 1140 / 650, or 1140 / 451.75 without the bottom panel. */
     double getAspectRatio() const noexcept { return aspectRatio; }
 
+    /** Where the panels go: the whole window, or where a host forced a size of another shape
+        on it, the largest area of the layout's shape at its top left, so that none of them
+        runs past its edges. */
+    juce::Rectangle<int> getContentBounds() const;
+
     KovaStrata2_MainPanel* getMainPanel() const noexcept { return mainPanel.get(); }
     Kovastrata2_freeAudioProcessor& getProcessor() const noexcept override { return audioProcessor; }
 
@@ -188,6 +194,7 @@ private:
     SpinLockedShared<ThemePalette> palette;
     KitDefaultLookAndFeelScope lookAndFeelScope;
     std::unique_ptr<KovaStrata2_MainPanel> mainPanel;
+    EditorSizeConstrainer sizeConstrainer;
     const int baseWidth = defaultWidth, baseHeight = defaultHeight;
     double aspectRatio = (double) defaultWidth / (double) defaultHeight;
     std::unique_ptr<juce::Component> messageWindow;

@@ -142,6 +142,35 @@ TEST_F (EditorWindowFixture, RemembersTheScaleAfterAResize)
     EXPECT_EQ (processor.windowScaleFactor, 1.5f);
 }
 
+TEST_F (EditorWindowFixture, AHostSizeOfAnotherShapeKeepsTheWholeEditorInView)
+{
+    struct Case { int width, height; };
+    // A window manager's maximised window as Ardour hands it to the LV2, a wide strip, a tall one.
+    const Case cases[] = { { 1912, 1142 }, { 2400, 1000 }, { 900, 1000 } };
+    auto [window, editor] = open();
+    const auto ratio = editor.getAspectRatio();
+    const auto isWholeEditorOf = [ratio] (Bounds inner, Bounds outer)
+    {
+        return outer.contains (inner) && std::abs ((double) inner.getWidth() / inner.getHeight() - ratio) < 0.01
+               && (inner.getWidth() >= outer.getWidth() - 1 || inner.getHeight() >= outer.getHeight() - 1);
+    };
+
+    for (const auto& c : cases)
+    {
+        const Bounds asked (0, 0, c.width, c.height);
+
+        // JUCE's LV2 wrapper hands the host's size to the editor's constrainer...
+        editor.setBoundsConstrained (asked);
+        EXPECT_TRUE (isWholeEditorOf (editor.getBounds(), asked)) << editor.getBounds().toString() << " in " << asked.toString();
+        EXPECT_EQ (editor.getMainPanel()->getBounds(), editor.getLocalBounds());
+
+        // ...its VST3 wrapper sets it on the editor as it is.
+        editor.setSize (c.width, c.height);
+        EXPECT_TRUE (isWholeEditorOf (editor.getMainPanel()->getBounds(), asked))
+            << editor.getMainPanel()->getBounds().toString() << " in " << asked.toString();
+    }
+}
+
 TEST_F (EditorWindowFixture, PaintsTheGapsInWordOne)
 {
     auto [window, editor] = open();

@@ -1,0 +1,47 @@
+#!/bin/sh
+# The player's command line as a person meets it:
+#   play_command_test.sh KOVA_PLAY RUN_MAIN_SH
+# --help prints the usage on standard output and exits 0; a bad value is refused in one line on
+# standard error with exit 2 and writes nothing; a relative --out is taken from the folder the
+# command runs in; and run-main.sh answers --help with the player's option lines before it
+# installs or builds anything (here with no command at all on its PATH).
+set -u
+play=$1
+run_main=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# JUCE's debug builds announce their version on standard error; that line is not the player's.
+errors_of() {
+    grep -v '^JUCE v' "$1"
+}
+
+"$play" --help > "$scratch/help" 2> "$scratch/help.err" || fail "kova_play --help exits $?"
+grep -q -- '--bars N' "$scratch/help" || fail "kova_play --help prints no usage on standard output"
+
+cd "$scratch"
+"$play" --bpm 12abc --out refused > stdout 2> stderr
+status=$?
+[ "$status" -eq 2 ] || fail "--bpm 12abc exits $status, not 2"
+[ "$(errors_of stderr | wc -l)" -eq 1 ] || fail "--bpm 12abc prints more than one line: $(cat stderr)"
+errors_of stderr | grep -q -- '--bpm takes a number from 10 to 999' || fail "the refusal does not name the option: $(cat stderr)"
+[ ! -e refused ] || fail "a refused run wrote $scratch/refused"
+
+mkdir caller
+(cd caller && "$play" --bars 1 --out take > ../played 2>&1) || fail "kova_play --bars 1 failed: $(cat played)"
+[ -s caller/take/notes.mid ] && [ -s caller/take/notes.txt ] || fail "the relative --out was not taken from the caller's folder"
+grep -q '^played 1 bar at 120 BPM, 48000 Hz, blocks of 512: 16 notes' played || fail "unexpected summary: $(cat played)"
+
+main_help=$(env -i PATH=/nonexistent /bin/bash "$run_main" --help) || fail "run-main.sh --help needs more than bash"
+grep -E '^  --(bars|bpm|rate|block|markers) ' "$scratch/help" > options
+[ -s options ] || fail "no option lines in kova_play --help"
+while IFS= read -r line; do
+    printf '%s\n' "$main_help" | grep -qxF -- "$line" || fail "run-main.sh --help lacks the player's line: $line"
+done < options
+
+echo "the player's command line behaves"
