@@ -158,7 +158,9 @@ HostedTake playTake (juce::AudioPluginInstance& instance, const HostedPlay& play
     juce::AudioBuffer<float> buffer (2, play.blockSize);
     HostedTake take;
 
-    const auto rollSamples = (juce::int64) std::llround (play.bars * 4.0 * 60.0 / TestPlayHead::bpm * play.sampleRate);
+    // The transport stops before the sample at which the plug-in's clock starts the bar after the
+    // last, as the player stops it, so that both hold the same notes.
+    const auto rollSamples = (juce::int64) std::ceil (play.bars * 4.0 * 60.0 / TestPlayHead::bpm * play.sampleRate - 0.001) - 1;
     const auto tailSamples = (juce::int64) play.blockSize * 4;
     juce::int64 timeline = -(juce::int64) play.blockSize * play.leadInBlocks;
 
