@@ -143,6 +143,13 @@ bool Kovastrata2_freeAudioProcessor::hostNeedsStartSync (juce::PluginHostType::H
 //==============================================================================
 void Kovastrata2_freeAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    // Room for a block again, also after the host's buffer took what was reserved here.
+    if (! blockOutputHasRoom)
+    {
+        MidiNoteBytes::reserveExactly (blockOutput, maxEngineBlockMidiBytes() + wrapperMidiBytes);
+        blockOutputHasRoom = true;
+    }
+
     const auto largest = (juce::uint32) juce::jmax (0, maximumExpectedSamplesPerBlock);
 
     if (largest <= processSetup.maximumBlockSize && juce::approximatelyEqual (sampleRate, processSetup.sampleRate))
@@ -183,26 +190,61 @@ void Kovastrata2_freeAudioProcessor::processBlock (juce::AudioBuffer<float>& buf
     if (! midi.isEmpty())
         routeMidiInputNotes (midi);
 
-    // The host's notes have become key-map events, so the host's buffer takes the output
-    // directly, in the engine's time order. It keeps its own storage; where it is too small it
-    // grows as the host's buffer, never ours.
+    // The host's notes have become key-map events: the output takes their place, in the
+    // engine's time order.
     midi.clear();
+    auto& output = outputBufferFor (midi);
     const auto largest = juce::jmax (1, (int) processSetup.maximumBlockSize);
 
     if (numSamples <= largest)
-        engine->renderBlock (midi, midiMapEvents, numSamples, position);
+        engine->renderBlock (output, midiMapEvents, numSamples, position);
     else
         for (int start = 0; start < numSamples; start += largest)
-            renderSlice (midi, start, juce::jmin (largest, numSamples - start), position);
+            renderSlice (output, start, juce::jmin (largest, numSamples - start), position);
 
-    if (midi.isEmpty() && shouldWriteEmptyBlockMarker())
+    if (output.isEmpty() && shouldWriteEmptyBlockMarker())
     {
         const auto marker = emptyBlockMarker();
-        midi.addEvent (marker.data, marker.size, numSamples - 1);
+        output.addEvent (marker.data, marker.size, numSamples - 1);
     }
+
+    handOverOutput (output, midi);
 }
 
-void Kovastrata2_freeAudioProcessor::renderSlice (juce::MidiBuffer& midi, int start, int numSamples,
+juce::MidiBuffer& Kovastrata2_freeAudioProcessor::outputBufferFor (juce::MidiBuffer& hostMidi) noexcept
+{
+    // JUCE's wrappers keep one buffer for the host's MIDI, made with 2,048 bytes: less than a
+    // block that silences several channels writes. So a block is written into blockOutput, whose
+    // storage the host's buffer then takes in exchange for its own; from the next block on that
+    // buffer has the room, and the output goes straight into it. Storage only changes owner,
+    // whole: nothing is shared, nothing grows here, and what the processor keeps is its own.
+    // A host that hands a new buffer every block gets every event too, but takes the room with
+    // it, so that blockOutput may have to grow until the next prepareToPlay.
+    if (hostMidi.data.begin() != nullptr && addressOf (hostMidi) == roomWithHost)
+        return hostMidi;
+
+    blockOutput.clear();
+    blockOutput.data.addArray (hostMidi.data.begin(), hostMidi.data.size()); // what a bypassed block passes on
+    return blockOutput;
+}
+
+void Kovastrata2_freeAudioProcessor::handOverOutput (juce::MidiBuffer& output, juce::MidiBuffer& hostMidi) noexcept
+{
+    if (&output != &hostMidi)
+    {
+        hostMidi.swapWith (output);
+        blockOutputHasRoom = false;
+    }
+
+    roomWithHost = addressOf (hostMidi);
+}
+
+std::uintptr_t Kovastrata2_freeAudioProcessor::addressOf (const juce::MidiBuffer& midi) noexcept
+{
+    return reinterpret_cast<std::uintptr_t> (midi.data.begin());
+}
+
+void Kovastrata2_freeAudioProcessor::renderSlice (juce::MidiBuffer& output, int start, int numSamples,
                                                   const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept
 {
     // A host sent more than it announced: the engine's buffers hold only the prepared largest
@@ -226,7 +268,7 @@ void Kovastrata2_freeAudioProcessor::renderSlice (juce::MidiBuffer& midi, int st
 
     sliceOutput.clear();
     engine->renderBlock (sliceOutput, sliceMapEvents, numSamples, slicePosition);
-    midi.addEvents (sliceOutput, 0, numSamples, start);
+    output.addEvents (sliceOutput, 0, numSamples, start);
 }
 
 void Kovastrata2_freeAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -238,7 +280,9 @@ void Kovastrata2_freeAudioProcessor::processBlockBypassed (juce::AudioBuffer<flo
     if (! bypassed)
     {
         bypassed = true;
-        engine->silence (midi);
+        auto& output = outputBufferFor (midi);
+        engine->silence (output);
+        handOverOutput (output, midi);
     }
 }
 

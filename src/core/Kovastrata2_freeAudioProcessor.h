@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
@@ -180,8 +182,13 @@ public:
     const juce::dsp::ProcessSpec& getProcessSpec() const noexcept { return processSetup; }
 
     /** The most bytes one call of the engine writes into its MIDI buffer, whatever the block's
-        length: the room kept for the slices of a block longer than the prepared largest. */
+        length: the room a block's output needs, and the room kept for the slices of a block
+        longer than the prepared largest. */
     static size_t maxEngineBlockMidiBytes() noexcept;
+
+    /** JUCE's VST 2.4 and VST3 wrappers keep the host's MIDI in one buffer with room for this
+        many bytes: less than a block that silences several channels writes. */
+    static constexpr size_t wrapperMidiBytes = 2048;
 
     /** Logic and every Cubase type (the bridged one included) need the start near a beat line. */
     static bool hostNeedsStartSync (juce::PluginHostType::HostType type) noexcept;
@@ -231,8 +238,20 @@ private:
     bool isOnMessageThread() const noexcept;
     void noteMessageThread() noexcept;
 
-    void renderSlice (juce::MidiBuffer& midi, int start, int numSamples,
+    void renderSlice (juce::MidiBuffer& output, int start, int numSamples,
                       const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept;
+
+    /** [audio] The buffer a block's output is written into, holding what the host's buffer holds
+        now: the host's buffer itself when it still has the room an earlier block left with it,
+        else blockOutput. */
+    juce::MidiBuffer& outputBufferFor (juce::MidiBuffer& hostMidi) noexcept;
+
+    /** [audio] Leaves the block's output in the host's buffer. */
+    void handOverOutput (juce::MidiBuffer& output, juce::MidiBuffer& hostMidi) noexcept;
+
+    /** Where a buffer's storage lives, as a number to compare, never to read through. */
+    static std::uintptr_t addressOf (const juce::MidiBuffer& midi) noexcept;
+
     bool shouldWriteEmptyBlockMarker() const noexcept;
 
     std::vector<const ParamBindings*> ownersInDispatchOrder;
@@ -246,8 +265,20 @@ private:
     MidiMapQueue midiMapQueue;
 
     /** Where each slice of a block longer than the prepared largest is rendered before it joins
-        the host's buffer; room for maxEngineBlockMidiBytes, so that it never grows. */
+        the block's output; room for maxEngineBlockMidiBytes, so that it never grows. */
     juce::MidiBuffer sliceOutput;
+
+    /** Where a block's output is written unless the host's buffer has room for it; reserved in
+        prepareToPlay with room for a block and for the host's events a bypassed block passes
+        on. The block's end exchanges its storage with the host's buffer (see outputBufferFor).
+        Audio thread, and prepareToPlay. */
+    juce::MidiBuffer blockOutput;
+    bool blockOutputHasRoom = false; // false once the host's buffer took its storage
+
+    /** The storage the host's buffer held after the last block: the room given to it, or grown
+        there. Only compared with the storage the host hands next, never read through, as the
+        host may have freed it. */
+    std::uintptr_t roomWithHost = 0;
     HostTransport transport;
     juce::CriticalSection processorLock;
 

@@ -24,11 +24,11 @@ MidiRecorder::MidiRecorder (double initialTempo, double barTicks, MidiRecData& m
     : model (m), bpm (initialTempo), ticksPerBar (barTicks)
 {
     updateTicksPerSample();
-    model.armed.onRaise = [this] { makeStorage(); };
+    model.armed.onRaise = [this] { updateCaptureStorage (true); };
 
     // A flag raised before this recorder existed (a restored model) still finds storage.
     if (model.armed.load())
-        makeStorage();
+        updateCaptureStorage (true);
 }
 
 MidiRecorder::~MidiRecorder()
@@ -36,23 +36,27 @@ MidiRecorder::~MidiRecorder()
     model.armed.onRaise = nullptr;
 }
 
-void MidiRecorder::makeStorage()
+void MidiRecorder::updateCaptureStorage (bool needed)
 {
-    const juce::ScopedLock sl (lock);
+    // A take that starts while this claim is held gives up, which is right only while it would
+    // find no storage or no arming: so the claim is taken only when there is work.
+    if (needed == captureHasStorage.load())
+        return;
 
-    if (capture.events == nullptr)
-        capture.events = std::make_unique<Storage> ((size_t) maxEvents);
-}
+    auto expected = (int) unclaimed;
 
-void MidiRecorder::releaseUnusedStorage()
-{
-    // Nothing raises the flag but the message thread, so while it is down and nothing records
-    // or waits for a hand-over, the audio thread keeps away from the capture's storage.
-    if (! model.armed.load() && ! recording.load() && pendingHandOver.load() == 0)
+    if (! captureClaim.compare_exchange_strong (expected, claimedForStorage))
+        return;
+
+    const juce::ScopeGuard letGo { [this] { captureClaim.store (unclaimed); } };
+    reachHookPoint (HandOverHook::Point::storageClaimed);
+
+    if (! needed)
         capture.events.reset();
+    else if (capture.events == nullptr)
+        capture.events = std::make_unique<Storage> ((size_t) maxEvents);
 
-    if (! published.valid)
-        published.events.reset();
+    captureHasStorage = capture.events != nullptr;
 }
 
 size_t MidiRecorder::getStorageBytes() const
@@ -96,17 +100,57 @@ void MidiRecorder::startTake() noexcept
     recording = false;
 
     // A take still waiting for its hand-over is finished: it has used up this arming.
-    if (publishPending() || ! model.armed.load())
+    if (publishPending())
         return;
 
-    // The storage is made before the flag rises; a take without it could keep nothing.
-    jassert (capture.events != nullptr);
+    if (! model.armed.load())
+    {
+        dropTake();
+        return;
+    }
 
-    if (capture.events == nullptr)
+    reachHookPoint (HandOverHook::Point::takeSawArmed);
+
+    if (! claimCapture())
         return;
 
+    reachHookPoint (HandOverHook::Point::takeClaimed);
     beginTake();
     requestHandOver (clearPublished);
+}
+
+bool MidiRecorder::claimCapture() noexcept
+{
+    // One atomic step: from here on the message thread neither makes nor frees the storage, so
+    // what the take finds now stays until it lets go. A take already running keeps its claim.
+    auto expected = (int) unclaimed;
+
+    if (! holdsCapture() && ! captureClaim.compare_exchange_strong (expected, claimedByTake))
+        return false; // the message thread is making or freeing the storage at this moment
+
+    if (capture.events != nullptr)
+        return true;
+
+    // Disarmed and freed meanwhile, or never made: there is nothing to record into.
+    captureClaim.store (unclaimed);
+    return false;
+}
+
+void MidiRecorder::dropTake() noexcept
+{
+    // Only the audio thread moves the claim away from a take while no publish is pending, so
+    // what it reads here stays true until it lets go.
+    if (! holdsCapture())
+        return;
+
+    capture.clear();
+    captureClaim.store (unclaimed);
+}
+
+void MidiRecorder::reachHookPoint (HandOverHook::Point point) noexcept
+{
+    if (handOverHook != nullptr)
+        handOverHook->reached (point);
 }
 
 void MidiRecorder::beginTake() noexcept
@@ -276,12 +320,12 @@ void MidiRecorder::finishTake() noexcept
 
     if (! model.armed.load())
     {
-        capture.clear(); // a take disarmed before its end is dropped
+        dropTake(); // a take disarmed before its end is dropped
         return;
     }
 
-    if (capture.valid)
-        requestHandOver (publishCapture); // disarms once handed over
+    if (holdsCapture() && capture.valid)
+        requestHandOver (publishCapture); // disarms and lets go of the capture once handed over
     else
         model.armed.exchange (false);
 }
@@ -317,9 +361,14 @@ void MidiRecorder::completeHandOver() noexcept
     {
         std::swap (capture, published);
         capture.clear();
+        captureHasStorage = capture.events != nullptr;
         model.takeReady.exchange (true);
         takeSignal.store (0);
         model.armed.exchange (false);
+
+        // Before the pending flags fall, so that a take start which finds no publish pending also
+        // finds the claim free.
+        captureClaim.store (unclaimed);
     }
 
     pendingHandOver.fetch_and (~flags);
@@ -333,9 +382,11 @@ void MidiRecorder::publishToValues()
         if (pendingHandOver.load() != 0)
             completeHandOver();
 
-        releaseUnusedStorage();
+        if (! published.valid)
+            published.events.reset();
     }
 
+    updateCaptureStorage (model.armed.load());
     model.takeValue.setValue (takeSignal.load());
 }
 

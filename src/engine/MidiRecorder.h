@@ -22,12 +22,16 @@
 
     The take is captured into fixed-capacity storage that exists only while recording can
     happen: the message thread makes it when the recorder is armed (before the flag rises, so the
-    audio thread always finds it at a take's start) and frees it in publishToValues once the
-    recorder is disarmed and idle; the published take keeps its own until the next take starts.
-    The audio thread only uses the storage it finds. The published take
-    is handed over under the lock, which the audio thread only tries: when the drag-out holds it,
-    the hand-over waits for a later block or for the next publishToValues. Until a take is
-    handed over its recorder stays armed, so the panel sees take-ready before the armed flag falls.
+    audio thread finds it at a take's start) and frees it in publishToValues once the recorder is
+    disarmed; the published take keeps its own until the next take starts. Who may touch the
+    capture's storage is settled by one atomic claim: a take claims it in one step before it
+    starts and holds it until the take is dropped or handed over, and the message thread makes
+    or frees it only under a claim of its own, which it cannot get while a take holds it. So the
+    audio thread never uses storage that the message thread frees, however the two interleave.
+    The published take is handed over under the lock, which the audio thread only tries: when
+    the drag-out holds it, the hand-over waits for a later block or for the next publishToValues.
+    Until a take is handed over its recorder stays armed, so the panel sees take-ready before the
+    armed flag falls.
 */
 class MidiRecorder
 {
@@ -82,6 +86,25 @@ public:
 
     bool isRecording() const noexcept { return recording.load(); }
 
+    /** Lets a test stop one thread at a point of the storage hand-over while it runs the other
+        thread's side there. */
+    struct HandOverHook
+    {
+        enum class Point
+        {
+            takeSawArmed,  // [audio] a take start found the recorder armed; nothing is claimed yet
+            takeClaimed,   // [audio] the take holds the capture and found its storage; it starts next
+            storageClaimed // [message] the message thread holds the capture to make or free its storage
+        };
+
+        virtual ~HandOverHook() = default;
+        virtual void reached (Point point) = 0;
+    };
+
+    /** Installs a hook (or none) before the threads run. Without one, which is always the case
+        outside tests, a take start costs one pointer test per point. */
+    void setHandOverHook (HandOverHook* hookToUse) noexcept { handOverHook = hookToUse; }
+
 private:
     struct Event
     {
@@ -110,20 +133,32 @@ private:
         publishCapture = 2
     };
 
+    /** Who may touch the capture's storage: nobody, a take on the audio thread (from its start
+        until it is dropped or handed over), or the message thread while it makes or frees it. */
+    enum CaptureClaim : int
+    {
+        unclaimed,
+        claimedByTake,
+        claimedForStorage
+    };
+
     static constexpr int numNoteSlots = 16 * 128;
 
     void updateTicksPerSample() noexcept;
     void beginTake() noexcept;
+    bool claimCapture() noexcept;
+    bool holdsCapture() const noexcept { return captureClaim.load() == claimedByTake; }
+    void dropTake() noexcept;
+    void reachHookPoint (HandOverHook::Point point) noexcept;
     void alignToBeat (double position) noexcept;
     void addEvent (const juce::MidiMessageMetadata& m, double tick) noexcept;
     void append (const juce::uint8* bytes, int size, double tick) noexcept;
     void closeOpenNotes (double closeTick) noexcept;
     double stopClosingTick() const noexcept;
 
-    /** [message] Makes the capture storage if there is none (armFlag's onRaise). */
-    void makeStorage();
-    /** [message, under the lock] Frees what no take can use. */
-    void releaseUnusedStorage();
+    /** [message] Makes the capture's storage when needed and there is none, frees it when not
+        needed; does nothing while a take holds it (it lets go when it ends). */
+    void updateCaptureStorage (bool needed);
 
     void requestHandOver (int flags) noexcept;
     void tryHandOver() noexcept;
@@ -136,8 +171,11 @@ private:
     double ticksPerBar;
     double ticksPerSample = 0.0;
 
-    // Audio thread only, except that a pending publish lends `capture` to the lock holder, and
-    // that the message thread makes and frees its storage under the lock while nothing records.
+    // The audio thread's while a take holds the claim, except that a pending publish lends
+    // `capture` to the lock holder; the message thread makes and frees `capture.events` only under
+    // a claim of its own.
+    std::atomic<int> captureClaim { unclaimed };
+    std::atomic<bool> captureHasStorage { false }; // set with capture.events, read unclaimed as a hint
     std::atomic<bool> recording { false };
     Take capture;
     double recordTick = 0.0; // ticks recorded since the take start, at the current block's start
@@ -151,6 +189,7 @@ private:
     juce::CriticalSection lock;
     std::atomic<int> pendingHandOver { 0 };
     std::atomic<int> takeSignal { 0 }; // the take Value's next value
+    HandOverHook* handOverHook = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (MidiRecorder)
 };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "core/Kovastrata2_freeAudioProcessor.h"
 #include "harness/HostHarness.h"
 
@@ -265,4 +269,136 @@ TEST_F (ProcessorFixture, HexaPitchFills)
 
     for (int i = 82; i <= 116; ++i)
         EXPECT_EQ (processor.getParameterByIndex (i), 0.0f) << i;
+}
+
+//==============================================================================
+namespace
+{
+    /** How a host keeps the MIDI buffer it hands to processBlock. */
+    enum class HostBuffer
+    {
+        roomyPerBlock,        // a new buffer every block, with more room than a block writes
+        keptLikeJuceWrappers, // one buffer kept across blocks, made with 2,048 bytes, cleared between
+        emptyPerBlock,        // a new buffer every block, with no room (our harness)
+        smallPerBlock         // a new buffer every block, with JUCE's wrappers' 2,048 bytes
+    };
+
+    /** Plays a script through processBlock with the host's buffer kept one way, and collects what
+        each block sent as raw bytes. Every block the host also sends the trigger key. */
+    struct BufferModelHost
+    {
+        explicit BufferModelHost (HostBuffer model) : bufferModel (model)
+        {
+            kept.ensureSize (Kovastrata2_freeAudioProcessor::wrapperMidiBytes);
+        }
+
+        void set (const char* id, float value)
+        {
+            processor.setParameterByIndex (processor.getParameterTable().indexOf (id), value);
+        }
+
+        void play (int numBlocks, bool bypassed = false)
+        {
+            for (int i = 0; i < numBlocks; ++i)
+            {
+                // A new buffer stays alive, so that the next one never reuses its storage.
+                if (bufferModel != HostBuffer::keptLikeJuceWrappers)
+                    handed.push_back (std::make_unique<juce::MidiBuffer>());
+
+                auto& midi = bufferModel == HostBuffer::keptLikeJuceWrappers ? kept : *handed.back();
+                midi.clear();
+
+                if (bufferModel == HostBuffer::roomyPerBlock)
+                    midi.ensureSize (65536);
+                else if (bufferModel == HostBuffer::smallPerBlock)
+                    midi.ensureSize (Kovastrata2_freeAudioProcessor::wrapperMidiBytes);
+
+                midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
+                juce::AudioBuffer<float> audio (2, 512);
+
+                if (bypassed)
+                    processor.processBlockBypassed (audio, midi);
+                else
+                    processor.processBlock (audio, midi);
+
+                sent.emplace_back (midi.data.begin(), midi.data.end());
+
+                if (host.transport.playing)
+                    host.transport.ppqPosition += 512 / 48000.0 * host.transport.bpm / 60.0;
+            }
+        }
+
+        HostHarness host { 48000.0, 512 };
+        Kovastrata2_freeAudioProcessor& processor = host.getProcessorAs<Kovastrata2_freeAudioProcessor>();
+        std::vector<std::vector<juce::uint8>> sent;
+
+    private:
+        const HostBuffer bufferModel;
+        juce::MidiBuffer kept;
+        std::vector<std::unique_ptr<juce::MidiBuffer>> handed;
+    };
+
+    /** Long slurred notes on all 16 channels (one step of the slowest clock per trigger key, each
+        on a channel and key of its own), silenced by request, by the stop and as bypass begins,
+        with ordinary sixteenths in between. Nothing here draws a random number. */
+    void playSilencingScript (BufferModelHost& h)
+    {
+        h.set ("seq_clock", 0.0f);
+        h.set ("hexa_slurprob", 1.0f);
+        h.set ("miditrig_onoff", 1.0f);
+        h.set ("miditrig_mode", 2.0f);
+
+        const auto holdEveryChannel = [&h]
+        {
+            h.host.transport.playing = true;
+
+            for (int channel = 0; channel < 16; ++channel)
+            {
+                h.set ("seq_midich", (float) channel);
+                h.set ("seq_pshift", (float) channel);
+                h.play (1);
+            }
+        };
+
+        holdEveryChannel();
+        h.processor.getEngine().requestAllNotesOff();
+        h.play (3);
+
+        holdEveryChannel();
+        h.host.transport.playing = false;
+        h.play (4);
+
+        holdEveryChannel();
+        h.play (2, true);
+
+        h.set ("miditrig_onoff", 0.0f);
+        h.set ("seq_clock", 7.0f);
+        h.host.transport.playing = true;
+        h.play (40);
+    }
+}
+
+// Whatever MIDI buffer the host hands, kept or new every block, roomy, small or empty, each block
+// sends the same bytes: a block written beside a small buffer reaches it whole, and nothing of an
+// earlier block or of the host's keys stays behind.
+TEST (ProcessorOutput, IsTheSameWhateverBufferTheHostHands)
+{
+    // The output goes through the processor's own buffer into a kept buffer only at its first
+    // block, into a new buffer at every block.
+    BufferModelHost kept (HostBuffer::keptLikeJuceWrappers);
+    playSilencingScript (kept);
+
+    const auto silencings = std::count_if (kept.sent.begin(), kept.sent.end(),
+                                           [] (const auto& bytes) { return bytes.size() >= 16 * 128 * 9; });
+    ASSERT_EQ (silencings, 3) << "the script should silence all 16 channels three times";
+
+    for (const auto model : { HostBuffer::roomyPerBlock, HostBuffer::emptyPerBlock, HostBuffer::smallPerBlock })
+    {
+        BufferModelHost h (model);
+        playSilencingScript (h);
+        ASSERT_EQ (h.sent.size(), kept.sent.size());
+
+        for (size_t block = 0; block < h.sent.size(); ++block)
+            EXPECT_EQ (h.sent[block], kept.sent[block]) << "host buffer " << (int) model << ", block " << block;
+    }
 }

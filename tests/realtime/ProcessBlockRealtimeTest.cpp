@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <utility>
+#include <vector>
+
 #include "RealtimeGuard.h"
 #include "common/MidiNoteBytes.h"
 #include "core/Kovastrata2_freeAudioProcessor.h"
@@ -8,12 +12,22 @@
 
 namespace
 {
+    /** How the host keeps the MIDI buffer it hands to processBlock. */
+    enum class HostBuffer
+    {
+        /** A new buffer for every block, with room for what comes back, freed afterwards; the
+            plug-in may exchange storage with it, and the host frees what it then holds. */
+        freshPerBlock,
+
+        /** One buffer for every block, made with room for 2,048 bytes and cleared between blocks
+            (clearing keeps its room), as JUCE's VST 2.4 and VST3 wrappers keep theirs. */
+        keptLikeJuceWrappers
+    };
+
     /** Plays blocks straight into processBlock, counting what the audio thread allocates and
-        locks; the host's own bookkeeping stays outside the count. Like a host that takes a new
-        MIDI buffer for every block (with room for what comes back) and frees it afterwards, each
-        block gets a fresh buffer: the plug-in must neither take that buffer's storage for its own
-        nor leave its own with the host. The host may send longer blocks than it prepared for. */
-    template <int BlockSize, int HostBlockSize = BlockSize>
+        locks; the host's own bookkeeping stays outside the count. The host may send longer
+        blocks than it prepared for. */
+    template <int BlockSize, int HostBlockSize = BlockSize, HostBuffer Buffer = HostBuffer::freshPerBlock>
     struct RealtimeFixtureWithBlocksOf : public ::testing::Test
     {
         static constexpr int blockSize = BlockSize;
@@ -21,27 +35,35 @@ namespace
         HostHarness host { 48000.0, blockSize };
         Kovastrata2_freeAudioProcessor& processor = host.getProcessorAs<Kovastrata2_freeAudioProcessor>();
         juce::AudioBuffer<float> audio { 2, HostBlockSize };
-        juce::MidiBuffer midi; // what the last block sent
+        juce::MidiBuffer midi;     // what the last block sent
+        juce::MidiBuffer keptMidi; // the host's buffer, when it keeps one
         size_t allocations = 0, locks = 0;
 
         static constexpr size_t hostMidiBytes = 65536;
+
+        /** The keys the host sends with a block, at their sample offsets. */
+        std::vector<std::pair<juce::MidiMessage, int>> keys { { juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100), 10 },
+                                                              { juce::MidiMessage::noteOn (2, 40, (juce::uint8) 100), 20 },
+                                                              { juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 30 },
+                                                              { juce::MidiMessage::noteOff (1, 48), 300 } };
+
+        RealtimeFixtureWithBlocksOf() { keptMidi.ensureSize (Kovastrata2_freeAudioProcessor::wrapperMidiBytes); }
 
         void play (int numBlocks, bool withKeys = false, bool bypassed = false)
         {
             for (int block = 0; block < numBlocks; ++block)
             {
-                juce::MidiBuffer hostMidi;
-                hostMidi.ensureSize (hostMidiBytes);
+                juce::MidiBuffer freshMidi;
+                auto& hostMidi = Buffer == HostBuffer::keptLikeJuceWrappers ? keptMidi : freshMidi;
+
+                if (Buffer == HostBuffer::keptLikeJuceWrappers)
+                    hostMidi.clear();
+                else
+                    hostMidi.ensureSize (hostMidiBytes);
 
                 if (withKeys)
-                {
-                    hostMidi.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100), 10);
-                    hostMidi.addEvent (juce::MidiMessage::noteOn (2, 40, (juce::uint8) 100), 20);
-                    hostMidi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 30);
-                    hostMidi.addEvent (juce::MidiMessage::noteOff (1, 48), 300);
-                }
-
-                const auto* hostStorage = hostMidi.data.begin();
+                    for (const auto& [message, offset] : keys)
+                        hostMidi.addEvent (message, offset);
 
                 {
                     RealtimeGuard guard;
@@ -55,12 +77,45 @@ namespace
                     locks += guard.getLocks();
                 }
 
-                EXPECT_EQ (hostMidi.data.begin(), hostStorage) << "the host's buffer keeps its own storage";
-                midi.swapWith (hostMidi);
+                if (Buffer == HostBuffer::freshPerBlock)
+                    midi.swapWith (hostMidi);
+                else
+                    midi = hostMidi;
 
                 if (host.transport.playing)
                     host.transport.ppqPosition += HostBlockSize / 48000.0 * host.transport.bpm / 60.0;
             }
+        }
+
+        /** Plays 16 blocks that each start a long slurred note on a channel and key of its own, so
+            that all 16 channels sound: every trigger key plays one step of the slowest clock. */
+        void holdNotesOnEveryChannel()
+        {
+            set ("seq_clock", 0.0f);
+            set ("hexa_slurprob", 1.0f);
+            set ("miditrig_onoff", 1.0f);
+            set ("miditrig_mode", 2.0f);
+            keys = { { juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0 } };
+            host.transport.playing = true;
+
+            for (int channel = 0; channel < 16; ++channel)
+            {
+                set ("seq_midich", (float) channel);
+                set ("seq_pshift", (float) channel); // no slur joins a note of the same key
+                play (1, true);
+            }
+        }
+
+        /** The note-offs of the last block, counted per channel (0..15). */
+        std::array<int, 16> noteOffsPerChannel() const
+        {
+            std::array<int, 16> counts {};
+
+            for (const auto metadata : midi)
+                if (const auto m = metadata.getMessage(); m.isNoteOff())
+                    ++counts[(size_t) m.getChannel() - 1];
+
+            return counts;
         }
 
         void set (const juce::String& id, float value)
@@ -88,6 +143,10 @@ namespace
     using RealtimeFixture = RealtimeFixtureWithBlocksOf<512>;
     using LargeBlockRealtimeFixture = RealtimeFixtureWithBlocksOf<4096>;
     using OversizeBlockRealtimeFixture = RealtimeFixtureWithBlocksOf<512, 1300>;
+    using WrapperBufferRealtimeFixture = RealtimeFixtureWithBlocksOf<512, 512, HostBuffer::keptLikeJuceWrappers>;
+    using WrapperBufferOversizeRealtimeFixture = RealtimeFixtureWithBlocksOf<512, 1300, HostBuffer::keptLikeJuceWrappers>;
+
+    const std::array<int, 16> allKeysOfEveryChannel = [] { std::array<int, 16> a; a.fill (128); return a; }();
 }
 
 TEST_F (RealtimeFixture, PlayingStoppingLoopingAndKeysNeitherAllocateNorLock)
@@ -237,6 +296,45 @@ TEST_F (OversizeBlockRealtimeFixture, SlicedBlocksNeitherAllocateNorLock)
 
     EXPECT_EQ (allocations, 0u);
     EXPECT_EQ (locks, 0u);
+}
+
+// A block that silences all 16 channels writes 2,048 note-offs, nine times the room of the buffer
+// JUCE's wrappers keep for the host's MIDI. The first such block, by request, by the stop and by
+// bypass, goes through without allocating, also in slices of a block longer than announced.
+template <typename Fixture>
+void silenceEveryChannelThreeWays (Fixture& f)
+{
+    f.holdNotesOnEveryChannel();
+    f.processor.getEngine().requestAllNotesOff();
+    f.play (1);
+    EXPECT_EQ (f.noteOffsPerChannel(), allKeysOfEveryChannel) << "by request";
+
+    // The stop silences everything once its countdown has run out, some blocks after the stop.
+    f.holdNotesOnEveryChannel();
+    f.host.transport.playing = false;
+
+    for (int block = 0; block < 4 && f.noteOffsPerChannel() == std::array<int, 16> {}; ++block)
+        f.play (1);
+
+    EXPECT_EQ (f.noteOffsPerChannel(), allKeysOfEveryChannel) << "at the stop";
+
+    f.holdNotesOnEveryChannel();
+    f.play (1, true, true);
+    EXPECT_EQ (f.noteOffsPerChannel(), allKeysOfEveryChannel) << "as bypass begins";
+    EXPECT_TRUE ((*f.midi.begin()).getMessage().isNoteOn()) << "the host's own keys pass while bypassed";
+
+    EXPECT_EQ (f.allocations, 0u);
+    EXPECT_EQ (f.locks, 0u);
+}
+
+TEST_F (WrapperBufferRealtimeFixture, SilencingEveryChannelNeitherAllocatesNorLocks)
+{
+    silenceEveryChannelThreeWays (*this);
+}
+
+TEST_F (WrapperBufferOversizeRealtimeFixture, SilencingEveryChannelInSlicesNeitherAllocatesNorLocks)
+{
+    silenceEveryChannelThreeWays (*this);
 }
 
 // The slice buffer's room is the most one engine block writes. The largest such block silences
