@@ -4,6 +4,7 @@
 #include "HostedStateChunk.h"
 #include "PluginExpectations.h"
 #include "support/CaseName.h"
+#include "support/HostileText.h"
 
 // The unit and program-list interface of the VST3 SDK that JUCE's hosting compiles.
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
@@ -227,6 +228,36 @@ TEST_P (HostedFormatTest, StateCarriesAChangedParameterIntoAFreshInstance)
     runEmptyBlocks (*restored, 2);
 
     EXPECT_NEAR (parameter->getValue(), KovaExpected::changedNormalisedValue, 1.0e-5f);
+}
+
+// Every hostile document the readers' tests know, as the plug-in's part of a state the host
+// restores through the format's real entry, is refused with the state set before kept.
+TEST_P (HostedFormatTest, HostileStateTextIsRefusedWithTheStateKept)
+{
+    const auto format = GetParam().format;
+    const auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    auto* parameter = findParameter (*instance, KovaExpected::changedParameterName);
+    ASSERT_NE (parameter, nullptr);
+
+    parameter->setValueNotifyingHost (KovaExpected::changedNormalisedValue);
+    runEmptyBlocks (*instance, 2);
+    juce::MemoryBlock hostState;
+    instance->getStateInformation (hostState);
+
+    for (const auto& hostile : HostileText::documents ("KOVASTRATA2FREE"))
+    {
+        juce::MemoryOutputStream chunk;
+        chunk.writeInt (0x21324356); // "VC2!"
+        chunk.writeInt ((int) hostile.text.size());
+        chunk.write (hostile.text.data(), hostile.text.size());
+        const auto hostileState = replacePluginChunk (format, hostState, chunk.getMemoryBlock());
+        ASSERT_FALSE (hostileState.isEmpty()) << hostile.name;
+
+        instance->setStateInformation (hostileState.getData(), (int) hostileState.getSize());
+        runEmptyBlocks (*instance, 2);
+        EXPECT_NEAR (parameter->getValue(), KovaExpected::changedNormalisedValue, 1.0e-5f) << hostile.name;
+    }
 }
 
 // The one program has a name: the preset name of the instance where the host asks it (VST3), or

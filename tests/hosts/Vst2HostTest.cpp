@@ -2,7 +2,9 @@
 
 #include "PluginExpectations.h"
 #include "Vst2Host.h"
+#include "support/HostileText.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace
@@ -153,4 +155,28 @@ TEST_F (Vst2HostTest, ChunkCarriesAChangedParameterIntoAFreshInstance)
 
     EXPECT_NEAR (freshEffect->getParameter (freshEffect, KovaExpected::changedParameterIndex),
                  KovaExpected::changedNormalisedValue, 1.0e-5f);
+}
+
+// Every hostile document the readers' tests know, as the chunk a VST 2.4 host hands over, is
+// refused with the state set before kept.
+TEST_F (Vst2HostTest, HostileChunksAreRefusedWithTheStateKept)
+{
+    host->open (sampleRate, maxBlockSize);
+    auto* effect = host->getEffect();
+    effect->setParameter (effect, KovaExpected::changedParameterIndex, KovaExpected::changedNormalisedValue);
+
+    for (const auto& hostile : HostileText::documents ("KOVASTRATA2FREE"))
+    {
+        std::vector<char> chunk { 'V', 'C', '2', '!' };
+        const auto size = (std::uint32_t) hostile.text.size();
+
+        for (int shift = 0; shift < 32; shift += 8)
+            chunk.push_back ((char) ((size >> shift) & 0xff));
+
+        chunk.insert (chunk.end(), hostile.text.begin(), hostile.text.end());
+        host->setChunk (std::move (chunk));
+
+        EXPECT_NEAR (effect->getParameter (effect, KovaExpected::changedParameterIndex),
+                     KovaExpected::changedNormalisedValue, 1.0e-5f) << hostile.name;
+    }
 }

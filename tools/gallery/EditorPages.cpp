@@ -67,6 +67,20 @@ GalleryPage makeEditorSnapPage()    { return editorPage ("editor-lower-snap", pr
 GalleryPage makeEditorTrigPage()    { return editorPage ("editor-lower-trig", properties ({ { "bottompanel", 1 }, { "modsnapwndw", 2 } })); }
 GalleryPage makeEditorMapPage()     { return editorPage ("editor-lower-map", properties ({ { "bottompanel", 1 }, { "modsnapwndw", 3 } })); }
 
+// A host that forces a size of another shape on the window (a window manager maximised it): the
+// whole editor stays in view, at the top left.
+GalleryPage makeEditorWideHostPage()
+{
+    auto page = editorPage ("editor-wide-host", properties ({ { "bottompanel", 1 }, { "modsnapwndw", 0 } }));
+    page.prepare = [] (juce::Component& holder)
+    {
+        dynamic_cast<EditorHolder&> (holder).getEditor().setSize (1912, 1142);
+        holder.setSize (1912, 1142);
+        settleMessages();
+    };
+    return page;
+}
+
 GalleryPage makeEditorMapWindowPage()
 {
     auto page = editorPage ("editor-map-window", properties ({ { "bottompanel", 1 }, { "modsnapwndw", 3 } }));

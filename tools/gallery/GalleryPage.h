@@ -101,6 +101,7 @@ GalleryPage makeMenusPage();
 GalleryPage makeTabBarsPage();
 GalleryPage makeEditorPage();
 GalleryPage makeEditorCompactPage();
+GalleryPage makeEditorWideHostPage();
 GalleryPage makeEditorSnapPage();
 GalleryPage makeEditorTrigPage();
 GalleryPage makeEditorMapPage();
