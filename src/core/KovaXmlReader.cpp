@@ -30,9 +30,9 @@ namespace
         return c == ' ' || c == '\t' || c == '\r' || c == '\n';
     }
 
-    /** Builds the tree from expat's callbacks and stops expat at the first limit passed. Every
-        callback returns at once once the document is refused: expat may still deliver the rest
-        of the token it was in. */
+    /** Builds the tree from expat's callbacks and stops expat at the first limit passed. Once the
+        document is refused every callback returns at once: expat may still deliver the rest of
+        the token it was in. */
     class TreeBuilder
     {
     public:

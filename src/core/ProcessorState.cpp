@@ -173,17 +173,17 @@ namespace
     {
         juce::ValueTree point (stored.getType());
 
-        for (const auto* key : { "xfactor", "yfactor", "breakflag" })
+        const auto isShort = [&stored] (const char* key)
         {
-            if (! stored.hasProperty (key))
-                continue;
+            return stored.hasProperty (key) && stored[key].toString().length() <= StateBounds::maxPointTextLength;
+        };
 
-            const auto text = stored[key].toString();
-            const auto isFactor = key[0] != 'b';
+        for (const auto* factor : { "xfactor", "yfactor" })
+            if (isShort (factor) && parseStrictNumber (stored[factor].toString()).has_value())
+                point.setProperty (factor, stored[factor], nullptr);
 
-            if (text.length() <= StateBounds::maxPointTextLength && (! isFactor || parseStrictNumber (text).has_value()))
-                point.setProperty (key, isFactor ? stored[key] : juce::var (StateBounds::writableText (text)), nullptr);
-        }
+        if (isShort ("breakflag"))
+            point.setProperty ("breakflag", StateBounds::writableText (stored["breakflag"].toString()), nullptr);
 
         return point;
     }
