@@ -6,6 +6,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "core/KovaParamBase.h"
+#include "core/KovaStateRestoreTarget.h"
 #include "core/MessageThreadLockHolder.h"
 #include "core/MidiMapQueue.h"
 #include "common/MidiTriggerSettings.h"
@@ -45,7 +46,8 @@
 class Kovastrata2_freeAudioProcessor : private MessageThreadLockHolder,
                                        public juce::AudioProcessor,
                                        public KovaParamBase,
-                                       public PluginSettingState
+                                       public PluginSettingState,
+                                       public KovaStateRestoreTarget
 {
 public:
     /** Makes the processor's window. The plug-in passes the real editor's; headless users (the
@@ -82,12 +84,14 @@ public:
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    bool restoreState (const void* data, int sizeInBytes) noexcept override;
 
     /** Fills a state document (root "KOVASTRATA2FREE"): attributes, then the children. */
     void writeStateToXml (juce::XmlElement& xml);
 
-    /** Applies a state document (host restore and preset load); a null document does nothing. */
-    void restoreStateFromXml (const juce::XmlElement* xml);
+    /** Applies a state document (host restore and preset load). True when it was applied; a null
+        document, or one that is not a state, changes nothing and gives false. */
+    bool restoreStateFromXml (const juce::XmlElement* xml);
 
     /** A new state document, for preset files. */
     std::unique_ptr<juce::XmlElement> createStateXml();

@@ -263,9 +263,26 @@ void Kovastrata2_freeAudioProcessor::getStateInformation (juce::MemoryBlock& des
 
 void Kovastrata2_freeAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    restoreState (data, sizeInBytes);
+}
+
+bool Kovastrata2_freeAudioProcessor::restoreState (const void* data, int sizeInBytes) noexcept
+{
+    auto accepted = false;
+
+    // Nothing may leave a host's restore as an exception: a failure keeps the current state.
+    try
+    {
+        accepted = restoreStateFromXml (KovaStateChunk::unwrap (data, sizeInBytes).get());
+    }
+    catch (...)
+    {
+        accepted = false;
+    }
+
     // A chunk that is refused changes nothing; the window of the first restore closes anyway.
-    restoreStateFromXml (KovaStateChunk::unwrap (data, sizeInBytes).get());
     juce::MultiTimer::startTimer (initialLoadTimer, initialLoadAfterRestoreMs);
+    return accepted;
 }
 
 std::unique_ptr<juce::XmlElement> Kovastrata2_freeAudioProcessor::createStateXml()
@@ -307,11 +324,11 @@ void Kovastrata2_freeAudioProcessor::writeStateToXml (juce::XmlElement& xml)
     xml.setAttribute (envelopeTableKey, encodeEnvelopeTable (envelope.getSavedTable()));
 }
 
-void Kovastrata2_freeAudioProcessor::restoreStateFromXml (const juce::XmlElement* xml)
+bool Kovastrata2_freeAudioProcessor::restoreStateFromXml (const juce::XmlElement* xml)
 {
     // Anything but a state document (a preset of another kind, a stray file) changes nothing.
     if (xml == nullptr || ! xml->hasTagName (stateTag))
-        return;
+        return false;
 
     restoringState = true;
     const auto fullLoad = initialLoadPending.load();
@@ -377,4 +394,5 @@ void Kovastrata2_freeAudioProcessor::restoreStateFromXml (const juce::XmlElement
 
     restoringState = false;
     initialLoadPending = false;
+    return true;
 }
