@@ -93,7 +93,8 @@ std::optional<juce::String> KovaTextGate::decodeUtf8 (const void* data, size_t s
     return juce::String::fromUTF8 (text, (int) size);
 }
 
-std::unique_ptr<juce::XmlElement> KovaTextGate::parseXml (const juce::String& text, const Limits& limits)
+std::unique_ptr<juce::XmlElement> KovaTextGate::parseXml (const juce::String& text, const KovaXmlNames& names,
+                                                          const Limits& limits)
 {
     // A String holds whatever bytes it was made from (a clipboard, a file, a host): check those.
     const auto* utf8 = text.toRawUTF8();
@@ -102,14 +103,15 @@ std::unique_ptr<juce::XmlElement> KovaTextGate::parseXml (const juce::String& te
     if (size == 0 || size > limits.maxBytes || ! isStrictUtf8 (utf8, size))
         return {};
 
-    return KovaXmlReader::parse (utf8, size, limits);
+    return KovaXmlReader::parse (utf8, size, names, limits);
 }
 
-std::unique_ptr<juce::XmlElement> KovaTextGate::readXmlFile (const juce::File& file, const Limits& limits)
+std::unique_ptr<juce::XmlElement> KovaTextGate::readXmlFile (const juce::File& file, const KovaXmlNames& names,
+                                                             const Limits& limits)
 {
     if (const auto bytes = readRegularFile (file, (juce::int64) limits.maxBytes))
         if (const auto text = decodeUtf8 (bytes->getData(), bytes->getSize(), limits))
-            return parseXml (*text, limits);
+            return parseXml (*text, names, limits);
 
     return {};
 }

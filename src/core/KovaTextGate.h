@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class KovaXmlNames;
+
 /** The one gate every text we parse passes: state chunks, preset archives and files, pasted
     presets and the settings file all come from other people's machines.
 
@@ -27,8 +29,6 @@ namespace KovaTextGate
         int maxAttributes = 100000;
         /** The state's root has about 400, a snapshot about 300. */
         int maxAttributesPerElement = 1024;
-        /** Distinct element and attribute names: ours has about 800. */
-        int maxNames = 4096;
         /** Ours are under 40 bytes. */
         size_t maxNameBytes = 256;
         /** One attribute value or text: our longest, the envelope table, is under 6 KB. */
@@ -44,12 +44,15 @@ namespace KovaTextGate
     std::optional<juce::String> decodeUtf8 (const void* data, size_t size, const Limits& limits = {});
 
     /** Parses text as one XML document when it is strict UTF-8 within limits.maxBytes and
-        KovaXmlReader accepts it within the other limits; nullptr otherwise. */
-    std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text, const Limits& limits = {});
+        KovaXmlReader accepts it within the other limits; nullptr otherwise. The tree holds only
+        the names of names, those the document's writer writes. */
+    std::unique_ptr<juce::XmlElement> parseXml (const juce::String& text, const KovaXmlNames& names,
+                                                const Limits& limits = {});
 
     /** The document in file: a regular file of at most limits.maxBytes, read without blocking,
         its text decoded by decodeUtf8 and parsed by parseXml. nullptr when any step refuses. */
-    std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, const Limits& limits = {});
+    std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, const KovaXmlNames& names,
+                                                   const Limits& limits = {});
 
     /** The bytes of file when it is a regular file of at most maxBytes, read without blocking on a
         FIFO, device or socket in its place (those, folders and missing files give nothing). */

@@ -82,16 +82,26 @@ void KovaValueTreeHandler::createExtraTrees()
     velocurveTree.addChild (last, 1, nullptr);
     velocurveTree.setProperty ("tablestr", juce::String(), nullptr);
 
-    scaleTree = juce::ValueTree ("scale");
-    scaleTree.setProperty ("scale_map", juce::String(), nullptr);
-
-    midifxTree = juce::ValueTree ("midifx");
-    midifxTree.setProperty ("midifx_order", "MIDIFX:20 10 40", nullptr);
-    midifxTree.setProperty ("viewposfactorx", 0.0, nullptr);
-    midifxTree.setProperty ("midifx_lock", 0, nullptr);
-    midifxTree.setProperty ("midifx_scalelabel", "Scale", nullptr);
-
+    scaleTree = createDefaultScaleTree();
+    midifxTree = createDefaultMidiFxTree();
     uistateTree = createDefaultUiState();
+}
+
+juce::ValueTree KovaValueTreeHandler::createDefaultMidiFxTree()
+{
+    juce::ValueTree tree ("midifx");
+    tree.setProperty ("midifx_order", "MIDIFX:20 10 40", nullptr);
+    tree.setProperty ("viewposfactorx", 0.0, nullptr);
+    tree.setProperty ("midifx_lock", 0, nullptr);
+    tree.setProperty ("midifx_scalelabel", "Scale", nullptr);
+    return tree;
+}
+
+juce::ValueTree KovaValueTreeHandler::createDefaultScaleTree()
+{
+    juce::ValueTree tree ("scale");
+    tree.setProperty ("scale_map", juce::String(), nullptr);
+    return tree;
 }
 
 juce::ValueTree KovaValueTreeHandler::createDefaultUiState()

@@ -33,6 +33,9 @@ public:
 
     /** The uistate tree as a new instance has it; a restore falls back to its values. */
     static juce::ValueTree createDefaultUiState();
+    /** The rack's tree and the scale unit's tree as a new instance has them. */
+    static juce::ValueTree createDefaultMidiFxTree();
+    static juce::ValueTree createDefaultScaleTree();
     juce::ValueTree& getMidiFxTree() noexcept      { return midifxTree; }
     juce::ValueTree& getVeloCurveTree() noexcept   { return velocurveTree; }
     juce::ValueTree& getScaleTree() noexcept       { return scaleTree; }

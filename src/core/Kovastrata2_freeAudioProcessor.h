@@ -89,8 +89,9 @@ public:
     /** Fills a state document (root "KOVASTRATA2FREE"): attributes, then the children. */
     void writeStateToXml (juce::XmlElement& xml);
 
-    /** Applies a state document (host restore and preset load). True when it was applied; a null
-        document, or one that is not a state, changes nothing and gives false. */
+    /** Applies a state document (host restore and preset load) once all of it has been read and
+        converted. True when it was applied; a null document, one that is not a state, or a failure
+        while reading it changes nothing and gives false. */
     bool restoreStateFromXml (const juce::XmlElement* xml);
 
     /** A new state document, for preset files. */
@@ -288,6 +289,11 @@ private:
 
     bool bypassed = false;
     std::atomic<int> currentSnapshot { 0 };
+    /** A state document read and converted (see ProcessorState.cpp). */
+    struct ReadState;
+    ReadState readState (const juce::XmlElement& xml) const;
+    void applyState (const ReadState& read);
+
     std::atomic<bool> restoringState { false };
     std::atomic<bool> initialLoadPending { true };
 

@@ -1,6 +1,7 @@
 #include "core/PluginSettingState.h"
 
 #include "core/KovaTextGate.h"
+#include "core/KovaXmlNames.h"
 #include "core/StateBounds.h"
 #include "core/StrictNumber.h"
 
@@ -99,9 +100,16 @@ KovaTextGate::Limits settingsLimits()
 
 /** The settings document in file, or nullptr when it is not a regular file, is too large, or its
     text is refused by the gate or does not parse. */
+/** The names the settings file is written with. */
+const KovaXmlNames& settingsNames()
+{
+    static const KovaXmlNames names { fileTag, valueTag, nameAttribute, valueAttribute };
+    return names;
+}
+
 std::unique_ptr<juce::XmlElement> readSettingsDocument (const juce::File& file)
 {
-    if (auto xml = KovaTextGate::readXmlFile (file, settingsLimits()); xml != nullptr && xml->hasTagName (fileTag))
+    if (auto xml = KovaTextGate::readXmlFile (file, settingsNames(), settingsLimits()); xml != nullptr && xml->hasTagName (fileTag))
         return xml;
 
     return {};
@@ -129,7 +137,7 @@ std::unique_ptr<juce::XmlElement> createSettingsDocument (const juce::StringPair
         const auto text = StateBounds::writableText (values.getAllValues()[i]);
         e->setAttribute (nameAttribute, StateBounds::writableText (values.getAllKeys()[i]));
 
-        if (auto element = text.trimStart().startsWithChar ('<') ? KovaTextGate::parseXml (text, settingsLimits()) : nullptr)
+        if (auto element = text.trimStart().startsWithChar ('<') ? KovaTextGate::parseXml (text, settingsNames(), settingsLimits()) : nullptr)
             e->addChildElement (element.release());
         else
             e->setAttribute (valueAttribute, text);
@@ -329,6 +337,21 @@ bool PluginSettingState::openSettingsFile()
 }
 
 bool PluginSettingState::readSettingsFile()
+{
+    // Read while the plug-in is made: nothing may leave for the host as an exception. A file that
+    // fails to read counts as unreadable, which keeps it until a setting changes.
+    try
+    {
+        return readSettingsValues();
+    }
+    catch (...)
+    {
+        settingsFile->clear();
+        return false;
+    }
+}
+
+bool PluginSettingState::readSettingsValues()
 {
     const auto document = readSettingsDocument (settingsPath);
 

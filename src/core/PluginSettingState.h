@@ -95,6 +95,7 @@ public:
 private:
     bool openSettingsFile();
     bool readSettingsFile();
+    bool readSettingsValues();
     bool writeSettingsFile();
     bool keepCopyOfUnreadableFile();
     void readWindowSettings();

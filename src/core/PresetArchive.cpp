@@ -30,6 +30,46 @@ namespace
         const auto named = PresetFiles::findZipEntry (archive, archiveName + PresetFiles::presetExtension);
         return named >= 0 ? named : 0;
     }
+
+    /** The state document of an archive in memory, read as readFromData describes. */
+    std::unique_ptr<juce::XmlElement> readArchive (const juce::MemoryBlock& archiveData, const juce::String& archiveName)
+    {
+        if (archiveData.isEmpty() || (juce::int64) archiveData.getSize() > PresetArchive::maxArchiveBytes)
+            return {};
+
+        juce::MemoryInputStream archiveStream (archiveData, false);
+        juce::ZipFile archive (archiveStream);
+
+        const auto index = chooseEntry (archive, archiveName);
+        const auto* entry = archive.getEntry (index);
+
+        if (entry == nullptr || ! PresetArchive::isSafeEntryName (entry->filename)
+            || entry->uncompressedSize > PresetArchive::maxEntryBytes)
+            return {};
+
+        const std::unique_ptr<juce::InputStream> entryStream (archive.createStreamForEntry (index));
+
+        if (entryStream == nullptr)
+            return {};
+
+        // The size in the header may lie: read one byte past the cap at most.
+        const auto bytes = readAtMost (*entryStream, PresetArchive::maxEntryBytes);
+
+        if ((juce::int64) bytes.getSize() > PresetArchive::maxEntryBytes)
+            return {};
+
+        const auto text = PresetArchive::decodeText (bytes);
+
+        if (text.isEmpty())
+            return {};
+
+        auto xml = KovaStateChunk::parseText (text);
+
+        if (xml == nullptr || ! xml->hasTagName (PresetArchive::stateRootTag))
+            return {};
+
+        return xml;
+    }
 }
 
 bool PresetArchive::writeWholeFile (const juce::File& file, const juce::MemoryBlock& data)
@@ -77,8 +117,9 @@ bool PresetArchive::write (const juce::XmlElement& state, const juce::File& zipF
         return false;
 
     // The temporary file sits beside the target so that the replacement is a rename on one
-    // file system; it deletes itself when anything fails before that.
-    const juce::TemporaryFile temporary (zipFile, juce::TemporaryFile::useHiddenFile);
+    // file system; it deletes itself when anything fails before that. Its name is short, not made
+    // from the target's: a preset's name may take all the 255 bytes a file's name can have.
+    const juce::TemporaryFile temporary (zipFile, zipFile.getParentDirectory().getNonexistentChildFile (".preset_temp", ".zip", false));
 
     if (! writer (temporary.getFile(), archive))
         return false;
@@ -93,7 +134,10 @@ juce::String PresetArchive::entryNameFor (const juce::File& zipFile)
 
 bool PresetArchive::isSafeEntryName (const juce::String& entryName)
 {
-    if (entryName.isEmpty() || entryName.containsAnyOf ("/\\:") || entryName.contains (".."))
+    // The entry is read by its index and its name never used as a path: every name the writer
+    // makes of a file's name (":", "..", "\\" and a leading dot included) is taken. A file's name
+    // holds no '/', so an entry with a folder part was not written by us.
+    if (entryName.containsChar ('/'))
         return false;
 
     return entryName.endsWithIgnoreCase (PresetFiles::presetExtension)
@@ -117,40 +161,15 @@ juce::String PresetArchive::decodeText (const juce::MemoryBlock& bytes)
 std::unique_ptr<juce::XmlElement> PresetArchive::readFromData (const juce::MemoryBlock& archiveData,
                                                                const juce::String& archiveName)
 {
-    if (archiveData.isEmpty() || (juce::int64) archiveData.getSize() > maxArchiveBytes)
+    // A preset is picked from a menu: nothing may leave for the message loop as an exception.
+    try
+    {
+        return readArchive (archiveData, archiveName);
+    }
+    catch (...)
+    {
         return {};
-
-    juce::MemoryInputStream archiveStream (archiveData, false);
-    juce::ZipFile archive (archiveStream);
-
-    const auto index = chooseEntry (archive, archiveName);
-    const auto* entry = archive.getEntry (index);
-
-    if (entry == nullptr || ! isSafeEntryName (entry->filename) || entry->uncompressedSize > maxEntryBytes)
-        return {};
-
-    const std::unique_ptr<juce::InputStream> entryStream (archive.createStreamForEntry (index));
-
-    if (entryStream == nullptr)
-        return {};
-
-    // The size in the header may lie: read one byte past the cap at most.
-    const auto bytes = readAtMost (*entryStream, maxEntryBytes);
-
-    if ((juce::int64) bytes.getSize() > maxEntryBytes)
-        return {};
-
-    const auto text = decodeText (bytes);
-
-    if (text.isEmpty())
-        return {};
-
-    auto xml = KovaStateChunk::parseText (text);
-
-    if (xml == nullptr || ! xml->hasTagName (stateRootTag))
-        return {};
-
-    return xml;
+    }
 }
 
 std::unique_ptr<juce::XmlElement> PresetArchive::read (const juce::File& zipFile)

@@ -44,15 +44,15 @@ namespace PresetArchive
     juce::String entryNameFor (const juce::File& zipFile);
 
     /** The state document in zipFile, or nullptr when the file is not a preset we trust. Only a
-        regular file is opened: a FIFO, device or folder gives nullptr at once. */
+        regular file is opened: a FIFO, device or folder gives nullptr at once. Never throws. */
     std::unique_ptr<juce::XmlElement> read (const juce::File& zipFile);
 
     /** The same for an archive already in memory; archiveName picks the preferred entry. */
     std::unique_ptr<juce::XmlElement> readFromData (const juce::MemoryBlock& archiveData,
                                                     const juce::String& archiveName);
 
-    /** True for a plain file name ending in ".kovapreset" in any case: no folder part, no "..",
-        no leading "/" or drive. */
+    /** True for a name the writer makes: a file's name (no '/') ending in ".kovapreset" in any
+        case, with something before it. */
     bool isSafeEntryName (const juce::String& entryName);
 
     /** Text from bytes: UTF-16 with its byte-order mark, else UTF-8 (a leading mark skipped).

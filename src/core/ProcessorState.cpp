@@ -23,7 +23,6 @@ namespace
     constexpr const char* defaultRackOrder = "MIDIFX:20 10 40";
     constexpr const char* defaultScaleLabel = "Scale";
     constexpr const char* missingPresetName = "--------";
-    constexpr const char* envelopeTableKey = "mpetblstr1";
 
     double clampToRange (double value, const juce::NormalisableRange<float>& range) noexcept
     {
@@ -300,8 +299,8 @@ juce::String Kovastrata2_freeAudioProcessor::getStateAsText()
 void Kovastrata2_freeAudioProcessor::writeStateToXml (juce::XmlElement& xml)
 {
     // The version text "1.0.24" read as a number keeps its leading "1.0".
-    xml.setAttribute ("pluginVersion", juce::String (KOVA_PLUGIN_VERSION).getDoubleValue());
-    xml.setAttribute ("presetName", StateBounds::boundedText (presetName.toString(), StateBounds::maxPresetNameLength, missingPresetName));
+    xml.setAttribute (KovaStateChunk::versionKey, juce::String (KOVA_PLUGIN_VERSION).getDoubleValue());
+    xml.setAttribute (KovaStateChunk::presetNameKey, StateBounds::boundedText (presetName.toString(), StateBounds::maxPresetNameLength, missingPresetName));
 
     for (int i = 0; i < ParameterTable::numParameters; ++i)
         xml.setAttribute (getIdList()[i], (double) getParameterByIndex (i));
@@ -321,7 +320,64 @@ void Kovastrata2_freeAudioProcessor::writeStateToXml (juce::XmlElement& xml)
         appendTree (xml, limitPointsTree (envelope.pointsTree));
     }
 
-    xml.setAttribute (envelopeTableKey, encodeEnvelopeTable (envelope.getSavedTable()));
+    xml.setAttribute (KovaStateChunk::envelopeTableKey, encodeEnvelopeTable (envelope.getSavedTable()));
+}
+
+/** A state document read and converted, ready to apply: nothing of it is applied before all of
+    it has been read. A tree that the document lacks is invalid and leaves its part as it is. */
+struct Kovastrata2_freeAudioProcessor::ReadState
+{
+    juce::String presetName;
+    std::vector<float> parameterValues;
+    juce::ValueTree seqCtrlSnapshots, hexaSnapshots;
+
+    struct Rack
+    {
+        juce::String order, scaleLabel;
+        double viewPosition = 0.0;
+    };
+
+    std::optional<Rack> rack;
+    juce::ValueTree scale, uistate, envelopePoints;
+    juce::String envelopeTable;
+};
+
+Kovastrata2_freeAudioProcessor::ReadState Kovastrata2_freeAudioProcessor::readState (const juce::XmlElement& xml) const
+{
+    ReadState read;
+    read.presetName = StateBounds::boundedText (xml.getStringAttribute (KovaStateChunk::presetNameKey, missingPresetName),
+                                                StateBounds::maxPresetNameLength, missingPresetName);
+
+    const auto& parameterTable = getParameterTable();
+    const auto texts = findParameterTexts (xml, *this);
+
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+        read.parameterValues.push_back (readParameterValue (texts[(size_t) i], parameterTable, i));
+
+    if (const auto tree = childTree (xml, seqCtrlParams.snapshotTree.getType().toString()); tree.isValid())
+        read.seqCtrlSnapshots = limitSnapshotTree (tree, *this);
+
+    if (const auto tree = childTree (xml, hexaParams.snapshotTree.getType().toString()); tree.isValid())
+        read.hexaSnapshots = limitSnapshotTree (tree, *this);
+
+    if (const auto* rack = xml.getChildByName ("midifx"))
+        read.rack = ReadState::Rack {
+            StateBounds::boundedText (rack->getStringAttribute (rackOrderKey, defaultRackOrder), StateBounds::maxRackTextLength, defaultRackOrder),
+            StateBounds::boundedText (rack->getStringAttribute (scaleLabelKey, defaultScaleLabel), StateBounds::maxRackTextLength, defaultScaleLabel),
+            readViewPosition (rack->getStringAttribute ("viewposfactorx", "0.0"))
+        };
+
+    if (const auto scale = childTree (xml, "scale"); scale.isValid())
+        read.scale = limitScaleTree (scale);
+
+    if (const auto uistate = childTree (xml, "uistate"); uistate.isValid())
+        read.uistate = limitUiStateTree (uistate);
+
+    if (const auto points = childTree (xml, mpeEnvParams[0].pointsTree.getType().toString()); points.isValid())
+        read.envelopePoints = limitPointsTree (points);
+
+    read.envelopeTable = xml.getStringAttribute (KovaStateChunk::envelopeTableKey);
+    return read;
 }
 
 bool Kovastrata2_freeAudioProcessor::restoreStateFromXml (const juce::XmlElement* xml)
@@ -330,48 +386,61 @@ bool Kovastrata2_freeAudioProcessor::restoreStateFromXml (const juce::XmlElement
     if (xml == nullptr || ! xml->hasTagName (stateTag))
         return false;
 
+    // The whole document is read and converted before anything of it is applied, so that a
+    // failure on the way (memory running out) keeps the current state whole.
+    std::optional<ReadState> read;
+
+    try
+    {
+        read = readState (*xml);
+    }
+    catch (...)
+    {
+        return false;
+    }
+
+    applyState (*read);
+    return true;
+}
+
+void Kovastrata2_freeAudioProcessor::applyState (const ReadState& read)
+{
     restoringState = true;
     const auto fullLoad = initialLoadPending.load();
     const auto effectLock = isEffectLockOn();
 
-    presetName = StateBounds::boundedText (xml->getStringAttribute ("presetName", missingPresetName),
-                                           StateBounds::maxPresetNameLength, missingPresetName);
-
-    const auto& parameterTable = getParameterTable();
-    const auto texts = findParameterTexts (*xml, *this);
+    presetName = read.presetName;
 
     for (int i = 0; i < ParameterTable::numParameters; ++i)
         if (shouldRestoreParameter (hostIndices, i, fullLoad, effectLock))
-            setParameterByIndex (i, readParameterValue (texts[(size_t) i], parameterTable, i));
+            setParameterByIndex (i, read.parameterValues[(size_t) i]);
 
-    if (const auto tree = childTree (*xml, seqCtrlParams.snapshotTree.getType().toString()); tree.isValid())
-        seqCtrlParams.loadSnapshots (limitSnapshotTree (tree, *this));
+    if (read.seqCtrlSnapshots.isValid())
+        seqCtrlParams.loadSnapshots (read.seqCtrlSnapshots);
 
-    if (const auto tree = childTree (*xml, hexaParams.snapshotTree.getType().toString()); tree.isValid())
-        hexaParams.loadSnapshots (limitSnapshotTree (tree, *this));
+    if (read.hexaSnapshots.isValid())
+        hexaParams.loadSnapshots (read.hexaSnapshots);
 
     if (fullLoad || ! effectLock)
     {
-        if (const auto* rack = xml->getChildByName ("midifx"))
+        if (read.rack.has_value())
         {
             auto& midifx = getMidiFxTree();
-            midifx.setProperty (rackOrderKey, StateBounds::boundedText (rack->getStringAttribute (rackOrderKey, defaultRackOrder),
-                                                                        StateBounds::maxRackTextLength, defaultRackOrder), nullptr);
-            midifx.setProperty ("viewposfactorx", readViewPosition (rack->getStringAttribute ("viewposfactorx", "0.0")), nullptr);
-            midifx.setProperty (scaleLabelKey, StateBounds::boundedText (rack->getStringAttribute (scaleLabelKey, defaultScaleLabel),
-                                                                         StateBounds::maxRackTextLength, defaultScaleLabel), nullptr);
+            midifx.setProperty (rackOrderKey, read.rack->order, nullptr);
+            midifx.setProperty ("viewposfactorx", read.rack->viewPosition, nullptr);
+            midifx.setProperty (scaleLabelKey, read.rack->scaleLabel, nullptr);
             applyRackOrder();
         }
 
-        if (const auto scale = childTree (*xml, "scale"); scale.isValid())
+        if (read.scale.isValid())
         {
-            getScaleTree().copyPropertiesAndChildrenFrom (limitScaleTree (scale), nullptr);
+            getScaleTree().copyPropertiesAndChildrenFrom (read.scale, nullptr);
             scaleData.setScaleText (getScaleTree().getProperty (scaleMapKey, juce::String()).toString());
         }
     }
 
-    if (const auto uistate = childTree (*xml, "uistate"); uistate.isValid())
-        getUiStateTree().copyPropertiesAndChildrenFrom (limitUiStateTree (uistate), nullptr);
+    if (read.uistate.isValid())
+        getUiStateTree().copyPropertiesAndChildrenFrom (read.uistate, nullptr);
 
     auto& envelope = mpeEnvParams[0];
 
@@ -380,10 +449,10 @@ bool Kovastrata2_freeAudioProcessor::restoreStateFromXml (const juce::XmlElement
         // the points it shows are still the record's before it stores or hands over a table.
         const juce::ScopedLock sl (envelope.lock);
 
-        if (const auto points = childTree (*xml, envelope.pointsTree.getType().toString()); points.isValid())
-            envelope.pointsTree.copyPropertiesAndChildrenFrom (limitPointsTree (points), nullptr);
+        if (read.envelopePoints.isValid())
+            envelope.pointsTree.copyPropertiesAndChildrenFrom (read.envelopePoints, nullptr);
 
-        envelope.loadCurveTableText (xml->getStringAttribute (envelopeTableKey));
+        envelope.loadCurveTableText (read.envelopeTable);
     }
 
     if (auto* editor = getActiveEditor())
@@ -394,5 +463,4 @@ bool Kovastrata2_freeAudioProcessor::restoreStateFromXml (const juce::XmlElement
 
     restoringState = false;
     initialLoadPending = false;
-    return true;
 }

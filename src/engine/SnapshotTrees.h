@@ -65,6 +65,12 @@ namespace SnapshotTrees
         return shared;
     }
 
+    /** The type of the child that holds snapshot index (0-based): "snap" + (index + 1). */
+    inline juce::Identifier childType (int index)
+    {
+        return "snap" + juce::String (index + 1);
+    }
+
     /** Sets the properties of snapshot on tree, in list order; nothing is written to an invalid tree. */
     void write (const PropertyList& properties, const void* snapshot, juce::ValueTree& tree);
 
@@ -85,7 +91,7 @@ namespace SnapshotTrees
 
             if (! scratch.isEquivalentTo (defaultTree))
             {
-                juce::ValueTree child ("snap" + juce::String (i + 1));
+                juce::ValueTree child (childType (i));
                 child.copyPropertiesFrom (scratch, nullptr);
                 tree.appendChild (child, nullptr);
             }
@@ -102,7 +108,7 @@ namespace SnapshotTrees
 
         for (size_t i = 0; i < snapshots.size(); ++i)
         {
-            const auto child = tree.getChildWithName ("snap" + juce::String ((int) i + 1));
+            const auto child = tree.getChildWithName (childType ((int) i));
             readOne (snapshots[i], child.isValid() ? child : defaultTree);
         }
     }

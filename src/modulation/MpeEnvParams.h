@@ -67,8 +67,19 @@ public:
     /** [message thread] Copies the engine's play position into its Value when it changed. */
     void publishDisplay();
 
-    /** The envelope point tree, tag "mpe" + unit number; guard it with lock. */
+    /** The envelope point tree, tag "mpe" + unit number; guard it with lock. It holds one child
+        per point, of type pointType (its number from 1), with the point's position and break flag
+        under pointKeys, and names the preset the points came from under presetKeys. */
     juce::ValueTree pointsTree;
+
+    static juce::Identifier pointType (int number) { return "poinst" + juce::String (number); }
+    static constexpr const char* xFactorKey = "xfactor";
+    static constexpr const char* yFactorKey = "yfactor";
+    static constexpr const char* breakFlagKey = "breakflag";
+    static constexpr const char* pointKeys[] { xFactorKey, yFactorKey, breakFlagKey };
+    static constexpr const char* presetNameKey = "presetname";
+    static constexpr const char* presetPathKey = "loadedpresetpath";
+    static constexpr const char* presetKeys[] { presetNameKey, presetPathKey };
 
     /** The ids in setter order, each bound to its field. */
     ParamBindings bindings;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/KovaTextGate.h"
+#include "core/KovaXmlNames.h"
 #include "support/HostileText.h"
 #include "support/ScratchFolder.h"
 #include "support/Watchdog.h"
@@ -53,10 +54,11 @@ INSTANTIATE_TEST_SUITE_P (
 
 TEST (KovaTextGate, RefusesWhatTheParserWouldReadAsMarkupTheScanCannotSee)
 {
-    const auto parse = [] (const std::string& bytes)
+    const KovaXmlNames names { "a", "x" };
+    const auto parse = [&names] (const std::string& bytes)
     {
         // As a clipboard or a file reader would build it: the bytes as they are.
-        return KovaTextGate::parseXml (juce::String::fromUTF8 (bytes.data(), (int) bytes.size()));
+        return KovaTextGate::parseXml (juce::String::fromUTF8 (bytes.data(), (int) bytes.size()), names);
     };
 
     EXPECT_EQ (parse (HostileText::overlongNesting ("a", 100000)), nullptr);
@@ -66,8 +68,8 @@ TEST (KovaTextGate, RefusesWhatTheParserWouldReadAsMarkupTheScanCannotSee)
 
     KovaTextGate::Limits small;
     small.maxBytes = 16;
-    EXPECT_EQ (KovaTextGate::parseXml ("<a x=\"0123456789\"/>", small), nullptr);
-    EXPECT_NE (KovaTextGate::parseXml ("<a x=\"01234\"/>", small), nullptr);
+    EXPECT_EQ (KovaTextGate::parseXml ("<a x=\"0123456789\"/>", names, small), nullptr);
+    EXPECT_NE (KovaTextGate::parseXml ("<a x=\"01234\"/>", names, small), nullptr);
 }
 
 TEST (KovaTextGate, DecodesStrictUtf8AfterAByteOrderMark)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/KovaStateChunk.h"
+#include "core/KovaXmlNames.h"
 #include "core/KovaXmlReader.h"
 #include "support/CaseName.h"
 #include "support/HostileText.h"
@@ -8,15 +10,23 @@
 
 namespace
 {
-    std::unique_ptr<juce::XmlElement> read (const std::string& text, const KovaTextGate::Limits& limits = {})
+    /** The names of the documents below. */
+    const KovaXmlNames testNames { "a", "b", "c", "v", "w", "x", "y", "z", "abcd" };
+
+    std::unique_ptr<juce::XmlElement> read (const std::string& text, const KovaTextGate::Limits& limits = {},
+                                            const KovaXmlNames& names = testNames)
     {
-        return KovaXmlReader::parse (text.data(), text.size(), limits);
+        return KovaXmlReader::parse (text.data(), text.size(), names, limits);
     }
+
+    const KovaXmlNames& getTestNames() { return testNames; }
 
     struct DocumentCase
     {
         const char* name;
         std::string text;
+        // Made when the test runs, not when it is listed: the state's names take its tables.
+        const KovaXmlNames& (*names)() = getTestNames;
     };
 
     struct SameTreeAsJuce : public ::testing::TestWithParam<DocumentCase> {};
@@ -33,11 +43,12 @@ namespace
 
 // The readers' callers were written against the tree JUCE's own parser builds: on a well-formed
 // document both must agree, element for element and text for text.
+// The states are read with the state's names: nothing this plug-in wrote is dropped.
 TEST_P (SameTreeAsJuce, OnAWellFormedDocument)
 {
     const auto& text = GetParam().text;
     const auto expected = juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()));
-    const auto ours = read (text);
+    const auto ours = read (text, {}, GetParam().names());
 
     ASSERT_NE (expected, nullptr);
     ASSERT_NE (ours, nullptr);
@@ -56,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P (
         DocumentCase { "CdataSectionsAsTextOfTheirOwn", "<a> <![CDATA[<b>&amp;]]>tail<![CDATA[]]></a>" },
         DocumentCase { "CommentsAndInstructionsSkipped", "<a>x <!-- c --> y<?pi data?><b/><!-- d --></a>" },
         DocumentCase { "MixedTextAndElements", "<a>one<b/>two<c>three</c></a>" },
-        DocumentCase { "Version1_0_24State", fixtureText ("state-1.0.24.chunk") },
-        DocumentCase { "DefaultState", fixtureText ("state-default.chunk") }),
+        DocumentCase { "Version1_0_24State", fixtureText ("state-1.0.24.chunk"), KovaStateChunk::documentNames },
+        DocumentCase { "DefaultState", fixtureText ("state-default.chunk"), KovaStateChunk::documentNames }),
     caseName);
 
 TEST (KovaXmlReader, SkipsWhiteSpaceBeforeTheDeclaration)
@@ -80,32 +91,53 @@ TEST (KovaXmlReader, RefusesWhatIsNotWellFormed)
         EXPECT_EQ (read (text), nullptr) << text;
 }
 
-TEST (KovaXmlReader, ReadsOnlyReferencesToCharactersXmlAllows)
+TEST (KovaXmlReader, ReadsAReferenceToNoXmlCharacterAsTheReplacementCharacter)
 {
     struct Reference { const char* text; juce::juce_wchar character; };
 
+    // JUCE's writer stored a control character, U+FFFE, U+FFFF or a lone surrogate as such a
+    // reference: what earlier releases wrote reads with those characters replaced.
     for (const auto& r : { Reference { "&#9;", 9 }, Reference { "&#xA;", 10 }, Reference { "&#13;", 13 },
                            Reference { "&#xD7FF;", 0xd7ff }, Reference { "&#xE000;", 0xe000 },
-                           Reference { "&#xFFFD;", 0xfffd }, Reference { "&#x10FFFF;", 0x10ffff } })
+                           Reference { "&#xFFFD;", 0xfffd }, Reference { "&#x10FFFF;", 0x10ffff },
+                           Reference { "&#0;", 0xfffd }, Reference { "&#1;", 0xfffd }, Reference { "&#x1F;", 0xfffd },
+                           Reference { "&#11;", 0xfffd }, Reference { "&#xD800;", 0xfffd }, Reference { "&#57343;", 0xfffd },
+                           Reference { "&#xFFFE;", 0xfffd }, Reference { "&#65535;", 0xfffd },
+                           Reference { "&#x110000;", 0xfffd }, Reference { "&#999999999999;", 0xfffd },
+                           Reference { "&#x0000000000000000041;", 'A' } })
     {
-        const auto document = read (std::string ("<a v=\"") + r.text + "\"/>");
-        ASSERT_NE (document, nullptr) << r.text;
-        EXPECT_EQ (document->getStringAttribute ("v")[0], r.character) << r.text;
+        for (const auto& text : { std::string ("<a v=\"x") + r.text + "y\"><b w=\"1\"/></a>",
+                                  std::string ("<a>x") + r.text + "y<b w=\"1\"/></a>" })
+        {
+            const auto document = read (text);
+            ASSERT_NE (document, nullptr) << text;
+            const auto value = document->hasAttribute ("v") ? document->getStringAttribute ("v")
+                                                            : document->getFirstChildElement()->getText();
+            EXPECT_EQ (value, "x" + juce::String::charToString (r.character) + "y") << text;
+            EXPECT_EQ (document->getChildByName ("b")->getIntAttribute ("w"), 1) << text;
+        }
     }
 
-    for (const auto* text : { "&#0;", "&#1;", "&#x1F;", "&#xD800;", "&#xDFFF;", "&#xFFFE;", "&#xFFFF;",
-                              "&#x110000;", "&#999999999999;", "&#;", "&#x;", "&#-1;" })
-    {
+    // Comments, CDATA sections and instructions hold no references: their text stays as it is.
+    const auto cdata = read ("<a>&#1;<![CDATA[&#1;]]><!-- &#1; --><?p &#1;?></a>");
+    ASSERT_NE (cdata, nullptr);
+    EXPECT_EQ (cdata->getChildElement (0)->getText(), juce::String::charToString (0xfffd));
+    EXPECT_EQ (cdata->getChildElement (1)->getText(), "&#1;");
+
+    for (const auto* text : { "&#;", "&#x;", "&#-1;", "&#X41;", "&#1", "&#12a;" })
         EXPECT_EQ (read (std::string ("<a v=\"") + text + "\"/>"), nullptr) << text;
-        EXPECT_EQ (read (std::string ("<a>") + text + "</a>"), nullptr) << text;
-    }
 }
 
-TEST (KovaXmlReader, TakesOnlyPlainAsciiNames)
+TEST (KovaXmlReader, HandsOnOnlyTheNamesItIsGiven)
 {
-    EXPECT_NE (read ("<a_1-b.c:d x_1-y.z:w=\"1\"/>"), nullptr);
-    EXPECT_EQ (read ("<\xc3\xa9/>"), nullptr);
-    EXPECT_EQ (read ("<a \xc3\xa9=\"1\"/>"), nullptr);
+    const auto document = read ("<a x=\"1\" base64:x=\"-1.\" q=\"2\"><b y=\"3\"/><foreign y=\"4\"><b/></foreign>"
+                                "<c xmlns:k=\"u\" k:z=\"5\" z=\"6\"/>t<b:b/></a>");
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
+               "<a x=\"1\"><b y=\"3\"/><c z=\"6\"/>t</a>");
+
+    EXPECT_EQ (read ("<foreign><a/></foreign>"), nullptr);
+    EXPECT_NE (read ("<a \xc3\xa9=\"1\"><\xc3\xa9/></a>"), nullptr);
 }
 
 TEST (KovaXmlReader, EnforcesEachLimitWhileReading)
@@ -127,9 +159,11 @@ TEST (KovaXmlReader, EnforcesEachLimitWhileReading)
           "<a x=\"1\" y=\"2\"><b z=\"3\" w=\"4\"/></a>" },
         { "attributes of one element", [] (Limits& l) { l.maxAttributesPerElement = 2; },
           "<a x=\"1\" y=\"2\"><b x=\"1\" y=\"2\"/></a>", "<a x=\"1\" y=\"2\" z=\"3\"/>" },
-        { "distinct names", [] (Limits& l) { l.maxNames = 3; }, "<a x=\"1\"><b x=\"2\"/><a x=\"3\"/></a>",
-          "<a x=\"1\"><b y=\"2\"/></a>" },
-        { "name length", [] (Limits& l) { l.maxNameBytes = 4; }, "<abcd abcd=\"1\"/>", "<a abcde=\"1\"/>" },
+        { "depth of what is dropped", [] (Limits& l) { l.maxDepth = 2; }, "<a><q/></a>", "<a><q><q/></q></a>" },
+        { "elements dropped", [] (Limits& l) { l.maxElements = 2; }, "<a><q/></a>", "<a><q/><q/></a>" },
+        { "attributes dropped", [] (Limits& l) { l.maxAttributesPerElement = 2; }, "<a q=\"1\" r=\"2\"/>",
+          "<a><q q=\"1\" r=\"2\" s=\"3\"/></a>" },
+        { "name length", [] (Limits& l) { l.maxNameBytes = 4; }, "<abcd abcd=\"1\"/>", "<a qqqqq=\"1\"/>" },
         { "attribute length", [] (Limits& l) { l.maxTextBytes = 4; }, "<a x=\"&amp;234\"/>", "<a x=\"12345\"/>" },
         { "text length", [] (Limits& l) { l.maxTextBytes = 4; }, "<a>12<!-- -->34</a>", "<a>12<!-- -->345</a>" },
     };

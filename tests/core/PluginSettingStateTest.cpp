@@ -501,6 +501,19 @@ TEST_F (PluginSettings, HostileTextGivesDefaultsAtConstructionAndIsLeftAlone)
     }
 }
 
+TEST_F (PluginSettings, NamesJuceGivesAMeaningAreDroppedAtConstruction)
+{
+    for (const juce::String attributes : { " base64:val=\"-1.\"", " base64:a=\"4294967295.\"", " xmlns:k=\"u\" k:val=\"3\"" })
+    {
+        writeRawSettings ("<PROPERTIES" + attributes + "><VALUE name=\"window_scalefactor\" val=\"2\"" + attributes
+                          + "/><foreign><VALUE name=\"window_scalefactor\" val=\"3\"/></foreign></PROPERTIES>");
+
+        const auto scale = scaleReadByANewProcessor();
+        ASSERT_TRUE (scale.has_value()) << "the constructor did not return";
+        EXPECT_EQ (*scale, 2.0f) << attributes;
+    }
+}
+
 TEST_F (PluginSettings, ACopyOfAnUnreadableFileIsBoundedAndOnlyOfARegularFile)
 {
     ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory().wasOk());

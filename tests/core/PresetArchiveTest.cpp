@@ -118,6 +118,33 @@ TEST (PresetArchive, AFailedWriteKeepsTheOldPresetAndLeavesNoStrayFile)
     }
 }
 
+// The save dialog takes any name a file may have; the entry is read by index, never as a path.
+TEST (PresetArchive, ReadsBackEveryNameASaveGivesIt)
+{
+    const ScratchFolder scratch;
+    std::string longest;
+
+    for (int i = 0; i < 123; ++i)
+        longest += "\xc3\xa9";
+
+    longest += "abcde";  // with ".zip", the 255 bytes a file's name may have
+
+    for (const auto& name : { juce::String ("a:b"), juce::String ("a..b"), juce::String ("a\\b"), juce::String ("..."),
+                              juce::String (".."), juce::String (".hidden"), juce::String ("C:\\x"),
+                              juce::String::fromUTF8 ("Gr\xc3\xbc\xc3\x9f \xe2\x99\xab"),
+                              juce::String::fromUTF8 (longest.c_str()) })
+    {
+        const auto zip = scratch.getFolder().getChildFile (name + ".zip");
+        ASSERT_LE (zip.getFileName().getNumBytesAsUTF8(), (size_t) 255) << name;
+        const auto state = smallState (name);
+
+        ASSERT_TRUE (PresetArchive::write (*state, zip, PresetArchive::entryNameFor (zip))) << name;
+        const auto read = PresetArchive::read (zip);
+        ASSERT_NE (read, nullptr) << name;
+        EXPECT_TRUE (read->isEquivalentTo (state.get(), false)) << name;
+    }
+}
+
 TEST (PresetArchive, RefusesHostileArchives)
 {
     for (const auto& c : PresetArchiveFixtures::hostileArchives())

@@ -6,6 +6,8 @@
 #include "support/CaseName.h"
 #include "support/HostileText.h"
 
+#include <malloc.h>
+
 namespace
 {
     using Processor = Kovastrata2_freeAudioProcessor;
@@ -481,25 +483,26 @@ TEST_F (StateFixture, TextWithLineFeedsRestoresLikeTextWithCarriageReturns)
 TEST (StateChunkParsing, SkipsProcessingInstructionsInsideTheDocument)
 {
     // JUCE's own reader looped forever on an instruction followed by text inside an element.
-    const auto document = KovaStateChunk::parseText ("<a><b/><?x y?> text<c/></a>");
+    const auto document = KovaStateChunk::parseText ("<KOVASTRATA2FREE><uistate/><?x y?> text<midifx/></KOVASTRATA2FREE>");
     ASSERT_NE (document, nullptr);
     EXPECT_EQ (document->getNumChildElements(), 3);
-    EXPECT_EQ (KovaStateChunk::parseText ("<a><b <?x?>>text</a>"), nullptr);
+    EXPECT_EQ (KovaStateChunk::parseText ("<KOVASTRATA2FREE><uistate <?x?>>text</KOVASTRATA2FREE>"), nullptr);
 
-    const auto declared = KovaStateChunk::parseText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a x=\"&lt;?\"><!-- c --></a>");
+    const auto declared = KovaStateChunk::parseText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                                                     "<KOVASTRATA2FREE presetName=\"&lt;?\"><!-- c --></KOVASTRATA2FREE>");
     ASSERT_NE (declared, nullptr);
-    EXPECT_EQ (declared->getStringAttribute ("x"), "<?");
+    EXPECT_EQ (declared->getStringAttribute ("presetName"), "<?");
 }
 
 TEST (StateChunkParsing, RefusesATextCutOffInsideTheRootTag)
 {
     // The framework's reader would return the root with the attributes read before the cut.
-    EXPECT_EQ (KovaStateChunk::parseText ("<state a=\"1\" b="), nullptr);
-    EXPECT_EQ (KovaStateChunk::parseText ("<state a=\"1\" "), nullptr);
+    EXPECT_EQ (KovaStateChunk::parseText ("<KOVASTRATA2FREE presetName=\"1\" pluginVersion="), nullptr);
+    EXPECT_EQ (KovaStateChunk::parseText ("<KOVASTRATA2FREE presetName=\"1\" "), nullptr);
 
-    const auto whole = KovaStateChunk::parseText ("<state a=\"1\"/>\r\n");
+    const auto whole = KovaStateChunk::parseText ("<KOVASTRATA2FREE presetName=\"1\"/>\r\n");
     ASSERT_NE (whole, nullptr);
-    EXPECT_EQ (whole->getIntAttribute ("a"), 1);
+    EXPECT_EQ (whole->getIntAttribute ("presetName"), 1);
 }
 
 //==============================================================================
@@ -515,6 +518,56 @@ TEST_F (StateFixture, HostileTextIsRefusedAndLeavesTheStateAsItWas)
         processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
         EXPECT_EQ (textOf (host.saveState()), before) << hostile.name;
     }
+}
+
+// JUCE decodes an attribute "base64:x" as binary data, allocating the byte count its value
+// states: a count of -1 threw std::bad_alloc out of the host's restore. Such names, and every
+// other name the plug-in does not write, are dropped; the rest of the state is restored.
+TEST_F (StateFixture, NamesJuceGivesAMeaningAreDroppedAndTheRestRestored)
+{
+    const std::string root = "KOVASTRATA2FREE";
+
+    for (const auto& c : HostileText::meaningfulNames (root, "presetName", "uistate"))
+    {
+        processor.presetName = "before";
+        const auto chunk = textChunk (c.text);
+        EXPECT_TRUE (processor.restoreState (chunk.getData(), (int) chunk.getSize())) << c.name;
+        EXPECT_EQ (processor.presetName.toString(), "1") << c.name;
+
+        const auto saved = textOf (host.saveState());
+        EXPECT_FALSE (saved.contains ("base64") || saved.contains ("xmlns") || saved.contains ("foreign")) << c.name;
+    }
+}
+
+TEST_F (StateFixture, ARefusedStateSaysSoAndAnAcceptedOneToo)
+{
+    const auto refused = textChunk ("<OTHER presetName=\"x\"/>");
+    EXPECT_FALSE (processor.restoreState (refused.getData(), (int) refused.getSize()));
+    EXPECT_FALSE (processor.restoreState (nullptr, 0));
+
+    const auto accepted = host.saveState();
+    EXPECT_TRUE (processor.restoreState (accepted.getData(), (int) accepted.getSize()));
+}
+
+// Every name a reader met became an identifier in JUCE's global string pool, kept for at least
+// 30 s and making each later name dearer: 160 loads of fresh names cost ten times one document's.
+// Now only the plug-in's own names are ever made, so the loads leave nothing behind.
+TEST_F (StateFixture, LoadsOfFreshNamesLeaveNothingBehind)
+{
+    const auto load = [this] (int seed)
+    {
+        const auto chunk = textChunk (HostileText::freshNames ("KOVASTRATA2FREE", 4000, seed));
+        EXPECT_TRUE (processor.restoreState (chunk.getData(), (int) chunk.getSize()));
+    };
+
+    load (0);
+    const auto heldAfterOne = mallinfo2().uordblks;
+
+    for (int seed = 1; seed < 160; ++seed)
+        load (seed);
+
+    // The pool would hold 636,000 more strings, well over 20 MB.
+    EXPECT_LT (mallinfo2().uordblks, heldAfterOne + 1024 * 1024);
 }
 
 TEST_F (StateFixture, TextPastTheChunkCapIsRefusedWhole)

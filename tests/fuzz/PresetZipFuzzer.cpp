@@ -1,9 +1,32 @@
 // libFuzzer target for the preset archive reader: a preset zip comes from another user's machine,
-// so its bytes, its entries and the text inside them are all the fuzzer's to choose.
+// so its bytes, its entries and the text inside them are all the fuzzer's to choose. The whole
+// load runs, from the archive to the restored state, as picking the preset from the menu does.
 
+#include "core/Kovastrata2_freeAudioProcessor.h"
+#include "core/KovaStateChunk.h"
+#include "core/KovaXmlNames.h"
 #include "core/PresetArchive.h"
+#include "support/ScratchFolder.h"
+#include "WholeLoadGuard.h"
 
 #include <cstdint>
+
+namespace
+{
+    /** One plug-in instance for the whole run, as in the state fuzzer. */
+    struct FuzzHost
+    {
+        ScratchHome home;   // first: the processor reads its settings file, never the user's
+        juce::ScopedJuceInitialiser_GUI juceRuntime;
+        Kovastrata2_freeAudioProcessor processor;
+    };
+
+    FuzzHost& getHost()
+    {
+        static FuzzHost host;
+        return host;
+    }
+}
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size);
 
@@ -12,11 +35,19 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     if ((juce::int64) size > PresetArchive::maxArchiveBytes)
         return 0;
 
+    auto& processor = getHost().processor;
     const juce::MemoryBlock archive (data, size);
 
-    if (const auto state = PresetArchive::readFromData (archive, "Fixture"))
-        if (! state->hasTagName (PresetArchive::stateRootTag))
+    WholeLoadGuard::run ([&]
+    {
+        const auto state = PresetArchive::readFromData (archive, "Fixture");
+
+        if (state != nullptr && (! state->hasTagName (PresetArchive::stateRootTag)
+                                 || ! KovaStateChunk::documentNames().holdsEveryNameOf (*state)))
             __builtin_trap();
+
+        processor.restoreStateFromXml (state.get());
+    });
 
     return 0;
 }

@@ -4,10 +4,14 @@
 // state the plug-in took must save within what its readers take and restore to the same chunk.
 // The input's last byte also chooses how the plug-in stands when the bytes arrive: with its effect
 // lock on, and with its first-load window open again, so that every restore branch is fuzzed.
+// The document handed on may hold only the names a state is written with; no exception may leave
+// the load, and no input may take longer than WholeLoadGuard allows.
 
 #include "core/KovaStateChunk.h"
 #include "core/Kovastrata2_freeAudioProcessor.h"
+#include "core/KovaXmlNames.h"
 #include "support/ScratchFolder.h"
+#include "WholeLoadGuard.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -82,11 +86,24 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
     auto& processor = getHost().processor;
     const auto mode = size > 0 ? (int) data[size - 1] : 0;
+    const auto enveloped = envelopeAround (data, size);
 
-    setMode (processor, mode);
-    processor.setStateInformation (data, (int) size);
-    setMode (processor, mode);
-    restoreState (processor, envelopeAround (data, size));
+    WholeLoadGuard::run ([&]
+    {
+        setMode (processor, mode);
+        processor.setStateInformation (data, (int) size);
+        setMode (processor, mode);
+        restoreState (processor, enveloped);
+    });
+
+    if (const auto document = KovaStateChunk::unwrap (enveloped.getData(), (int) enveloped.getSize()))
+    {
+        if (! KovaStateChunk::documentNames().holdsEveryNameOf (*document))
+        {
+            std::fputs ("The reader handed on a name a state is not written with\n", stderr);
+            std::abort();
+        }
+    }
 
     const auto saved = saveState (processor);
 

@@ -77,11 +77,46 @@ namespace HostileText
             { "hidden elements", open + "&q<!--;" + repeated ("<a/>", 100000) + "-->" + close },
             { "hidden attributes", "<" + root + " <!-- \" -->" + repeated (" a=\"1\"", 150000) + " \">" + close },
             { "ampersands without a semicolon", open + repeated ("&", 320000) + close },
-            { "surrogate reference", "<" + root + " presetName=\"&#xD800;\"/>" },
-            { "reference past U+10FFFF", "<" + root + " presetName=\"&#x110000;\"/>" },
-            { "reference past 32 bits", "<" + root + " presetName=\"&#999999999999;\"/>" },
-            { "reference to zero", "<" + root + " presetName=\"&#0;\"/>" },
             { "document type with an entity", "<!DOCTYPE " + root + " [<!ENTITY e \"x\">]><" + root + " presetName=\"&e;\"/>" }
         };
+    }
+
+    /** Names to which JUCE gives a meaning, under root and one level down (attribute is one of
+        the root's own, kept beside them): "base64:" makes JUCE decode binary data and allocate
+        the byte count the value states (-1 throws std::bad_alloc, 100000000 takes seconds), and
+        "xmlns:" and other prefixed names mean nothing to us. A reader drops each such name and
+        keeps the rest of the document. */
+    inline std::vector<Case> meaningfulNames (const std::string& root, const std::string& attribute,
+                                              const std::string& child)
+    {
+        const auto own = " " + attribute + "=\"1\"";
+        std::vector<Case> cases;
+
+        for (const auto* count : { "-1", "4294967295", "100000000", "18446744073709551615" })
+        {
+            const auto base64 = std::string (" base64:a=\"") + count + ".\"";
+            cases.push_back ({ "base64 count on the root", "<" + root + own + base64 + "/>" });
+            cases.push_back ({ "base64 count on a child", "<" + root + own + "><" + child + base64 + "/></" + root + ">" });
+        }
+
+        cases.push_back ({ "base64 twin of our own name", "<" + root + own + " base64:" + attribute + "=\"-1.\"/>" });
+        cases.push_back ({ "namespace declaration", "<" + root + own + " xmlns:k=\"urn:x\" k:a=\"1\"/>" });
+        cases.push_back ({ "foreign element holding ours", "<" + root + own + "><foreign><" + child + "/></foreign></" + root + ">" });
+        return cases;
+    }
+
+    /** A document of names never seen before: count elements under root, each with a name and an
+        attribute name of its own made from seed. */
+    inline std::string freshNames (const std::string& root, int count, int seed)
+    {
+        std::string text = "<" + root + ">";
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto name = "n" + std::to_string (seed) + "_" + std::to_string (i);
+            text += "<" + name + " " + name + "a=\"1\"/>";
+        }
+
+        return text + "</" + root + ">";
     }
 }

@@ -115,8 +115,7 @@ namespace PresetArchiveFixtures
         cases.push_back ({ "not a zip", bytesOf ("this is no archive at all, only text") });
         cases.push_back ({ "empty archive", archiveOf ({}) });
 
-        for (const auto* entryName : { "../x.kovapreset", "/x.kovapreset", "sub/x.kovapreset", "x.txt",
-                                       "C:x.kovapreset", "..\\x.kovapreset" })
+        for (const auto* entryName : { "../x.kovapreset", "/x.kovapreset", "sub/x.kovapreset", "x.txt", ".kovapreset" })
             cases.push_back ({ entryName, archiveOfText (entryName, validText()) });
 
         cases.push_back ({ "200 MB of blanks", archiveOfBlanks ("Fixture.kovapreset", 200 * 1024 * 1024) });

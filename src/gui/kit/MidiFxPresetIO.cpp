@@ -112,15 +112,15 @@ namespace
     };
 }
 
-std::unique_ptr<juce::XmlElement> MidiFxPresetIO::readPresetXml (const juce::File& file)
+std::unique_ptr<juce::XmlElement> MidiFxPresetIO::readPresetXml (const juce::File& file, const KovaXmlNames& names)
 {
     // Only a regular file is opened: a FIFO in a preset's place would block the menu for good.
-    return KovaTextGate::readXmlFile (file, presetLimits());
+    return KovaTextGate::readXmlFile (file, names, presetLimits());
 }
 
-std::unique_ptr<juce::XmlElement> MidiFxPresetIO::parsePresetText (const juce::String& text)
+std::unique_ptr<juce::XmlElement> MidiFxPresetIO::parsePresetText (const juce::String& text, const KovaXmlNames& names)
 {
-    return KovaTextGate::parseXml (text, presetLimits());
+    return KovaTextGate::parseXml (text, names, presetLimits());
 }
 
 bool MidiFxPresetIO::writePresetXml (const juce::File& target, const juce::XmlElement& element)

@@ -6,6 +6,7 @@
 #include <limits>
 
 class KovaStrata2_GuiBase;
+class KovaXmlNames;
 class PanelHost;
 
 /** Effect and rack preset files: reading untrusted files, replacing files in one step, listing a
@@ -22,12 +23,13 @@ namespace MidiFxPresetIO
 
     /** The document element of a preset file, or nullptr when the file is missing or not a
         regular file (a FIFO is refused without blocking), larger than maxPresetBytes, or its text
-        is refused by KovaTextGate or does not parse. */
-    std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file);
+        is refused by KovaTextGate or does not parse. The tree holds only names of names, those
+        the preset's writer writes. */
+    std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file, const KovaXmlNames& names);
 
     /** The document element of a preset text (a pasted one), or nullptr when its UTF-8 form is
         larger than maxPresetBytes or KovaTextGate refuses it or it does not parse. */
-    std::unique_ptr<juce::XmlElement> parsePresetText (const juce::String& text);
+    std::unique_ptr<juce::XmlElement> parsePresetText (const juce::String& text, const KovaXmlNames& names);
 
     /** Writes the document to a temporary file beside target and then replaces target with it, so
         a failed write never loses the old preset. Creates missing parent folders. */

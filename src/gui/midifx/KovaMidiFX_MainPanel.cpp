@@ -321,7 +321,7 @@ void KovaMidiFX_MainPanel::handleRackMenuResult (int id)
             // Only a listed file that still reads as a preset is offered for overwriting.
             // The rack content asks, and its answer saves over the file or as a new one.
             if (rackContent != nullptr && presetFiles.contains (currentPreset)
-                && MidiFxPresetIO::readPresetXml (juce::File (currentPreset)) != nullptr)
+                && MidiFxPresetIO::readPresetXml (juce::File (currentPreset), rackPresetNames()) != nullptr)
                 MidiFxPresetIO::askOverwrite (*rackContent, menuButton);
             else
                 saveRackPreset (rackSaveAsId);
@@ -369,7 +369,7 @@ void KovaMidiFX_MainPanel::handleRackMenuResult (int id)
 
 void KovaMidiFX_MainPanel::saveRackPreset (int mode)
 {
-    if (mode == rackSaveId && currentPreset.isNotEmpty() && MidiFxPresetIO::readPresetXml (juce::File (currentPreset)) != nullptr)
+    if (mode == rackSaveId && currentPreset.isNotEmpty() && MidiFxPresetIO::readPresetXml (juce::File (currentPreset), rackPresetNames()) != nullptr)
     {
         writeRackPresetTo (juce::File (currentPreset));
         return;
@@ -431,6 +431,19 @@ juce::XmlElement KovaMidiFX_MainPanel::createRackPresetXml (const juce::String& 
     return *xml;
 }
 
+KovaXmlNames KovaMidiFX_MainPanel::rackPresetNames()
+{
+    // A preset may hold any unit that can be placed, in the rack now or not.
+    auto names = KovaXmlNames().addElement (createRackPresetXml ({}));
+
+    if (rackContent != nullptr)
+        for (int type = 0; type < MidiFxUnitInfo::numTypes; ++type)
+            if (KovaMidiFX_RackContentPanel::isPlaceable (type))
+                names.add (rackContent->getUnitOfType (type)->unitPresetNames());
+
+    return names;
+}
+
 void KovaMidiFX_MainPanel::loadRackPreset (int index)
 {
     if (! juce::isPositiveAndBelow (index, presetFiles.size()))
@@ -442,7 +455,7 @@ void KovaMidiFX_MainPanel::loadRackPreset (int index)
         return;
 
     // A refused file neither changes the rack nor becomes the file "Save" would replace.
-    if (auto xml = MidiFxPresetIO::readPresetXml (juce::File (path)); xml != nullptr && loadRackDocument (*xml))
+    if (auto xml = MidiFxPresetIO::readPresetXml (juce::File (path), rackPresetNames()); xml != nullptr && loadRackDocument (*xml))
         currentPreset = path;
 }
 

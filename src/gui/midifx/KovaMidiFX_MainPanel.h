@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "core/KovaXmlNames.h"
 #include "gui/kit/KovaCLAF_Base.h"
 #include "gui/kit/KovaStrata2_GuiBase.h"
 #include "gui/kit/laf/KovaCLAF_EditorButtons.h"
@@ -48,6 +49,9 @@ public:
     void handleRackMenuResult (int id);
     void saveRackPreset (int mode);
     juce::XmlElement createRackPresetXml (const juce::String& name);
+    /** The names a rack preset is written with: those of the document createRackPresetXml makes
+        now. A reader keeps only these. */
+    KovaXmlNames rackPresetNames();
     void loadRackPreset (int index);
     void buildRackPresetSubMenu (juce::PopupMenu& subMenu, const juce::String& folder);
     void showPresetFolderNotFound();

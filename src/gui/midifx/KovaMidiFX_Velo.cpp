@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/StateBounds.h"
 #include "gui/midifx/MidiFxColours.h"
 #include "gui/midifx/MidiFxUnitControls.h"
 #include "midifx/MidiFxVeloData.h"
@@ -260,6 +261,14 @@ juce::XmlElement KovaMidiFX_Velo::createUnitPresetXml (const juce::String& prese
         xml.addChildElement (curve.release());
 
     return xml;
+}
+
+KovaXmlNames KovaMidiFX_Velo::unitPresetNames()
+{
+    // The curve holds as many points as were drawn, "point" + their number from 1.
+    auto names = KovaMidiFxPanelBase::unitPresetNames();
+    names.addNumbered ("point", 1, StateBounds::maxEnvelopePoints);
+    return names;
 }
 
 void KovaMidiFX_Velo::setUnitEnabled (bool on)

@@ -55,6 +55,7 @@ public:
     void readUnitState (const juce::ValueTree& unitTree) override;
     void setUnitEnabled (bool on) override;
     juce::XmlElement createUnitPresetXml (const juce::String& presetName) override;
+    KovaXmlNames unitPresetNames() override;
 
     void paint (juce::Graphics&) override;
     void resized() override;

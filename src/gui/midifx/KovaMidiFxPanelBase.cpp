@@ -141,6 +141,11 @@ juce::XmlElement KovaMidiFxPanelBase::createUnitPresetXml (const juce::String& p
     return xml;
 }
 
+KovaXmlNames KovaMidiFxPanelBase::unitPresetNames()
+{
+    return KovaXmlNames().addElement (createUnitPresetXml ({}));
+}
+
 void KovaMidiFxPanelBase::readModulatableKnob (KovaModulatableKnob& knob, const juce::ValueTree& unitTree,
                                                const juce::String& id)
 {
@@ -477,10 +482,10 @@ void KovaMidiFxPanelBase::buildUnitPresetSubMenu (juce::PopupMenu& menu, const j
                                       firstPresetId, currentPresetFile, presetFiles);
 }
 
-bool KovaMidiFxPanelBase::currentFileStillReads() const
+bool KovaMidiFxPanelBase::currentFileStillReads()
 {
     return currentPresetFile.isNotEmpty() && presetFiles.contains (currentPresetFile)
-           && MidiFxPresetIO::readPresetXml (juce::File (currentPresetFile)) != nullptr;
+           && MidiFxPresetIO::readPresetXml (juce::File (currentPresetFile), unitPresetNames()) != nullptr;
 }
 
 void KovaMidiFxPanelBase::handleUnitMenuResult (int id)
@@ -541,7 +546,7 @@ void KovaMidiFxPanelBase::saveUnitPreset (int mode)
 {
     // Only a file that still reads as a preset is replaced; anything else is saved as a new file.
     if (mode == saveId && currentPresetFile.isNotEmpty()
-        && MidiFxPresetIO::readPresetXml (juce::File (currentPresetFile)) != nullptr)
+        && MidiFxPresetIO::readPresetXml (juce::File (currentPresetFile), unitPresetNames()) != nullptr)
     {
         writePresetTo (juce::File (currentPresetFile));
         return;
@@ -598,7 +603,7 @@ void KovaMidiFxPanelBase::loadUnitPreset (int index)
         return;
 
     // A file that is refused does not become the current one, so "Save" never replaces it.
-    auto xml = MidiFxPresetIO::readPresetXml (juce::File (path));
+    auto xml = MidiFxPresetIO::readPresetXml (juce::File (path), unitPresetNames());
 
     if (xml == nullptr)
         return;

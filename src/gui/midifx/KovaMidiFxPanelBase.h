@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "core/KovaXmlNames.h"
 #include "gui/kit/KovaStrata2_GuiBase.h"
 #include "gui/kit/laf/KovaCLAF_BarLabels.h"
 #include "gui/kit/laf/KovaCLAF_EditorButtons.h"
@@ -39,6 +40,9 @@ public:
     /** The unit tree as XML with "presetname" added after its properties; a unit without a model
         gives an element named after the preset. */
     virtual juce::XmlElement createUnitPresetXml (const juce::String& presetName);
+    /** The names a preset of this unit is written with: those of the document
+        createUnitPresetXml makes now. A reader keeps only these. */
+    virtual KovaXmlNames unitPresetNames();
 
     /** 0 saves the preset over the current file, 1 as a new file. */
     void handleOverwriteChoice (int choice) override;
@@ -154,7 +158,7 @@ private:
     void chooseUnitPresetFolder();
     /** "Preset folder not found" at the menu button, sized from the editor. */
     void showFolderNotFoundNotice();
-    bool currentFileStillReads() const;
+    bool currentFileStillReads();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaMidiFxPanelBase)
 };

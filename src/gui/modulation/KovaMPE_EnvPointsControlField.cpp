@@ -363,10 +363,10 @@ void KovaMPE_EnvPointsControlField::writePointsToTree (const juce::NamedValueSet
 
     for (auto* p : points)
     {
-        juce::ValueTree child ("poinst" + juce::String (k++));
-        child.setProperty ("xfactor", (double) p->xfactor, nullptr);
-        child.setProperty ("yfactor", (double) p->yfactor, nullptr);
-        child.setProperty ("breakflag", p->breakflag, nullptr);
+        juce::ValueTree child (MpeEnvParams::pointType (k++));
+        child.setProperty (MpeEnvParams::xFactorKey, (double) p->xfactor, nullptr);
+        child.setProperty (MpeEnvParams::yFactorKey, (double) p->yfactor, nullptr);
+        child.setProperty (MpeEnvParams::breakFlagKey, p->breakflag, nullptr);
         written.appendChild (child, nullptr);
     }
 

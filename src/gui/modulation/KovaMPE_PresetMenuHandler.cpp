@@ -1,5 +1,7 @@
 #include "gui/modulation/KovaMPE_PresetMenuHandler.h"
 
+#include "core/KovaStateChunk.h"
+
 namespace
 {
     void colourPresetButton (juce::TextButton& b, juce::Colour base, juce::Colour background)
@@ -114,6 +116,14 @@ std::unique_ptr<juce::XmlElement> KovaMPE_PresetMenuHandler::createPresetXml (bo
     }
 
     return xml;
+}
+
+KovaXmlNames KovaMPE_PresetMenuHandler::presetNames()
+{
+    // A preset holds as many points as were drawn: every point a state keeps has its name.
+    auto names = ModPresetHandlerBase::presetNames();
+    names.add (KovaStateChunk::envelopeNames());
+    return names;
 }
 
 void KovaMPE_PresetMenuHandler::applyPresetXml (const juce::XmlElement& preset, bool)

@@ -51,6 +51,7 @@ public:
 
 protected:
     std::unique_ptr<juce::XmlElement> createPresetXml (bool forFile, const juce::String& name) override;
+    KovaXmlNames presetNames() override;
     void applyPresetXml (const juce::XmlElement& preset, bool fromClipboard) override;
 
     SpinLockedShared<KovaMod2_CLAF_FlatPushButton> pushButtonLook;

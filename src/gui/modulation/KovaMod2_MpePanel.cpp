@@ -205,8 +205,8 @@ void KovaMod2_MpePanel::showSpeedControlForSync()
 void KovaMod2_MpePanel::storeEnvelopeState()
 {
     juce::NamedValueSet extra;
-    extra.set ("presetname", presetName.toString());
-    extra.set ("loadedpresetpath", currentPresetPath);
+    extra.set (MpeEnvParams::presetNameKey, presetName.toString());
+    extra.set (MpeEnvParams::presetPathKey, currentPresetPath);
     getEnvPointsField().writePointsToTree (extra);
 
     if (record != nullptr)

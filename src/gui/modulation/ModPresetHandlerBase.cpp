@@ -134,7 +134,7 @@ void ModPresetHandlerBase::savePreset (int menuId, juce::Component* alertAnchor)
     // replaced, anything else is saved as a new file.
     const auto current = juce::File::isAbsolutePath (currentPresetPath) ? juce::File (currentPresetPath) : juce::File();
 
-    if (menuId != saveId || current == juce::File() || MidiFxPresetIO::readPresetXml (current) == nullptr)
+    if (menuId != saveId || current == juce::File() || MidiFxPresetIO::readPresetXml (current, presetNames()) == nullptr)
     {
         saveAs (anchor);
         return;
@@ -196,7 +196,7 @@ void ModPresetHandlerBase::copyToClipboard()
 
 void ModPresetHandlerBase::pasteFromClipboard()
 {
-    const auto xml = MidiFxPresetIO::parsePresetText (MidiFxPresetIO::clipboardText());
+    const auto xml = MidiFxPresetIO::parsePresetText (MidiFxPresetIO::clipboardText(), presetNames());
 
     if (xml == nullptr)
         return;
@@ -206,6 +206,17 @@ void ModPresetHandlerBase::pasteFromClipboard()
     // A pasted envelope keeps the name shown; pasted steps take the name they carry.
     if (kind == Kind::stepLfo)
         presetName = xml->getStringAttribute ("presetname");
+}
+
+KovaXmlNames ModPresetHandlerBase::presetNames()
+{
+    KovaXmlNames names;
+
+    for (const auto forFile : { true, false })
+        if (const auto xml = createPresetXml (forFile, {}))
+            names.addElement (*xml);
+
+    return names;
 }
 
 juce::File ModPresetHandlerBase::presetFileAt (int index)
@@ -231,7 +242,7 @@ bool ModPresetHandlerBase::loadPresetFile (int index)
     if (file == juce::File())
         return false;
 
-    const auto xml = MidiFxPresetIO::readPresetXml (file);
+    const auto xml = MidiFxPresetIO::readPresetXml (file, presetNames());
 
     if (xml == nullptr)
         return false;

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "core/KovaXmlNames.h"
+
 #include "gui/kit/laf/KovaCLAF_MenuStyles.h"
 #include "gui/kit/resources/SpinLockedShared.h"
 
@@ -91,6 +93,11 @@ protected:
 
     /** Applies a parsed preset read from a file or pasted from the clipboard. */
     virtual void applyPresetXml (const juce::XmlElement& preset, bool fromClipboard) = 0;
+
+    /** The names a preset of this kind is written with: those of the documents createPresetXml
+        makes now, for a file and for the clipboard. A kind whose documents hold a varying number
+        of numbered children adds their names too. A reader keeps only these. */
+    virtual KovaXmlNames presetNames();
 
     const Kind kind;
     SpinLockedShared<KovaMod2_CLAF_FlatMenu> menuLook;

@@ -1,5 +1,6 @@
 #include "RackFixture.h"
 
+#include "core/KovaXmlNames.h"
 #include "gui/kit/KovaOverWritePresetWndw.h"
 #include "midifx/MidiFxScaleData.h"
 #include "support/HostileText.h"
@@ -190,15 +191,17 @@ TEST_F (UnitPresetFixture, TheOverwriteQuestionsAreTheSystemsConfirmationWindow)
         return nullptr;
     };
 
-    const std::pair<std::function<void()>, juce::File> saves[] = {
-        { [this] { oct().handleUnitMenuResult (1000); }, lead },
-        { [this] { window().handleRackMenuResult (1000); }, rackFile },
-        { [this] { nextChosen.push_back (folder.getChildFile ("Lead")); oct().handleUnitMenuResult (1001); }, lead }
+    // Only a file that still reads as a preset of its kind is asked about.
+    const juce::String unchangedUnit = "<MidiFX_Octave fx_oct=\"1\"/>", unchangedRack = "<MidiFxRack midifx_order=\"MIDIFX:20\"/>";
+    const std::tuple<std::function<void()>, juce::File, juce::String> saves[] = {
+        { [this] { oct().handleUnitMenuResult (1000); }, lead, unchangedUnit },
+        { [this] { window().handleRackMenuResult (1000); }, rackFile, unchangedRack },
+        { [this] { nextChosen.push_back (folder.getChildFile ("Lead")); oct().handleUnitMenuResult (1001); }, lead, unchangedUnit }
     };
 
-    for (const auto& [save, file] : saves)
+    for (const auto& [save, file, unchanged] : saves)
     {
-        file.replaceWithText ("<unchanged/>");
+        file.replaceWithText (unchanged);
         save();
         ASSERT_TRUE (runMessageLoopUntil ([&] { return question() != nullptr; }));
         auto& asked = *question();
@@ -209,7 +212,7 @@ TEST_F (UnitPresetFixture, TheOverwriteQuestionsAreTheSystemsConfirmationWindow)
         EXPECT_EQ (asked.getHeight(), (int) (0.1f * (float) editor->getWidth()));
         EXPECT_EQ (asked.findParentComponentOfClass<juce::CallOutBox>()->findColour (juce::BubbleComponent::backgroundColourId),
                    juce::Colour (0xffd35c37));
-        EXPECT_EQ (file.loadFileAsString(), "<unchanged/>");
+        EXPECT_EQ (file.loadFileAsString(), unchanged);
 
         asked.getOverwriteButton().triggerClick();
         ASSERT_TRUE (runMessageLoopUntil ([&] { return question() == nullptr; }));
@@ -316,7 +319,12 @@ INSTANTIATE_TEST_SUITE_P (
         HostileCase { "Truncated", "<MidiFX_Octave fx_oct=\"1\" midifx_or" },
         HostileCase { "CutAfterAnEqualsSign", "<MidiFX_Octave fx_oct=\"1\" midifx_order=" },
         HostileCase { "NotANumber", "<MidiFX_Octave fx_oct=\"nan\"/>", false },
-        HostileCase { "ForeignRackRoot", "<SomethingElse midifx_order=\"MIDIFX:40\"/>", false }));
+        HostileCase { "ForeignRoot", "<SomethingElse fx_oct=\"1\" midifx_order=\"MIDIFX:40\"/>" }));
+
+namespace
+{
+    const KovaXmlNames octaveNames { "MidiFX_Octave", "fx_oct", "presetname", "unit" };
+}
 
 TEST (MidiFxPresetFiles, AFifoInAPresetsPlaceIsRefusedWithoutBlocking)
 {
@@ -324,19 +332,44 @@ TEST (MidiFxPresetFiles, AFifoInAPresetsPlaceIsRefusedWithoutBlocking)
     const auto fifo = scratch.getFolder().getChildFile ("Waiting.midifxoct");
     ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
 
-    const auto refused = resultWithin (std::chrono::seconds (10), [fifo] { return MidiFxPresetIO::readPresetXml (fifo) == nullptr; });
+    const auto refused = resultWithin (std::chrono::seconds (10), [fifo] { return MidiFxPresetIO::readPresetXml (fifo, octaveNames) == nullptr; });
     ASSERT_TRUE (refused.has_value()) << "blocked on a FIFO";
     EXPECT_TRUE (*refused);
-    EXPECT_EQ (MidiFxPresetIO::readPresetXml (juce::File ("/dev/zero")), nullptr);
+    EXPECT_EQ (MidiFxPresetIO::readPresetXml (juce::File ("/dev/zero"), octaveNames), nullptr);
 }
 
 TEST (MidiFxPresetFiles, APasteIsGatedLikeAFile)
 {
     for (const auto& hostile : HostileText::documents ("MidiFX_Octave"))
-        EXPECT_EQ (MidiFxPresetIO::parsePresetText (juce::String::fromUTF8 (hostile.text.data(), (int) hostile.text.size())), nullptr)
+        EXPECT_EQ (MidiFxPresetIO::parsePresetText (juce::String::fromUTF8 (hostile.text.data(), (int) hostile.text.size()), octaveNames), nullptr)
             << hostile.name;
 
-    EXPECT_NE (MidiFxPresetIO::parsePresetText ("<MidiFX_Octave fx_oct=\"1\"/>"), nullptr);
+    EXPECT_NE (MidiFxPresetIO::parsePresetText ("<MidiFX_Octave fx_oct=\"1\"/>", octaveNames), nullptr);
+}
+
+TEST (MidiFxPresetFiles, APasteKeepsOnlyTheNamesItIsReadWith)
+{
+    for (const auto& c : HostileText::meaningfulNames ("MidiFX_Octave", "fx_oct", "unit"))
+    {
+        const auto xml = MidiFxPresetIO::parsePresetText (juce::String::fromUTF8 (c.text.data(), (int) c.text.size()), octaveNames);
+        ASSERT_NE (xml, nullptr) << c.name;
+        EXPECT_TRUE (octaveNames.holdsEveryNameOf (*xml)) << c.name;
+        EXPECT_EQ (xml->getStringAttribute ("fx_oct"), "1") << c.name;
+    }
+}
+
+// JUCE decodes an attribute "base64:x" as binary data and allocates the byte count it states: a
+// unit preset holding one crashed the host when it was loaded.
+TEST_F (UnitPresetFixture, APresetLoadsWithoutTheNamesItsWriterNeverWrites)
+{
+    for (const auto& c : HostileText::meaningfulNames ("MidiFX_Octave", "fx_oct", "MidiFX_Octave"))
+    {
+        const auto file = makeFile (folder.getChildFile ("Hostile.midifxoct"), juce::String::fromUTF8 (c.text.data(), (int) c.text.size()));
+        setParam ("fx_oct", 2.0f);
+        presetMenu (oct());
+        oct().loadUnitPreset (oct().getPresetFiles().indexOf (file.getFullPathName()));
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return param ("fx_oct") == 1.0f; })) << c.name;
+    }
 }
 
 TEST (MidiFxPresetFiles, AWrittenPresetIsReadBackWhateverItsTextsHold)
@@ -349,7 +382,7 @@ TEST (MidiFxPresetFiles, AWrittenPresetIsReadBackWhateverItsTextsHold)
     preset.createNewChildElement ("unit")->addTextElement (juce::String ("c") + juce::String::charToString (0xffff));
 
     ASSERT_TRUE (MidiFxPresetIO::writePresetXml (file, preset));
-    const auto read = MidiFxPresetIO::readPresetXml (file);
+    const auto read = MidiFxPresetIO::readPresetXml (file, octaveNames);
     ASSERT_NE (read, nullptr);
     EXPECT_EQ (read->getStringAttribute ("presetname"), juce::String::fromUTF8 ("a\xef\xbf\xbd" "b"));
     EXPECT_EQ (read->getChildByName ("unit")->getAllSubText(), juce::String::fromUTF8 ("c\xef\xbf\xbd"));
