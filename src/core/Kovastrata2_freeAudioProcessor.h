@@ -6,6 +6,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "core/KovaParamBase.h"
+#include "core/KovaStateChunk.h"
 #include "core/KovaStateRestoreTarget.h"
 #include "core/MessageThreadLockHolder.h"
 #include "core/MidiMapQueue.h"
@@ -85,6 +86,9 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool restoreState (const void* data, int sizeInBytes) noexcept override;
+    /** The largest chunk the state reader takes: its magic and byte count (8 bytes), the most
+        text it reads, and the zero byte that getStateInformation writes after the text. */
+    int getMaxStateBytes() const noexcept override { return 8 + KovaStateChunk::maxTextBytes + 1; }
 
     /** Fills a state document (root "KOVASTRATA2FREE"): attributes, then the children. */
     void writeStateToXml (juce::XmlElement& xml);

@@ -2,16 +2,20 @@
 
 #include "HostedPluginTest.h"
 #include "HostedStateChunk.h"
+#include "Lv2StateInterface.h"
 #include "PluginExpectations.h"
 #include "support/CaseName.h"
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 /*  What the formats' wrappers read before the plug-in's own parser: JUCE's VST3 wrapper appends a
     private section holding its bypass to the plug-in's state, and its LV2 wrapper keeps the state
-    as a base64 string headed by a byte count. A hostile section or count is refused, with the
-    state set before kept, and the states the wrappers write still travel, bypass included. */
+    as a base64 string headed by a byte count. A hostile section, count or string length is
+    refused, with the state set before kept, and the states the wrappers write still travel, bypass
+    included. The bypass follows only a state the plug-in took, and an LV2 restore of a state the
+    plug-in refused answers failure. */
 
 namespace
 {
@@ -168,6 +172,54 @@ namespace
     }
 
     //==============================================================================
+    /** The plug-in's chunk as its getStateInformation writes it: "VC2!", the text's byte count
+        (little-endian), the text and a zero byte. */
+    juce::MemoryBlock chunkAround (const juce::String& text)
+    {
+        juce::MemoryOutputStream out;
+        out.write ("VC2!", 4);
+        out.writeInt ((int) text.getNumBytesAsUTF8());
+        out << text;
+        out.writeByte (0);
+        return out.getMemoryBlock();
+    }
+
+    juce::MemoryBlock withBadMagic (juce::MemoryBlock chunk)
+    {
+        chunk[0] = 'X';
+        return chunk;
+    }
+
+    //==============================================================================
+    /** The length, with its terminating zero, of the LV2 state string of the largest state the
+        plug-in takes: the text MemoryBlock::toBase64Encoding makes of that many bytes. */
+    size_t longestLv2StateString()
+    {
+        static const auto length = juce::MemoryBlock (KovaExpected::largestStateBytes, true)
+                                       .toBase64Encoding().getNumBytesAsUTF8() + 1;
+        return length;
+    }
+
+    /** The state string lengthened, with base64 digits, to numBytes with its terminating zero. The
+        decoder reads only the digits its byte count needs: the state stays what it was. */
+    std::string paddedTo (std::string stateString, size_t numBytes)
+    {
+        stateString.resize (numBytes - 1, 'A');
+        return stateString;
+    }
+
+    /** The host state with the LV2 state string lengthened to one byte past the longest. */
+    juce::MemoryBlock withLv2StringPastTheLongest (const juce::MemoryBlock& hostState)
+    {
+        const auto text = findStateText (HostedFormat::lv2, hostState);
+
+        if (text.isEmpty())
+            return {};
+
+        const auto longer = paddedTo (text.toStdString(), longestLv2StateString() + 1);
+        return replaceStateText (HostedFormat::lv2, hostState, juce::String (longer.data(), longer.size()));
+    }
+
     /** The host state with the byte count that heads the LV2 state string replaced. */
     juce::MemoryBlock withLv2Count (const juce::MemoryBlock& hostState, const char* count)
     {
@@ -218,6 +270,7 @@ namespace
         { HostedFormat::lv2, "Lv2CountBeyondItsDigits",
           [] (const juce::MemoryBlock& state) { return withLv2Count (state, "100000000"); },
           PluginState::kept },
+        { HostedFormat::lv2, "Lv2StringPastTheLongestState", withLv2StringPastTheLongest, PluginState::kept },
     };
 }
 
@@ -263,3 +316,96 @@ TEST_P (HostileWrapperStateTest, IsRefusedAndTheStateSetBeforeStays)
 }
 
 INSTANTIATE_TEST_SUITE_P (BuiltPlugin, HostileWrapperStateTest, ::testing::ValuesIn (hostileCases), caseLabel);
+
+//==============================================================================
+// The VST3 wrapper's bypass belongs to the state around it: when the plug-in refuses its own part,
+// the bypass in the private section after it is not applied either.
+namespace
+{
+    struct RefusedPartCase
+    {
+        HostedFormat format;
+        const char* label;
+        juce::MemoryBlock (*makeRefused) (const juce::MemoryBlock& ordinaryChunk);
+    };
+
+    void PrintTo (const RefusedPartCase& refusedCase, std::ostream* stream) { *stream << refusedCase.label; }
+
+    const RefusedPartCase refusedPartCases[] {
+        { HostedFormat::vst3, "ChunkWithBadMagic", [] (const juce::MemoryBlock& chunk) { return withBadMagic (chunk); } },
+        { HostedFormat::vst3, "TextThatIsNotXml",
+          [] (const juce::MemoryBlock&) { return chunkAround ("this is no state document"); } },
+    };
+}
+
+class Vst3RefusedPluginPartTest : public HostedPluginTest<RefusedPartCase> {};
+
+TEST_P (Vst3RefusedPluginPartTest, LeavesTheBypassAndTheStateAsTheyWere)
+{
+    const auto source = createInstance();
+    const auto instance = createInstance();
+    ASSERT_NE (source, nullptr);
+    ASSERT_NE (instance, nullptr);
+
+    const SeenState playingChanged { changed.clock, 0.0f };
+    const SeenState bypassedDefaults { defaults.clock, 1.0f };
+
+    const auto bypassed = hostStateWith (*source, bypassedDefaults);
+    const auto refused = GetParam().makeRefused (findPluginChunk (HostedFormat::vst3, bypassed));
+    const auto hostile = replacePluginChunk (HostedFormat::vst3, bypassed, refused);
+    ASSERT_FALSE (hostile.isEmpty());
+    const auto before = hostStateWith (*source, playingChanged);
+    ASSERT_TRUE (sees (HostedFormat::vst3, restored (*instance, before), playingChanged));
+
+    EXPECT_TRUE (sees (HostedFormat::vst3, restored (*instance, hostile), playingChanged));
+}
+
+INSTANTIATE_TEST_SUITE_P (BuiltPlugin, Vst3RefusedPluginPartTest, ::testing::ValuesIn (refusedPartCases), caseLabel);
+
+//==============================================================================
+// The answer of the LV2 plug-in's state restore, which JUCE's LV2 hosting does not pass on: success
+// for a state the plug-in took, failure for one it refused or one longer than the longest state
+// string it can take, which it refuses before decoding it.
+namespace
+{
+    struct Lv2RestoreCase
+    {
+        const char* label;
+        std::string (*makeString) (const std::string& savedString);
+        LV2_State_Status expected;
+    };
+
+    void PrintTo (const Lv2RestoreCase& restoreCase, std::ostream* stream) { *stream << restoreCase.label; }
+
+    std::string withRefusedChunk (const std::string& savedString)
+    {
+        juce::MemoryBlock chunk;
+        chunk.fromBase64Encoding (savedString);
+        return withBadMagic (chunk).toBase64Encoding().toStdString();
+    }
+
+    const Lv2RestoreCase lv2RestoreCases[] {
+        { "StateItWrote", [] (const std::string& saved) { return saved; }, LV2_STATE_SUCCESS },
+        { "StateItWroteAsLongAsTheLongest",
+          [] (const std::string& saved) { return paddedTo (saved, longestLv2StateString()); }, LV2_STATE_SUCCESS },
+        { "StateItWroteOneBytePastTheLongest",
+          [] (const std::string& saved) { return paddedTo (saved, longestLv2StateString() + 1); }, LV2_STATE_ERR_UNKNOWN },
+        { "RefusedChunkAsLongAsTheLongest",
+          [] (const std::string& saved) { return paddedTo (withRefusedChunk (saved), longestLv2StateString()); },
+          LV2_STATE_ERR_UNKNOWN },
+    };
+}
+
+class Lv2RestoreAnswerTest : public ::testing::TestWithParam<Lv2RestoreCase> {};
+
+TEST_P (Lv2RestoreAnswerTest, SaysWhetherThePluginTookTheState)
+{
+    Lv2StateInterface plugin;
+    ASSERT_TRUE (plugin.getError().isEmpty()) << plugin.getError();
+    const auto saved = plugin.save();
+    ASSERT_FALSE (saved.empty());
+
+    EXPECT_EQ (plugin.restore (GetParam().makeString (saved)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P (BuiltPlugin, Lv2RestoreAnswerTest, ::testing::ValuesIn (lv2RestoreCases), caseLabel);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 /** What a host should see of the built plug-in, whichever format loads it. */
 namespace KovaExpected
 {
@@ -10,6 +12,10 @@ namespace KovaExpected
     static constexpr int vst2VendorVersion = 0x10018; // 1.0.24 in JUCE's VST2 encoding: 65560
     static constexpr int numParameters = 390;
     static constexpr int numOutputChannels = 2;
+
+    /** The largest state the plug-in's restore takes: its chunk's 8-byte header (magic and byte
+        count), 16 MiB of text and the zero byte after the text. */
+    static constexpr size_t largestStateBytes = 8 + 16 * 1024 * 1024 + 1;
 
     /** A sample of the parameter table, its default as the host sees it: normalised to 0..1. */
     struct Parameter
