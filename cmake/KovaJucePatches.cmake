@@ -91,4 +91,5 @@ kova_patch_juce_wrapper (VST
     UNIT juce_audio_plugin_client_VST2.cpp
     SOURCE VST/juce_VST_Wrapper.cpp
     PATCHES
-        vst2-outgoing-midi-room.patch)
+        vst2-outgoing-midi-room.patch
+        vst2-parameter-thread-mark.patch)
