@@ -30,6 +30,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 SKIP = 77
 NAME = "KOVA-Strata2_free"
@@ -121,6 +122,14 @@ class FreshHome:
         self.vst3 = os.path.join(self.path, ".vst3", os.path.basename(args.vst3))
         shutil.copytree(args.vst3, self.vst3)
         shutil.copytree(args.lv2, os.path.join(self.path, ".lv2", os.path.basename(args.lv2)))
+
+        # Ardour takes a scan for current only when its index file is newer than the plug-in, to
+        # the second: the files are dated a minute back, as if installed before the scan.
+        installed = time.time() - 60
+
+        for root, _, files in os.walk(self.path):
+            for name in files:
+                os.utime(os.path.join(root, name), (installed, installed))
 
         scanner_environment = dict(self.environment, LD_LIBRARY_PATH=library)
 
