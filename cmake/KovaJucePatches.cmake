@@ -9,16 +9,24 @@ find_program (KOVA_PATCH_EXECUTABLE patch REQUIRED)
 
 set (kova_juce_patches_dir "${CMAKE_CURRENT_LIST_DIR}/juce-patches")
 
-# kova_patch_juce_wrapper (<format> SOURCE <file under juce_audio_plugin_client> PATCHES <patch>...)
+# kova_patch_juce_wrapper (<format> [UNIT <unit file>] SOURCE <file under juce_audio_plugin_client>
+#                          PATCHES <patch>...)
 # Applies the patches, in order, to a copy of SOURCE and compiles the format's wrapper from it.
+# UNIT is the module's file that includes SOURCE, juce_audio_plugin_client_<format>.cpp unless
+# given (the VST 2.4 wrapper's is juce_audio_plugin_client_VST2.cpp).
 function (kova_patch_juce_wrapper format)
-    cmake_parse_arguments (PARSE_ARGV 1 arg "" "SOURCE" "PATCHES")
+    cmake_parse_arguments (PARSE_ARGV 1 arg "" "UNIT;SOURCE" "PATCHES")
 
     set (module juce_audio_plugin_client)
     get_target_property (modules_dir juce::${module} INTERFACE_JUCE_MODULE_PATH)
     set (packaged_dir "${modules_dir}/${module}")
     set (patched_dir "${CMAKE_BINARY_DIR}/juce-patched/${module}")
     set (scratch_dir "${CMAKE_BINARY_DIR}/juce-patched/scratch/${format}")
+    set (unit "${module}_${format}.cpp")
+
+    if (arg_UNIT)
+        set (unit "${arg_UNIT}")
+    endif ()
 
     # The package's files end their lines with CRLF; the patches are kept with plain line ends.
     file (REMOVE_RECURSE "${scratch_dir}")
@@ -47,7 +55,6 @@ function (kova_patch_juce_wrapper format)
     # The wrapper's unit file includes it by a path relative to itself, so the unit is copied
     # beside it; the wrapper reaches the module's utility headers the same way, and a link makes
     # those the packaged files, each one file to the compiler.
-    set (unit "${module}_${format}.cpp")
     get_filename_component (source_dir "${patched_dir}/${arg_SOURCE}" DIRECTORY)
     file (MAKE_DIRECTORY "${source_dir}")
     file (COPY_FILE "${scratch_dir}/${module}/${arg_SOURCE}" "${patched_dir}/${arg_SOURCE}" ONLY_IF_DIFFERENT)
@@ -79,3 +86,10 @@ kova_patch_juce_wrapper (LV2
     SOURCE LV2/juce_LV2_Client.cpp
     PATCHES
         lv2-state-byte-count.patch)
+
+kova_patch_juce_wrapper (VST
+    UNIT juce_audio_plugin_client_VST2.cpp
+    SOURCE VST/juce_VST_Wrapper.cpp
+    PATCHES
+        vst2-outgoing-midi-room.patch
+        vst2-parameter-thread-mark.patch)

@@ -5,9 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+bash scripts/setup.sh tests
 
-jobs=$(nproc)
+# Every core by default; CMAKE_BUILD_PARALLEL_LEVEL (which cmake --build reads too) limits the
+# builds and the tests run at once.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
 # Both scratch paths exist from here on, so that a failing stage leaves neither behind.
 ctest_log=$(mktemp)

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tools and the tests need (when missing).
+#   setup.sh         what run-main.sh needs, and most tests
+#   setup.sh tests   also what only the tests use: Ardour, whose engine (ardour7-lua) the Ardour
+#                    host tests drive (they skip without it)
 set -euo pipefail
 
 packages=(
@@ -11,6 +14,10 @@ packages=(
     python3-mido midicsv valgrind
     jackd2 jalv
 )
+
+if [ "${1:-}" = tests ]; then
+    packages+=(ardour)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

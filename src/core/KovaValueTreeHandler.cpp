@@ -11,19 +11,17 @@ KovaValueTreeHandler::~KovaValueTreeHandler()
         valueTreeState.removeParameterListener (table.getIds()[i], &forwarders[(size_t) i]);
 }
 
-// The value-tree state notifies synchronously on the thread that set the value, so a count per
-// thread tells whether a set reached the listener.
-static thread_local juce::uint64 parameterDeliveries = 0;
-
 void KovaValueTreeHandler::ParameterForwarder::parameterChanged (const juce::String&, float newValue)
 {
-    ++parameterDeliveries;
-    handler->parameterChangedAt (index, newValue);
-}
+    // The value-tree state notifies synchronously on the thread that set the value: a set of this
+    // parameter under way on this thread has reached the listener. Marked before the listener
+    // runs, so that a set nested in it finds the mark of the set around it.
+    const auto thisThread = juce::Thread::getCurrentThreadId();
 
-juce::uint64 KovaValueTreeHandler::deliveriesOnThisThread() noexcept
-{
-    return parameterDeliveries;
+    if (settingThread.load() == thisThread)
+        reachedThread.store (thisThread);
+
+    handler->parameterChangedAt (index, newValue);
 }
 
 int KovaValueTreeHandler::getIndexOfId (const juce::String& id) const noexcept
@@ -120,15 +118,36 @@ void KovaValueTreeHandler::setParameterByIndex (int index, float value)
 {
     jassert (juce::isPositiveAndBelow (index, parameterByIndex.size()));
     auto* parameter = parameterByIndex.getUnchecked (index);
+    auto& forwarder = forwarders[(size_t) index];
     const auto normalised = parameter->convertTo0to1 (value);
-    const auto deliveriesBefore = deliveriesOnThisThread();
+    const auto thisThread = juce::Thread::getCurrentThreadId();
+
+    // Only this thread marks itself as reached, and only while its set is under way: another
+    // thread's set of the same parameter at the same time can make this one deliver twice, never
+    // not at all.
+    const auto outerSetting = forwarder.settingThread.exchange (thisThread);
+    const auto outerReached = forwarder.reachedThread.exchange (nullptr);
 
     parameter->setValueNotifyingHost (normalised);
 
     // The value-tree state stays silent when a value does not change; callers rely on every
     // set reaching the listener, so deliver that one ourselves.
-    if (deliveriesOnThisThread() == deliveriesBefore)
-        forwarders[(size_t) index].parameterChanged (table.getIds()[index], parameter->convertFrom0to1 (normalised));
+    if (forwarder.reachedThread.load() != thisThread)
+        forwarder.parameterChanged (table.getIds()[index], parameter->convertFrom0to1 (normalised));
+
+    if (outerSetting == thisThread)
+    {
+        // Nested in a set of the same parameter on this thread: that set's marks come back.
+        forwarder.settingThread.store (thisThread);
+        forwarder.reachedThread.store (outerReached == thisThread ? thisThread : nullptr);
+    }
+    else
+    {
+        auto expected = thisThread;
+        forwarder.settingThread.compare_exchange_strong (expected, nullptr);
+        expected = thisThread;
+        forwarder.reachedThread.compare_exchange_strong (expected, nullptr);
+    }
 }
 
 float KovaValueTreeHandler::getParameterByIndex (int index) const

@@ -73,13 +73,19 @@ private:
         with the parameter's index. */
     struct ParameterForwarder final : public juce::AudioProcessorValueTreeState::Listener
     {
+        /** [any thread] Neither allocates nor locks: host automation arrives here on the audio
+            thread. */
         void parameterChanged (const juce::String& id, float newValue) override;
 
         KovaValueTreeHandler* handler = nullptr;
         int index = -1;
-    };
 
-    static juce::uint64 deliveriesOnThisThread() noexcept;
+        /** The thread whose setParameterByIndex of this parameter is under way, and the thread
+            whose set has reached the listener: how setParameterByIndex tells a set the value-tree
+            state kept silent. Kept here, made with the handler, rather than in storage of each
+            thread, which the C library would allocate on a thread's first value. */
+        std::atomic<juce::Thread::ThreadID> settingThread { nullptr }, reachedThread { nullptr };
+    };
 
     std::array<ParameterForwarder, ParameterTable::numParameters> forwarders;
 

@@ -37,6 +37,13 @@ size_t Kovastrata2_freeAudioProcessor::maxEngineBlockMidiBytes() noexcept
     return std::max (playing, silencing) * bytesPerEvent;
 }
 
+int Kovastrata2_freeAudioProcessor::maxBlockMidiEvents() noexcept
+{
+    // The fewest bytes JUCE stores an event in: its position, its size and a one-byte message.
+    constexpr size_t smallestEventBytes = sizeof (juce::int32) + sizeof (juce::uint16) + 1;
+    return (int) (blockOutputBytes() / smallestEventBytes);
+}
+
 Kovastrata2_freeAudioProcessor::Kovastrata2_freeAudioProcessor (EditorFactory editorFactory)
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       KovaParamBase (static_cast<juce::AudioProcessor&> (*this)),
@@ -146,7 +153,7 @@ void Kovastrata2_freeAudioProcessor::prepareToPlay (double sampleRate, int maxim
     // Room for a block again, also after the host's buffer took what was reserved here.
     if (! blockOutputHasRoom)
     {
-        MidiNoteBytes::reserveExactly (blockOutput, maxEngineBlockMidiBytes() + wrapperMidiBytes);
+        MidiNoteBytes::reserveExactly (blockOutput, blockOutputBytes());
         blockOutputHasRoom = true;
     }
 

@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "core/KovaMidiOutputBound.h"
 #include "core/KovaParamBase.h"
 #include "core/KovaStateChunk.h"
 #include "core/KovaStateRestoreTarget.h"
@@ -48,7 +49,8 @@ class Kovastrata2_freeAudioProcessor : private MessageThreadLockHolder,
                                        public juce::AudioProcessor,
                                        public KovaParamBase,
                                        public PluginSettingState,
-                                       public KovaStateRestoreTarget
+                                       public KovaStateRestoreTarget,
+                                       public KovaMidiOutputBound
 {
 public:
     /** Makes the processor's window. The plug-in passes the real editor's; headless users (the
@@ -198,6 +200,16 @@ public:
     /** JUCE's VST 2.4 and VST3 wrappers keep the host's MIDI in one buffer with room for this
         many bytes: less than a block that silences several channels writes. */
     static constexpr size_t wrapperMidiBytes = 2048;
+
+    /** The room prepareToPlay reserves for a block's output: maxEngineBlockMidiBytes, and
+        wrapperMidiBytes for the host's events a bypassed block passes on. */
+    static size_t blockOutputBytes() noexcept { return maxEngineBlockMidiBytes() + wrapperMidiBytes; }
+
+    /** The most events blockOutputBytes hold, counted at the fewest bytes an event takes: what the
+        patched VST 2.4 wrapper reserves for its outgoing list, so that a block whose output fits
+        the room of our buffer never grows that list. */
+    static int maxBlockMidiEvents() noexcept;
+    int getMaxMidiEventsPerBlock() const noexcept override { return maxBlockMidiEvents(); }
 
     /** Logic and every Cubase type (the bridged one included) need the start near a beat line. */
     static bool hostNeedsStartSync (juce::PluginHostType::HostType type) noexcept;

@@ -1,5 +1,7 @@
 #include "Vst2Host.h"
 
+#include "realtime/RealtimeGuard.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -170,6 +172,68 @@ void Vst2Host::setPlaying (bool shouldPlay) noexcept
     playing = shouldPlay;
 }
 
+void Vst2Host::sendMidi (const std::vector<ShortMessage>& messages)
+{
+    // VstEvents ends in an array of pointers as long as the events it holds.
+    std::vector<VstMidiEvent> events (messages.size());
+    std::vector<char> list (sizeof (VstEvents) + messages.size() * sizeof (VstEvent*));
+    auto* header = reinterpret_cast<VstEvents*> (list.data());
+    header->numEvents = static_cast<int> (messages.size());
+
+    for (size_t i = 0; i < messages.size(); ++i)
+    {
+        auto& event = events[i];
+        event.type = kVstMidiType;
+        event.byteSize = static_cast<int> (sizeof (VstMidiEvent));
+        event.deltaFrames = messages[i].deltaFrames;
+        std::copy (std::begin (messages[i].bytes), std::end (messages[i].bytes), event.midiData);
+        header->events[i] = reinterpret_cast<VstEvent*> (&event);
+    }
+
+    // The plug-in copies the events during the call.
+    dispatch (effProcessEvents, 0, 0, header);
+}
+
+void Vst2Host::setBypass (bool shouldBypass)
+{
+    dispatch (effSetBypass, 0, shouldBypass ? 1 : 0);
+}
+
+void Vst2Host::setParameter (int index, float value)
+{
+    effect->setParameter (effect, index, value);
+}
+
+int Vst2Host::findParameter (const std::string& name)
+{
+    for (int index = 0; index < effect->numParams; ++index)
+    {
+        size_t bytesWritten = 0;
+
+        if (getString (effGetParamName, index, bytesWritten) == name)
+            return index;
+    }
+
+    return -1;
+}
+
+void Vst2Host::allowBlocksOf (int numSamples)
+{
+    for (auto* channels : { &inputs, &outputs })
+        for (auto& channel : *channels)
+            if (channel.size() < static_cast<size_t> (numSamples))
+                channel.resize (static_cast<size_t> (numSamples), 0.0f);
+
+    inputPointers.clear();
+    outputPointers.clear();
+
+    for (auto& channel : inputs)
+        inputPointers.push_back (channel.data());
+
+    for (auto& channel : outputs)
+        outputPointers.push_back (channel.data());
+}
+
 std::vector<char> Vst2Host::getChunk()
 {
     void* data = nullptr;
@@ -190,6 +254,10 @@ VstIntPtr Vst2Host::setChunk (std::vector<char> chunk)
 //==============================================================================
 VstIntPtr Vst2Host::hostCallback (AEffect* effect, int opcode, int, VstIntPtr value, void* ptr, float)
 {
+    // What the host does here (recording the events it receives) is not the plug-in's work: a
+    // guard that counts the plug-in's allocations leaves it out.
+    const RealtimeGuardPause hostsOwnWork;
+
     // The plug-in calls before it has an effect and while it builds it, before we set the user
     // field: those calls only get the answers that need no host state.
     if (effect != nullptr && effect->user != nullptr)

@@ -44,6 +44,30 @@ public:
 
     void setPlaying (bool shouldPlay) noexcept;
 
+    /** A short MIDI message for the next block, at a sample offset within it. */
+    struct ShortMessage
+    {
+        unsigned char bytes[3] {};
+        int deltaFrames = 0;
+    };
+
+    /** Hands the plug-in MIDI for the next block (effProcessEvents), as a host does before it
+        calls processReplacing. */
+    void sendMidi (const std::vector<ShortMessage>& messages);
+
+    /** effSetBypass, with the opcode the plug-in was built with (the fst headers'). */
+    void setBypass (bool shouldBypass);
+
+    /** The effect's setParameter, value normalised to 0..1. */
+    void setParameter (int index, float value);
+
+    /** The parameter index of a name as effGetParamName gives it, or -1. */
+    int findParameter (const std::string& name);
+
+    /** Makes the host's channel buffers hold blocks of up to numSamples, more than open announced,
+        as a host that sends longer blocks than it said has them. */
+    void allowBlocksOf (int numSamples);
+
     const std::vector<ReceivedEvent>& getReceivedEvents() const noexcept { return received; }
     const std::vector<float>& getOutput (int channel) const { return outputs.at (static_cast<size_t> (channel)); }
     int getNumTimeRequests() const noexcept { return timeRequests; }

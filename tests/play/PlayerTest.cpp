@@ -113,6 +113,21 @@ namespace
         EXPECT_EQ (played.progress.back(), 1.0);
     }
 
+    TEST (Player, StopsAfterTheBlockInWhichItIsToldTo)
+    {
+        PlayOptions options;
+        options.bars = 100.0;
+        juce::MemoryOutputStream midi, text;
+        int blocks = 0;
+
+        const auto result = Player (options).play (midi, text, [&blocks] (double) { ++blocks; },
+                                                   [&blocks] { return blocks == 3; });
+
+        EXPECT_TRUE (result.stopped);
+        EXPECT_EQ (blocks, 3);
+        EXPECT_EQ (result.stopSample, 0) << "the transport was still rolling";
+    }
+
     TEST (Player, SummarySaysWhenTheFileHadToEndNotes)
     {
         PlayOptions options;

@@ -71,3 +71,14 @@ RealtimeGuard::~RealtimeGuard() noexcept
 
 size_t RealtimeGuard::getAllocations() const noexcept { return allocations; }
 size_t RealtimeGuard::getLocks() const noexcept { return locks; }
+
+RealtimeGuardPause::RealtimeGuardPause() noexcept
+    : wasCounting (counting)
+{
+    counting = false;
+}
+
+RealtimeGuardPause::~RealtimeGuardPause() noexcept
+{
+    counting = wasCounting;
+}

@@ -17,3 +17,18 @@ public:
     RealtimeGuard (const RealtimeGuard&) = delete;
     RealtimeGuard& operator= (const RealtimeGuard&) = delete;
 };
+
+/** Leaves out of the count, on the calling thread while it is alive, what a RealtimeGuard around
+    it would count: the work of a host that the plug-in calls back from within a counted call. */
+class RealtimeGuardPause
+{
+public:
+    RealtimeGuardPause() noexcept;
+    ~RealtimeGuardPause() noexcept;
+
+    RealtimeGuardPause (const RealtimeGuardPause&) = delete;
+    RealtimeGuardPause& operator= (const RealtimeGuardPause&) = delete;
+
+private:
+    bool wasCounting;
+};

@@ -38,7 +38,8 @@ Player::Player (const PlayOptions& playOptions)
 {
 }
 
-Player::Result Player::play (juce::OutputStream& midiOut, juce::OutputStream& textOut, const Progress& progress)
+Player::Result Player::play (juce::OutputStream& midiOut, juce::OutputStream& textOut, const Progress& progress,
+                             const ShouldStop& shouldStop)
 {
     HostHarness host (options.sampleRate, options.blockSize);
     host.transport.bpm = options.bpm;
@@ -62,9 +63,11 @@ Player::Result Player::play (juce::OutputStream& midiOut, juce::OutputStream& te
 
         if (progress != nullptr)
             progress (juce::jmin (1.0, (double) host.getTimelinePosition() / total));
+
+        result.stopped = shouldStop != nullptr && shouldStop();
     };
 
-    for (;;)
+    while (! result.stopped)
     {
         const auto remaining = samplesBeforeClockReaches (endPpq, host.transport.ppqPosition, samplesPerQuarter);
 
@@ -74,11 +77,17 @@ Player::Result Player::play (juce::OutputStream& midiOut, juce::OutputStream& te
         playBlock ((int) juce::jmin ((juce::int64) options.blockSize, remaining), std::numeric_limits<juce::int64>::max());
     }
 
+    if (result.stopped)
+        return result;
+
     result.stopSample = host.getTimelinePosition();
     host.transport.playing = false;
 
-    for (juce::int64 stopped = 0; stopped < tail; stopped += options.blockSize)
+    for (juce::int64 played = 0; played < tail && ! result.stopped; played += options.blockSize)
         playBlock (options.blockSize, result.stopSample);
+
+    if (result.stopped)
+        return result;
 
     result.notesEndedByFile = midi.finish();
     result.writtenOk = midi.writtenOk();

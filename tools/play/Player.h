@@ -23,16 +23,23 @@ public:
         int notesEndedByFile = 0;
         /** False when writing to either stream failed. */
         bool writtenOk = true;
+        /** True when the play was told to stop before its end: the streams hold a part. */
+        bool stopped = false;
     };
 
     /** Called with the share of the play done so far, 0 to 1, after each block. */
     using Progress = std::function<void (double)>;
 
+    /** Asked after each block whether to stop the play there. */
+    using ShouldStop = std::function<bool()>;
+
     explicit Player (const PlayOptions& options);
 
     /** Plays and writes the standard MIDI file to midiOut (which must be able to move back, as a
-        file can) and the lines of notes.txt to textOut. */
-    Result play (juce::OutputStream& midiOut, juce::OutputStream& textOut, const Progress& progress = nullptr);
+        file can) and the lines of notes.txt to textOut. When shouldStop says so after a block, the
+        play ends there, unfinished, with Result::stopped. */
+    Result play (juce::OutputStream& midiOut, juce::OutputStream& textOut, const Progress& progress = nullptr,
+                 const ShouldStop& shouldStop = nullptr);
 
     /** The summary line: what was played and what was counted. */
     juce::String describe (const Result& result) const;
