@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/KovaStateChunk.h"
 #include "core/Kovastrata2_freeAudioProcessor.h"
 #include "core/PluginSettingState.h"
 #include "core/PresetArchive.h"
@@ -151,6 +152,7 @@ namespace
     {
         const auto chunk = loadFixture ("state-1.0.24-non-xml-characters.chunk");
         ASSERT_GT (chunk.getSize(), 8u);
+        ASSERT_NE (KovaStateChunk::unwrap (chunk.getData(), (int) chunk.getSize()), nullptr) << "the state is refused";
         processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
     }
 
