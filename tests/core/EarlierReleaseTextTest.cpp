@@ -3,21 +3,26 @@
 // which no XML reader takes for a character. Each must still read whole, with each of those
 // characters read as one U+FFFD, and everything else as it was saved.
 //
-// Made once with that release (commit 94ba33e) by a throwaway program calling its own writers,
-// with U+0001, U+0008, U+000B, U+000C, U+001F, U+FFFE, U+FFFF and a lone U+D800 put into the
-// texts below where a '~' stands:
+// Made once with that release (commit 94ba33e) by a throwaway program calling its own writers.
+// Where a '~' stands in the texts below, it put U+0001 (1), U+0008 (8), U+000B (B), U+000C (C),
+// U+001F (1F), U+FFFE (FE), U+FFFF (FF) or a lone U+D800 (D8), one character each:
 // - state-1.0.24-non-xml-characters.chunk: getStateInformation of a processor with seq_clock 6,
 //   seq_midich 5, fx_oct -1, fx_scale_root 2, fx_scale_rootshft 1, record_leng 32, snapshot 3
-//   selected (snapshot_snap 2) and its seq_gate 0.25; the rack view at 0.25, and the texts of
-//   stateTexts (the preset name, the rack order, the scale label, the scale map, a property of the
-//   scale tree and one of the envelope's point tree, and the break flags of its two points).
+//   selected (snapshot_snap 2) with seq_gate 0.25, the rack view at 0.25, and the texts
+//   presetName "Lead~Pad~" (1, 1F), midifx_order "MIDIFX:40~ 20~ 10" (8, FE), midifx_scalelabel
+//   "Dor~ian~" (B, FF), scale_map "SCALE:0 0 2~ 2 4 5 5 7 7 9 9 11~" (C, D8), a further property of
+//   the scale tree "from~a~friend" (1F, D8), a property of the envelope's point tree "swell~~"
+//   (8, FE) and the break flags "1~" (FF) and "0~~" (C, 1) of its two points. The characters sit
+//   after a number or in a word, so that the order, the map and the flags mean what they meant.
 // - preset-1.0.24-non-xml-characters.zip: that state saved as the editor saved a preset into
-//   "Bass~Line~.zip" (U+000B, U+D800): PresetArchive::write with the archive's name as presetName
-//   and the entry "Bass~Line~.kovapreset".
+//   "Bass~Line~.zip" (B, D8): PresetArchive::write with the archive's name as presetName and the
+//   entry "Bass~Line~.kovapreset".
 // - settings-1.0.24-non-xml-characters.ini: PluginSettingState's file after it read a file holding
-//   two keys it does not use ("theme", "lastImport") and saved its folders and window values.
-// The texts of the effect and step-LFO presets of that release are checked with their readers, in
-// the GUI tests.
+//   two keys it does not use and saved its folders and window values: presetLocation ".../Live~Set"
+//   (1), midifx1 ".../Octave~Old" (8), midifx4 ".../Scale/Modes~" (B), midifx10 ".../Ra~ck" (C),
+//   steplfo ".../~Pulses" (1F), mpe ".../Swells~" (FE), theme "Night~Blue" (FF) and lastImport
+//   "/home/kova/Imports/Set~A" (D8); window 1368 x 780 at 1.5, no resize corner, map notes 62, 24, 48.
+// The effect and step-LFO presets of that release are checked with their readers in the GUI tests.
 
 #include <gtest/gtest.h>
 
