@@ -32,10 +32,9 @@ namespace
 
     KovaXmlNames makeEnvelopeNames()
     {
+        // A state holds the first unit's envelope.
         KovaXmlNames names;
-        MpeEnvParams envelope;
-        envelope.buildIds (0);
-        names.add (envelope.pointsTree.getType());
+        names.add (MpeEnvParams::pointsTreeType (0));
 
         for (int number = 1; number <= StateBounds::maxEnvelopePoints; ++number)
             names.add (MpeEnvParams::pointType (number));

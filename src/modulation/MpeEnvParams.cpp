@@ -18,7 +18,7 @@ void MpeEnvParams::buildIds (int unitIndex)
         bindings.add (base + "_mpenv_sync", ParamBinding::toggle (sync));
     });
 
-    const juce::Identifier tag ("mpe" + unitNumber);
+    const auto tag = pointsTreeType (unitIndex);
 
     if (! pointsTree.hasType (tag))
         pointsTree = juce::ValueTree (tag);

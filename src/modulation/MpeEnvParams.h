@@ -72,6 +72,7 @@ public:
         under pointKeys, and names the preset the points came from under presetKeys. */
     juce::ValueTree pointsTree;
 
+    static juce::Identifier pointsTreeType (int unitIndex) { return "mpe" + juce::String (unitIndex + 1); }
     static juce::Identifier pointType (int number) { return "poinst" + juce::String (number); }
     static constexpr const char* xFactorKey = "xfactor";
     static constexpr const char* yFactorKey = "yfactor";

@@ -11,9 +11,10 @@
 //   selected (snapshot_snap 2) with seq_gate 0.25, the rack view at 0.25, and the texts
 //   presetName "Lead~Pad~" (1, 1F), midifx_order "MIDIFX:40~ 20~ 10" (8, FE), midifx_scalelabel
 //   "Dor~ian~" (B, FF), scale_map "SCALE:0 0 2~ 2 4 5 5 7 7 9 9 11~" (C, D8), a further property of
-//   the scale tree "from~a~friend" (1F, D8), a property of the envelope's point tree "swell~~"
-//   (8, FE) and the break flags "1~" (FF) and "0~~" (C, 1) of its two points. The characters sit
-//   after a number or in a word, so that the order, the map and the flags mean what they meant.
+//   the scale tree "from~a~friend" (1F, D8) and of the envelope's point tree "swell~~" (8, FE),
+//   both named "comment", which the plug-in never writes and a restore drops, and the break flags
+//   "1~" (FF) and "0~~" (C, 1) of its two points. The characters sit after a number or in a word,
+//   so that the order, the map and the flags mean what they meant.
 // - preset-1.0.24-non-xml-characters.zip: that state saved as the editor saved a preset into
 //   "Bass~Line~.zip" (B, D8): PresetArchive::write with the archive's name as presetName and the
 //   entry "Bass~Line~.kovapreset".
@@ -97,8 +98,9 @@ namespace
         { "scale label", [] (Processor& p) { return p.getMidiFxTree()["midifx_scalelabel"].toString(); }, "Dor~ian~" },
         { "scale map", [] (Processor& p) { return p.getScaleTree()["scale_map"].toString(); }, "SCALE:0 0 2~ 2 4 5 5 7 7 9 9 11~" },
         { "scale map in use", [] (Processor& p) { return p.scaleData.getScaleText(); }, "SCALE:0 0 2~ 2 4 5 5 7 7 9 9 11~" },
-        { "scale tree's other text", [] (Processor& p) { return p.getScaleTree()["comment"].toString(); }, "from~a~friend" },
-        { "point tree's own text", [] (Processor& p) { return envelopePoints (p)["comment"].toString(); }, "swell~~" },
+        // The plug-in never writes these two: a restore drops them with every name it does not write.
+        { "scale tree's other text", [] (Processor& p) { return p.getScaleTree()["comment"].toString(); }, "" },
+        { "point tree's own text", [] (Processor& p) { return envelopePoints (p)["comment"].toString(); }, "" },
         { "first break flag", [] (Processor& p) { return envelopePoints (p).getChild (0)["breakflag"].toString(); }, "1~" },
         { "second break flag", [] (Processor& p) { return envelopePoints (p).getChild (1)["breakflag"].toString(); }, "0~~" },
     };

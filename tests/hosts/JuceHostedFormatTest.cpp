@@ -260,6 +260,39 @@ TEST_P (HostedFormatTest, HostileStateTextIsRefusedWithTheStateKept)
     }
 }
 
+// JUCE decodes an attribute "base64:x" as binary data and allocates the byte count it states: a
+// count of -1 aborted the host through this entry. Such names are dropped and the rest restored.
+TEST_P (HostedFormatTest, NamesJuceGivesAMeaningAreDroppedAndTheRestRestored)
+{
+    const auto format = GetParam().format;
+    const auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+    auto* parameter = findParameter (*instance, KovaExpected::changedParameterName);
+    ASSERT_NE (parameter, nullptr);
+
+    runEmptyBlocks (*instance, 2);
+    juce::MemoryBlock hostState;
+    instance->getStateInformation (hostState);
+
+    // Each document sets the clock to 1 of 0..9 beside the names it should lose.
+    for (const auto& c : HostileText::meaningfulNames ("KOVASTRATA2FREE", "seq_clock", "uistate"))
+    {
+        // A host's value reaches an LV2 plug-in in the next run: before the restore, not after.
+        parameter->setValueNotifyingHost (KovaExpected::changedNormalisedValue);
+        runEmptyBlocks (*instance, 2);
+        juce::MemoryOutputStream chunk;
+        chunk.writeInt (0x21324356); // "VC2!"
+        chunk.writeInt ((int) c.text.size());
+        chunk.write (c.text.data(), c.text.size());
+        const auto state = replacePluginChunk (format, hostState, chunk.getMemoryBlock());
+        ASSERT_FALSE (state.isEmpty()) << c.name;
+
+        instance->setStateInformation (state.getData(), (int) state.getSize());
+        runEmptyBlocks (*instance, 2);
+        EXPECT_NEAR (parameter->getValue(), 1.0f / 9.0f, 1.0e-5f) << c.name;
+    }
+}
+
 // The one program has a name: the preset name of the instance where the host asks it (VST3), or
 // of the instance that wrote the bundle's description when it was built (LV2).
 TEST_P (HostedFormatTest, ListsItsOneProgramByName)

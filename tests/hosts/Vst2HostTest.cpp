@@ -157,6 +157,39 @@ TEST_F (Vst2HostTest, ChunkCarriesAChangedParameterIntoAFreshInstance)
                  KovaExpected::changedNormalisedValue, 1.0e-5f);
 }
 
+namespace
+{
+    /** The chunk a VST 2.4 host hands over for a state text: "VC2!", its length, the text. */
+    std::vector<char> chunkOfText (const std::string& text)
+    {
+        std::vector<char> chunk { 'V', 'C', '2', '!' };
+        const auto size = (std::uint32_t) text.size();
+
+        for (int shift = 0; shift < 32; shift += 8)
+            chunk.push_back ((char) ((size >> shift) & 0xff));
+
+        chunk.insert (chunk.end(), text.begin(), text.end());
+        return chunk;
+    }
+}
+
+// JUCE decodes an attribute "base64:x" as binary data and allocates the byte count it states: a
+// count of -1 aborted the host through the chunk. Such names are dropped and the rest restored.
+TEST_F (Vst2HostTest, NamesJuceGivesAMeaningAreDroppedAndTheRestRestored)
+{
+    host->open (sampleRate, maxBlockSize);
+    auto* effect = host->getEffect();
+
+    // Each document sets the clock to 1 of 0..9 beside the names it should lose.
+    for (const auto& c : HostileText::meaningfulNames ("KOVASTRATA2FREE", "seq_clock", "uistate"))
+    {
+        effect->setParameter (effect, KovaExpected::changedParameterIndex, KovaExpected::changedNormalisedValue);
+        host->setChunk (chunkOfText (c.text));
+
+        EXPECT_NEAR (effect->getParameter (effect, KovaExpected::changedParameterIndex), 1.0f / 9.0f, 1.0e-5f) << c.name;
+    }
+}
+
 // Every hostile document the readers' tests know, as the chunk a VST 2.4 host hands over, is
 // refused with the state set before kept.
 TEST_F (Vst2HostTest, HostileChunksAreRefusedWithTheStateKept)
@@ -167,14 +200,7 @@ TEST_F (Vst2HostTest, HostileChunksAreRefusedWithTheStateKept)
 
     for (const auto& hostile : HostileText::documents ("KOVASTRATA2FREE"))
     {
-        std::vector<char> chunk { 'V', 'C', '2', '!' };
-        const auto size = (std::uint32_t) hostile.text.size();
-
-        for (int shift = 0; shift < 32; shift += 8)
-            chunk.push_back ((char) ((size >> shift) & 0xff));
-
-        chunk.insert (chunk.end(), hostile.text.begin(), hostile.text.end());
-        host->setChunk (std::move (chunk));
+        host->setChunk (chunkOfText (hostile.text));
 
         EXPECT_NEAR (effect->getParameter (effect, KovaExpected::changedParameterIndex),
                      KovaExpected::changedNormalisedValue, 1.0e-5f) << hostile.name;

@@ -32,7 +32,7 @@ void PlayInterruption::install()
         sigemptyset (&action.sa_mask);
         // Calls under way go on (SA_RESTART); the handler is the default again after the first
         // signal, so that a second one ends the process at once.
-        action.sa_flags = SA_RESTART | SA_RESETHAND;
+        action.sa_flags = static_cast<int> (SA_RESTART | SA_RESETHAND);
         sigaction (signal, &action, nullptr);
     }
 }

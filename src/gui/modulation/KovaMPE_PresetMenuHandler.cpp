@@ -1,6 +1,8 @@
 #include "gui/modulation/KovaMPE_PresetMenuHandler.h"
 
 #include "core/KovaStateChunk.h"
+#include "modulation/ModUnitParams.h"
+#include "modulation/MpeEnvParams.h"
 
 namespace
 {
@@ -120,9 +122,14 @@ std::unique_ptr<juce::XmlElement> KovaMPE_PresetMenuHandler::createPresetXml (bo
 
 KovaXmlNames KovaMPE_PresetMenuHandler::presetNames()
 {
-    // A preset holds as many points as were drawn: every point a state keeps has its name.
+    // A preset holds as many points as were drawn: every point a state keeps has its name. The
+    // units share their preset folder, so a preset of any unit's envelope loads.
     auto names = ModPresetHandlerBase::presetNames();
     names.add (KovaStateChunk::envelopeNames());
+
+    for (int unit = 0; unit < ModUnitParams::numUnits; ++unit)
+        names.add (MpeEnvParams::pointsTreeType (unit));
+
     return names;
 }
 

@@ -41,23 +41,42 @@ namespace
         const char* expected;
     };
 
+    /** A step LFO's preset handler on its own, as its panel holds one. */
+    struct StepLfoHandler : public KovaStepLfo_PresetMenuHandler
+    {
+        using KovaStepLfo_PresetMenuHandler::presetNames;
+
+        juce::Component owner;
+        juce::Component& getPresetOwner() override { return owner; }
+    };
+
+    /** The names each kind's reader keeps: those its writer writes now. */
+    KovaXmlNames scaleUnitNames()
+    {
+        juce::ValueTree scaleTree ("scale");
+        MidiFxScaleData data { juce::ValueTree() };
+        data.initialise();
+        KovaMidiFX_Scaler scaler (scaleTree, data);
+        return scaler.unitPresetNames();
+    }
+
+    KovaXmlNames stepLfoNames()
+    {
+        StepLfoHandler handler;
+        return handler.presetNames();
+    }
+
     struct PresetFile
     {
         const char* name;
         const char* file;
+        KovaXmlNames (*names)();
         const char* tag;
         std::vector<Attribute> attributes;
         int children;
     };
 
     struct EarlierReleasePreset : public ::testing::TestWithParam<PresetFile> {};
-
-    /** A step LFO's preset handler on its own, as its panel holds one. */
-    struct StepLfoHandler : public KovaStepLfo_PresetMenuHandler
-    {
-        juce::Component owner;
-        juce::Component& getPresetOwner() override { return owner; }
-    };
 }
 
 TEST_P (EarlierReleasePreset, HoldsTheReferencesThatReleaseWrote)
@@ -70,7 +89,7 @@ TEST_P (EarlierReleasePreset, HoldsTheReferencesThatReleaseWrote)
 
 TEST_P (EarlierReleasePreset, ReadsWithOnlyThoseCharactersReplaced)
 {
-    const auto xml = MidiFxPresetIO::readPresetXml (fixtures.getChildFile (GetParam().file));
+    const auto xml = MidiFxPresetIO::readPresetXml (fixtures.getChildFile (GetParam().file), GetParam().names());
     ASSERT_NE (xml, nullptr) << "the preset is refused";
     EXPECT_EQ (xml->getTagName(), GetParam().tag);
     EXPECT_EQ (xml->getNumChildElements(), GetParam().children);
@@ -81,25 +100,25 @@ TEST_P (EarlierReleasePreset, ReadsWithOnlyThoseCharactersReplaced)
 
 INSTANTIATE_TEST_SUITE_P (
     EarlierReleaseText, EarlierReleasePreset,
-    ::testing::Values (PresetFile { "ScaleUnit", scalePreset, "MidiFX_Scale",
+    ::testing::Values (PresetFile { "ScaleUnit", scalePreset, scaleUnitNames, "MidiFX_Scale",
                                     { { "presetname", "Hira~joshi~~~~" },
                                       { "fx_scale_table", "SCALE:0 1~ 1 3 3~ 5 6 7 8 8 10~ 10" },
                                       { "fx_scale_root", "2.0" },
                                       { "fx_scale_rootshft", "1" } },
                                     0 },
-                       PresetFile { "StepLfo", stepLfoPreset, "steplfo3", { { "presetname", "Gate~~~~~~~~Pulse" } }, 5 }),
+                       PresetFile { "StepLfo", stepLfoPreset, stepLfoNames, "steplfo3", { { "presetname", "Gate~~~~~~~~Pulse" } }, 5 }),
     caseName);
 
 // Loaded into the scale unit, the map keeps its text, replaced, and plays the scale it played.
 TEST (EarlierReleaseScalePreset, TheUnitTakesItsMap)
 {
-    const auto xml = MidiFxPresetIO::readPresetXml (fixtures.getChildFile (scalePreset));
-    ASSERT_NE (xml, nullptr) << "the preset is refused";
-
     juce::ValueTree scaleTree ("scale");
     MidiFxScaleData data { juce::ValueTree() };
     data.initialise();
     KovaMidiFX_Scaler scaler (scaleTree, data);
+
+    const auto xml = MidiFxPresetIO::readPresetXml (fixtures.getChildFile (scalePreset), scaler.unitPresetNames());
+    ASSERT_NE (xml, nullptr) << "the preset is refused";
     scaler.readUnitState (juce::ValueTree::fromXml (*xml));
 
     const auto played = MidiFxScaleData::parseScaleText ("SCALE:0 1 1 3 3 5 6 7 8 8 10 10");
