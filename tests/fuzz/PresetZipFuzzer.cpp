@@ -6,27 +6,10 @@
 #include "core/KovaStateChunk.h"
 #include "core/KovaXmlNames.h"
 #include "core/PresetArchive.h"
-#include "support/ScratchFolder.h"
+#include "FuzzHost.h"
 #include "WholeLoadGuard.h"
 
 #include <cstdint>
-
-namespace
-{
-    /** One plug-in instance for the whole run, as in the state fuzzer. */
-    struct FuzzHost
-    {
-        ScratchHome home;   // first: the processor reads its settings file, never the user's
-        juce::ScopedJuceInitialiser_GUI juceRuntime;
-        Kovastrata2_freeAudioProcessor processor;
-    };
-
-    FuzzHost& getHost()
-    {
-        static FuzzHost host;
-        return host;
-    }
-}
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size);
 
@@ -35,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     if ((juce::int64) size > PresetArchive::maxArchiveBytes)
         return 0;
 
-    auto& processor = getHost().processor;
+    auto& processor = FuzzHost::get().processor;
     const juce::MemoryBlock archive (data, size);
 
     WholeLoadGuard::run ([&]

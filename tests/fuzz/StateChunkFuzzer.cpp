@@ -10,7 +10,7 @@
 #include "core/KovaStateChunk.h"
 #include "core/Kovastrata2_freeAudioProcessor.h"
 #include "core/KovaXmlNames.h"
-#include "support/ScratchFolder.h"
+#include "FuzzHost.h"
 #include "WholeLoadGuard.h"
 
 #include <cstdint>
@@ -25,21 +25,6 @@ struct StateFuzzerAccess
 
 namespace
 {
-    /** One plug-in instance for the whole run: building the 390 parameters per input would leave
-        little time for fuzzing. */
-    struct FuzzHost
-    {
-        ScratchHome home;   // first: the processor reads its settings file, never the user's
-        juce::ScopedJuceInitialiser_GUI juceRuntime;
-        Kovastrata2_freeAudioProcessor processor;
-    };
-
-    FuzzHost& getHost()
-    {
-        static FuzzHost host;
-        return host;
-    }
-
     enum ModeBits
     {
         effectLockOn = 1,
@@ -84,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     if (size > (size_t) std::numeric_limits<int>::max() - 16)
         return 0;
 
-    auto& processor = getHost().processor;
+    auto& processor = FuzzHost::get().processor;
     const auto mode = size > 0 ? (int) data[size - 1] : 0;
     const auto enveloped = envelopeAround (data, size);
 

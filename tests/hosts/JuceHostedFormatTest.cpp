@@ -232,6 +232,19 @@ TEST_P (HostedFormatTest, StateCarriesAChangedParameterIntoAFreshInstance)
 
 // Every hostile document the readers' tests know, as the plug-in's part of a state the host
 // restores through the format's real entry, is refused with the state set before kept.
+namespace
+{
+    /** The plug-in's own chunk around a state text: "VC2!", its length, the text. */
+    juce::MemoryBlock stateChunkOf (const std::string& text)
+    {
+        juce::MemoryOutputStream chunk;
+        chunk.writeInt (0x21324356); // "VC2!"
+        chunk.writeInt ((int) text.size());
+        chunk.write (text.data(), text.size());
+        return chunk.getMemoryBlock();
+    }
+}
+
 TEST_P (HostedFormatTest, HostileStateTextIsRefusedWithTheStateKept)
 {
     const auto format = GetParam().format;
@@ -247,11 +260,7 @@ TEST_P (HostedFormatTest, HostileStateTextIsRefusedWithTheStateKept)
 
     for (const auto& hostile : HostileText::documents ("KOVASTRATA2FREE"))
     {
-        juce::MemoryOutputStream chunk;
-        chunk.writeInt (0x21324356); // "VC2!"
-        chunk.writeInt ((int) hostile.text.size());
-        chunk.write (hostile.text.data(), hostile.text.size());
-        const auto hostileState = replacePluginChunk (format, hostState, chunk.getMemoryBlock());
+        const auto hostileState = replacePluginChunk (format, hostState, stateChunkOf (hostile.text));
         ASSERT_FALSE (hostileState.isEmpty()) << hostile.name;
 
         instance->setStateInformation (hostileState.getData(), (int) hostileState.getSize());
@@ -280,11 +289,7 @@ TEST_P (HostedFormatTest, NamesJuceGivesAMeaningAreDroppedAndTheRestRestored)
         // A host's value reaches an LV2 plug-in in the next run: before the restore, not after.
         parameter->setValueNotifyingHost (KovaExpected::changedNormalisedValue);
         runEmptyBlocks (*instance, 2);
-        juce::MemoryOutputStream chunk;
-        chunk.writeInt (0x21324356); // "VC2!"
-        chunk.writeInt ((int) c.text.size());
-        chunk.write (c.text.data(), c.text.size());
-        const auto state = replacePluginChunk (format, hostState, chunk.getMemoryBlock());
+        const auto state = replacePluginChunk (format, hostState, stateChunkOf (c.text));
         ASSERT_FALSE (state.isEmpty()) << c.name;
 
         instance->setStateInformation (state.getData(), (int) state.getSize());

@@ -112,14 +112,7 @@ void Vst2Host::open (float newSampleRate, int maxBlockSize)
     const auto numOutputs = static_cast<size_t> (std::max (0, effect->numOutputs));
     inputs.assign (numInputs, std::vector<float> (static_cast<size_t> (blockSize), 0.0f));
     outputs.assign (numOutputs, std::vector<float> (static_cast<size_t> (blockSize), 0.0f));
-    inputPointers.clear();
-    outputPointers.clear();
-
-    for (auto& channel : inputs)
-        inputPointers.push_back (channel.data());
-
-    for (auto& channel : outputs)
-        outputPointers.push_back (channel.data());
+    pointAtChannels();
 }
 
 void Vst2Host::start()
@@ -217,13 +210,8 @@ int Vst2Host::findParameter (const std::string& name)
     return -1;
 }
 
-void Vst2Host::allowBlocksOf (int numSamples)
+void Vst2Host::pointAtChannels()
 {
-    for (auto* channels : { &inputs, &outputs })
-        for (auto& channel : *channels)
-            if (channel.size() < static_cast<size_t> (numSamples))
-                channel.resize (static_cast<size_t> (numSamples), 0.0f);
-
     inputPointers.clear();
     outputPointers.clear();
 
@@ -232,6 +220,16 @@ void Vst2Host::allowBlocksOf (int numSamples)
 
     for (auto& channel : outputs)
         outputPointers.push_back (channel.data());
+}
+
+void Vst2Host::allowBlocksOf (int numSamples)
+{
+    for (auto* channels : { &inputs, &outputs })
+        for (auto& channel : *channels)
+            if (channel.size() < static_cast<size_t> (numSamples))
+                channel.resize (static_cast<size_t> (numSamples), 0.0f);
+
+    pointAtChannels();
 }
 
 std::vector<char> Vst2Host::getChunk()

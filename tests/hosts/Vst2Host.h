@@ -83,6 +83,8 @@ private:
     VstIntPtr answerRequest (int opcode, VstIntPtr value, void* ptr);
     void receiveEvents (const VstEvents& events);
     void close();
+    /** Points the channel pointers handed to the plug-in at the channels' storage. */
+    void pointAtChannels();
 
     static constexpr double tempo = 120.0;
 

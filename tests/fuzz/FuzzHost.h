@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/Kovastrata2_freeAudioProcessor.h"
+#include "support/ScratchFolder.h"
+
+/** One plug-in instance for a whole fuzzing run: building the 390 parameters per input would leave
+    little time for fuzzing. */
+struct FuzzHost
+{
+    ScratchHome home;   // first: the processor reads its settings file, never the user's
+    juce::ScopedJuceInitialiser_GUI juceRuntime;
+    Kovastrata2_freeAudioProcessor processor;
+
+    static FuzzHost& get()
+    {
+        static FuzzHost host;
+        return host;
+    }
+};
