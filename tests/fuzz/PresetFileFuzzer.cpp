@@ -23,6 +23,7 @@ namespace
         juce::ScopedJuceInitialiser_GUI juceRuntime;
         const ScratchFolder folder;
         const juce::File presetFile { folder.getFolder().getChildFile ("input.midifxoct") };
+        const KovaXmlNames& names = KovaStateChunk::documentNames();   // built once, not in a timed load
     };
 
     FuzzHome& getHome()
@@ -51,7 +52,7 @@ namespace
 
         // The state's names stand for those of any kind of preset: what is fuzzed here is the
         // reader, its name filter and the conversion into a value tree.
-        const auto& names = KovaStateChunk::documentNames();
+        const auto& names = getHome().names;
         KovaTextGate::Limits limits;
         limits.maxBytes = (size_t) presetFileCap;
 
