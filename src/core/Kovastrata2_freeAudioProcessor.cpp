@@ -300,7 +300,7 @@ const juce::String Kovastrata2_freeAudioProcessor::getProgramName (int)
     if (wrapperType == wrapperType_VST)
         return {};
 
-    const auto name = presetName.toString();
+    const auto name = getPresetName();
     return name.isNotEmpty() ? name : juce::String ("Default");
 }
 

@@ -273,8 +273,7 @@ juce::File linuxConfigFolder()
 
 //==============================================================================
 PluginSettingState::PluginSettingState()
-    : presetName (juce::var ("Preset")),
-      presetLocation (juce::var (juce::String())),
+    : presetLocation (juce::var (juce::String())),
       stepLfoPresetFolder (getDefaultPresetFolder (stepLfoRelativePath).getFullPathName()),
       mpeEnvPresetFolder (getDefaultPresetFolder (mpeEnvRelativePath).getFullPathName()),
       midiMapStateTree ("MidiMapState")
@@ -522,19 +521,6 @@ void PluginSettingState::setPickedPresetFolder (const juce::File& folder)
 
     presetLocation = folder.getFullPathName();
     saveSettings();
-}
-
-void PluginSettingState::markPresetModified()
-{
-    auto name = presetName.toString();
-
-    if (name.containsChar ('*'))
-        return;
-
-    if (name.isEmpty())
-        name = "Preset";
-
-    presetName = name + "*";
 }
 
 //==============================================================================

@@ -6,11 +6,13 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include "core/KovaMidiLearnHandler.h"
+#include "core/KovaPresetName.h"
 
 /** What outlives a project: the user settings file, the preset folders, the editor's window size,
     scale and resize corner, the MIDI-map base notes and the preset name with its modified mark.
     [message thread] every operation, except construction and loadSettings, which run on the thread
-    that creates the plug-in. The audio thread never touches it. */
+    that creates the plug-in, and the preset name's, which a host's state calls use on threads of
+    their own. The audio thread never touches it. */
 class PluginSettingState : public KovaMidiLearnHandler
 {
 public:
@@ -38,7 +40,7 @@ public:
     void setPickedPresetFolder (const juce::File& folder);
 
     /** Appends "*" to the preset name unless it already holds one ("Preset*" for an empty name). */
-    void markPresetModified();
+    void markPresetModified() { presetName.markModified(); }
 
     /** The stored editor size (width, height), or the default size when none is stored. */
     std::pair<int, int> getWindowSize() const noexcept;
@@ -52,7 +54,12 @@ public:
     /** Stores a changed corner flag and saves. */
     void setResizeCorner (bool shouldShowCorner);
 
-    void setPresetName (const juce::String& name) { presetName = name; }
+    /** The preset name may be read and set on any thread but the audio thread. */
+    juce::String getPresetName() const { return presetName.get(); }
+    void setPresetName (const juce::String& name) { presetName.set (name); }
+
+    /** [message thread] The preset name for the editor to show; it is never set through this. */
+    const juce::Value& getPresetNameValue() const noexcept { return presetName.getValue(); }
 
     /** The preset file that Save overwrites; empty when there is none. */
     void setCurrentPresetPath (const juce::String& path) { currentPresetPath = path; }
@@ -77,7 +84,6 @@ public:
 
     //==============================================================================
     // The editor and the preset menus read and write these directly.
-    juce::Value presetName;
     juce::Value presetLocation;
     juce::String currentPresetPath;     // empty: no current preset, Save asks for a name
     juce::String lastPresetSaveFolder;  // where the last save-as went; not kept in the settings file
@@ -93,6 +99,8 @@ public:
     juce::ValueTree midiMapStateTree;  // "midimap_tp", "midimap_snap", "midimap_trig"
 
 private:
+    KovaPresetName presetName { "Preset" };
+
     bool openSettingsFile();
     bool readSettingsFile();
     bool readSettingsValues();

@@ -300,7 +300,7 @@ void Kovastrata2_freeAudioProcessor::writeStateToXml (juce::XmlElement& xml)
 {
     // The version text "1.0.24" read as a number keeps its leading "1.0".
     xml.setAttribute (KovaStateChunk::versionKey, juce::String (KOVA_PLUGIN_VERSION).getDoubleValue());
-    xml.setAttribute (KovaStateChunk::presetNameKey, StateBounds::boundedText (presetName.toString(), StateBounds::maxPresetNameLength, missingPresetName));
+    xml.setAttribute (KovaStateChunk::presetNameKey, StateBounds::boundedText (getPresetName(), StateBounds::maxPresetNameLength, missingPresetName));
 
     for (int i = 0; i < ParameterTable::numParameters; ++i)
         xml.setAttribute (getIdList()[i], (double) getParameterByIndex (i));
@@ -409,7 +409,7 @@ void Kovastrata2_freeAudioProcessor::applyState (const ReadState& read)
     const auto fullLoad = initialLoadPending.load();
     const auto effectLock = isEffectLockOn();
 
-    presetName = read.presetName;
+    setPresetName (read.presetName);
 
     for (int i = 0; i < ParameterTable::numParameters; ++i)
         if (shouldRestoreParameter (hostIndices, i, fullLoad, effectLock))

@@ -115,7 +115,7 @@ void Kovastrata2_freeAudioProcessor::applyMidiMapEvent (const MidiMapEvent& even
 
 void Kovastrata2_freeAudioProcessor::timerCallback (int timerId)
 {
-    if (timerId == handOverTimer && messageThreadId.load() == nullptr)
+    if (messageThreadId.load() == nullptr)
         noteMessageThread();
 
     if (timerId != handOverTimer)
@@ -162,8 +162,14 @@ void Kovastrata2_freeAudioProcessor::timerCallback (int timerId)
 void Kovastrata2_freeAudioProcessor::applyRackOrder()
 {
     const auto order = getMidiFxTree().getProperty ("midifx_order", juce::String()).toString();
-    getRackOrderValue() = order;
     engine->getRack().setOrderText (order);
+
+    // The Value is read on the message thread: a host restoring on a thread of its own leaves it
+    // to the rack-order timer, while the rack plays the new order from its next block.
+    if (isOnMessageThread())
+        getRackOrderValue() = order;
+    else
+        juce::MultiTimer::startTimer (rackOrderTimer, 10);
 }
 
 void Kovastrata2_freeAudioProcessor::publishEngineDisplay()

@@ -124,8 +124,8 @@ namespace
             return result;
         };
 
-        if (processor.presetName.toString() != presetName)
-            fail() << " presetName is \"" << processor.presetName.toString() << "\";";
+        if (processor.getPresetName() != presetName)
+            fail() << " presetName is \"" << processor.getPresetName() << "\";";
 
         for (const auto& text : stateTexts)
             if (const auto actual = text.read (processor); actual != replaced (text.expected))

@@ -113,7 +113,7 @@ TEST_F (PluginSettings, ConstructionResolvesTheFolderTreeAndTouchesNoFile)
     const PluginSettingState s;
 
     EXPECT_EQ (s.presetLocation.toString(), "");
-    EXPECT_EQ (s.presetName.toString(), "Preset");
+    EXPECT_EQ (s.getPresetName(), "Preset");
     EXPECT_EQ (s.stepLfoPresetFolder, documents ("KOVA-Plugins/KOVA-StepLFO3"));
     EXPECT_EQ (s.mpeEnvPresetFolder, documents ("KOVA-Plugins/KOVA-MPENV2"));
 
@@ -585,7 +585,7 @@ TEST_F (PluginSettings, PresetNameIsMarkedModifiedOnce)
     {
         s.setPresetName (before);
         s.markPresetModified();
-        EXPECT_EQ (s.presetName.toString(), after) << before;
+        EXPECT_EQ (s.getPresetName(), after) << before;
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Kovastrata2_freeAudioProcessor.h"
+#include "harness/HostHarness.h"
+#include "midifx/MidiFxUnitType.h"
 #include "support/MessageLoop.h"
 
 #include <atomic>
@@ -32,4 +34,44 @@ TEST (ProcessorConstruction, OffTheMessageThreadLeavesNoPushForTheTimers)
     processor->removeListener (&changes);
 
     EXPECT_EQ (changes.count, 0);
+}
+
+// A host restores the state on a thread of its own: the preset name and the rack order take at
+// once, and the Values the editor reads follow them only on the message thread.
+TEST (ProcessorRestore, OffTheMessageThreadLeavesTheEditorsValuesToTheMessageThread)
+{
+    using Processor = Kovastrata2_freeAudioProcessor;
+    HostHarness host { 48000.0, 512 };
+    auto& processor = host.getProcessorAs<Processor>();
+    auto& rack = processor.getEngine().getRack();
+
+    const auto setRackOrder = [&] (const char* order)
+    {
+        processor.getMidiFxTree().setProperty ("midifx_order", order, nullptr);
+        processor.timerCallback (Processor::rackOrderTimer);
+    };
+
+    processor.setPresetName ("Scale First");
+    setRackOrder ("MIDIFX:41 20 10");
+    juce::MemoryBlock chunk;
+    processor.getStateInformation (chunk);
+
+    processor.setPresetName ("Octave First");
+    setRackOrder ("MIDIFX:10 20 41");
+    host.processBlock (256);
+    ASSERT_NE (rack.getActiveOrder().types[0], (int) MidiFxUnitType::Scale);
+    dispatchPendingMessages();
+
+    std::thread hostThread ([&] { processor.setStateInformation (chunk.getData(), (int) chunk.getSize()); });
+    hostThread.join();
+
+    EXPECT_EQ (processor.getPresetName(), "Scale First");
+    host.processBlock (256);
+    EXPECT_EQ (rack.getActiveOrder().types[0], (int) MidiFxUnitType::Scale) << "the rack plays the order at once";
+
+    EXPECT_EQ (processor.getPresetNameValue().toString(), "Octave First") << "nothing set off the message thread";
+    EXPECT_EQ (processor.getRackOrderValue().toString(), "MIDIFX:10 20 41");
+
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return processor.getPresetNameValue().toString() == "Scale First"
+                                                    && processor.getRackOrderValue().toString() == "MIDIFX:41 20 10"; }));
 }

@@ -26,7 +26,7 @@ namespace
         void set (const char* id, float value) { processor.setParameterByIndex (processor.getParameterTable().indexOf (id), value); }
         bool isRunning (int timerId) const { return processor.juce::MultiTimer::isTimerRunning (timerId); }
         int intervalOf (int timerId) const { return processor.juce::MultiTimer::getTimerInterval (timerId); }
-        juce::String presetName() const { return processor.presetName.toString(); }
+        juce::String presetName() const { return processor.getPresetName(); }
     };
 
     struct TimersFixture : public ::testing::Test,

@@ -157,7 +157,7 @@ TEST_F (SavedStateFixture, RestoresRackScaleViewPresetAndEnvelope)
 {
     EXPECT_EQ (processor.getRackOrderValue().toString(), rackOrder);
     EXPECT_EQ (processor.scaleData.getScaleText(), scaleMap);
-    EXPECT_EQ (processor.presetName.toString(), presetName);
+    EXPECT_EQ (processor.getPresetName(), presetName);
 
     const auto& midifx = processor.getMidiFxTree();
     EXPECT_EQ (midifx["midifx_order"].toString(), rackOrder);

@@ -132,7 +132,7 @@ TEST_F (StateFixture, ARestoredStateGivesTheSameDocument)
     EXPECT_EQ (restored.getCurrentSnapshot(), 5);
     EXPECT_EQ (restored.getRackOrderValue().toString(), "MIDIFX:41 20 10");
     EXPECT_EQ (restored.scaleData.getScaleText(), "SCALE:0 -1 2 2 4 5 7 7 9 9 11 12");
-    EXPECT_EQ (restored.presetName.toString(), "Round Trip");
+    EXPECT_EQ (restored.getPresetName(), "Round Trip");
     EXPECT_EQ (restored.mpeEnvParams[0].pointsTree.getNumChildren(), 1);
     EXPECT_FLOAT_EQ (restored.mpeEnvParams[0].getSavedTable()[512], rampTable()[512]);
 }
@@ -460,7 +460,7 @@ TEST_F (StateFixture, AMissingPresetNameShowsDashes)
     const auto document = processor.createStateXml();
     document->removeAttribute ("presetName");
     processor.restoreStateFromXml (document.get());
-    EXPECT_EQ (processor.presetName.toString(), "--------");
+    EXPECT_EQ (processor.getPresetName(), "--------");
 }
 
 TEST_F (StateFixture, TextWithLineFeedsRestoresLikeTextWithCarriageReturns)
@@ -529,10 +529,10 @@ TEST_F (StateFixture, NamesJuceGivesAMeaningAreDroppedAndTheRestRestored)
 
     for (const auto& c : HostileText::meaningfulNames (root, "presetName", "uistate"))
     {
-        processor.presetName = "before";
+        processor.setPresetName ("before");
         const auto chunk = textChunk (c.text);
         EXPECT_TRUE (processor.restoreState (chunk.getData(), (int) chunk.getSize())) << c.name;
-        EXPECT_EQ (processor.presetName.toString(), "1") << c.name;
+        EXPECT_EQ (processor.getPresetName(), "1") << c.name;
 
         const auto saved = textOf (host.saveState());
         EXPECT_FALSE (saved.contains ("base64") || saved.contains ("xmlns") || saved.contains ("foreign")) << c.name;
@@ -609,7 +609,7 @@ TEST_F (StateFixture, RestoredValuesAreCappedOrReadAsTheirDefaults)
 
     processor.restoreStateFromXml (document.get());
 
-    EXPECT_EQ (processor.presetName.toString(), "--------");
+    EXPECT_EQ (processor.getPresetName(), "--------");
 
     const auto& ui = processor.getUiStateTree();
     EXPECT_EQ ((int) ui["bottompanel"], 1);

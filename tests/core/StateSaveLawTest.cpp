@@ -38,7 +38,7 @@ namespace
         processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
 
         juce::XmlElement kept ("kept");
-        kept.setAttribute ("presetName", processor.presetName.toString());
+        kept.setAttribute ("presetName", processor.getPresetName());
 
         for (const auto* tree : { &processor.getMidiFxTree(), &processor.getScaleTree(), &processor.getUiStateTree(),
                                   &processor.mpeEnvParams[0].pointsTree })
@@ -126,7 +126,7 @@ TEST (StateSaveLaw, AStateMadeInTheEditorSavesWithinTheCapsAndReadsBack)
     // character XML cannot carry (from a file's name, a paste) does not make the save unreadable.
     HostHarness host { 48000.0, 512 };
     auto& processor = host.getProcessorAs<Processor>();
-    processor.presetName = juce::String ("Bass") + juce::String::charToString (1) + "Lead";
+    processor.setPresetName (juce::String ("Bass") + juce::String::charToString (1) + "Lead");
     processor.getMidiFxTree().setProperty ("midifx_scalelabel", juce::String (std::string (1000000, '"')), nullptr);
 
     for (int i = 0; i < 5000; ++i)

@@ -55,7 +55,7 @@ Kovastrata2_freeAudioProcessorEditor::Kovastrata2_freeAudioProcessorEditor (Kova
                                                    euclid, modDisplay, lfo, probLfo, stepLfo, mpeEnv, sah };
     mainPanel = std::make_unique<KovaStrata2_MainPanel> (sources, p.getMidiFxTree(), p.midiRecData);
     addAndMakeVisible (*mainPanel);
-    mainPanel->getMenuBar().bindPresetName (p.presetName);
+    mainPanel->getMenuBar().bindPresetName (p.getPresetNameValue());
     addChildComponent (saveAsQuestion);
     chooseSaveAsFile = [this] (const juce::File& start, std::function<void (const juce::File&)> onChosen)
     {

@@ -107,7 +107,7 @@ TEST_F (EditorPresets, ALoadedPresetPlaysTheNotesItWasSavedWith)
     editor.handleMenuCommand (KovaMainMenuHandler::saveAsCommand);
     editor.handleMenuCommand (KovaMainMenuHandler::initialiseCommand);
     editor.stepPreset (true);
-    EXPECT_EQ (processor.presetName.toString(), "Notes");
+    EXPECT_EQ (processor.getPresetName(), "Notes");
     EXPECT_EQ (play (host), expected);
 }
 
@@ -144,7 +144,7 @@ TEST_F (EditorPresets, SaveAsNamesTheArchiveAndEntryAfterThePickedName)
         EXPECT_NE (PresetArchive::read (archive), nullptr) << c.picked;
         EXPECT_EQ (processor.currentPresetPath, archive.getFullPathName());
         EXPECT_EQ (processor.lastPresetSaveFolder, archive.getParentDirectory().getFullPathName());
-        EXPECT_EQ (processor.presetName.toString(), name);
+        EXPECT_EQ (processor.getPresetName(), name);
     }
 
     // Nothing but the archives (and the folders made for them).
@@ -157,7 +157,7 @@ TEST_F (EditorPresets, SaveOverwritesTheLoadedFileUnderItsOwnName)
     juce::PopupMenu menu;
     editor.rebuildPresetList (menu, root, {});
     editor.loadPresetById (1);
-    EXPECT_EQ (processor.presetName.toString(), "Stored Otherwise");
+    EXPECT_EQ (processor.getPresetName(), "Stored Otherwise");
 
     setParam ("seq_gate", 0.9f);
     barButton (KovaStrata2_MenuPanel::save).triggerClick();
@@ -237,7 +237,7 @@ TEST_F (EditorPresets, AFailedOverwriteKeepsTheOldFileAndName)
     editor.handleMenuCommand (KovaMainMenuHandler::saveCommand);
 
     EXPECT_EQ (bytesOf (lead), before);
-    EXPECT_EQ (processor.presetName.toString(), "Lead*");
+    EXPECT_EQ (processor.getPresetName(), "Lead*");
     EXPECT_EQ (root.findChildFiles (juce::File::findFiles | juce::File::findDirectories, true, "*").size(), 1);
 }
 
@@ -248,13 +248,13 @@ TEST_F (EditorPresets, RefusedFilesChangeNothingAndSaveLeavesThemAlone)
     editor.rebuildPresetList (menu, root, {});
     editor.loadPresetById (1);
     setParam ("seq_gate", 0.8f);
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return processor.presetName.toString().endsWith ("*"); }));
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return processor.getPresetName().endsWith ("*"); }));
 
     // The envelope editor re-stores the loaded points and table a few hundred milliseconds later.
     runMessageLoopUntil ([] { return false; }, 600);
 
     const auto text = stateText();
-    const auto name = processor.presetName.toString();
+    const auto name = processor.getPresetName();
 
     for (const auto& c : PresetArchiveFixtures::hostileArchives())
     {
@@ -265,7 +265,7 @@ TEST_F (EditorPresets, RefusedFilesChangeNothingAndSaveLeavesThemAlone)
         dispatchPendingMessages();
 
         EXPECT_EQ (stateText(), text) << c.name;
-        EXPECT_EQ (processor.presetName.toString(), name) << c.name;
+        EXPECT_EQ (processor.getPresetName(), name) << c.name;
         EXPECT_EQ (processor.currentPresetPath, good.getFullPathName()) << c.name;
         EXPECT_EQ (root.findChildFiles (juce::File::findFilesAndDirectories, true, "*").size(), 2) << c.name;
     }
@@ -289,20 +289,20 @@ TEST_F (EditorPresets, Utf16PresetsLoadAndDropsLoadTheFirstFileOnly)
     const auto lead = writePreset ("Lead.ZIP", "Lead");
 
     editor.filesDropped ({ wide.getFullPathName(), lead.getFullPathName() }, 10, 10);
-    EXPECT_EQ (processor.presetName.toString(), "Wide");
+    EXPECT_EQ (processor.getPresetName(), "Wide");
     EXPECT_FLOAT_EQ (param ("seq_gate"), 0.25f);
 
     // A drop is a preset by its exact ".zip" only, and never changes the current path.
     editor.filesDropped ({ lead.getFullPathName() }, 0, 0);
-    EXPECT_EQ (processor.presetName.toString(), "Wide");
+    EXPECT_EQ (processor.getPresetName(), "Wide");
 
     const auto lowerLead = root.getChildFile ("Lead.zip");
     ASSERT_TRUE (lead.moveFileTo (lowerLead));
     editor.filesDropped ({ lowerLead.getFullPathName() }, 0, 0);
-    EXPECT_EQ (processor.presetName.toString(), "Lead");
+    EXPECT_EQ (processor.getPresetName(), "Lead");
     EXPECT_TRUE (processor.currentPresetPath.isEmpty());
 
     editor.filesDropped ({ root.getChildFile ("notes.txt").getFullPathName() }, 0, 0);
     editor.filesDropped ({}, 0, 0);
-    EXPECT_EQ (processor.presetName.toString(), "Lead");
+    EXPECT_EQ (processor.getPresetName(), "Lead");
 }

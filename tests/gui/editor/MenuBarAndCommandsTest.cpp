@@ -178,7 +178,7 @@ TEST_F (Commands, InitialiseResetsAllButTheMidiChannelAndKeepsLockedEffects)
 
     editor.handleMenuCommand (KovaMainMenuHandler::initialiseCommand);
 
-    EXPECT_EQ (processor.presetName.toString(), "init*");
+    EXPECT_EQ (processor.getPresetName(), "init*");
     EXPECT_TRUE (processor.currentPresetPath.isEmpty());
     EXPECT_FLOAT_EQ (param ("seq_midich"), 5.0f);
     EXPECT_FLOAT_EQ (param ("fx_tp"), 3.0f);
