@@ -18,12 +18,11 @@ TEST (HexaSeq_HexaPanel, StepLedLightsThePlayingCell)
 
     // Only now, with the window manager running, may anything open the display.
     HostHarness host { 48000.0, 512, pluginWithEditor() };
-    auto& processor = host.getProcessorAs<Kovastrata2_freeAudioProcessor>();
-    auto& state = processor.getValueTreeState();
+    auto& state = host.getProcessorAs<Kovastrata2_freeAudioProcessor>().getValueTreeState();
     const KitDefaultLookAndFeelScope scope;
 
-    auto& position = processor.currentStepValue;
-    position = -1;
+    // A Value of the test's own: the processor's timers would publish the engine's step into its.
+    juce::Value position { juce::var (-1) };
     KovaQuilt2_HexaPanel panel (position);
     panel.setSize (1000, 400);
     panel.attachParameters (state);
