@@ -92,11 +92,15 @@ bool KovaXmlNames::contains (const juce::Identifier& name) const noexcept
 
 bool KovaXmlNames::holdsEveryNameOf (const juce::XmlElement& element) const
 {
-    if (! element.isTextElement() && ! contains (element.getTagName()))
+    // A text element has no name of its own, only JUCE's attribute for its text.
+    if (element.isTextElement())
+        return true;
+
+    if (! contains (element.getTagName()))
         return false;
 
     for (int i = 0; i < element.getNumAttributes(); ++i)
-        if (! element.isTextElement() && ! contains (element.getAttributeName (i)))
+        if (! contains (element.getAttributeName (i)))
             return false;
 
     for (const auto* child : element.getChildIterator())

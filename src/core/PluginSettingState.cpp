@@ -98,14 +98,15 @@ KovaTextGate::Limits settingsLimits()
     return limits;
 }
 
-/** The settings document in file, or nullptr when it is not a regular file, is too large, or its
-    text is refused by the gate or does not parse. */
 /** The names the settings file is written with. */
 const KovaXmlNames& settingsNames()
 {
     static const KovaXmlNames names { fileTag, valueTag, nameAttribute, valueAttribute };
     return names;
 }
+
+/** The settings document in file, or nullptr when it is not a regular file, is too large, or its
+    text is refused by the gate or does not parse. */
 
 std::unique_ptr<juce::XmlElement> readSettingsDocument (const juce::File& file)
 {

@@ -5,6 +5,7 @@
 #include "gui/midifx/KovaMidiFX_NoteEcho.h"
 #include "gui/midifx/KovaMidiFX_TrigChance.h"
 #include "midifx/MidiFxNoteEchoData.h"
+#include "support/IdleProcessor.h"
 #include "support/MessageLoop.h"
 
 namespace
@@ -23,7 +24,7 @@ struct RepaintCounter : public juce::CachedComponentImage
 
 /** A processor whose state has host parameters for ids that the plug-in's own table leaves out,
     so that the units' attachments really bind. */
-struct BoundEffectParameters : public juce::AudioProcessor
+struct BoundEffectParameters : public IdleProcessor
 {
     BoundEffectParameters() : state (*this, nullptr, "bound", layout()) {}
 
@@ -41,21 +42,8 @@ struct BoundEffectParameters : public juce::AudioProcessor
     }
 
     const juce::String getName() const override { return "bound"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return true; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::AudioProcessorValueTreeState state;
 };
