@@ -128,7 +128,16 @@ void KovaValueTreeHandler::setParameterByIndex (int index, float value)
     const auto outerSetting = forwarder.settingThread.exchange (thisThread);
     const auto outerReached = forwarder.reachedThread.exchange (nullptr);
 
-    parameter->setValueNotifyingHost (normalised);
+    // The value is set before any listener hears of it. A listener that fails (a host's or an
+    // editor control's, when memory runs out) leaves the others unnotified; the record still
+    // takes the value below, so that it never differs from the parameter.
+    try
+    {
+        parameter->setValueNotifyingHost (normalised);
+    }
+    catch (...)
+    {
+    }
 
     // The value-tree state stays silent when a value does not change; callers rely on every
     // set reaching the listener, so deliver that one ourselves.

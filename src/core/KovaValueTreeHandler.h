@@ -6,7 +6,7 @@
 
 /** Owns the host parameters' value-tree state, the parameter table and the small state trees
     beside them (uistate, midifx, velocurve, scale) and the rack-order value.
-    [message thread; the host's thread during a state restore] */
+    [message thread: the trees and the Value; parameters from any thread] */
 class KovaValueTreeHandler
 {
 public:

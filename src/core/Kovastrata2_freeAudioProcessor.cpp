@@ -75,6 +75,8 @@ Kovastrata2_freeAudioProcessor::Kovastrata2_freeAudioProcessor (EditorFactory ed
     loadSettings();
     midiMapStateTree.addListener (this);
     getMidiFxTree().addListener (this);
+    editorTrees = std::make_unique<EditorTreesHandOver> (EditorTreesHandOver::Trees { getMidiFxTree(), getScaleTree(), getUiStateTree() },
+                                                         [this] { editorTreesRestored(); });
 
     juce::MultiTimer::startTimer (rackOrderTimer, 1000);
     juce::MultiTimer::startTimer (initialLoadTimer, 3000);
@@ -91,6 +93,7 @@ Kovastrata2_freeAudioProcessor::~Kovastrata2_freeAudioProcessor()
     for (const auto timerId : { rackOrderTimer, presetModifiedTimer, allNotesOffTimer, initialLoadTimer, handOverTimer })
         juce::MultiTimer::stopTimer (timerId);
 
+    editorTrees.reset();
     getScaleTree().removeListener (this);
     getMidiFxTree().removeListener (this);
     midiMapStateTree.removeListener (this);
@@ -307,5 +310,7 @@ const juce::String Kovastrata2_freeAudioProcessor::getProgramName (int)
 //==============================================================================
 juce::AudioProcessorEditor* Kovastrata2_freeAudioProcessor::createEditor()
 {
+    // A window that opens while a host's restore is on its way shows the restored state whole.
+    editorTrees->applyPending();
     return makeEditor != nullptr ? makeEditor (*this) : nullptr;
 }

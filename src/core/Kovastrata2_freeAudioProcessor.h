@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "core/EditorTreesHandOver.h"
 #include "core/KovaMidiOutputBound.h"
 #include "core/KovaParamBase.h"
 #include "core/KovaStateChunk.h"
@@ -43,8 +44,15 @@
 #include "modulation/StepLfoParams.h"
 
 /** The plug-in object the host talks to: parameters, records, settings and the main engine.
-    Constructed and destroyed on the message thread; prepareToPlay and processBlock run on the
-    audio thread; parameterChanged runs on whichever thread set the value. */
+
+    Threads. processBlock runs on the audio thread and never allocates, locks or waits. A host
+    may call every other entry (state save and restore, parameters, the program's name, bypass)
+    from any thread, the message thread or one of its own, and may hold its own locks meanwhile:
+    no entry waits for the message thread. What the editor reads or writes is written only on
+    the message thread: a restore on another thread takes effect at once for what the engine
+    plays and for what a host asks next (the state, the parameters), and hands the editor's trees
+    to the message thread (EditorTreesHandOver), where the last restore wins. The editor is made,
+    and works, on the message thread; parameterChanged runs on whichever thread set the value. */
 class Kovastrata2_freeAudioProcessor : private MessageThreadLockHolder,
                                        public juce::AudioProcessor,
                                        public KovaParamBase,
@@ -85,7 +93,9 @@ public:
     const juce::String getProgramName (int) override;
     void changeProgramName (int, const juce::String&) override {}
 
+    /** [any thread but the audio thread] */
     void getStateInformation (juce::MemoryBlock& destData) override;
+    /** [any thread but the audio thread] Applies a state whole, or nothing of it. */
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool restoreState (const void* data, int sizeInBytes) noexcept override;
     /** The largest chunk the state reader takes: its magic and byte count (8 bytes), the most
@@ -308,7 +318,25 @@ private:
     /** A state document read and converted (see ProcessorState.cpp). */
     struct ReadState;
     ReadState readState (const juce::XmlElement& xml) const;
-    void applyState (const ReadState& read);
+    /** Makes the editor's trees, the rack order and the scale map of a restore (may throw). */
+    void prepareTrees (ReadState& read, bool fullLoad) const;
+    /** Applies a state read and prepared; false when it could not, with nothing changed. */
+    bool applyState (ReadState& read, bool fullLoad);
+    bool applyEnvelopePoints (const juce::ValueTree& points);
+    bool tryStartTimer (int timerId, int milliseconds) noexcept;
+    EditorTreesHandOver::Trees editorTreesToSave();
+
+    /** [message thread] The live trees have taken a restore: the rack plays its order, and an
+        open editor reloads what it shows. */
+    void editorTreesRestored();
+
+    /** The rack's, the scale unit's and the uistate trees: written only on the message thread;
+        a restore on a host's thread hands them over (see EditorTreesHandOver). */
+    std::unique_ptr<EditorTreesHandOver> editorTrees;
+
+    /** Keeps two saves on different threads (a host's and the editor's preset save) from
+        rebuilding the snapshot trees at once. */
+    juce::CriticalSection snapshotSaveLock;
 
     std::atomic<bool> restoringState { false };
     std::atomic<bool> initialLoadPending { true };

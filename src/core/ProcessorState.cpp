@@ -246,6 +246,12 @@ namespace
         return block.toBase64Encoding();
     }
 
+    /** Whether the rack's tree has the effect lock on: a preset load then keeps the rack. */
+    bool rackHasEffectLock (const juce::ValueTree& midifx)
+    {
+        return midifx.getProperty ("midifx_lock", 0).toString().getIntValue() > 0;
+    }
+
     /** "viewposfactorx" is the rack view's position as a fraction of its width. */
     double readViewPosition (const juce::String& text)
     {
@@ -280,7 +286,8 @@ bool Kovastrata2_freeAudioProcessor::restoreState (const void* data, int sizeInB
     }
 
     // A chunk that is refused changes nothing; the window of the first restore closes anyway.
-    juce::MultiTimer::startTimer (initialLoadTimer, initialLoadAfterRestoreMs);
+    if (! tryStartTimer (initialLoadTimer, initialLoadAfterRestoreMs))
+        initialLoadPending = false;
     return accepted;
 }
 
@@ -296,6 +303,21 @@ juce::String Kovastrata2_freeAudioProcessor::getStateAsText()
     return createStateXml()->toString();
 }
 
+EditorTreesHandOver::Trees Kovastrata2_freeAudioProcessor::editorTreesToSave()
+{
+    // The live trees on the message thread, once they have taken any restore still on its way;
+    // elsewhere, or while they could not take it, the newest copies.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        editorTrees->applyPending();
+
+        if (! editorTrees->isPending())
+            return { getMidiFxTree(), getScaleTree(), getUiStateTree() };
+    }
+
+    return editorTrees->getNewest();
+}
+
 void Kovastrata2_freeAudioProcessor::writeStateToXml (juce::XmlElement& xml)
 {
     // The version text "1.0.24" read as a number keeps its leading "1.0".
@@ -305,13 +327,19 @@ void Kovastrata2_freeAudioProcessor::writeStateToXml (juce::XmlElement& xml)
     for (int i = 0; i < ParameterTable::numParameters; ++i)
         xml.setAttribute (getIdList()[i], (double) getParameterByIndex (i));
 
-    seqCtrlParams.saveSnapshots();
-    appendTree (xml, seqCtrlParams.snapshotTree);
-    hexaParams.saveSnapshots();
-    appendTree (xml, hexaParams.snapshotTree);
-    appendTree (xml, getUiStateTree());
-    appendTree (xml, limitRackTree (getMidiFxTree()));
-    appendTree (xml, limitScaleTree (getScaleTree()));
+    {
+        const juce::ScopedLock sl (snapshotSaveLock);
+        seqCtrlParams.saveSnapshots();
+        appendTree (xml, seqCtrlParams.snapshotTree);
+        hexaParams.saveSnapshots();
+        appendTree (xml, hexaParams.snapshotTree);
+    }
+
+    const auto trees = editorTreesToSave();
+
+    appendTree (xml, trees.uistate);
+    appendTree (xml, limitRackTree (trees.midifx));
+    appendTree (xml, limitScaleTree (trees.scale));
 
     auto& envelope = mpeEnvParams[0];
 
@@ -329,7 +357,8 @@ struct Kovastrata2_freeAudioProcessor::ReadState
 {
     juce::String presetName;
     std::vector<float> parameterValues;
-    juce::ValueTree seqCtrlSnapshots, hexaSnapshots;
+    std::unique_ptr<SeqCtrlParams::Snapshots> seqCtrlSnapshots;
+    std::unique_ptr<HexaParams::Snapshots> hexaSnapshots;
 
     struct Rack
     {
@@ -339,7 +368,13 @@ struct Kovastrata2_freeAudioProcessor::ReadState
 
     std::optional<Rack> rack;
     juce::ValueTree scale, uistate, envelopePoints;
-    juce::String envelopeTable;
+    std::optional<MpeEnvParams::Table> envelopeTable;
+
+    // Made from the document and the editor's trees as the restore leaves them.
+    bool effectLock = false;
+    EditorTreesHandOver::Trees editorTrees;
+    std::optional<KovaMidiFX_MainEngine::Order> rackOrder;
+    std::optional<std::pair<juce::String, MidiFxScaleData::ScaleMap>> scaleMap;
 };
 
 Kovastrata2_freeAudioProcessor::ReadState Kovastrata2_freeAudioProcessor::readState (const juce::XmlElement& xml) const
@@ -355,10 +390,16 @@ Kovastrata2_freeAudioProcessor::ReadState Kovastrata2_freeAudioProcessor::readSt
         read.parameterValues.push_back (readParameterValue (texts[(size_t) i], parameterTable, i));
 
     if (const auto tree = childTree (xml, seqCtrlParams.snapshotTree.getType().toString()); tree.isValid())
-        read.seqCtrlSnapshots = limitSnapshotTree (tree, *this);
+    {
+        read.seqCtrlSnapshots = std::make_unique<SeqCtrlParams::Snapshots>();
+        seqCtrlParams.readSnapshots (limitSnapshotTree (tree, *this), *read.seqCtrlSnapshots);
+    }
 
     if (const auto tree = childTree (xml, hexaParams.snapshotTree.getType().toString()); tree.isValid())
-        read.hexaSnapshots = limitSnapshotTree (tree, *this);
+    {
+        read.hexaSnapshots = std::make_unique<HexaParams::Snapshots>();
+        hexaParams.readSnapshots (limitSnapshotTree (tree, *this), *read.hexaSnapshots);
+    }
 
     if (const auto* rack = xml.getChildByName ("midifx"))
         read.rack = ReadState::Rack {
@@ -376,7 +417,7 @@ Kovastrata2_freeAudioProcessor::ReadState Kovastrata2_freeAudioProcessor::readSt
     if (const auto points = childTree (xml, mpeEnvParams[0].pointsTree.getType().toString()); points.isValid())
         read.envelopePoints = limitPointsTree (points);
 
-    read.envelopeTable = xml.getStringAttribute (KovaStateChunk::envelopeTableKey);
+    read.envelopeTable = MpeEnvParams::decodeCurveTableText (xml.getStringAttribute (KovaStateChunk::envelopeTableKey));
     return read;
 }
 
@@ -386,81 +427,172 @@ bool Kovastrata2_freeAudioProcessor::restoreStateFromXml (const juce::XmlElement
     if (xml == nullptr || ! xml->hasTagName (stateTag))
         return false;
 
-    // The whole document is read and converted before anything of it is applied, so that a
-    // failure on the way (memory running out) keeps the current state whole.
+    // Everything that can fail (memory running out) happens before the first change: the whole
+    // document is read and converted, and the editor's trees, the rack order and the scale map
+    // are made from it. A failure keeps the current state whole.
+    const auto fullLoad = initialLoadPending.load();
     std::optional<ReadState> read;
 
     try
     {
         read = readState (*xml);
+        prepareTrees (*read, fullLoad);
     }
     catch (...)
     {
         return false;
     }
 
-    applyState (*read);
-    return true;
+    return applyState (*read, fullLoad);
 }
 
-void Kovastrata2_freeAudioProcessor::applyState (const ReadState& read)
+void Kovastrata2_freeAudioProcessor::prepareTrees (ReadState& read, bool fullLoad) const
 {
+    read.editorTrees = editorTrees->prepare ([&read, fullLoad] (EditorTreesHandOver::Trees& trees)
+    {
+        // The lock as the newest trees have it: a preset keeps a locked rack.
+        read.effectLock = rackHasEffectLock (trees.midifx);
+
+        if (fullLoad || ! read.effectLock)
+        {
+            if (read.rack.has_value())
+            {
+                trees.midifx.setProperty (rackOrderKey, read.rack->order, nullptr);
+                trees.midifx.setProperty ("viewposfactorx", read.rack->viewPosition, nullptr);
+                trees.midifx.setProperty (scaleLabelKey, read.rack->scaleLabel, nullptr);
+            }
+
+            if (read.scale.isValid())
+                trees.scale.copyPropertiesAndChildrenFrom (read.scale, nullptr);
+        }
+
+        if (read.uistate.isValid())
+            trees.uistate.copyPropertiesAndChildrenFrom (read.uistate, nullptr);
+    });
+
+    if (fullLoad || ! read.effectLock)
+    {
+        if (read.rack.has_value())
+            read.rackOrder = KovaMidiFX_MainEngine::Order::parse (read.rack->order);
+
+        if (read.scale.isValid())
+        {
+            const auto text = read.editorTrees.scale.getProperty (scaleMapKey, juce::String()).toString();
+            read.scaleMap.emplace (text, MidiFxScaleData::parseScaleText (text));
+        }
+    }
+}
+
+bool Kovastrata2_freeAudioProcessor::applyEnvelopePoints (const juce::ValueTree& points)
+{
+    auto& envelope = mpeEnvParams[0];
+
+    // The envelope editor checks, under this lock, whether the points it shows are still the
+    // record's before it stores or hands over a table: points and table change together.
+    const juce::ScopedLock sl (envelope.lock);
+
+    if (! points.isValid())
+        return true;
+
+    // The editor shares this tree, so it is changed in place, which allocates: a failure puts
+    // back the points it had (a copy costs as much, and the next restore will not wait for it).
+    const auto before = envelope.pointsTree.createCopy();
+
+    try
+    {
+        envelope.pointsTree.copyPropertiesAndChildrenFrom (points, nullptr);
+        return true;
+    }
+    catch (...)
+    {
+        try
+        {
+            envelope.pointsTree.copyPropertiesAndChildrenFrom (before, nullptr);
+        }
+        catch (...)
+        {
+        }
+
+        return false;
+    }
+}
+
+bool Kovastrata2_freeAudioProcessor::applyState (ReadState& read, bool fullLoad)
+{
+    // The envelope's points first: the one change that can fail, and is undone when it does.
+    try
+    {
+        if (! applyEnvelopePoints (read.envelopePoints))
+            return false;
+    }
+    catch (...)
+    {
+        return false;
+    }
+
     restoringState = true;
-    const auto fullLoad = initialLoadPending.load();
-    const auto effectLock = isEffectLockOn();
+
+    // Cleared on every way out, so that the parameter dispatch and the snapshot push go on.
+    const juce::ScopeGuard restored { [this]
+    {
+        restoringState = false;
+        initialLoadPending = false;
+    } };
+
+    auto& envelope = mpeEnvParams[0];
+
+    if (read.envelopeTable.has_value())
+    {
+        const juce::ScopedLock sl (envelope.lock);
+        envelope.handOverTable (read.envelopeTable->data(), MpeEnvParams::tableSize);
+    }
 
     setPresetName (read.presetName);
 
     for (int i = 0; i < ParameterTable::numParameters; ++i)
-        if (shouldRestoreParameter (hostIndices, i, fullLoad, effectLock))
+        if (shouldRestoreParameter (hostIndices, i, fullLoad, read.effectLock))
             setParameterByIndex (i, read.parameterValues[(size_t) i]);
 
-    if (read.seqCtrlSnapshots.isValid())
-        seqCtrlParams.loadSnapshots (read.seqCtrlSnapshots);
+    if (read.seqCtrlSnapshots != nullptr)
+        std::copy (read.seqCtrlSnapshots->begin(), read.seqCtrlSnapshots->end(), seqCtrlParams.snapshots.begin());
 
-    if (read.hexaSnapshots.isValid())
-        hexaParams.loadSnapshots (read.hexaSnapshots);
+    if (read.hexaSnapshots != nullptr)
+        std::copy (read.hexaSnapshots->begin(), read.hexaSnapshots->end(), hexaParams.snapshots.begin());
 
-    if (fullLoad || ! effectLock)
+    // The engine plays the restored rack order and scale map from its next block, whichever
+    // thread this is; the editor's trees follow on the message thread.
+    if (read.rackOrder.has_value())
+        engine->getRack().setOrder (*read.rackOrder);
+
+    if (read.scaleMap.has_value())
+        scaleData.setScale (read.scaleMap->first, read.scaleMap->second);
+
+    editorTrees->commit (std::move (read.editorTrees));
+
+    if (! fullLoad && ! tryStartTimer (allNotesOffTimer, allNotesOffDelayMs))
+        engine->requestAllNotesOff();
+
+    return true;
+}
+
+bool Kovastrata2_freeAudioProcessor::tryStartTimer (int timerId, int milliseconds) noexcept
+{
+    // Starting a timer may allocate: when memory has run out, the caller does its work at once.
+    try
     {
-        if (read.rack.has_value())
-        {
-            auto& midifx = getMidiFxTree();
-            midifx.setProperty (rackOrderKey, read.rack->order, nullptr);
-            midifx.setProperty ("viewposfactorx", read.rack->viewPosition, nullptr);
-            midifx.setProperty (scaleLabelKey, read.rack->scaleLabel, nullptr);
-            applyRackOrder();
-        }
-
-        if (read.scale.isValid())
-        {
-            getScaleTree().copyPropertiesAndChildrenFrom (read.scale, nullptr);
-            scaleData.setScaleText (getScaleTree().getProperty (scaleMapKey, juce::String()).toString());
-        }
+        juce::MultiTimer::startTimer (timerId, milliseconds);
+        return true;
     }
-
-    if (read.uistate.isValid())
-        getUiStateTree().copyPropertiesAndChildrenFrom (read.uistate, nullptr);
-
-    auto& envelope = mpeEnvParams[0];
-
+    catch (...)
     {
-        // Points and table change together: the envelope editor checks, under this lock, whether
-        // the points it shows are still the record's before it stores or hands over a table.
-        const juce::ScopedLock sl (envelope.lock);
-
-        if (read.envelopePoints.isValid())
-            envelope.pointsTree.copyPropertiesAndChildrenFrom (read.envelopePoints, nullptr);
-
-        envelope.loadCurveTableText (read.envelopeTable);
+        return false;
     }
+}
+
+void Kovastrata2_freeAudioProcessor::editorTreesRestored()
+{
+    applyRackOrder();
 
     if (auto* editor = getActiveEditor())
         editor->postCommandMessage (editorReloadCommand);
-
-    if (! fullLoad)
-        juce::MultiTimer::startTimer (allNotesOffTimer, allNotesOffDelayMs);
-
-    restoringState = false;
-    initialLoadPending = false;
 }

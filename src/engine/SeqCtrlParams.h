@@ -120,7 +120,13 @@ public:
     /** Reads the twelve snapshots from "snap1".."snap12" of tree; a missing child resets to defaults. */
     void loadSnapshots (const juce::ValueTree& tree);
 
-    std::array<SeqCtrlSnapshot, numSnapshots> snapshots;
+    using Snapshots = std::array<SeqCtrlSnapshot, numSnapshots>;
+
+    /** Reads tree as loadSnapshots does, but into snapshots apart from this record's: a restore
+        reads everything before it changes anything, and then copies them in without allocating. */
+    void readSnapshots (const juce::ValueTree& tree, Snapshots& into) const;
+
+    Snapshots snapshots;
 
     std::atomic<bool> dirty { true };
     std::atomic<int> seqMode { 0 };

@@ -331,7 +331,7 @@ void KovaMidiFX_MainEngine::forgetSoundingNotes() noexcept
 
 void KovaMidiFX_MainEngine::setOrderText (const juce::String& text)
 {
-    pendingOrder.store (Order::parse (text).pack());
+    setOrder (Order::parse (text));
 }
 
 void KovaMidiFX_MainEngine::valueChanged (juce::Value& value)

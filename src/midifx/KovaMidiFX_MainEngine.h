@@ -189,6 +189,9 @@ public:
         order need not wait for the Value's asynchronous notification. [any thread but the audio thread] */
     void setOrderText (const juce::String& text);
 
+    /** Hands an order parsed beforehand to the audio thread, as setOrderText does. */
+    void setOrder (const Order& order) noexcept { pendingOrder.store (order.pack()); }
+
     /** The order the blocks run. [audio thread] */
     const Order& getActiveOrder() const noexcept { return activeOrder; }
 

@@ -69,8 +69,11 @@ void MidiFxScaleData::writeToTree()
 void MidiFxScaleData::setScaleText (const juce::String& text)
 {
     // Parsed before the lock is taken, so that other writers wait as little as possible.
-    const auto parsed = parseScaleText (text);
+    setScale (text, parseScaleText (text));
+}
 
+void MidiFxScaleData::setScale (const juce::String& text, const ScaleMap& parsed) noexcept
+{
     // Declared before the lock, so the replaced text is released after the lock is; the assignment
     // under the lock only shares text's storage, so nothing is freed or allocated while it is held.
     juce::String previous;

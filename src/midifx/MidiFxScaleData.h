@@ -39,6 +39,10 @@ public:
         an empty text is remembered but keeps the map. */
     void setScaleText (const juce::String& text);
 
+    /** As setScaleText, with the text parsed beforehand by parseScaleText: allocates nothing, for a
+        restore that reads everything before it changes anything. */
+    void setScale (const juce::String& text, const ScaleMap& parsed) noexcept;
+
     /** [audio thread] When a new map waits, copies it into dest and returns true; otherwise returns
         false. Never waits, locks or allocates, whoever holds the model's lock. */
     bool tryTakeMap (ScaleMap& dest) noexcept;

@@ -67,14 +67,14 @@ static bool decodeTableText (const juce::String& text, juce::MemoryBlock& block)
     return block.fromBase64Encoding (text) && block.getSize() == (size_t) tableBytes;
 }
 
-void MpeEnvParams::loadCurveTableText (const juce::String& text)
+std::optional<MpeEnvParams::Table> MpeEnvParams::decodeCurveTableText (const juce::String& text)
 {
     juce::MemoryBlock block;
 
     if (text.isEmpty() || ! decodeTableText (text, block))
-        return;
+        return {};
 
-    float values[tableSize];
+    Table values;
     juce::MemoryInputStream in (block, false);
 
     for (auto& v : values)
@@ -83,7 +83,13 @@ void MpeEnvParams::loadCurveTableText (const juce::String& text)
         v = (! std::isfinite (raw) || raw < 0.0f) ? 0.0f : juce::jmin (raw, 1.0f);
     }
 
-    handOverTable (values, tableSize);
+    return values;
+}
+
+void MpeEnvParams::loadCurveTableText (const juce::String& text)
+{
+    if (const auto values = decodeCurveTableText (text))
+        handOverTable (values->data(), tableSize);
 }
 
 void MpeEnvParams::publishDisplay()

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <optional>
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -54,6 +55,10 @@ public:
     /** Reads a state's base-64 table text (1024 little-endian floats). Values are limited to 0..1, a
         non-finite one gives 0. An empty text, or one that does not decode to 4096 bytes, changes nothing. */
     void loadCurveTableText (const juce::String& text);
+
+    /** The table a state's text holds, as loadCurveTableText reads it; nothing for a text it
+        would ignore. */
+    static std::optional<Table> decodeCurveTableText (const juce::String& text);
 
     std::atomic<float> freeRate { 0.5f };
     std::atomic<float> syncRate { 12.0f }; /**< a step 0..27 */
