@@ -244,8 +244,9 @@ namespace
 
 class HostedLv2Realtime : public ::testing::TestWithParam<Lv2BlockPattern> {};
 
-// Every run() from the first, with the transport rolling: nothing allocated or freed on the thread
-// that calls it, and every host output silent within the block, untouched past it.
+// Every run() from the first, with the transport rolling, on an audio thread of the host's own (not
+// the one that instantiated the plug-in): nothing allocated or freed on that thread, and every host
+// output silent within the block, untouched past it.
 TEST_P (HostedLv2Realtime, RunAllocatesAndFreesNothingAtAnyBlockLength)
 {
     const auto& pattern = GetParam();
@@ -258,17 +259,21 @@ TEST_P (HostedLv2Realtime, RunAllocatesAndFreesNothingAtAnyBlockLength)
     size_t frees = 0;
     bool silentWithinEveryBlock = true;
 
-    for (const auto length : pattern.blockLengths)
+    std::thread audioThread ([&]
     {
+        for (const auto length : pattern.blockLengths)
         {
-            RealtimeGuard guard;
-            host.run (length);
-            allocations += guard.getAllocations();
-            frees += guard.getFrees();
-        }
+            {
+                RealtimeGuard guard;
+                host.run (length);
+                allocations += guard.getAllocations();
+                frees += guard.getFrees();
+            }
 
-        silentWithinEveryBlock = silentWithinEveryBlock && host.lastRunWasSilentWithinItsBlock();
-    }
+            silentWithinEveryBlock = silentWithinEveryBlock && host.lastRunWasSilentWithinItsBlock();
+        }
+    });
+    audioThread.join();
 
     EXPECT_EQ (allocations, 0u);
     EXPECT_EQ (frees, 0u);
