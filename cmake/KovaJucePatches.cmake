@@ -85,7 +85,8 @@ kova_patch_juce_wrapper (VST3
 kova_patch_juce_wrapper (LV2
     SOURCE LV2/juce_LV2_Client.cpp
     PATCHES
-        lv2-state-byte-count.patch)
+        lv2-state-byte-count.patch
+        lv2-block-length-without-allocating.patch)
 
 kova_patch_juce_wrapper (VST
     UNIT juce_audio_plugin_client_VST2.cpp

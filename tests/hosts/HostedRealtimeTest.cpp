@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
+#include "Lv2Host.h"
 #include "Vst2Host.h"
 #include "realtime/RealtimeGuard.h"
+#include "support/CaseName.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <thread>
 #include <vector>
 
-// The built VST 2.4 on the audio thread, JUCE's wrapper included: what the plug-in's library
-// allocates in processReplacing and in a host's parameter value, counted by the allocation guard
-// of the real-time tests (it interposes malloc, calloc and realloc in this test binary, so it
-// counts the loaded library's calls too; the host's own work in its callbacks is left out).
+// The built VST 2.4 and LV2 on the audio thread, JUCE's wrappers included: what the plug-in's
+// library allocates in processReplacing, in a host's parameter value and in run(), counted by the
+// allocation guard of the real-time tests (it interposes malloc, calloc, realloc and free in this
+// test binary, so it counts the loaded library's calls too; the host's own work around and in its
+// callbacks is left out).
 
 namespace
 {
@@ -182,3 +186,99 @@ TEST_F (HostedVst2Realtime, TheFirstParameterValueOnANewAudioThreadAllocatesNoth
     EXPECT_NEAR (host->getEffect()->getParameter (host->getEffect(), slur), 0.25f, 1.0e-5f);
     EXPECT_EQ (allocations, 0u);
 }
+
+//==============================================================================
+namespace
+{
+    /** The lengths of a host's run() calls, and the largest block it announced
+        (bufs:maxBlockLength). */
+    struct Lv2BlockPattern
+    {
+        const char* name;
+        int maxBlockLength;
+        std::vector<int> blockLengths;
+    };
+
+    void PrintTo (const Lv2BlockPattern& pattern, std::ostream* stream)
+    {
+        *stream << pattern.name;
+    }
+
+    std::vector<int> repeated (const std::vector<int>& cycle, int times)
+    {
+        std::vector<int> lengths;
+
+        for (int i = 0; i < times; ++i)
+            lengths.insert (lengths.end(), cycle.begin(), cycle.end());
+
+        return lengths;
+    }
+
+    /** 1, 2 .. largest, then largest - 1 .. 1. */
+    std::vector<int> risingAndFallingBack (int largest)
+    {
+        std::vector<int> lengths;
+
+        for (int length = 1; length <= largest; ++length)
+            lengths.push_back (length);
+
+        for (int length = largest - 1; length >= 1; --length)
+            lengths.push_back (length);
+
+        return lengths;
+    }
+
+    constexpr int hostsLargestBlock = 4096;
+
+    // Hosts split their cycles at loop points and automation, so a block is often longer than the
+    // one before. The last pattern breaks the contract: blocks longer than the host announced.
+    const Lv2BlockPattern lv2BlockPatterns[] {
+        { "RisingToTheLargestAndFallingBack", hostsLargestBlock, risingAndFallingBack (hostsLargestBlock) },
+        { "Alternating256And512", hostsLargestBlock, repeated ({ 256, 512 }, 200) },
+        { "Alternating512And1024", hostsLargestBlock, repeated ({ 512, 1024 }, 200) },
+        { "SplitCycles100And412", hostsLargestBlock, repeated ({ 100, 412 }, 200) },
+        { "A512BlockAfterOneSample", hostsLargestBlock, { 1, 512 } },
+        { "LongerThanAnnounced", 512, { 512, 1300, 100, 1300, 512 } },
+    };
+}
+
+class HostedLv2Realtime : public ::testing::TestWithParam<Lv2BlockPattern> {};
+
+// Every run() from the first, with the transport rolling, on an audio thread of the host's own (not
+// the one that instantiated the plug-in): nothing allocated or freed on that thread, and every host
+// output silent within the block, untouched past it.
+TEST_P (HostedLv2Realtime, RunAllocatesAndFreesNothingAtAnyBlockLength)
+{
+    const auto& pattern = GetParam();
+    Lv2Host host (pattern.maxBlockLength);
+    ASSERT_TRUE (host.getError().isEmpty()) << host.getError();
+    host.allowBlocksOf (*std::max_element (pattern.blockLengths.begin(), pattern.blockLengths.end()));
+    host.setPlaying (true);
+
+    size_t allocations = 0;
+    size_t frees = 0;
+    bool silentWithinEveryBlock = true;
+
+    std::thread audioThread ([&]
+    {
+        for (const auto length : pattern.blockLengths)
+        {
+            {
+                RealtimeGuard guard;
+                host.run (length);
+                allocations += guard.getAllocations();
+                frees += guard.getFrees();
+            }
+
+            silentWithinEveryBlock = silentWithinEveryBlock && host.lastRunWasSilentWithinItsBlock();
+        }
+    });
+    audioThread.join();
+
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (frees, 0u);
+    EXPECT_TRUE (silentWithinEveryBlock);
+    EXPECT_GT (host.getNumNoteOns(), 0) << "the plug-in plays while the transport rolls";
+}
+
+INSTANTIATE_TEST_SUITE_P (BuiltPlugin, HostedLv2Realtime, ::testing::ValuesIn (lv2BlockPatterns), caseName);

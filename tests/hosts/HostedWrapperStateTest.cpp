@@ -2,7 +2,7 @@
 
 #include "HostedPluginTest.h"
 #include "HostedStateChunk.h"
-#include "Lv2StateInterface.h"
+#include "Lv2Host.h"
 #include "PluginExpectations.h"
 #include "support/CaseName.h"
 
@@ -400,7 +400,7 @@ class Lv2RestoreAnswerTest : public ::testing::TestWithParam<Lv2RestoreCase> {};
 
 TEST_P (Lv2RestoreAnswerTest, SaysWhetherThePluginTookTheState)
 {
-    Lv2StateInterface plugin;
+    Lv2Host plugin;
     ASSERT_TRUE (plugin.getError().isEmpty()) << plugin.getError();
     const auto saved = plugin.save();
     ASSERT_FALSE (saved.empty());

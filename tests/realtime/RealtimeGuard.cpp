@@ -8,6 +8,7 @@ extern "C"
     void* __libc_malloc (size_t);
     void* __libc_calloc (size_t, size_t);
     void* __libc_realloc (void*, size_t);
+    void __libc_free (void*);
 }
 
 namespace
@@ -19,6 +20,7 @@ namespace
 
     thread_local bool counting = false;
     thread_local size_t allocations = 0;
+    thread_local size_t frees = 0;
     thread_local size_t locks = 0;
 }
 
@@ -48,6 +50,14 @@ extern "C"
         return __libc_realloc (pointer, size);
     }
 
+    void free (void* pointer)
+    {
+        if (counting && pointer != nullptr)
+            ++frees;
+
+        __libc_free (pointer);
+    }
+
     int pthread_mutex_lock (pthread_mutex_t* mutex)
     {
         if (counting)
@@ -60,6 +70,7 @@ extern "C"
 RealtimeGuard::RealtimeGuard() noexcept
 {
     allocations = 0;
+    frees = 0;
     locks = 0;
     counting = true;
 }
@@ -70,6 +81,7 @@ RealtimeGuard::~RealtimeGuard() noexcept
 }
 
 size_t RealtimeGuard::getAllocations() const noexcept { return allocations; }
+size_t RealtimeGuard::getFrees() const noexcept { return frees; }
 size_t RealtimeGuard::getLocks() const noexcept { return locks; }
 
 RealtimeGuardPause::RealtimeGuardPause() noexcept

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-/** Counts, on the calling thread only, the heap allocations and mutex locks made while a
-    RealtimeGuard is alive. The counting works by interposing malloc, calloc, realloc and
+/** Counts, on the calling thread only, the heap allocations, frees and mutex locks made while a
+    RealtimeGuard is alive. The counting works by interposing malloc, calloc, realloc, free and
     pthread_mutex_lock in this test binary (glibc). */
 class RealtimeGuard
 {
@@ -12,6 +12,7 @@ public:
     ~RealtimeGuard() noexcept;
 
     size_t getAllocations() const noexcept;
+    size_t getFrees() const noexcept;
     size_t getLocks() const noexcept;
 
     RealtimeGuard (const RealtimeGuard&) = delete;
