@@ -187,9 +187,14 @@ void Vst2Host::sendMidi (const std::vector<ShortMessage>& messages)
     dispatch (effProcessEvents, 0, 0, header);
 }
 
-void Vst2Host::setBypass (bool shouldBypass)
+VstIntPtr Vst2Host::setBypass (bool shouldBypass)
 {
-    dispatch (effSetBypass, 0, shouldBypass ? 1 : 0);
+    return dispatch (Vst24Opcode::setBypass, 0, shouldBypass ? 1 : 0);
+}
+
+VstIntPtr Vst2Host::canDo (const char* what)
+{
+    return dispatch (effCanDo, 0, 0, const_cast<char*> (what));
 }
 
 void Vst2Host::setParameter (int index, float value)

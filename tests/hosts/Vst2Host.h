@@ -5,6 +5,16 @@
 #include <string>
 #include <vector>
 
+/** Effect opcodes by their VST 2.4 numbers, where the fst headers give a placeholder (above
+    100000) that no host sends. */
+namespace Vst24Opcode
+{
+    static constexpr int setBypass = 44;
+    static constexpr int getTailSize = 52;
+    static constexpr int getNumMidiInputChannels = 78;
+    static constexpr int getNumMidiOutputChannels = 79;
+}
+
 /** A minimal VST 2.4 host of our own: loads one plug-in library, makes the dispatcher calls a host
     makes, answers the plug-in's callbacks (time info of our transport, MIDI it sends) and records
     what the plug-in sends. All calls come from one thread, the way a host's audio and message
@@ -55,8 +65,11 @@ public:
         calls processReplacing. */
     void sendMidi (const std::vector<ShortMessage>& messages);
 
-    /** effSetBypass, with the opcode the plug-in was built with (the fst headers'). */
-    void setBypass (bool shouldBypass);
+    /** effSetBypass (44), the plug-in's answer returned. */
+    VstIntPtr setBypass (bool shouldBypass);
+
+    /** effCanDo with one of the interface's canDo strings: 1 yes, -1 no, 0 don't know. */
+    VstIntPtr canDo (const char* what);
 
     /** The effect's setParameter, value normalised to 0..1. */
     void setParameter (int index, float value);

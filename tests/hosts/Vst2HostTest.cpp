@@ -4,6 +4,7 @@
 #include "Vst2Host.h"
 #include "support/HostileText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -133,6 +134,105 @@ TEST_F (Vst2HostTest, PlayingBlocksNeverGoOutEmptyAndKeepEventsInside)
         }
     }
 
+    host->stop();
+}
+
+// The opcodes the fst headers leave without a number reach JUCE's handlers by their VST 2.4 numbers.
+TEST_F (Vst2HostTest, OpcodesFstLeavesUnnumberedGetJucesAnswers)
+{
+    struct OpcodeCase
+    {
+        const char* name;
+        int opcode;
+        VstIntPtr answer;
+    };
+
+    static constexpr OpcodeCase cases[] {
+        { "MIDI input channels", Vst24Opcode::getNumMidiInputChannels, 16 },
+        { "MIDI output channels", Vst24Opcode::getNumMidiOutputChannels, 16 },
+        { "tail size in samples", Vst24Opcode::getTailSize, 0 }, // the processor has no tail
+    };
+
+    host->open (sampleRate, maxBlockSize);
+
+    for (const auto& c : cases)
+        EXPECT_EQ (host->dispatch (c.opcode), c.answer) << c.name;
+
+    EXPECT_EQ (host->canDo ("bypass"), 1);
+}
+
+namespace
+{
+    bool isNoteOn (const Vst2Host::ReceivedEvent& event)
+    {
+        return event.type == kVstMidiType && event.bytes.size() >= 3
+            && (event.bytes[0] & 0xf0) == 0x90 && event.bytes[2] != 0;
+    }
+
+    bool passedOn (const Vst2Host& host, const Vst2Host::ShortMessage& message)
+    {
+        const auto& events = host.getReceivedEvents();
+
+        return std::any_of (events.begin(), events.end(), [&message] (const auto& event)
+        {
+            return event.type == kVstMidiType && event.deltaFrames == message.deltaFrames && event.bytes.size() >= 3
+                && std::equal (std::begin (message.bytes), std::end (message.bytes), event.bytes.begin());
+        });
+    }
+
+    /** Plays blocks and counts the note-ons the plug-in sends. */
+    long playCountingNoteOns (Vst2Host& host, int numBlocks)
+    {
+        long noteOns = 0;
+
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            host.process (maxBlockSize);
+            const auto& events = host.getReceivedEvents();
+            noteOns += std::count_if (events.begin(), events.end(), isNoteOn);
+        }
+
+        return noteOns;
+    }
+}
+
+// A bypassed plug-in sends no note of its own and passes the host's MIDI as it came (the notes still
+// sounding when bypass begins get their note-offs); bypassed no more, it plays its sequence again.
+TEST_F (Vst2HostTest, BypassPassesTheHostsNotesAndThePluginPlaysAgainAfter)
+{
+    static constexpr int blocksPerPhase = 48; // about four of the default sixteenths at 120 bpm
+
+    host->open (sampleRate, maxBlockSize);
+    host->start();
+    host->setPlaying (true);
+    ASSERT_GT (playCountingNoteOns (*host, blocksPerPhase), 0);
+
+    EXPECT_EQ (host->setBypass (true), 1);
+
+    // A key the plug-in never plays, on a channel of its own.
+    static constexpr unsigned char hostKey = 72;
+    const std::vector<Vst2Host::ShortMessage> hostNotes { { { 0x92, hostKey, 90 }, 16 }, { { 0x82, hostKey, 0 }, 400 } };
+    int blocksPassingTheHostsNotes = 0;
+    long ownNoteOns = 0;
+
+    for (int block = 0; block < blocksPerPhase; ++block)
+    {
+        host->sendMidi (hostNotes);
+        host->process (maxBlockSize);
+
+        if (std::all_of (hostNotes.begin(), hostNotes.end(), [this] (const auto& note) { return passedOn (*host, note); }))
+            ++blocksPassingTheHostsNotes;
+
+        const auto& events = host->getReceivedEvents();
+        ownNoteOns += std::count_if (events.begin(), events.end(),
+                                     [] (const auto& event) { return isNoteOn (event) && event.bytes[1] != hostKey; });
+    }
+
+    EXPECT_EQ (blocksPassingTheHostsNotes, blocksPerPhase);
+    EXPECT_EQ (ownNoteOns, 0);
+
+    EXPECT_EQ (host->setBypass (false), 1);
+    EXPECT_GT (playCountingNoteOns (*host, blocksPerPhase), 0);
     host->stop();
 }
 
