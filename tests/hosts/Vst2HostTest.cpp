@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -305,4 +306,106 @@ TEST_F (Vst2HostTest, HostileChunksAreRefusedWithTheStateKept)
         EXPECT_NEAR (effect->getParameter (effect, KovaExpected::changedParameterIndex),
                      KovaExpected::changedNormalisedValue, 1.0e-5f) << hostile.name;
     }
+}
+
+//==============================================================================
+// What JUCE's wrapper does that our MIDI effect never reaches, through the probe plug-in built on
+// the same patched wrapper.
+class Vst2ProbeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host = std::make_unique<Vst2Host> (KOVA_VST2_PROBE_FILE);
+        ASSERT_NE (host->getEffect(), nullptr) << host->getError();
+        host->open (sampleRate, maxBlockSize);
+    }
+
+    std::string getProgramName()
+    {
+        size_t bytesWritten = 0;
+        return host->getString (effGetProgramName, 0, bytesWritten);
+    }
+
+    std::unique_ptr<Vst2Host> host;
+};
+
+// The wrapper sends its display and latency updates from its message thread, or in the host's
+// next idle call, which delivers what is pending.
+TEST_F (Vst2ProbeTest, DisplayAndLatencyUpdatesReachTheHostByTheirNumbers)
+{
+    struct UpdateCase
+    {
+        const char* change;
+        int opcode;
+        void (*make) (Vst2Host&);
+    };
+
+    static constexpr UpdateCase cases[] {
+        { "program renamed", Vst24HostOpcode::updateDisplay,
+          [] (Vst2Host& probe) { probe.dispatch (effSetProgramName, 0, 0, const_cast<char*> ("Renamed")); } },
+        { "latency changed", Vst24HostOpcode::ioChanged, [] (Vst2Host& probe) { probe.dispatch (effSetProgram, 0, 1); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.change);
+        ASSERT_EQ (host->getNumCallbacks (c.opcode), 0);
+
+        c.make (*host);
+        host->idle();
+
+        EXPECT_EQ (host->getNumCallbacks (c.opcode), 1);
+    }
+
+    EXPECT_EQ (host->getEffect()->initialDelay, 64);
+}
+
+// Each output is an active speaker; the left one starts a stereo pair.
+TEST_F (Vst2ProbeTest, OutputPinsAnswerTheirFlags)
+{
+    using namespace Vst24PinFlag;
+
+    EXPECT_EQ (host->getOutputPinFlags (0), isActive | useSpeaker | isStereo);
+    EXPECT_EQ (host->getOutputPinFlags (1), isActive | useSpeaker);
+    EXPECT_EQ (host->getOutputPinFlags (2), std::nullopt);
+}
+
+// The probe names its program after the frame rate of the host's last block.
+TEST_F (Vst2ProbeTest, TheHostsSmpteFrameRateIsReadAsThatRate)
+{
+    struct RateCase
+    {
+        std::optional<int> smpteFrameRate;
+        const char* frameRate;
+    };
+
+    static const RateCase cases[] {
+        { 0, "24" },
+        { 1, "25" },
+        { 2, "30 pull-down" },      // 29.97
+        { 3, "30" },
+        { 4, "30 pull-down drop" }, // 29.97 drop
+        { 5, "30 drop" },
+        { 6, "24" },                // 16 mm film
+        { 7, "24" },                // 35 mm film
+        { 10, "24 pull-down" },     // 23.976
+        { 11, "25 pull-down" },     // 24.975
+        { 12, "60 pull-down" },     // 59.94
+        { 13, "60" },
+        { 8, "none" },              // no rate of the interface
+        { std::nullopt, "none" },   // the host gives none
+    };
+
+    host->start();
+
+    for (const auto& c : cases)
+    {
+        host->setSmpteFrameRate (c.smpteFrameRate);
+        host->process (maxBlockSize);
+
+        EXPECT_EQ (getProgramName(), c.frameRate) << "smpteFrameRate " << c.smpteFrameRate.value_or (-1);
+    }
+
+    host->stop();
 }
