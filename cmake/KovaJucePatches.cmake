@@ -93,4 +93,5 @@ kova_patch_juce_wrapper (VST
     SOURCE VST/juce_VST_Wrapper.cpp
     PATCHES
         vst2-outgoing-midi-room.patch
-        vst2-parameter-thread-mark.patch)
+        vst2-parameter-thread-mark.patch
+        vst2-unnumbered-opcodes.patch)

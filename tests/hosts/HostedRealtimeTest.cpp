@@ -62,6 +62,14 @@ namespace
             allocations += guard.getAllocations();
         }
 
+        /** The host's bypass, which a host may send on its audio thread, counting what it allocates. */
+        void bypass (bool shouldBypass)
+        {
+            RealtimeGuard guard;
+            EXPECT_EQ (host->setBypass (shouldBypass), 1);
+            allocations += guard.getAllocations();
+        }
+
         /** Plays 16 blocks that each start a long slurred note on a channel and key of its own, so
             that all 16 channels sound: with the trigger key held (trigger mode 2), every block
             plays one step of the slowest clock. */
@@ -132,16 +140,18 @@ TEST_F (HostedVst2Realtime, TheStopSilencingEveryChannelAllocatesNothing)
     EXPECT_EQ (allocations, 0u);
 }
 
-TEST_F (HostedVst2Realtime, BypassBeginningWhileEveryChannelSoundsAllocatesNothing)
+TEST_F (HostedVst2Realtime, BypassBeginningAndEndingWhileEveryChannelSoundsAllocatesNothing)
 {
     holdNotesOnEveryChannel();
-    host->setBypass (true);
+    bypass (true);
     play (preparedBlockSize, triggerKey());
 
     EXPECT_EQ (noteOffsPerChannel(), allKeysOfEveryChannel());
     EXPECT_EQ (host->getReceivedEvents().size(), 16u * 128u + 1u) << "the host's own key passes while bypassed";
+
+    bypass (false);
+    play (preparedBlockSize, triggerKey());
     EXPECT_EQ (allocations, 0u);
-    host->setBypass (false);
 }
 
 // The stop's sweep in a block longer than the host announced: the plug-in renders it in slices of

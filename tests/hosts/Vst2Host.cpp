@@ -187,9 +187,36 @@ void Vst2Host::sendMidi (const std::vector<ShortMessage>& messages)
     dispatch (effProcessEvents, 0, 0, header);
 }
 
-void Vst2Host::setBypass (bool shouldBypass)
+VstIntPtr Vst2Host::setBypass (bool shouldBypass)
 {
-    dispatch (effSetBypass, 0, shouldBypass ? 1 : 0);
+    return dispatch (Vst24Opcode::setBypass, 0, shouldBypass ? 1 : 0);
+}
+
+VstIntPtr Vst2Host::canDo (const char* what)
+{
+    return dispatch (effCanDo, 0, 0, const_cast<char*> (what));
+}
+
+void Vst2Host::idle()
+{
+    dispatch (effEditIdle);
+}
+
+std::optional<int> Vst2Host::getOutputPinFlags (int index)
+{
+    VstPinProperties properties {};
+
+    if (dispatch (effGetOutputProperties, index, 0, &properties) == 0)
+        return std::nullopt;
+
+    return properties.flags;
+}
+
+int Vst2Host::getNumCallbacks (int opcode) const
+{
+    const std::lock_guard<std::mutex> lock (callbackLock);
+    const auto found = callbacksByOpcode.find (opcode);
+    return found != callbacksByOpcode.end() ? found->second : 0;
 }
 
 void Vst2Host::setParameter (int index, float value)
@@ -292,13 +319,20 @@ VstIntPtr Vst2Host::answerStatelessRequest (int opcode, void* ptr)
 
 VstIntPtr Vst2Host::answerRequest (int opcode, VstIntPtr value, void* ptr)
 {
+    {
+        const std::lock_guard<std::mutex> lock (callbackLock);
+        ++callbacksByOpcode[opcode];
+    }
+
     switch (opcode)
     {
         case audioMasterGetTime:
         {
             ++timeRequests;
             timeInfo.flags = kVstPpqPosValid | kVstTempoValid | kVstBarsValid | kVstTimeSigValid
-                           | (playing ? kVstTransportPlaying : 0) | (transportChanged ? kVstTransportChanged : 0);
+                           | (playing ? kVstTransportPlaying : 0) | (transportChanged ? kVstTransportChanged : 0)
+                           | (smpteFrameRate.has_value() ? kVstSmpteValid : 0);
+            timeInfo.smpteFrameRate = smpteFrameRate.value_or (0);
             return reinterpret_cast<VstIntPtr> (&timeInfo);
         }
 

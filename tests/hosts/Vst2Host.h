@@ -2,13 +2,52 @@
 
 #include <pluginterfaces/fst/aeffectx.h>
 
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
+
+/** Effect opcodes by their VST 2.4 numbers, where the fst headers give a placeholder (above
+    100000) that no host sends. */
+namespace Vst24Opcode
+{
+    static constexpr int setBypass = 44;
+    static constexpr int getTailSize = 52;
+    static constexpr int getNumMidiInputChannels = 78;
+    static constexpr int getNumMidiOutputChannels = 79;
+}
+
+/** Host callback opcodes by their VST 2.4 numbers, where the fst headers give a placeholder. */
+namespace Vst24HostOpcode
+{
+    static constexpr int ioChanged = 13;
+    static constexpr int updateDisplay = 42;
+}
+
+/** VstPinProperties flags by their VST 2.4 numbers, where the fst headers give 0. */
+namespace Vst24PinFlag
+{
+    static constexpr int isActive = 1;
+    static constexpr int isStereo = 2;
+    static constexpr int useSpeaker = 4;
+}
+
+/** The time info a host hands over, as VST 2.4 lays it out. fst's puts the SMPTE offset and frame
+    rate after the flags, past these 88 bytes, and has two fields of its own making where VST 2.4
+    keeps them. */
+struct Vst24TimeInfo
+{
+    double samplePos, sampleRate, nanoSeconds, ppqPos, tempo, barStartPos, cycleStartPos, cycleEndPos;
+    std::int32_t timeSigNumerator, timeSigDenominator, smpteOffset, smpteFrameRate, samplesToNextClock, flags;
+};
 
 /** A minimal VST 2.4 host of our own: loads one plug-in library, makes the dispatcher calls a host
     makes, answers the plug-in's callbacks (time info of our transport, MIDI it sends) and records
     what the plug-in sends. All calls come from one thread, the way a host's audio and message
-    work is serialised in a test. */
+    work is serialised in a test; JUCE's wrapper may also call back from a message thread of its
+    own, which the callback counts allow for. */
 class Vst2Host
 {
 public:
@@ -44,6 +83,10 @@ public:
 
     void setPlaying (bool shouldPlay) noexcept;
 
+    /** The SMPTE frame rate (VstTimeInfo::smpteFrameRate) the time info gives from now on, or
+        none. */
+    void setSmpteFrameRate (std::optional<int> rate) noexcept { smpteFrameRate = rate; }
+
     /** A short MIDI message for the next block, at a sample offset within it. */
     struct ShortMessage
     {
@@ -55,11 +98,24 @@ public:
         calls processReplacing. */
     void sendMidi (const std::vector<ShortMessage>& messages);
 
-    /** effSetBypass, with the opcode the plug-in was built with (the fst headers'). */
-    void setBypass (bool shouldBypass);
+    /** effSetBypass (44), the plug-in's answer returned. */
+    VstIntPtr setBypass (bool shouldBypass);
+
+    /** effCanDo with one of the interface's canDo strings: 1 yes, -1 no, 0 don't know. */
+    VstIntPtr canDo (const char* what);
 
     /** The effect's setParameter, value normalised to 0..1. */
     void setParameter (int index, float value);
+
+    /** effEditIdle, which a host sends over and over while the plug-in's editor is open: JUCE's
+        wrapper delivers its pending messages in it. */
+    void idle();
+
+    /** The flags of an output's effGetOutputProperties, or none when the plug-in has none. */
+    std::optional<int> getOutputPinFlags (int index);
+
+    /** How often the plug-in has called back with an opcode, from any thread. */
+    int getNumCallbacks (int opcode) const;
 
     /** The parameter index of a name as effGetParamName gives it, or -1. */
     int findParameter (const std::string& name);
@@ -96,14 +152,19 @@ private:
     int blockSize = 512;
     bool running = false;
 
-    VstTimeInfo timeInfo {};
+    Vst24TimeInfo timeInfo {};
     bool playing = false, transportChanged = false;
+    std::optional<int> smpteFrameRate;
     int timeRequests = 0;
     bool midiRequested = false;
 
     std::vector<std::vector<float>> inputs, outputs;
     std::vector<float*> inputPointers, outputPointers;
     std::vector<ReceivedEvent> received;
+
+    // JUCE's wrapper calls back from its message thread too.
+    mutable std::mutex callbackLock;
+    std::map<int, int> callbacksByOpcode;
 
     Vst2Host (const Vst2Host&) = delete;
     Vst2Host& operator= (const Vst2Host&) = delete;

@@ -4,8 +4,10 @@
 #include "Vst2Host.h"
 #include "support/HostileText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -136,6 +138,105 @@ TEST_F (Vst2HostTest, PlayingBlocksNeverGoOutEmptyAndKeepEventsInside)
     host->stop();
 }
 
+// The opcodes the fst headers leave without a number reach JUCE's handlers by their VST 2.4 numbers.
+TEST_F (Vst2HostTest, OpcodesFstLeavesUnnumberedGetJucesAnswers)
+{
+    struct OpcodeCase
+    {
+        const char* name;
+        int opcode;
+        VstIntPtr answer;
+    };
+
+    static constexpr OpcodeCase cases[] {
+        { "MIDI input channels", Vst24Opcode::getNumMidiInputChannels, 16 },
+        { "MIDI output channels", Vst24Opcode::getNumMidiOutputChannels, 16 },
+        { "tail size in samples", Vst24Opcode::getTailSize, 0 }, // the processor has no tail
+    };
+
+    host->open (sampleRate, maxBlockSize);
+
+    for (const auto& c : cases)
+        EXPECT_EQ (host->dispatch (c.opcode), c.answer) << c.name;
+
+    EXPECT_EQ (host->canDo ("bypass"), 1);
+}
+
+namespace
+{
+    bool isNoteOn (const Vst2Host::ReceivedEvent& event)
+    {
+        return event.type == kVstMidiType && event.bytes.size() >= 3
+            && (event.bytes[0] & 0xf0) == 0x90 && event.bytes[2] != 0;
+    }
+
+    bool passedOn (const Vst2Host& host, const Vst2Host::ShortMessage& message)
+    {
+        const auto& events = host.getReceivedEvents();
+
+        return std::any_of (events.begin(), events.end(), [&message] (const auto& event)
+        {
+            return event.type == kVstMidiType && event.deltaFrames == message.deltaFrames && event.bytes.size() >= 3
+                && std::equal (std::begin (message.bytes), std::end (message.bytes), event.bytes.begin());
+        });
+    }
+
+    /** Plays blocks and counts the note-ons the plug-in sends. */
+    long playCountingNoteOns (Vst2Host& host, int numBlocks)
+    {
+        long noteOns = 0;
+
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            host.process (maxBlockSize);
+            const auto& events = host.getReceivedEvents();
+            noteOns += std::count_if (events.begin(), events.end(), isNoteOn);
+        }
+
+        return noteOns;
+    }
+}
+
+// A bypassed plug-in sends no note of its own and passes the host's MIDI as it came (the notes still
+// sounding when bypass begins get their note-offs); bypassed no more, it plays its sequence again.
+TEST_F (Vst2HostTest, BypassPassesTheHostsNotesAndThePluginPlaysAgainAfter)
+{
+    static constexpr int blocksPerPhase = 48; // about four of the default sixteenths at 120 bpm
+
+    host->open (sampleRate, maxBlockSize);
+    host->start();
+    host->setPlaying (true);
+    ASSERT_GT (playCountingNoteOns (*host, blocksPerPhase), 0);
+
+    EXPECT_EQ (host->setBypass (true), 1);
+
+    // A key the plug-in never plays, on a channel of its own.
+    static constexpr unsigned char hostKey = 72;
+    const std::vector<Vst2Host::ShortMessage> hostNotes { { { 0x92, hostKey, 90 }, 16 }, { { 0x82, hostKey, 0 }, 400 } };
+    int blocksPassingTheHostsNotes = 0;
+    long ownNoteOns = 0;
+
+    for (int block = 0; block < blocksPerPhase; ++block)
+    {
+        host->sendMidi (hostNotes);
+        host->process (maxBlockSize);
+
+        if (std::all_of (hostNotes.begin(), hostNotes.end(), [this] (const auto& note) { return passedOn (*host, note); }))
+            ++blocksPassingTheHostsNotes;
+
+        const auto& events = host->getReceivedEvents();
+        ownNoteOns += std::count_if (events.begin(), events.end(),
+                                     [] (const auto& event) { return isNoteOn (event) && event.bytes[1] != hostKey; });
+    }
+
+    EXPECT_EQ (blocksPassingTheHostsNotes, blocksPerPhase);
+    EXPECT_EQ (ownNoteOns, 0);
+
+    EXPECT_EQ (host->setBypass (false), 1);
+    EXPECT_GT (playCountingNoteOns (*host, blocksPerPhase), 0);
+    host->stop();
+}
+
 TEST_F (Vst2HostTest, ChunkCarriesAChangedParameterIntoAFreshInstance)
 {
     host->open (sampleRate, maxBlockSize);
@@ -205,4 +306,106 @@ TEST_F (Vst2HostTest, HostileChunksAreRefusedWithTheStateKept)
         EXPECT_NEAR (effect->getParameter (effect, KovaExpected::changedParameterIndex),
                      KovaExpected::changedNormalisedValue, 1.0e-5f) << hostile.name;
     }
+}
+
+//==============================================================================
+// What JUCE's wrapper does that our MIDI effect never reaches, through the probe plug-in built on
+// the same patched wrapper.
+class Vst2ProbeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host = std::make_unique<Vst2Host> (KOVA_VST2_PROBE_FILE);
+        ASSERT_NE (host->getEffect(), nullptr) << host->getError();
+        host->open (sampleRate, maxBlockSize);
+    }
+
+    std::string getProgramName()
+    {
+        size_t bytesWritten = 0;
+        return host->getString (effGetProgramName, 0, bytesWritten);
+    }
+
+    std::unique_ptr<Vst2Host> host;
+};
+
+// The wrapper sends its display and latency updates from its message thread, or in the host's
+// next idle call, which delivers what is pending.
+TEST_F (Vst2ProbeTest, DisplayAndLatencyUpdatesReachTheHostByTheirNumbers)
+{
+    struct UpdateCase
+    {
+        const char* change;
+        int opcode;
+        void (*make) (Vst2Host&);
+    };
+
+    static constexpr UpdateCase cases[] {
+        { "program renamed", Vst24HostOpcode::updateDisplay,
+          [] (Vst2Host& probe) { probe.dispatch (effSetProgramName, 0, 0, const_cast<char*> ("Renamed")); } },
+        { "latency changed", Vst24HostOpcode::ioChanged, [] (Vst2Host& probe) { probe.dispatch (effSetProgram, 0, 1); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.change);
+        ASSERT_EQ (host->getNumCallbacks (c.opcode), 0);
+
+        c.make (*host);
+        host->idle();
+
+        EXPECT_EQ (host->getNumCallbacks (c.opcode), 1);
+    }
+
+    EXPECT_EQ (host->getEffect()->initialDelay, 64);
+}
+
+// Each output is an active speaker; the left one starts a stereo pair.
+TEST_F (Vst2ProbeTest, OutputPinsAnswerTheirFlags)
+{
+    using namespace Vst24PinFlag;
+
+    EXPECT_EQ (host->getOutputPinFlags (0), isActive | useSpeaker | isStereo);
+    EXPECT_EQ (host->getOutputPinFlags (1), isActive | useSpeaker);
+    EXPECT_EQ (host->getOutputPinFlags (2), std::nullopt);
+}
+
+// The probe names its program after the frame rate of the host's last block.
+TEST_F (Vst2ProbeTest, TheHostsSmpteFrameRateIsReadAsThatRate)
+{
+    struct RateCase
+    {
+        std::optional<int> smpteFrameRate;
+        const char* frameRate;
+    };
+
+    static const RateCase cases[] {
+        { 0, "24" },
+        { 1, "25" },
+        { 2, "30 pull-down" },      // 29.97
+        { 3, "30" },
+        { 4, "30 pull-down drop" }, // 29.97 drop
+        { 5, "30 drop" },
+        { 6, "24" },                // 16 mm film
+        { 7, "24" },                // 35 mm film
+        { 10, "24 pull-down" },     // 23.976
+        { 11, "25 pull-down" },     // 24.975
+        { 12, "60 pull-down" },     // 59.94
+        { 13, "60" },
+        { 8, "none" },              // no rate of the interface
+        { std::nullopt, "none" },   // the host gives none
+    };
+
+    host->start();
+
+    for (const auto& c : cases)
+    {
+        host->setSmpteFrameRate (c.smpteFrameRate);
+        host->process (maxBlockSize);
+
+        EXPECT_EQ (getProgramName(), c.frameRate) << "smpteFrameRate " << c.smpteFrameRate.value_or (-1);
+    }
+
+    host->stop();
 }
