@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 
 namespace
@@ -78,24 +79,35 @@ namespace
         Stops stops;
 
     private:
-        /** Collects folder's files; returns its sub-folders, hidden ones left out. */
+        /** Collects folder's files; returns its sub-folders, hidden ones left out. The entries'
+            types come from the directory itself: only a link is looked up, where it leads. */
         juce::Array<juce::File> read (Folder& folder)
         {
             juce::Array<juce::File> subFolders;
-            const auto flags = juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles;
+            const auto path = folder.file.getFullPathName();
+            std::error_code error;
 
-            for (const auto& entry : juce::RangedDirectoryIterator (folder.file, false, "*", flags))
+            for (std::filesystem::directory_iterator it (path.toStdString(), error), end; ! error && it != end;
+                 it.increment (error))
             {
+                const auto name = juce::String::fromUTF8 (it->path().filename().c_str());
+
+                if (name.startsWithChar ('.'))
+                    continue;
+
                 if (++readEntries > limits.maxEntries)
                 {
                     stops.entries = true;
                     break;
                 }
 
-                if (entry.isDirectory())
-                    subFolders.add (entry.getFile());
-                else if (limits.extension.isNotEmpty() && entry.getFile().hasFileExtension (limits.extension))
-                    folder.files.add (entry.getFile());
+                std::error_code typeError;
+                const juce::File entry (childPath (path, name));
+
+                if (it->is_directory (typeError))
+                    subFolders.add (entry);
+                else if (limits.extension.isNotEmpty() && entry.hasFileExtension (limits.extension))
+                    folder.files.add (entry);
             }
 
             sortIgnoringCase (folder.files);
