@@ -85,7 +85,7 @@ int main (int argc, char** argv)
                                       makeModWindowLfoPage (7), makeModWindowTypePage(),
                                       makeRackPage(), makeRackMinimisedPage(),
                                       makeMenuBarPage(), makeSaveQuestionPage(), makeFolderNotFoundPage(),
-                                      makeAboutPage(),
+                                      makeAboutPage(), makePresetMenuPage(),
                                       makeM5816PanelPage(), makeM5816PanelLargePage(), makeM5816PopupPage(),
                                       makeDarkPanelPage(), makeDarkPanelLargePage(), makeEuclidPanelPage(),
                                       makeEuclidPanelLargePage(), makeEuclidMarkerPage(),

@@ -127,6 +127,7 @@ GalleryPage makeMenuBarPage();
 GalleryPage makeSaveQuestionPage();
 GalleryPage makeFolderNotFoundPage();
 GalleryPage makeAboutPage();
+GalleryPage makePresetMenuPage();
 GalleryPage makeM5816PanelPage();
 GalleryPage makeM5816PanelLargePage();
 GalleryPage makeM5816PopupPage();

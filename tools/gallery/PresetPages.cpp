@@ -98,3 +98,36 @@ GalleryPage makeAboutPage()
         editor.handleMenuCommand (KovaMainMenuHandler::aboutCommand);
     });
 }
+
+GalleryPage makePresetMenuPage()
+{
+    auto page = windowPage ("editor-preset-menu", [] (Kovastrata2_freeAudioProcessorEditor&) {});
+
+    // The preset menu over a small folder whose archive goes deeper than the walk, so that the
+    // menu ends with its note. The editor's own menu is a window of its own, which a snapshot
+    // leaves out: here it opens inside the page, last, with no message handled before the drawing.
+    page.prepare = [] (juce::Component& component)
+    {
+        auto& editor = dynamic_cast<WindowWithMessage&> (component).getEditor();
+        const juce::TemporaryFile folderName;
+        const auto folder = folderName.getFile();
+        auto archive = juce::String ("Archive");
+
+        for (int level = 0; level < 33; ++level)
+            archive << "/2019";
+
+        for (const auto& path : { juce::String ("Bass/Deep Bass Walk.zip"), juce::String ("Bass/Sub Pulse.zip"),
+                                  juce::String ("Leads/Acid Lead 2.zip"), juce::String ("Init Arp.zip"),
+                                  juce::String ("Slow Chords.zip"), archive + "/Lost.zip" })
+            folder.getChildFile (path).create();
+
+        const auto current = folder.getChildFile ("Init Arp.zip").getFullPathName();
+        editor.updatePresetList (folder.getFullPathName(), current);
+        auto& button = editor.getMainPanel()->getMenuBar().getButton (KovaStrata2_MenuPanel::preset);
+        editor.getPresetList().menuFor (current).showMenuAsync (editor.popupOptionsFor (button, 8)
+                                                                    .withParentComponent (&component));
+        folder.deleteRecursively();
+    };
+
+    return page;
+}

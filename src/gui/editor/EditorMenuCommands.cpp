@@ -114,8 +114,8 @@ void Kovastrata2_freeAudioProcessorEditor::showPresetMenu (juce::Button& presetB
     }
 
     lastMenuResult = 0;
-    juce::PopupMenu menu;
-    rebuildPresetList (menu, juce::File (folderPath), audioProcessor.currentPresetPath);
+    updatePresetList (folderPath, audioProcessor.currentPresetPath);
+    auto menu = presetList.menuFor (audioProcessor.currentPresetPath);
 
     auto safeThis = juce::Component::SafePointer<Kovastrata2_freeAudioProcessorEditor> (this);
     auto safeButton = juce::Component::SafePointer<juce::Button> (&presetButton);
@@ -145,14 +145,16 @@ void Kovastrata2_freeAudioProcessorEditor::stepPreset (bool next)
     const juce::String folderPath = audioProcessor.presetLocation.toString();
     const auto current = audioProcessor.currentPresetPath;
 
-    juce::PopupMenu unshown;
-    presetPaths.clearQuick();
+    updatePresetList (folderPath, current);
+    auto id = chooseSteppedPresetId (current, next);
 
-    if (folderPath.isNotEmpty() && juce::File::isAbsolutePath (folderPath))
-        rebuildPresetList (unshown, juce::File (folderPath), current);
+    // A listed preset that went away: the folder changed on disk since the walk.
+    if (id >= 1 && getPresetFile (id).isEmpty())
+    {
+        presetList.rebuild (folderPath, current);
+        id = chooseSteppedPresetId (current, next);
+    }
 
-    const auto id = chooseSteppedPresetId (current, next);
-
-    if (id >= 1 && id <= presetPaths.size())
+    if (id >= 1 && id <= getPresetPaths().size())
         handleMenuCommand (id);
 }

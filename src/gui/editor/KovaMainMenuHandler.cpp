@@ -1,40 +1,8 @@
 #include "gui/editor/KovaMainMenuHandler.h"
 
-#include "core/PresetFiles.h"
-
-#include <filesystem>
-
-namespace
-{
-    /** Sorted by path ignoring case, as users expect; ties by exact path, so the order is stable. */
-    void sortIgnoringCase (juce::Array<juce::File>& files)
-    {
-        std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
-        {
-            const auto byCase = a.getFullPathName().compareIgnoreCase (b.getFullPathName());
-            return byCase != 0 ? byCase < 0 : a.getFullPathName() < b.getFullPathName();
-        });
-    }
-
-    /** The folder's real path, links resolved; empty when it cannot be resolved. */
-    std::string canonicalPath (const juce::File& folder)
-    {
-        std::error_code error;
-        const auto path = std::filesystem::canonical (folder.getFullPathName().toStdString(), error);
-        return error ? std::string() : path.string();
-    }
-
-    juce::String menuTextFor (const juce::File& file)
-    {
-        const auto name = file.getFileNameWithoutExtension();
-        return name.isNotEmpty() ? name : file.getFileName();
-    }
-}
-
 KovaMainMenuHandler::KovaMainMenuHandler()
     : openExternally (&KovaMainMenuHandler::openWithSystem)
 {
-    presetPaths.ensureStorageAllocated (1000);
 }
 
 KovaMainMenuHandler::~KovaMainMenuHandler() = default;
@@ -99,85 +67,31 @@ void KovaMainMenuHandler::openWebLink (int commandId)
 void KovaMainMenuHandler::rebuildPresetList (juce::PopupMenu& menu, const juce::File& folder,
                                              const juce::String& currentPresetPath)
 {
-    presetPaths.clearQuick();
-    currentTicked = false;
-    visitedFolders.clear();
-    addPresetFolderToMenu (menu, folder.getFullPathName(), currentPresetPath);
+    presetList.rebuild (folder.getFullPathName(), currentPresetPath);
+    menu = presetList.menuFor (currentPresetPath);
 }
 
-void KovaMainMenuHandler::addPresetFolderToMenu (juce::PopupMenu& menu, const juce::String& folderPath,
-                                                 const juce::String& currentPresetPath, int depth)
+void KovaMainMenuHandler::updatePresetList (const juce::String& folderPath, const juce::String& currentPresetPath)
 {
-    if (! juce::File::isAbsolutePath (folderPath))
-        return;
-
-    const juce::File folder (folderPath);
-
-    // A link to a parent folder would otherwise be walked until the stack runs out.
-    const auto realPath = canonicalPath (folder);
-
-    if (depth > maxFolderDepth || realPath.empty() || ! visitedFolders.insert (realPath).second)
-        return;
-
-    auto children = folder.findChildFiles (juce::File::findDirectories | juce::File::ignoreHiddenFiles, false, "*");
-    sortIgnoringCase (children);
-
-    for (const auto& child : children)
-    {
-        if (presetPaths.size() >= maxPresets)
-            return;
-
-        if (visitedFolders.count (canonicalPath (child)) > 0)
-            continue;
-
-        juce::PopupMenu subMenu;
-        addPresetFolderToMenu (subMenu, child.getFullPathName(), currentPresetPath, depth + 1);
-        menu.addSubMenu (child.getFileName(), subMenu);
-    }
-
-    addPresetFilesToMenu (folder, menu, currentPresetPath);
-}
-
-void KovaMainMenuHandler::addPresetFilesToMenu (const juce::File& folder, juce::PopupMenu& menu,
-                                                const juce::String& currentPresetPath)
-{
-    const auto extension = presetWildcard.fromFirstOccurrenceOf ("*", false, false);
-    juce::Array<juce::File> files;
-
-    // The wildcard would match case-sensitively on Linux: every file, extensions compared here.
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, "*"))
-        if (PresetFiles::hasExtension (file, extension))
-            files.add (file);
-
-    sortIgnoringCase (files);
-
-    for (const auto& file : files)
-    {
-        if (presetPaths.size() >= maxPresets)
-            return;
-
-        const auto path = file.getFullPathName();
-        const auto id = presetPaths.size() + 1;
-        const auto isCurrent = ! currentTicked && path == currentPresetPath;
-        currentTicked = currentTicked || isCurrent;
-        menu.addItem (id, menuTextFor (file), true, isCurrent);
-        presetPaths.add (path);
-    }
+    presetList.update (folderPath, currentPresetPath);
 }
 
 juce::String KovaMainMenuHandler::getPresetFile (int id) const
 {
-    if (id < 1 || id > presetPaths.size())
+    const auto& paths = presetList.getPaths();
+
+    if (id < 1 || id > paths.size())
         return {};
 
-    const auto& path = presetPaths.getReference (id - 1);
+    const auto& path = paths.getReference (id - 1);
     return path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile() ? path
                                                                                                    : juce::String();
 }
 
 int KovaMainMenuHandler::chooseSteppedPresetId (const juce::String& currentPresetPath, bool next) const
 {
-    const auto count = presetPaths.size();
+    const auto& paths = presetList.getPaths();
+    const auto count = paths.size();
 
     if (currentPresetPath.isEmpty())
         return next ? juce::jmin (1, count) : count;
@@ -185,7 +99,7 @@ int KovaMainMenuHandler::chooseSteppedPresetId (const juce::String& currentPrese
     if (count == 0)
         return 0;
 
-    const auto i = presetPaths.indexOf (currentPresetPath);
+    const auto i = paths.indexOf (currentPresetPath);
 
     if (i < 0)
         return 1;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "gui/editor/PresetMenuList.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
-#include <set>
-#include <string>
 
 /** The editor's menu side: the main menu, the command ids every menu, arrow and button ends in,
     the preset browser's list, and the three web pages. Folders and web pages open through one
@@ -36,10 +36,6 @@ public:
     static constexpr const char* manualAddress = "https://kova-plugins.invalid/manual/kova-strata2-free/";
     static constexpr const char* contactAddress = "https://kova-plugins.invalid/contact/";
 
-    /** A folder walk stops this deep and after this many presets, whatever the links on disk. */
-    static constexpr int maxFolderDepth = 32;
-    static constexpr int maxPresets = 10000;
-
     /** Runs a command: a fixed id's action, or the preset at that list position. */
     virtual void handleMenuCommand (int commandId) = 0;
 
@@ -49,17 +45,12 @@ public:
     /** The scale of a scale command: k x 0.1 + 0.5 in single precision (k = 0 for "50%"). */
     static float scaleForCommand (int commandId) noexcept;
 
-    /** Empties the list, then fills menu and list from the tree under folder; the preset at
+    /** Walks the tree under folder anew and fills menu with its list; the preset at
         currentPresetPath (exact match) gets the one tick. */
     void rebuildPresetList (juce::PopupMenu& menu, const juce::File& folder, const juce::String& currentPresetPath);
 
-    /** Adds folder's sub-folders as sub-menus, each with its whole content, then its own presets;
-        appends their paths to the list. Each real folder is visited once. */
-    void addPresetFolderToMenu (juce::PopupMenu& menu, const juce::String& folderPath,
-                                const juce::String& currentPresetPath, int depth = 0);
-
-    /** Adds one folder's presets ("*.zip" in any case, hidden files left out), sorted ignoring case. */
-    void addPresetFilesToMenu (const juce::File& folder, juce::PopupMenu& menu, const juce::String& currentPresetPath);
+    /** Walks the tree under folderPath only when the list is stale (see PresetMenuList::update). */
+    void updatePresetList (const juce::String& folderPath, const juce::String& currentPresetPath);
 
     /** The path of preset id (1-based) when it is listed and still a file; empty otherwise. */
     juce::String getPresetFile (int id) const;
@@ -70,16 +61,15 @@ public:
     /** Opens a folder in the file manager or a web address in the browser. Tests replace it. */
     std::function<void (const juce::String& target)> openExternally;
 
-    const juce::StringArray& getPresetPaths() const noexcept { return presetPaths; }
+    const juce::StringArray& getPresetPaths() const noexcept { return presetList.getPaths(); }
+    PresetMenuList& getPresetList() noexcept { return presetList; }
 
 protected:
     /** Clicks the web link of a web-page command; the page opens a moment later. */
     void openWebLink (int commandId);
 
-    juce::StringArray presetPaths;
+    PresetMenuList presetList;
     int lastMenuResult = 0;
-    const juce::String presetWildcard { "*.zip" };
-    bool currentTicked = false;
 
 private:
     /** A never-shown link whose click goes through the handler's opener. */
@@ -98,8 +88,6 @@ private:
     WebLink homeLink { *this, homeAddress };
     WebLink manualLink { *this, manualAddress };
     WebLink contactLink { *this, contactAddress };
-
-    std::set<std::string> visitedFolders;
 
     JUCE_DECLARE_NON_COPYABLE (KovaMainMenuHandler)
 };

@@ -6,9 +6,7 @@
 #include "gui/kit/KovaMessageWindow.h"
 #include "gui/kit/KovaStrata2_GuiBase.h"
 #include "gui/kit/PanelHost.h"
-
-#include <climits>
-#include <cstdlib>
+#include "gui/kit/PresetFolderWalk.h"
 
 namespace
 {
@@ -54,62 +52,6 @@ namespace
         found.sort (order);
         return found;
     }
-
-    /** Where a link leads, so that a folder reached twice is walked once. */
-    juce::String presetIoRealPath (const juce::File& folder)
-    {
-        char resolved[PATH_MAX];
-
-        if (realpath (folder.getFullPathName().toRawUTF8(), resolved) != nullptr)
-            return juce::String::fromUTF8 (resolved);
-
-        return folder.getFullPathName();
-    }
-
-    /** Sub-folders below folder. Links are skipped unless the limits follow them; then every real
-        folder is visited once, so a link to a parent still ends. */
-    struct PresetIoFolderWalk
-    {
-        const MidiFxPresetIO::ScanLimits& limits;
-        juce::Array<juce::File>& out;
-        juce::StringArray visited;
-
-        void collect (const juce::File& folder, int depth)
-        {
-            if (depth >= limits.maxDepth)
-                return;
-
-            const auto flags = juce::File::findDirectories | juce::File::ignoreHiddenFiles;
-
-            for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", flags))
-            {
-                if (out.size() >= limits.maxFolders)
-                    return;
-
-                const auto sub = entry.getFile();
-
-                if (sub.isSymbolicLink() && ! limits.followLinks)
-                    continue;
-
-                if (limits.followLinks && ! markVisited (sub))
-                    continue;
-
-                out.add (sub);
-                collect (sub, depth + 1);
-            }
-        }
-
-        bool markVisited (const juce::File& folder)
-        {
-            const auto real = presetIoRealPath (folder);
-
-            if (visited.contains (real))
-                return false;
-
-            visited.add (real);
-            return true;
-        }
-    };
 }
 
 std::unique_ptr<juce::XmlElement> MidiFxPresetIO::readPresetXml (const juce::File& file, const KovaXmlNames& names)
@@ -156,13 +98,12 @@ MidiFxPresetIO::Listing MidiFxPresetIO::scanFolder (const juce::File& folder, co
     if (! folder.isDirectory())
         return listing;
 
-    juce::Array<juce::File> folders;
-    PresetIoFolderWalk walk { limits, folders, {} };
+    PresetFolderWalk::Limits walkLimits;
+    walkLimits.maxDepth = limits.maxDepth;
+    walkLimits.maxFolders = limits.maxFolders;
+    walkLimits.links = limits.followLinks ? PresetFolderWalk::Links::followAll : PresetFolderWalk::Links::skip;
 
-    if (limits.followLinks)
-        walk.markVisited (folder);
-
-    walk.collect (folder, 0);
+    auto folders = PresetFolderWalk::allSubFolders (PresetFolderWalk::walk (folder, walkLimits).root);
     PathOrder order;
     folders.sort (order);
 
