@@ -1,0 +1,210 @@
+// Memory that runs out in a save or a restore: no exception leaves the processor, a save that
+// cannot be made gives the host no state, a restore is whole or not at all, and the plug-in goes
+// on as before. Each allocation of one save, and of one restore, fails in turn.
+
+#include <gtest/gtest.h>
+
+#include "core/KovaStateChunk.h"
+#include "core/Kovastrata2_freeAudioProcessor.h"
+#include "harness/HostHarness.h"
+#include "harness/MidiCapture.h"
+#include "support/AllocationInjector.h"
+
+#include <tuple>
+#include <vector>
+
+namespace
+{
+    using Processor = Kovastrata2_freeAudioProcessor;
+
+    void set (Processor& processor, const char* id, float value)
+    {
+        processor.setParameterByIndex (processor.getParameterTable().indexOf (id), value);
+    }
+
+    float get (Processor& processor, const char* id)
+    {
+        return processor.getParameterByIndex (processor.getParameterTable().indexOf (id));
+    }
+
+    juce::MemoryBlock save (Processor& processor)
+    {
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+        return block;
+    }
+
+    juce::String textOf (const juce::MemoryBlock& chunk)
+    {
+        const auto document = KovaStateChunk::unwrap (chunk.getData(), (int) chunk.getSize());
+        return document != nullptr ? document->toString (juce::XmlElement::TextFormat().singleLine()) : juce::String();
+    }
+
+    using Notes = std::vector<std::tuple<juce::int64, int, int, bool>>;
+
+    Notes playTwoBars (HostHarness& host)
+    {
+        host.clearCaptured();
+        host.transport.playing = true;
+        host.transport.ppqPosition = 0.0;
+        host.runBars (2.0, 512);
+        host.transport.playing = false;
+        host.run (2048, 512);
+
+        Notes notes;
+
+        for (const auto& e : MidiCapture::notesOnly (host.getCaptured()))
+            notes.emplace_back (e.sample, e.message.getChannel(), e.message.getNoteNumber(), e.message.isNoteOn());
+
+        return notes;
+    }
+
+    /** What a test state sets: every part a restore applies differs between the two states. */
+    struct StateSettings
+    {
+        const char* name;
+        float pitchInSnapshot0, pitchInSnapshot1, clock;
+        const char* rackOrder;
+        const char* scaleMap;
+        int bottomPanel;
+        double pointX;
+    };
+
+    const StateSettings oldSettings { "Old", 2.0f, 11.0f, 4.0f, "MIDIFX:20 10 40", "SCALE:0 0 2 2 4 5 5 7 7 9 9 11", 0, 0.25 };
+    const StateSettings newSettings { "New", 5.0f, 7.0f, 8.0f, "MIDIFX:40 20 10", "SCALE:0 1 2 3 4 5 6 7 8 9 10 11", 1, 0.75 };
+
+    juce::MemoryBlock stateWith (const StateSettings& settings)
+    {
+        HostHarness host { 48000.0, 512 };
+        auto& p = host.getProcessorAs<Processor>();
+
+        p.setPresetName (settings.name);
+        set (p, "seq_clock", settings.clock);
+        set (p, "snapshot_snap", 1.0f);
+        set (p, "hexa_pitch1", settings.pitchInSnapshot1);
+        set (p, "snapshot_snap", 0.0f);
+        set (p, "hexa_pitch1", settings.pitchInSnapshot0);
+        p.getMidiFxTree().setProperty ("midifx_order", settings.rackOrder, nullptr);
+        p.getScaleTree().setProperty ("scale_map", settings.scaleMap, nullptr);
+        p.timerCallback (Processor::rackOrderTimer);
+        p.getUiStateTree().setProperty ("bottompanel", settings.bottomPanel, nullptr);
+
+        juce::ValueTree point ("point");
+        point.setProperty ("xfactor", settings.pointX, nullptr).setProperty ("yfactor", 0.5, nullptr);
+        p.mpeEnvParams[0].pointsTree.appendChild (point, nullptr);
+
+        return save (p);
+    }
+
+    bool restore (Processor& processor, const juce::MemoryBlock& chunk)
+    {
+        return processor.restoreState (chunk.getData(), (int) chunk.getSize());
+    }
+}
+
+//==============================================================================
+TEST (StateAllocationFailure, ASaveThatRunsOutOfMemoryGivesNoStateAndThePluginPlaysOn)
+{
+    HostHarness host { 48000.0, 512 };
+    auto& processor = host.getProcessorAs<Processor>();
+    const auto expected = textOf (save (processor));
+
+    size_t allocationsPerSave = 0;
+
+    {
+        const AllocationWatch watch;
+        save (processor);
+        allocationsPerSave = watch.getAllocations();
+    }
+
+    ASSERT_GT (allocationsPerSave, 100u);
+
+    for (size_t failing = 1; failing <= allocationsPerSave; ++failing)
+    {
+        juce::MemoryBlock given ("stale", 5);
+        auto failed = false;
+
+        try
+        {
+            const AllocationWatch watch { failing };
+            processor.getStateInformation (given);
+            failed = watch.hasFailedOne();
+        }
+        catch (...)
+        {
+            FAIL() << "an exception left the save with allocation " << failing << " failing";
+        }
+
+        if (! failed)
+        {
+            ASSERT_EQ (textOf (given), expected) << "allocation " << failing;
+            continue;
+        }
+
+        ASSERT_TRUE (given.isEmpty()) << "allocation " << failing << " failed and the host got " << given.getSize() << " bytes";
+        ASSERT_EQ (textOf (save (processor)), expected) << "the save after allocation " << failing << " failed";
+    }
+
+    HostHarness fresh { 48000.0, 512 };
+    const auto notes = playTwoBars (host);
+    EXPECT_FALSE (notes.empty());
+    EXPECT_EQ (notes, playTwoBars (fresh));
+}
+
+// The restore's hand-over (everything that can fail before the first change) makes this pass.
+TEST (StateAllocationFailure, DISABLED_ARestoreThatRunsOutOfMemoryIsWholeOrNotAtAll)
+{
+    const auto oldChunk = stateWith (oldSettings);
+    const auto newChunk = stateWith (newSettings);
+    const auto oldText = textOf (oldChunk), newText = textOf (newChunk);
+    ASSERT_NE (oldText, newText);
+
+    HostHarness host { 48000.0, 512 };
+    auto& processor = host.getProcessorAs<Processor>();
+    ASSERT_TRUE (restore (processor, oldChunk));
+    ASSERT_EQ (textOf (save (processor)), oldText);
+
+    size_t allocationsPerRead = 0, allocationsPerRestore = 0;
+
+    {
+        const AllocationWatch watch;
+        const auto parsed = KovaStateChunk::unwrap (newChunk.getData(), (int) newChunk.getSize());
+        allocationsPerRead = watch.getAllocations();
+    }
+
+    {
+        const AllocationWatch watch;
+        restore (processor, newChunk);
+        allocationsPerRestore = watch.getAllocations();
+    }
+
+    ASSERT_TRUE (restore (processor, oldChunk));
+    ASSERT_GT (allocationsPerRestore, allocationsPerRead);
+
+    // The parse of the document fails alike wherever it fails: a stride over it is enough. Every
+    // allocation after it, of the reading into records and of the hand-over, fails in turn.
+    constexpr size_t parseStride = 53;
+
+    for (size_t failing = 1; failing <= allocationsPerRestore;
+         failing += failing < allocationsPerRead ? parseStride : 1)
+    {
+        {
+            const AllocationWatch watch { failing };
+            restore (processor, newChunk);
+        }
+
+        const auto afterFailure = textOf (save (processor));
+        ASSERT_TRUE (afterFailure == oldText || afterFailure == newText) << "a mixed state after allocation " << failing << " failed";
+
+        // A good restore and a parameter change then act as usual.
+        ASSERT_TRUE (restore (processor, newChunk)) << "allocation " << failing;
+        ASSERT_EQ (textOf (save (processor)), newText) << "allocation " << failing;
+
+        set (processor, "snapshot_snap", 1.0f);
+        ASSERT_EQ (get (processor, "hexa_pitch1"), newSettings.pitchInSnapshot1) << "allocation " << failing;
+        set (processor, "snapshot_snap", 0.0f);
+        ASSERT_EQ (get (processor, "hexa_pitch1"), newSettings.pitchInSnapshot0) << "allocation " << failing;
+
+        ASSERT_TRUE (restore (processor, oldChunk)) << "allocation " << failing;
+    }
+}

@@ -1,0 +1,106 @@
+#include "AllocationInjector.h"
+
+#include <new>
+
+extern "C"
+{
+    void* __libc_malloc (size_t);
+    void* __libc_calloc (size_t, size_t);
+    void* __libc_realloc (void*, size_t);
+}
+
+namespace
+{
+    thread_local bool watching = false;
+    thread_local size_t allocations = 0;
+    thread_local size_t allocationToFail = 0;
+    thread_local bool failed = false;
+
+    /** Counts one allocation of the calling thread; true when it is the one to fail. */
+    bool countAllocation() noexcept
+    {
+        if (! watching)
+            return false;
+
+        ++allocations;
+        return allocations == allocationToFail;
+    }
+}
+
+// Counted, never failed: see the header.
+extern "C"
+{
+    void* malloc (size_t size)
+    {
+        countAllocation();
+        return __libc_malloc (size);
+    }
+
+    void* calloc (size_t count, size_t size)
+    {
+        countAllocation();
+        return __libc_calloc (count, size);
+    }
+
+    void* realloc (void* pointer, size_t size)
+    {
+        countAllocation();
+        return __libc_realloc (pointer, size);
+    }
+}
+
+// The library's array and nothrow forms call this one. It takes its memory from the C library
+// directly, so that each allocation is counted once.
+void* operator new (size_t size)
+{
+    if (countAllocation())
+    {
+        failed = true;
+        throw std::bad_alloc();
+    }
+
+    const auto bytes = size > 0 ? size : 1;
+
+    for (;;)
+    {
+        if (auto* pointer = __libc_malloc (bytes))
+            return pointer;
+
+        if (auto* handler = std::get_new_handler())
+            handler();
+        else
+            throw std::bad_alloc();
+    }
+}
+
+AllocationWatch::AllocationWatch (size_t allocationToFailIn) noexcept
+    : outer { watching, allocations, allocationToFail, failed }
+{
+    allocations = 0;
+    allocationToFail = allocationToFailIn;
+    failed = false;
+    watching = true;
+}
+
+AllocationWatch::~AllocationWatch() noexcept
+{
+    watching = outer.watching;
+    allocations = outer.allocations;
+    allocationToFail = outer.allocationToFail;
+    failed = outer.failed;
+}
+
+size_t AllocationWatch::getAllocations() const noexcept { return allocations; }
+bool AllocationWatch::hasFailedOne() const noexcept { return failed; }
+bool AllocationWatch::isWatching() noexcept { return watching; }
+
+AllocationWatchPause::AllocationWatchPause() noexcept
+    : wasWatching (watching)
+{
+    watching = false;
+}
+
+AllocationWatchPause::~AllocationWatchPause() noexcept
+{
+    watching = wasWatching;
+}
