@@ -10,6 +10,7 @@
 #include "harness/MidiCapture.h"
 #include "support/AllocationInjector.h"
 
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -107,7 +108,8 @@ TEST (StateAllocationFailure, ASaveThatRunsOutOfMemoryGivesNoStateAndThePluginPl
 {
     HostHarness host { 48000.0, 512 };
     auto& processor = host.getProcessorAs<Processor>();
-    const auto expected = textOf (save (processor));
+    const auto expected = save (processor);
+    ASSERT_FALSE (expected.isEmpty());
 
     size_t allocationsPerSave = 0;
 
@@ -137,12 +139,12 @@ TEST (StateAllocationFailure, ASaveThatRunsOutOfMemoryGivesNoStateAndThePluginPl
 
         if (! failed)
         {
-            ASSERT_EQ (textOf (given), expected) << "allocation " << failing;
+            ASSERT_TRUE (given == expected) << "allocation " << failing << ":\n" << textOf (given);
             continue;
         }
 
         ASSERT_TRUE (given.isEmpty()) << "allocation " << failing << " failed and the host got " << given.getSize() << " bytes";
-        ASSERT_EQ (textOf (save (processor)), expected) << "the save after allocation " << failing << " failed";
+        ASSERT_TRUE (save (processor) == expected) << "the save after allocation " << failing << " failed";
     }
 
     HostHarness fresh { 48000.0, 512 };
@@ -156,21 +158,14 @@ TEST (StateAllocationFailure, DISABLED_ARestoreThatRunsOutOfMemoryIsWholeOrNotAt
 {
     const auto oldChunk = stateWith (oldSettings);
     const auto newChunk = stateWith (newSettings);
-    const auto oldText = textOf (oldChunk), newText = textOf (newChunk);
-    ASSERT_NE (oldText, newText);
+    ASSERT_NE (oldChunk, newChunk);
 
     HostHarness host { 48000.0, 512 };
     auto& processor = host.getProcessorAs<Processor>();
     ASSERT_TRUE (restore (processor, oldChunk));
-    ASSERT_EQ (textOf (save (processor)), oldText);
+    ASSERT_EQ (save (processor), oldChunk);
 
-    size_t allocationsPerRead = 0, allocationsPerRestore = 0;
-
-    {
-        const AllocationWatch watch;
-        const auto parsed = KovaStateChunk::unwrap (newChunk.getData(), (int) newChunk.getSize());
-        allocationsPerRead = watch.getAllocations();
-    }
+    size_t allocationsPerRestore = 0;
 
     {
         const AllocationWatch watch;
@@ -179,32 +174,63 @@ TEST (StateAllocationFailure, DISABLED_ARestoreThatRunsOutOfMemoryIsWholeOrNotAt
     }
 
     ASSERT_TRUE (restore (processor, oldChunk));
-    ASSERT_GT (allocationsPerRestore, allocationsPerRead);
 
-    // The parse of the document fails alike wherever it fails: a stride over it is enough. Every
-    // allocation after it, of the reading into records and of the hand-over, fails in turn.
-    constexpr size_t parseStride = 53;
+    // A failure that keeps the old state came before the first change: the allocations there are
+    // tried at a stride. From the last one that kept it, at the first failure that did not, every
+    // allocation is tried to the end.
+    constexpr size_t strideBeforeChanges = 53;
+    size_t lastKeepingOld = 0;
+    auto striding = true;
 
-    for (size_t failing = 1; failing <= allocationsPerRestore;
-         failing += failing < allocationsPerRead ? parseStride : 1)
+    for (size_t failing = 1; failing <= allocationsPerRestore;)
     {
+        SCOPED_TRACE ("allocation " + std::to_string (failing) + " of " + std::to_string (allocationsPerRestore) + " failing");
+        auto failed = false;
+
         {
             const AllocationWatch watch { failing };
             restore (processor, newChunk);
+            failed = watch.hasFailedOne();
         }
 
-        const auto afterFailure = textOf (save (processor));
-        ASSERT_TRUE (afterFailure == oldText || afterFailure == newText) << "a mixed state after allocation " << failing << " failed";
+        const auto saved = save (processor);
+        const auto keptOld = saved == oldChunk;
+        ASSERT_TRUE (keptOld || saved == newChunk) << "a mixed state:\n" << textOf (saved);
 
-        // A good restore and a parameter change then act as usual.
-        ASSERT_TRUE (restore (processor, newChunk)) << "allocation " << failing;
-        ASSERT_EQ (textOf (save (processor)), newText) << "allocation " << failing;
+        if (failed && ! keptOld && striding)
+        {
+            striding = false;
+            failing = lastKeepingOld + 1;
+            ASSERT_TRUE (restore (processor, oldChunk));
+            continue;
+        }
 
-        set (processor, "snapshot_snap", 1.0f);
-        ASSERT_EQ (get (processor, "hexa_pitch1"), newSettings.pitchInSnapshot1) << "allocation " << failing;
-        set (processor, "snapshot_snap", 0.0f);
-        ASSERT_EQ (get (processor, "hexa_pitch1"), newSettings.pitchInSnapshot0) << "allocation " << failing;
+        if (failed)
+        {
+            // A parameter change then acts as usual: the snapshot push follows it.
+            const auto& settings = keptOld ? oldSettings : newSettings;
+            set (processor, "snapshot_snap", 1.0f);
+            ASSERT_EQ (get (processor, "hexa_pitch1"), settings.pitchInSnapshot1);
+            set (processor, "snapshot_snap", 0.0f);
+            ASSERT_EQ (get (processor, "hexa_pitch1"), settings.pitchInSnapshot0);
+        }
 
-        ASSERT_TRUE (restore (processor, oldChunk)) << "allocation " << failing;
+        // And a good restore: back to the old state for the next allocation, checked whenever it
+        // changes the state.
+        if (failed && keptOld)
+        {
+            lastKeepingOld = failing;
+            ASSERT_TRUE (restore (processor, newChunk));
+            ASSERT_EQ (save (processor), newChunk);
+        }
+
+        ASSERT_TRUE (restore (processor, oldChunk));
+
+        if (! keptOld)
+        {
+            ASSERT_EQ (save (processor), oldChunk);
+        }
+
+        failing += striding ? strideBeforeChanges : 1;
     }
 }

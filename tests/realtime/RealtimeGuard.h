@@ -6,7 +6,7 @@
 
 /** Counts, on the calling thread only, the heap allocations and mutex locks made while a
     RealtimeGuard is alive. The counting works by interposing pthread_mutex_lock in this test
-    binary and malloc, calloc and realloc through AllocationWatch (glibc). */
+    binary (glibc), and the allocations are an AllocationWatch's. */
 class RealtimeGuard
 {
 public:

@@ -25,7 +25,8 @@ public:
     /** Whether an allocation failed: the one to fail came, and it was an operator new. */
     bool hasFailedOne() const noexcept;
 
-    /** Whether an AllocationWatch on the calling thread is watching (none, or one paused). */
+    /** Whether the calling thread's allocations are watched: a watch is alive, and no pause
+        made since. */
     static bool isWatching() noexcept;
 
     AllocationWatch (const AllocationWatch&) = delete;
