@@ -97,6 +97,18 @@ namespace
         return save (p);
     }
 
+    /** What differs between the two test states, read as it is at any moment, even within a
+        restore: the name, parameters, rack order, scale map, uistate and envelope points. */
+    juce::String differingParts (Processor& p)
+    {
+        const auto& points = p.mpeEnvParams[0].pointsTree;
+        return juce::StringArray { p.getPresetName(), juce::String (get (p, "seq_clock")), juce::String (get (p, "hexa_pitch1")),
+                                   p.getMidiFxTree()["midifx_order"].toString(), p.getScaleTree()["scale_map"].toString(),
+                                   p.getUiStateTree()["bottompanel"].toString(), juce::String (points.getNumChildren()),
+                                   points.getNumChildren() > 0 ? points.getChild (0)["xfactor"].toString() : juce::String() }
+            .joinIntoString ("|");
+    }
+
     bool restore (Processor& processor, const juce::MemoryBlock& chunk)
     {
         return processor.restoreState (chunk.getData(), (int) chunk.getSize());
@@ -165,26 +177,32 @@ TEST (StateAllocationFailure, DISABLED_ARestoreThatRunsOutOfMemoryIsWholeOrNotAt
     ASSERT_TRUE (restore (processor, oldChunk));
     ASSERT_EQ (save (processor), oldChunk);
 
-    size_t allocationsPerRestore = 0;
+    // Where the restore first changes what differs between the states: before it, a failure can
+    // leave no mixed state, and the allocations there are tried at a stride; from it, every one.
+    const auto oldParts = differingParts (processor);
+    size_t firstChange = 0, allocationsPerRestore = 0;
 
     {
-        const AllocationWatch watch;
-        restore (processor, newChunk);
+        const AllocationWatch watch { 0, [&] (size_t allocation)
+                                      {
+                                          if (firstChange == 0 && differingParts (processor) != oldParts)
+                                              firstChange = allocation;
+                                      } };
+        ASSERT_TRUE (restore (processor, newChunk));
         allocationsPerRestore = watch.getAllocations();
     }
 
+    ASSERT_EQ (save (processor), newChunk);
+    ASSERT_GT (firstChange, 1u);
     ASSERT_TRUE (restore (processor, oldChunk));
 
-    // A failure that keeps the old state came before the first change: the allocations there are
-    // tried at a stride. From the last one that kept it, at the first failure that did not, every
-    // allocation is tried to the end.
     constexpr size_t strideBeforeChanges = 53;
-    size_t lastKeepingOld = 0;
-    auto striding = true;
 
-    for (size_t failing = 1; failing <= allocationsPerRestore;)
+    for (size_t failing = 1; failing <= allocationsPerRestore;
+         failing += failing + strideBeforeChanges < firstChange ? strideBeforeChanges : 1)
     {
-        SCOPED_TRACE ("allocation " + std::to_string (failing) + " of " + std::to_string (allocationsPerRestore) + " failing");
+        SCOPED_TRACE ("allocation " + std::to_string (failing) + " of " + std::to_string (allocationsPerRestore)
+                      + " failing, the first change at " + std::to_string (firstChange));
         auto failed = false;
 
         {
@@ -196,14 +214,6 @@ TEST (StateAllocationFailure, DISABLED_ARestoreThatRunsOutOfMemoryIsWholeOrNotAt
         const auto saved = save (processor);
         const auto keptOld = saved == oldChunk;
         ASSERT_TRUE (keptOld || saved == newChunk) << "a mixed state:\n" << textOf (saved);
-
-        if (failed && ! keptOld && striding)
-        {
-            striding = false;
-            failing = lastKeepingOld + 1;
-            ASSERT_TRUE (restore (processor, oldChunk));
-            continue;
-        }
 
         if (failed)
         {
@@ -219,7 +229,6 @@ TEST (StateAllocationFailure, DISABLED_ARestoreThatRunsOutOfMemoryIsWholeOrNotAt
         // changes the state.
         if (failed && keptOld)
         {
-            lastKeepingOld = failing;
             ASSERT_TRUE (restore (processor, newChunk));
             ASSERT_EQ (save (processor), newChunk);
         }
@@ -230,7 +239,5 @@ TEST (StateAllocationFailure, DISABLED_ARestoreThatRunsOutOfMemoryIsWholeOrNotAt
         {
             ASSERT_EQ (save (processor), oldChunk);
         }
-
-        failing += striding ? strideBeforeChanges : 1;
     }
 }

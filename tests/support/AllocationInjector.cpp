@@ -1,6 +1,7 @@
 #include "AllocationInjector.h"
 
 #include <new>
+#include <utility>
 
 extern "C"
 {
@@ -15,6 +16,7 @@ namespace
     thread_local size_t allocations = 0;
     thread_local size_t allocationToFail = 0;
     thread_local bool failed = false;
+    thread_local const AllocationWatch::Observer* observer = nullptr;
 
     /** Counts one allocation of the calling thread; true when it is the one to fail. */
     bool countAllocation() noexcept
@@ -23,6 +25,13 @@ namespace
             return false;
 
         ++allocations;
+
+        if (observer != nullptr && *observer)
+        {
+            const AllocationWatchPause unwatched;
+            (*observer) (allocations);
+        }
+
         return allocations == allocationToFail;
     }
 }
@@ -73,12 +82,14 @@ void* operator new (size_t size)
     }
 }
 
-AllocationWatch::AllocationWatch (size_t allocationToFailIn) noexcept
-    : outer { watching, allocations, allocationToFail, failed }
+AllocationWatch::AllocationWatch (size_t allocationToFailIn, Observer observerIn) noexcept
+    : observer (std::move (observerIn)),
+      outer { watching, allocations, allocationToFail, failed, ::observer }
 {
     allocations = 0;
     allocationToFail = allocationToFailIn;
     failed = false;
+    ::observer = &observer;
     watching = true;
 }
 
@@ -88,6 +99,7 @@ AllocationWatch::~AllocationWatch() noexcept
     allocations = outer.allocations;
     allocationToFail = outer.allocationToFail;
     failed = outer.failed;
+    ::observer = outer.observer;
 }
 
 size_t AllocationWatch::getAllocations() const noexcept { return allocations; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 /*  The heap allocations of the calling thread, seen through operator new, malloc, calloc and
     realloc, which AllocationInjector.cpp replaces and interposes (glibc) in the test binary that
@@ -13,11 +14,15 @@
     nothing a caller can catch: the faults to find here are the exceptions. */
 
 /** Counts the calling thread's allocations while it is alive and, when given a number, makes that
-    allocation (the first is 1) fail when it is an operator new, and every other one succeed. */
+    allocation (the first is 1) fail when it is an operator new, and every other one succeed.
+    An observer, when given, is called with each allocation's number before it is made, unwatched:
+    it must not throw, and it sees the program between two of its steps. */
 class AllocationWatch
 {
 public:
-    explicit AllocationWatch (size_t allocationToFail = 0) noexcept;
+    using Observer = std::function<void (size_t allocation)>;
+
+    explicit AllocationWatch (size_t allocationToFail = 0, Observer observer = {}) noexcept;
     ~AllocationWatch() noexcept;
 
     size_t getAllocations() const noexcept;
@@ -38,8 +43,10 @@ private:
         bool watching;
         size_t allocations, allocationToFail;
         bool failed;
+        const Observer* observer;
     };
 
+    Observer observer;
     Saved outer;
 };
 
