@@ -80,13 +80,15 @@ kova_patch_juce_wrapper (VST3
     PATCHES
         vst3-private-data-size.patch
         vst3-private-data-tree.patch
-        vst3-longer-block-than-prepared.patch)
+        vst3-longer-block-than-prepared.patch
+        vst3-entry-exception-barrier.patch)
 
 kova_patch_juce_wrapper (LV2
     SOURCE LV2/juce_LV2_Client.cpp
     PATCHES
         lv2-state-byte-count.patch
-        lv2-block-length-without-allocating.patch)
+        lv2-block-length-without-allocating.patch
+        lv2-entry-exception-barrier.patch)
 
 kova_patch_juce_wrapper (VST
     UNIT juce_audio_plugin_client_VST2.cpp
@@ -94,4 +96,5 @@ kova_patch_juce_wrapper (VST
     PATCHES
         vst2-outgoing-midi-room.patch
         vst2-parameter-thread-mark.patch
-        vst2-unnumbered-opcodes.patch)
+        vst2-unnumbered-opcodes.patch
+        vst2-entry-exception-barrier.patch)

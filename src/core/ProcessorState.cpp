@@ -263,7 +263,16 @@ namespace
 //==============================================================================
 void Kovastrata2_freeAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    copyXmlToBinary (*createStateXml(), destData);
+    // A save that cannot be made (memory running out) gives the host no state: neither a part of
+    // one nor an exception, which would end a host that does not catch it.
+    try
+    {
+        copyXmlToBinary (*createStateXml(), destData);
+    }
+    catch (...)
+    {
+        destData.reset();
+    }
 }
 
 void Kovastrata2_freeAudioProcessor::setStateInformation (const void* data, int sizeInBytes)

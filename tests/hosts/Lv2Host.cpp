@@ -248,13 +248,24 @@ Lv2Host::~Lv2Host() = default;
 
 std::string Lv2Host::save()
 {
+    std::string stateString;
+    save (stateString);
+    return stateString;
+}
+
+LV2_State_Status Lv2Host::save (std::string& stateString)
+{
+    stateString.clear();
+
     if (error.isNotEmpty())
-        return {};
+        return LV2_STATE_ERR_NO_FEATURE;
 
     plugin->stateString.clear();
 
     const auto store = [] (LV2_State_Handle handle, uint32_t key, const void* value, size_t size, uint32_t, uint32_t)
     {
+        // Keeping the string is the host's work, not the plug-in's.
+        const RealtimeGuardPause hostsOwnWork;
         auto& self = *static_cast<Plugin*> (handle);
 
         if (key == self.stateKey && size > 0)
@@ -263,8 +274,9 @@ std::string Lv2Host::save()
         return LV2_STATE_SUCCESS;
     };
 
-    plugin->state->save (plugin->handle, store, plugin.get(), LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, plugin->features);
-    return plugin->stateString;
+    const auto status = plugin->state->save (plugin->handle, store, plugin.get(), LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, plugin->features);
+    stateString.swap (plugin->stateString);
+    return status;
 }
 
 LV2_State_Status Lv2Host::restore (const std::string& stateString)

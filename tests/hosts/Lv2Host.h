@@ -25,6 +25,10 @@ public:
     /** The state string the plug-in stores, without its terminating zero; empty on failure. */
     std::string save();
 
+    /** The status with which the plug-in's save answers, and in stateString what it stored
+        (empty when it stored nothing). */
+    LV2_State_Status save (std::string& stateString);
+
     /** Hands the plug-in's restore the state string, as a host hands back what the plug-in stored:
         the text and its terminating zero. */
     LV2_State_Status restore (const std::string& stateString);

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "support/AllocationInjector.h"
+
 #include <cstddef>
 
 /** Counts, on the calling thread only, the heap allocations, frees and mutex locks made while a
-    RealtimeGuard is alive. The counting works by interposing malloc, calloc, realloc, free and
-    pthread_mutex_lock in this test binary (glibc). */
+    RealtimeGuard is alive. The counting works by interposing pthread_mutex_lock in this test
+    binary (glibc), and the allocations and frees are an AllocationWatch's. */
 class RealtimeGuard
 {
 public:
     RealtimeGuard() noexcept;
-    ~RealtimeGuard() noexcept;
 
     size_t getAllocations() const noexcept;
     size_t getFrees() const noexcept;
@@ -17,6 +18,9 @@ public:
 
     RealtimeGuard (const RealtimeGuard&) = delete;
     RealtimeGuard& operator= (const RealtimeGuard&) = delete;
+
+private:
+    AllocationWatch allocations;
 };
 
 /** Leaves out of the count, on the calling thread while it is alive, what a RealtimeGuard around
@@ -24,12 +28,11 @@ public:
 class RealtimeGuardPause
 {
 public:
-    RealtimeGuardPause() noexcept;
-    ~RealtimeGuardPause() noexcept;
+    RealtimeGuardPause() noexcept = default;
 
     RealtimeGuardPause (const RealtimeGuardPause&) = delete;
     RealtimeGuardPause& operator= (const RealtimeGuardPause&) = delete;
 
 private:
-    bool wasCounting;
+    AllocationWatchPause pause;
 };
