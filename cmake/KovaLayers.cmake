@@ -31,6 +31,19 @@ set (KOVA_ENGINE_PCH
 set (KOVA_CORE_PCH ${KOVA_ENGINE_PCH} <juce_audio_processors/juce_audio_processors.h>)
 set (KOVA_GUI_PCH ${KOVA_CORE_PCH} <juce_gui_basics/juce_gui_basics.h> <juce_gui_extra/juce_gui_extra.h>)
 
+# ccache takes a source compiled with a precompiled header only under its "pch_defines" and
+# "time_macros" sloppiness; without them it compiles every such source again ("Could not use
+# precompiled header"), a third of a clean build. The headers and .gch files a clean build writes
+# are newer than the compilations that read them, which its "include_file_mtime" and
+# "include_file_ctime" allow. A ccache launcher gets these itself, whatever the environment says.
+set (KOVA_CCACHE_SLOPPINESS pch_defines,time_macros,include_file_mtime,include_file_ctime)
+foreach (lang IN ITEMS C CXX)
+    if (CMAKE_${lang}_COMPILER_LAUNCHER MATCHES "(^|/)ccache$")
+        set (CMAKE_${lang}_COMPILER_LAUNCHER
+             "${CMAKE_COMMAND}" -E env "CCACHE_SLOPPINESS=${KOVA_CCACHE_SLOPPINESS}" ${CMAKE_${lang}_COMPILER_LAUNCHER})
+    endif ()
+endforeach ()
+
 # JUCE's recommended warnings, except that its set turns implicit fall-through off, which matters
 # for this code. The set is copied without that flag: an interface's own options come before those
 # of the interfaces it links, so a flag added after linking it would lose.

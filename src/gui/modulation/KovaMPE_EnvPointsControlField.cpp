@@ -356,7 +356,7 @@ EnvControlPoint& KovaMPE_EnvPointsControlField::appendPoint (const PointData& d)
 }
 
 //==============================================================================
-void KovaMPE_EnvPointsControlField::writePointsToTree (const juce::NamedValueSet& extraProperties)
+juce::ValueTree KovaMPE_EnvPointsControlField::createPointsTree() const
 {
     juce::ValueTree written (tree.isValid() ? tree.getType() : juce::Identifier ("mpe1"));
     int k = 1;
@@ -369,6 +369,13 @@ void KovaMPE_EnvPointsControlField::writePointsToTree (const juce::NamedValueSet
         child.setProperty (MpeEnvParams::breakFlagKey, p->breakflag, nullptr);
         written.appendChild (child, nullptr);
     }
+
+    return written;
+}
+
+void KovaMPE_EnvPointsControlField::writePointsToTree (const juce::NamedValueSet& extraProperties)
+{
+    auto written = createPointsTree();
 
     for (const auto& property : extraProperties)
         written.setProperty (property.name, property.value, nullptr);
@@ -390,23 +397,11 @@ void KovaMPE_EnvPointsControlField::writePointsToTree (const juce::NamedValueSet
 
 std::unique_ptr<juce::XmlElement> KovaMPE_EnvPointsControlField::createPresetXml (const juce::String& name)
 {
-    writePointsToTree();
-    std::unique_ptr<juce::XmlElement> xml;
-
-    if (record != nullptr)
-    {
-        const juce::ScopedLock sl (record->lock);
-        xml = tree.createXml();
-    }
-    else
-    {
-        xml = tree.createXml();
-    }
-
-    if (xml == nullptr)
-        xml = std::make_unique<juce::XmlElement> ("mpe1");
-
-    xml->setAttribute ("presetname", name);
+    // Made from the points shown, never through the record's tree: rewriting that tree would drop
+    // the preset name and path the panel stores beside the points, and a save, a copy or a name
+    // set made from a document must leave the state as it is.
+    auto xml = createPointsTree().createXml();
+    xml->setAttribute (MpeEnvParams::presetNameKey, name);
     return xml;
 }
 

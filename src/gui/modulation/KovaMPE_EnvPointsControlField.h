@@ -81,7 +81,7 @@ public:
     /** Writes the points (and the extra properties) into the record's points tree, under its lock;
         skipped when a state restore has replaced the tree since these points were loaded or written. */
     void writePointsToTree (const juce::NamedValueSet& extraProperties = {});
-    /** The points tree's XML with "presetname". */
+    /** The shown points as a points tree's XML with "presetname"; the record's tree is left alone. */
     std::unique_ptr<juce::XmlElement> createPresetXml (const juce::String& presetName);
     /** The same element as XML text. */
     juce::String presetXmlText (const juce::String& presetName);
@@ -128,6 +128,8 @@ private:
     };
 
     static std::vector<PointData> readPoints (const juce::XmlElement& xml);
+    /** A new tree of the record's type (or "mpe1") holding the shown points, and nothing else. */
+    juce::ValueTree createPointsTree() const;
     /** Replaces the points and the tree by the XML's, without sampling the table. */
     void loadPoints (const juce::XmlElement& xml);
     void replacePoints (const std::vector<PointData>&);

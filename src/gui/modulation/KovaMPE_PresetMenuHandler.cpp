@@ -112,9 +112,9 @@ std::unique_ptr<juce::XmlElement> KovaMPE_PresetMenuHandler::createPresetXml (bo
 
     if (forFile)
     {
-        xml->setAttribute ("loopspd_free", freeSpeed.getValue());
-        xml->setAttribute ("loopspd_sync", syncedSpeed.getSelectedId());
-        xml->setAttribute ("syncstate", syncToggle.getToggleState() ? 1 : 0);
+        xml->setAttribute (loopSpeedKeys[0], freeSpeed.getValue());
+        xml->setAttribute (loopSpeedKeys[1], syncedSpeed.getSelectedId());
+        xml->setAttribute (loopSpeedKeys[2], syncToggle.getToggleState() ? 1 : 0);
     }
 
     return xml;
@@ -122,10 +122,14 @@ std::unique_ptr<juce::XmlElement> KovaMPE_PresetMenuHandler::createPresetXml (bo
 
 KovaXmlNames KovaMPE_PresetMenuHandler::presetNames()
 {
-    // A preset holds as many points as were drawn: every point a state keeps has its name. The
-    // units share their preset folder, so a preset of any unit's envelope loads.
-    auto names = ModPresetHandlerBase::presetNames();
-    names.add (KovaStateChunk::envelopeNames());
+    // From the writers' own names, as the state's set is, and never from a document of the
+    // editor: the set is made before every load, paste and save, none of which may touch the
+    // envelope. A preset holds as many points as were drawn, and every point a state keeps has
+    // its name. The units share their preset folder, so a preset of any unit's envelope loads.
+    auto names = KovaStateChunk::envelopeNames();
+
+    for (const auto* key : loopSpeedKeys)
+        names.add (juce::Identifier (key));
 
     for (int unit = 0; unit < ModUnitParams::numUnits; ++unit)
         names.add (MpeEnvParams::pointsTreeType (unit));

@@ -49,6 +49,9 @@ public:
     explicit KovaMPE_PresetMenuHandler (MpeEnvParams* record);
     ~KovaMPE_PresetMenuHandler() override;
 
+    /** A preset file's loop speed: the free rate, the synced rate's menu id and the sync switch. */
+    static constexpr const char* loopSpeedKeys[] { "loopspd_free", "loopspd_sync", "syncstate" };
+
 protected:
     std::unique_ptr<juce::XmlElement> createPresetXml (bool forFile, const juce::String& name) override;
     KovaXmlNames presetNames() override;

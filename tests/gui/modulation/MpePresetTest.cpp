@@ -1,7 +1,10 @@
 #include "ModPresetFixture.h"
 #include "../kit/ScopedWindowManager.h"
 
+#include "core/KovaStateChunk.h"
 #include "modulation/MpeEnvParams.h"
+
+#include <functional>
 
 namespace
 {
@@ -57,6 +60,16 @@ namespace
         }
 
         juce::String path (const juce::String& name) { return folder.getChildFile (name).getFullPathName(); }
+
+        /** The envelope tree of the state the host would save now. */
+        juce::ValueTree savedEnvelope()
+        {
+            juce::MemoryBlock chunk;
+            processor.getStateInformation (chunk);
+            const auto saved = KovaStateChunk::unwrap (chunk.getData(), (int) chunk.getSize());
+            const auto* envelope = saved != nullptr ? saved->getChildByName ("mpe1") : nullptr;
+            return envelope != nullptr ? juce::ValueTree::fromXml (*envelope) : juce::ValueTree();
+        }
     };
 }
 
@@ -166,6 +179,47 @@ TEST_F (MpePresetFixture, TheFirstArrowClickWithNothingLoadedLoadsTheFirstFile)
     const juce::ScopedLock sl (processor.mpeEnvParams[0].lock);
     EXPECT_EQ (processor.mpeEnvParams[0].pointsTree["loadedpresetpath"].toString(), path ("A.kovampe"));
     EXPECT_EQ (processor.mpeEnvParams[0].pointsTree["presetname"].toString(), "Ay");
+}
+
+TEST_F (MpePresetFixture, RefusedPresetsSavesAndCopiesLeaveTheStoredEnvelopeAsItWas)
+{
+    makeFile ("A.kovampe", envelopeDocument ("Ay", { { 0.0f, 0.5f }, { 0.5f, 0.25f } }));
+    makeFile ("B.kovampe", "not xml");
+    barButton (KovaMPE_PresetPanel::next).triggerClick();
+    dispatchPendingMessages();
+    ASSERT_EQ (mpe().presetName.toString(), "Ay");
+
+    // The panel stores the loaded points with their preset's name and path once they are drawn.
+    ASSERT_TRUE (waitFor ([this] { return ! field().isTimerRunning (0) && ! field().isTimerRunning (1); }));
+    const auto before = savedEnvelope();
+    ASSERT_EQ (before[MpeEnvParams::presetNameKey].toString(), "Ay");
+    ASSERT_EQ (before[MpeEnvParams::presetPathKey].toString(), path ("A.kovampe"));
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> act;
+    };
+
+    const Case cases[] = {
+        { "the check of a cancelled save", [this] { replaceAnswer = false; mpe().handleMenuResult (ModPresetHandlerBase::saveId, &mpe()); } },
+        { "a save over the file", [this] { replaceAnswer = true; mpe().handleMenuResult (ModPresetHandlerBase::saveId, &mpe()); } },
+        { "a copy", [this] { mpe().handleMenuResult (ModPresetHandlerBase::copyId, &mpe()); } },
+        { "a refused paste", [this] { clipboard = "not xml"; mpe().handleMenuResult (ModPresetHandlerBase::pasteId, &mpe()); } },
+        { "a refused file", [this] { barButton (KovaMPE_PresetPanel::next).triggerClick(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        c.act();
+        dispatchPendingMessages();
+        const auto after = savedEnvelope();
+        EXPECT_TRUE (after.isEquivalentTo (before)) << c.what << "\n" << after.toXmlString();
+        EXPECT_EQ (after[MpeEnvParams::presetNameKey].toString(), mpe().presetName.toString()) << c.what;
+    }
+
+    EXPECT_EQ (mpe().currentPresetPath, path ("B.kovampe"));
+    EXPECT_EQ (replaceQuestions, 2);
 }
 
 TEST_F (MpePresetFixture, HostileFilesChangeNothingAndTheArrowsStepPastThem)
