@@ -221,10 +221,34 @@ namespace
         return tree;
     }
 
+    /** The tree as ValueTree::createXml writes it, with each element owned until it is placed:
+        JUCE's own holds them in plain pointers, so a save that runs out of memory would leak what
+        it had made. The state's trees are a few levels deep. */
+    std::unique_ptr<juce::XmlElement> createXmlOf (const juce::ValueTree& tree)
+    {
+        auto xml = std::make_unique<juce::XmlElement> (tree.getType());
+
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+        {
+            const auto name = tree.getPropertyName (i);
+            const auto& value = tree[name];
+
+            if (const auto* binary = value.getBinaryData())
+                xml->setAttribute ("base64:" + name.toString(), binary->toBase64Encoding());
+            else
+                xml->setAttribute (name, value.toString());
+        }
+
+        for (const auto& child : tree)
+            xml->addChildElement (createXmlOf (child).release());
+
+        return xml;
+    }
+
     void appendTree (juce::XmlElement& xml, const juce::ValueTree& tree)
     {
         if (tree.isValid())
-            xml.addChildElement (tree.createXml().release());
+            xml.addChildElement (createXmlOf (tree).release());
     }
 
     /** The envelope table as 4096 little-endian bytes in base-64 text; a value that is not finite

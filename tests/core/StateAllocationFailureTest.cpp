@@ -165,8 +165,8 @@ TEST (StateAllocationFailure, ASaveThatRunsOutOfMemoryGivesNoStateAndThePluginPl
     EXPECT_EQ (notes, playTwoBars (fresh));
 }
 
-// The restore's hand-over (everything that can fail before the first change) makes this pass.
-TEST (StateAllocationFailure, DISABLED_ARestoreThatRunsOutOfMemoryIsWholeOrNotAtAll)
+// Everything a restore can fail at comes before its first change.
+TEST (StateAllocationFailure, ARestoreThatRunsOutOfMemoryIsWholeOrNotAtAll)
 {
     const auto oldChunk = stateWith (oldSettings);
     const auto newChunk = stateWith (newSettings);
