@@ -5,6 +5,7 @@
 #include "core/StateBounds.h"
 #include "core/StrictNumber.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -150,27 +151,6 @@ std::unique_ptr<juce::XmlElement> createSettingsDocument (const juce::StringPair
 juce::File backupFileFor (const juce::File& settings)
 {
     return settings.getSiblingFile (settings.getFileName() + ".bak");
-}
-
-/** Replaces file with data (empty data too) through a temporary file beside it: a failed write
-    leaves no file, not even an empty one. */
-bool replaceFileWith (const juce::File& file, const juce::MemoryBlock& data)
-{
-    const juce::TemporaryFile temporary (file);
-
-    {
-        juce::FileOutputStream out (temporary.getFile());
-
-        if (out.failedToOpen() || (! data.isEmpty() && ! out.write (data.getData(), data.getSize())))
-            return false;
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    return temporary.overwriteTargetFileWithTemporary();
 }
 
 //==============================================================================
@@ -379,19 +359,22 @@ bool PluginSettingState::readSettingsValues()
     return true;
 }
 
-bool PluginSettingState::writeSettingsFile()
+FileReplace::Result PluginSettingState::writeSettingsFile()
 {
     const auto& values = settingsFile->getAllProperties();
 
     if (values == storedSettings)
-        return true;
+        return {};
 
-    if (! settingsPath.getParentDirectory().createDirectory().wasOk()
-        || ! createSettingsDocument (values)->writeTo (settingsPath))
-        return false;
+    juce::MemoryOutputStream text;
+    createSettingsDocument (values)->writeTo (text);
 
-    storedSettings = values;
-    return true;
+    const auto result = FileReplace::write (settingsPath, text.getData(), text.getDataSize());
+
+    if (result)
+        storedSettings = values;
+
+    return result;
 }
 
 void PluginSettingState::loadSettings()
@@ -446,7 +429,7 @@ void PluginSettingState::readPresetFolders()
 }
 
 //==============================================================================
-bool PluginSettingState::keepCopyOfUnreadableFile()
+FileReplace::Result PluginSettingState::keepCopyOfUnreadableFile()
 {
     const auto& file = settingsPath;
 
@@ -456,26 +439,30 @@ bool PluginSettingState::keepCopyOfUnreadableFile()
     {
         const auto start = KovaTextGate::readRegularFileStart (file, maxSettingsBytes);
 
-        if (! start || ! replaceFileWith (backupFileFor (file), *start))
-            return false;
+        if (! start)
+            return { EIO };
+
+        if (const auto copied = FileReplace::write (backupFileFor (file), *start); ! copied)
+            return copied;
     }
 
     settingsFileUnreadable = false;
-    return true;
+    return {};
 }
 
-void PluginSettingState::saveSettings()
+FileReplace::Result PluginSettingState::saveSettings()
 {
     if (! openSettingsFile())
-        return;
+        return { ENOENT };
 
     // A file that could not be read may still hold the user's settings: keep a copy before the
     // first write replaces it, and write nothing when even the copy fails.
-    if (settingsFileUnreadable && ! keepCopyOfUnreadableFile())
-        return;
+    if (settingsFileUnreadable)
+        if (const auto copied = keepCopyOfUnreadableFile(); ! copied)
+            return copied;
 
     writeAllKeys();
-    writeSettingsFile();
+    return writeSettingsFile();
 }
 
 void PluginSettingState::writeAllKeys()
@@ -515,13 +502,13 @@ juce::File PluginSettingState::getPresetFolderChooserStart() const
     return start;
 }
 
-void PluginSettingState::setPickedPresetFolder (const juce::File& folder)
+FileReplace::Result PluginSettingState::setPickedPresetFolder (const juce::File& folder)
 {
     if (folder == juce::File())
-        return;
+        return {};
 
     presetLocation = folder.getFullPathName();
-    saveSettings();
+    return saveSettings();
 }
 
 //==============================================================================
@@ -542,21 +529,21 @@ void PluginSettingState::setWindowSize (int width, int height) noexcept
     }
 }
 
-void PluginSettingState::setWindowScaleFactor (float newScale)
+FileReplace::Result PluginSettingState::setWindowScaleFactor (float newScale)
 {
     // A NaN on either side counts as a change; a non-finite request is refused.
     if (newScale == windowScaleFactor || ! std::isfinite (newScale))
-        return;
+        return {};
 
     windowScaleFactor = limitScale (newScale);
-    saveSettings();
+    return saveSettings();
 }
 
-void PluginSettingState::setResizeCorner (bool shouldShowCorner)
+FileReplace::Result PluginSettingState::setResizeCorner (bool shouldShowCorner)
 {
     if (shouldShowCorner == resizeCorner)
-        return;
+        return {};
 
     resizeCorner = shouldShowCorner;
-    saveSettings();
+    return saveSettings();
 }

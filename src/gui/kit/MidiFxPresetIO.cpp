@@ -123,21 +123,16 @@ std::unique_ptr<juce::XmlElement> MidiFxPresetIO::parsePresetText (const juce::S
     return KovaTextGate::parseXml (text, names, presetLimits());
 }
 
-bool MidiFxPresetIO::writePresetXml (const juce::File& target, const juce::XmlElement& element)
+FileReplace::Result MidiFxPresetIO::writePresetXml (const juce::File& target, const juce::XmlElement& element)
 {
-    if (! target.getParentDirectory().createDirectory())
-        return false;
-
     // A name typed or taken from a file may hold characters XML cannot carry: written as they
     // are, they would make the preset unreadable.
     juce::XmlElement writable (element);
     StateBounds::makeWritable (writable);
-    juce::TemporaryFile temp (target);
 
-    if (! writable.writeTo (temp.getFile()))
-        return false;
-
-    return temp.overwriteTargetFileWithTemporary();
+    juce::MemoryOutputStream text;
+    writable.writeTo (text);
+    return FileReplace::write (target, text.getData(), text.getDataSize());
 }
 
 juce::File MidiFxPresetIO::withExtension (const juce::File& chosen, const juce::String& extension)

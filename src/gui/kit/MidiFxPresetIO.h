@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "common/FileReplace.h"
+
 #include <functional>
 #include <limits>
 
@@ -31,9 +33,9 @@ namespace MidiFxPresetIO
         larger than maxPresetBytes or KovaTextGate refuses it or it does not parse. */
     std::unique_ptr<juce::XmlElement> parsePresetText (const juce::String& text, const KovaXmlNames& names);
 
-    /** Writes the document to a temporary file beside target and then replaces target with it, so
-        a failed write never loses the old preset. Creates missing parent folders. */
-    bool writePresetXml (const juce::File& target, const juce::XmlElement& element);
+    /** Replaces target with the document in one step (see FileReplace), so a failed write never
+        loses the old preset. Creates missing parent folders; the errno of a failure. */
+    FileReplace::Result writePresetXml (const juce::File& target, const juce::XmlElement& element);
 
     /** The chosen file with the extension appended unless it already ends in it (any case). */
     juce::File withExtension (const juce::File& chosen, const juce::String& extension);

@@ -77,7 +77,7 @@ juce::File DdMidiFileItem::writeTakeFile() const
     if (auto* host = findParentComponentOfClass<PanelHost>())
         take = host->getProcessor().getEngine().getRecorder().copyPublishedTake(); // copied under the recorder's lock
 
-    return DragOutFile::writeTake (take);
+    return DragOutFile::writeTake (take).file;
 }
 
 void DdMidiFileItem::mouseDown (const juce::MouseEvent&)

@@ -1,5 +1,7 @@
 #include "PresetEditorFixture.h"
 
+#include <cerrno>
+
 #include "harness/MidiCapture.h"
 #include "support/PresetArchiveFixtures.h"
 
@@ -226,11 +228,7 @@ TEST_F (EditorPresets, AFailedOverwriteKeepsTheOldFileAndName)
     editor.loadPresetById (1);
     const auto before = bytesOf (lead);
 
-    editor.presetFileWriter = [] (const juce::File& file, const juce::MemoryBlock& data)
-    {
-        file.replaceWithData (data.getData(), data.getSize() / 3);
-        return false;
-    };
+    editor.presetFileWriter = [] (const juce::File&, const juce::MemoryBlock&) { return FileReplace::Result { ENOSPC }; };
 
     setParam ("seq_gate", 0.9f);
     processor.setPresetName ("Lead*");

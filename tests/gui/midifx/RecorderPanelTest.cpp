@@ -343,7 +343,7 @@ TEST_F (RecorderPanelFixture, WithoutARuntimeFolderItWritesToAFolderOfItsOwnInTh
     const ScopedEnv noRuntime ("XDG_RUNTIME_DIR", nullptr);
     const auto own = sharedTemp().getChildFile ("kova-strata2-" + juce::String ((int) geteuid()));
 
-    ASSERT_NE (DragOutFile::writeTake ({}), juce::File());
+    ASSERT_NE (DragOutFile::writeTake ({}).file, juce::File());
     EXPECT_TRUE (own.getChildFile ("file.mid").existsAsFile());
     EXPECT_EQ (modeOf (own), 0700);
 
@@ -354,7 +354,7 @@ TEST_F (RecorderPanelFixture, WithoutARuntimeFolderItWritesToAFolderOfItsOwnInTh
     if (chown (own.getFullPathName().toRawUTF8(), geteuid() + 4242, (gid_t) -1) != 0)
         GTEST_SKIP() << "cannot give a folder away without root";
 
-    EXPECT_EQ (DragOutFile::writeTake ({}), juce::File());
+    EXPECT_EQ (DragOutFile::writeTake ({}).file, juce::File());
     EXPECT_FALSE (own.getChildFile ("file.mid").exists());
 }
 
