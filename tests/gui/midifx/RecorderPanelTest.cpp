@@ -1,6 +1,7 @@
 #include "../kit/KitFixture.h"
 #include "../kit/KitMouse.h"
 
+#include "gui/kit/MidiFxPresetIO.h"
 #include "gui/midifx/DragOutFile.h"
 #include "gui/midifx/KovaQuilt2_RecorderPanel.h"
 #include "gui/midifx/KovaMidiFX_MainPanel.h"
@@ -336,6 +337,24 @@ TEST_F (RecorderPanelFixture, LinksAreNeverWrittenThrough)
     EXPECT_EQ (DragOutFile::getPrivateFolder(), juce::File());
     EXPECT_FALSE (elsewhere.getChildFile ("file.mid").exists());
     EXPECT_FALSE (panel->getDragItem().didLastDragStart());
+}
+
+TEST_F (RecorderPanelFixture, AFailedDragOutWriteSaysWhyAndStartsNoDrag)
+{
+    juce::StringArray failures;
+    MidiFxPresetIO::Hooks hooks;
+    hooks.saveFailed = [&failures] (juce::Component&, const juce::String& message) { failures.add (message); };
+    const auto previous = MidiFxPresetIO::setHooks (std::move (hooks));
+
+    // A file in the private folder's place: it is refused, for root too.
+    ASSERT_TRUE (runtime.getFolder().getChildFile ("kova-strata2").replaceWithText ("a file"));
+    const auto editor = openEditor();
+    placeIn (*editor);
+    press (panel->getDragItem());
+
+    EXPECT_EQ (failures, juce::StringArray ("The folder cannot be written"));
+    EXPECT_FALSE (panel->getDragItem().didLastDragStart());
+    MidiFxPresetIO::setHooks (previous);
 }
 
 TEST_F (RecorderPanelFixture, WithoutARuntimeFolderItWritesToAFolderOfItsOwnInTheTemporaryFolder)
