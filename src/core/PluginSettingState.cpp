@@ -5,9 +5,14 @@
 #include "core/StateBounds.h"
 #include "core/StrictNumber.h"
 
+#include <expat.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace
 {
@@ -105,19 +110,109 @@ const KovaXmlNames& settingsNames()
     return names;
 }
 
-/** The settings document in file, or nullptr when it is not a regular file, is too large, or its
-    text is refused by the gate or does not parse. */
-
-std::unique_ptr<juce::XmlElement> readSettingsDocument (const juce::File& file)
+/** The settings file's text, or nothing when it is not a regular file, is too large, or is not
+    strict UTF-8. */
+std::optional<juce::String> readSettingsText (const juce::File& file)
 {
-    if (auto xml = KovaTextGate::readXmlFile (file, settingsNames(), settingsLimits()); xml != nullptr && xml->hasTagName (fileTag))
+    if (const auto bytes = KovaTextGate::readRegularFile (file, PluginSettingState::maxSettingsBytes))
+        return KovaTextGate::decodeUtf8 (bytes->getData(), bytes->getSize(), settingsLimits());
+
+    return std::nullopt;
+}
+
+/** The settings document of text, holding only the names the file is written with, or nullptr
+    when the gate refuses the text or it does not parse. */
+std::unique_ptr<juce::XmlElement> parseSettingsDocument (const juce::String& text)
+{
+    if (auto xml = KovaTextGate::parseXml (text, settingsNames(), settingsLimits()); xml != nullptr && xml->hasTagName (fileTag))
         return xml;
 
     return {};
 }
 
-/** A value written as an element (juce::PropertiesFile stores text that parses as XML that way) reads
-    back as that element's one-line text. */
+/** The source text inside each VALUE element of the root that holds an element, in document
+    order (nothing for one that holds none).
+
+    juce::PropertiesFile writes a value whose text parses as XML as a child element; the reader
+    drops every name the plug-in does not write, so such a value of a key the plug-in does not
+    use would read as empty. Its text is taken from the source instead, by the byte positions
+    expat reports, without making a name of it. Run only on a text the reader accepted: within
+    its limits, well-formed and without a document type. */
+class SettingsValueSources
+{
+public:
+    explicit SettingsValueSources (const juce::String& text)
+        : source (text.toRawUTF8(), text.getNumBytesAsUTF8())
+    {
+        const auto start = source.find_first_not_of (" \t\r\n");
+
+        if (start == std::string_view::npos)
+            return;
+
+        source.remove_prefix (start);
+        const std::unique_ptr<XML_ParserStruct, decltype (&XML_ParserFree)> parser (XML_ParserCreate ("UTF-8"), XML_ParserFree);
+
+        if (parser == nullptr)
+            return;
+
+        current = parser.get();
+        XML_SetUserData (current, this);
+        XML_SetElementHandler (current, opened, closed);
+
+        // A document the reader took only with its references replaced keeps the strict values.
+        if (XML_Parse (current, source.data(), (int) source.size(), XML_TRUE) != XML_STATUS_OK)
+            values.clear();
+
+        current = nullptr;
+    }
+
+    /** The text inside the index-th VALUE when it holds an element. */
+    std::optional<juce::String> elementText (int index) const
+    {
+        if (juce::isPositiveAndBelow (index, (int) values.size()))
+            return values[(size_t) index];
+
+        return std::nullopt;
+    }
+
+private:
+    static void XMLCALL opened (void* user, const XML_Char* name, const XML_Char**)
+    {
+        auto& self = *static_cast<SettingsValueSources*> (user);
+
+        if (++self.depth == 2 && std::string_view (name) == valueTag)
+        {
+            self.innerStart = (size_t) (XML_GetCurrentByteIndex (self.current) + XML_GetCurrentByteCount (self.current));
+            self.holdsElement = false;
+            self.values.emplace_back();
+        }
+        else if (self.depth == 3)
+        {
+            self.holdsElement = true;
+        }
+    }
+
+    static void XMLCALL closed (void* user, const XML_Char* name)
+    {
+        auto& self = *static_cast<SettingsValueSources*> (user);
+
+        if (self.depth-- == 2 && std::string_view (name) == valueTag && self.holdsElement)
+        {
+            const auto innerEnd = (size_t) XML_GetCurrentByteIndex (self.current);
+            const auto inner = self.source.substr (self.innerStart, innerEnd - self.innerStart);
+            self.values.back() = juce::String::fromUTF8 (inner.data(), (int) inner.size()).trim();
+        }
+    }
+
+    std::string_view source;
+    XML_Parser current = nullptr;
+    std::vector<std::optional<juce::String>> values;
+    size_t innerStart = 0;
+    int depth = 0;
+    bool holdsElement = false;
+};
+
+/** A value written as an element reads back as that element's one-line text. */
 juce::String storedText (const juce::XmlElement& value)
 {
     if (const auto* element = value.getFirstChildElement())
@@ -126,6 +221,8 @@ juce::String storedText (const juce::XmlElement& value)
     return value.getStringAttribute (valueAttribute);
 }
 
+/** Every value is written as text, as juce::PropertiesFile reads it back whatever it holds: a
+    value that is XML stays whole rather than cut to the names the plug-in writes. */
 std::unique_ptr<juce::XmlElement> createSettingsDocument (const juce::StringPairArray& values)
 {
     auto document = std::make_unique<juce::XmlElement> (fileTag);
@@ -135,13 +232,8 @@ std::unique_ptr<juce::XmlElement> createSettingsDocument (const juce::StringPair
         auto* e = document->createNewChildElement (valueTag);
         // A folder's name may hold characters XML cannot carry; written as they are, they would
         // make the whole file unreadable.
-        const auto text = StateBounds::writableText (values.getAllValues()[i]);
         e->setAttribute (nameAttribute, StateBounds::writableText (values.getAllKeys()[i]));
-
-        if (auto element = text.trimStart().startsWithChar ('<') ? KovaTextGate::parseXml (text, settingsNames(), settingsLimits()) : nullptr)
-            e->addChildElement (element.release());
-        else
-            e->setAttribute (valueAttribute, text);
+        e->setAttribute (valueAttribute, StateBounds::writableText (values.getAllValues()[i]));
     }
 
     return document;
@@ -150,27 +242,6 @@ std::unique_ptr<juce::XmlElement> createSettingsDocument (const juce::StringPair
 juce::File backupFileFor (const juce::File& settings)
 {
     return settings.getSiblingFile (settings.getFileName() + ".bak");
-}
-
-/** Replaces file with data (empty data too) through a temporary file beside it: a failed write
-    leaves no file, not even an empty one. */
-bool replaceFileWith (const juce::File& file, const juce::MemoryBlock& data)
-{
-    const juce::TemporaryFile temporary (file);
-
-    {
-        juce::FileOutputStream out (temporary.getFile());
-
-        if (out.failedToOpen() || (! data.isEmpty() && ! out.write (data.getData(), data.getSize())))
-            return false;
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    return temporary.overwriteTargetFileWithTemporary();
 }
 
 //==============================================================================
@@ -353,45 +424,57 @@ bool PluginSettingState::readSettingsFile()
 
 bool PluginSettingState::readSettingsValues()
 {
-    const auto document = readSettingsDocument (settingsPath);
+    const auto text = readSettingsText (settingsPath);
+    const auto document = text ? parseSettingsDocument (*text) : nullptr;
 
     if (document == nullptr)
         return false;
 
-    int otherValues = 0;
+    const SettingsValueSources sources (*text);
+    int otherValues = 0, index = -1;
 
     for (auto* e : document->getChildWithTagNameIterator (valueTag))
     {
+        ++index;
         const auto name = e->getStringAttribute (nameAttribute);
-        const auto text = storedText (*e);
+        const auto own = isOwnKey (name);
 
-        if (name.isEmpty() || text.length() > maxPathLength)
+        // The keys the plug-in uses hold paths and numbers, read strictly; any other is kept as
+        // its writer wrote it.
+        const auto source = own ? std::optional<juce::String>() : sources.elementText (index);
+        const auto value = source ? *source : storedText (*e);
+
+        if (name.isEmpty() || value.length() > maxPathLength)
             continue;
 
         // Values the plug-in does not use are kept for whoever wrote them, within bounds.
-        if (! isOwnKey (name)
-            && (name.length() > maxOtherKeyLength || text.length() > maxOtherValueLength || ++otherValues > maxOtherValues))
+        if (! own && (name.length() > maxOtherKeyLength || value.length() > maxOtherValueLength || ++otherValues > maxOtherValues))
             continue;
 
-        settingsFile->setValue (name, text);
+        settingsFile->setValue (name, value);
     }
 
     return true;
 }
 
-bool PluginSettingState::writeSettingsFile()
+FileReplace::Result PluginSettingState::writeSettingsFile()
 {
     const auto& values = settingsFile->getAllProperties();
 
     if (values == storedSettings)
-        return true;
+        return {};
 
-    if (! settingsPath.getParentDirectory().createDirectory().wasOk()
-        || ! createSettingsDocument (values)->writeTo (settingsPath))
-        return false;
+    juce::MemoryOutputStream text;
+    createSettingsDocument (values)->writeTo (text);
 
-    storedSettings = values;
-    return true;
+    // A settings file that is a link (to a folder of dot-files, say) stays one: the file it names
+    // is replaced.
+    const auto result = FileReplace::write (settingsPath, text.getData(), text.getDataSize(), FileReplace::Link::writeThrough);
+
+    if (result)
+        storedSettings = values;
+
+    return result;
 }
 
 void PluginSettingState::loadSettings()
@@ -446,7 +529,7 @@ void PluginSettingState::readPresetFolders()
 }
 
 //==============================================================================
-bool PluginSettingState::keepCopyOfUnreadableFile()
+FileReplace::Result PluginSettingState::keepCopyOfUnreadableFile()
 {
     const auto& file = settingsPath;
 
@@ -456,26 +539,30 @@ bool PluginSettingState::keepCopyOfUnreadableFile()
     {
         const auto start = KovaTextGate::readRegularFileStart (file, maxSettingsBytes);
 
-        if (! start || ! replaceFileWith (backupFileFor (file), *start))
-            return false;
+        if (! start)
+            return { EIO };
+
+        if (const auto copied = FileReplace::write (backupFileFor (file), *start); ! copied)
+            return copied;
     }
 
     settingsFileUnreadable = false;
-    return true;
+    return {};
 }
 
-void PluginSettingState::saveSettings()
+FileReplace::Result PluginSettingState::saveSettings()
 {
     if (! openSettingsFile())
-        return;
+        return { ENOENT };
 
     // A file that could not be read may still hold the user's settings: keep a copy before the
     // first write replaces it, and write nothing when even the copy fails.
-    if (settingsFileUnreadable && ! keepCopyOfUnreadableFile())
-        return;
+    if (settingsFileUnreadable)
+        if (const auto copied = keepCopyOfUnreadableFile(); ! copied)
+            return copied;
 
     writeAllKeys();
-    writeSettingsFile();
+    return writeSettingsFile();
 }
 
 void PluginSettingState::writeAllKeys()
@@ -515,13 +602,13 @@ juce::File PluginSettingState::getPresetFolderChooserStart() const
     return start;
 }
 
-void PluginSettingState::setPickedPresetFolder (const juce::File& folder)
+FileReplace::Result PluginSettingState::setPickedPresetFolder (const juce::File& folder)
 {
     if (folder == juce::File())
-        return;
+        return {};
 
     presetLocation = folder.getFullPathName();
-    saveSettings();
+    return saveSettings();
 }
 
 //==============================================================================
@@ -542,21 +629,21 @@ void PluginSettingState::setWindowSize (int width, int height) noexcept
     }
 }
 
-void PluginSettingState::setWindowScaleFactor (float newScale)
+FileReplace::Result PluginSettingState::setWindowScaleFactor (float newScale)
 {
     // A NaN on either side counts as a change; a non-finite request is refused.
     if (newScale == windowScaleFactor || ! std::isfinite (newScale))
-        return;
+        return {};
 
     windowScaleFactor = limitScale (newScale);
-    saveSettings();
+    return saveSettings();
 }
 
-void PluginSettingState::setResizeCorner (bool shouldShowCorner)
+FileReplace::Result PluginSettingState::setResizeCorner (bool shouldShowCorner)
 {
     if (shouldShowCorner == resizeCorner)
-        return;
+        return {};
 
     resizeCorner = shouldShowCorner;
-    saveSettings();
+    return saveSettings();
 }

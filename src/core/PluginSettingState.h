@@ -5,6 +5,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include "common/FileReplace.h"
 #include "core/KovaMidiLearnHandler.h"
 #include "core/KovaPresetName.h"
 
@@ -29,15 +30,16 @@ public:
         Never creates or writes a file. */
     void loadSettings();
 
-    /** Writes every key and then the file, if anything changed. */
-    void saveSettings();
+    /** Writes every key and then the file, if anything changed; the errno of a failure. A file
+        that is a link stays one: the file it names is replaced. */
+    FileReplace::Result saveSettings();
 
     /** Where the preset-folder chooser opens: the current preset folder's parent, or the default
         tree's, or the nearest of their parents that exists. */
     juce::File getPresetFolderChooserStart() const;
 
     /** Takes a folder the user picked as presetLocation and saves; an empty File changes nothing. */
-    void setPickedPresetFolder (const juce::File& folder);
+    FileReplace::Result setPickedPresetFolder (const juce::File& folder);
 
     /** Appends "*" to the preset name unless it already holds one ("Preset*" for an empty name). */
     void markPresetModified() { presetName.markModified(); }
@@ -49,10 +51,10 @@ public:
     void setWindowSize (int width, int height) noexcept;
 
     /** Stores a changed scale, limited to minWindowScale .. maxWindowScale, and saves. */
-    void setWindowScaleFactor (float newScale);
+    FileReplace::Result setWindowScaleFactor (float newScale);
 
     /** Stores a changed corner flag and saves. */
-    void setResizeCorner (bool shouldShowCorner);
+    FileReplace::Result setResizeCorner (bool shouldShowCorner);
 
     /** The preset name may be read and set on any thread but the audio thread. */
     juce::String getPresetName() const { return presetName.get(); }
@@ -104,8 +106,8 @@ private:
     bool openSettingsFile();
     bool readSettingsFile();
     bool readSettingsValues();
-    bool writeSettingsFile();
-    bool keepCopyOfUnreadableFile();
+    FileReplace::Result writeSettingsFile();
+    FileReplace::Result keepCopyOfUnreadableFile();
     void readWindowSettings();
     void readMidiMapNotes();
     void readPresetFolders();

@@ -4,6 +4,8 @@
 #include "core/KovaTextGate.h"
 #include "core/PresetFiles.h"
 
+#include <cerrno>
+
 
 namespace
 {
@@ -72,16 +74,9 @@ namespace
     }
 }
 
-bool PresetArchive::writeWholeFile (const juce::File& file, const juce::MemoryBlock& data)
+FileReplace::Result PresetArchive::writeWholeFile (const juce::File& file, const juce::MemoryBlock& data)
 {
-    juce::FileOutputStream out (file, 16384);
-
-    if (out.failedToOpen() || ! out.setPosition (0) || out.truncate().failed())
-        return false;
-
-    const auto written = out.write (data.getData(), data.getSize());
-    out.flush();
-    return written && out.getStatus().wasOk();
+    return FileReplace::write (file, data);
 }
 
 juce::String PresetArchive::toPresetText (const juce::XmlElement& state)
@@ -108,23 +103,15 @@ juce::MemoryBlock PresetArchive::buildArchive (const juce::XmlElement& state, co
     return archive.getMemoryBlock();
 }
 
-bool PresetArchive::write (const juce::XmlElement& state, const juce::File& zipFile, const juce::String& entryName,
-                           const FileWriter& writer)
+FileReplace::Result PresetArchive::write (const juce::XmlElement& state, const juce::File& zipFile,
+                                          const juce::String& entryName, const FileWriter& writer)
 {
     const auto archive = buildArchive (state, entryName);
 
-    if (archive.isEmpty() || ! zipFile.getParentDirectory().createDirectory().wasOk())
-        return false;
+    if (archive.isEmpty())
+        return { EIO };
 
-    // The temporary file sits beside the target so that the replacement is a rename on one
-    // file system; it deletes itself when anything fails before that. Its name is short, not made
-    // from the target's: a preset's name may take all the 255 bytes a file's name can have.
-    const juce::TemporaryFile temporary (zipFile, zipFile.getParentDirectory().getNonexistentChildFile (".preset_temp", ".zip", false));
-
-    if (! writer (temporary.getFile(), archive))
-        return false;
-
-    return temporary.overwriteTargetFileWithTemporary();
+    return writer (zipFile, archive);
 }
 
 juce::String PresetArchive::entryNameFor (const juce::File& zipFile)

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "common/FileReplace.h"
+
 #include <functional>
 
 /** Packs a state document into a preset archive and unpacks it again.
@@ -10,7 +12,8 @@
     XmlElement::writeTo writes it by default (UTF-8 header, CR LF lines wrapped at 60).
 
     Writing builds the whole archive in memory and replaces the target in one step through a
-    temporary file beside it, so a failed write keeps the old preset and leaves no stray file.
+    temporary file of its own beside it (see FileReplace), so a failed write keeps the old preset
+    and leaves no stray file, and two saves at once each land whole.
     Reading treats the archive as hostile (presets travel between users): it caps the archive and
     entry sizes, refuses entry names that could be paths, guards the text parse and checks the
     root, and never extracts anything to disk. [message thread] */
@@ -23,11 +26,12 @@ namespace PresetArchive
     constexpr juce::int64 maxArchiveBytes = 4 * 1024 * 1024;
     constexpr juce::int64 maxEntryBytes = 4 * 1024 * 1024;
 
-    /** Writes all of data to file; false when any of it could not be written. */
-    using FileWriter = std::function<bool (const juce::File& file, const juce::MemoryBlock& data)>;
+    /** Replaces file with all of data in one step, creating missing folders; the errno of a
+        failure. */
+    using FileWriter = std::function<FileReplace::Result (const juce::File& file, const juce::MemoryBlock& data)>;
 
-    /** The real writer: a fresh file with all of data, flushed. */
-    bool writeWholeFile (const juce::File& file, const juce::MemoryBlock& data);
+    /** The real writer: FileReplace::write. */
+    FileReplace::Result writeWholeFile (const juce::File& file, const juce::MemoryBlock& data);
 
     /** The document's text as a preset holds it. */
     juce::String toPresetText (const juce::XmlElement& state);
@@ -36,8 +40,9 @@ namespace PresetArchive
     juce::MemoryBlock buildArchive (const juce::XmlElement& state, const juce::String& entryName);
 
     /** Replaces zipFile with an archive of state whose entry is entryName, creating missing
-        folders. On any failure the old file stays as it was and no other file remains. */
-    bool write (const juce::XmlElement& state, const juce::File& zipFile, const juce::String& entryName,
+        folders. On any failure the old file stays as it was and no other file remains; the result
+        holds the errno (EIO when the archive itself could not be built). */
+    FileReplace::Result write (const juce::XmlElement& state, const juce::File& zipFile, const juce::String& entryName,
                 const FileWriter& writer = writeWholeFile);
 
     /** The entry name for a preset saved as zipFile: its name with ".kovapreset". */

@@ -1,5 +1,7 @@
 #include "engine/MidiTakeFile.h"
 
+#include <cerrno>
+
 juce::MidiFile MidiTakeFile::toMidiFile (const juce::MidiMessageSequence& take)
 {
     // The name goes after every event at tick 0, so it follows the take's tempo event.
@@ -12,16 +14,24 @@ juce::MidiFile MidiTakeFile::toMidiFile (const juce::MidiMessageSequence& take)
     return file;
 }
 
-bool MidiTakeFile::write (const juce::MidiMessageSequence& take, const juce::File& file)
+juce::MemoryBlock MidiTakeFile::toBytes (const juce::MidiMessageSequence& take)
 {
-    // A new take never lands on top of an old file.
-    if (file.existsAsFile() && ! file.deleteFile())
-        return false;
+    juce::MemoryOutputStream bytes;
 
-    juce::FileOutputStream out (file, 32768);
+    if (! toMidiFile (take).writeTo (bytes))
+        return {};
 
-    if (! out.openedOk())
-        return false;
+    return bytes.getMemoryBlock();
+}
 
-    return toMidiFile (take).writeTo (out);
+FileReplace::Result MidiTakeFile::write (const juce::MidiMessageSequence& take, const juce::File& file,
+                                         FileReplace::Link link)
+{
+    const auto bytes = toBytes (take);
+
+    if (bytes.isEmpty())
+        return { EIO };
+
+    // A new take never lands on top of an old file: it replaces it whole.
+    return FileReplace::write (file, bytes, link);
 }

@@ -603,3 +603,66 @@ TEST_F (PluginSettings, FoldersAreCreatedOnlyWhenAsked)
     ASSERT_TRUE (aFile.replaceWithText ("x"));
     EXPECT_EQ (PluginSettingState::getOrCreateFolder (aFile.getFullPathName()), juce::File());
 }
+
+//==============================================================================
+// An earlier release writes a value whose text is XML as a child element, whatever its names;
+// keys the plug-in does not use keep it whole, and a rewrite reads back the same.
+TEST_F (PluginSettings, KeysItDoesNotUseKeepWhateverTheyHold)
+{
+    const std::pair<const char*, const char*> others[] {
+        { "otherState", "<STATE mode=\"a &amp; b\"><ITEM id=\"1\"/><ITEM id=\"2\">text</ITEM></STATE>" },
+        { "otherValue", "<VALUE name=\"inner\" val=\"x\"/>" },
+        { "otherProperties", "<PROPERTIES><VALUE name=\"deep\" val=\"1\"/></PROPERTIES>" },
+    };
+
+    juce::String text ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n"
+                       "  <VALUE name=\"window_scalefactor\" val=\"2\"/>\n"
+                       "  <VALUE name=\"otherText\" val=\"plain &lt;text&gt;\"/>\n");
+
+    for (const auto& [key, xml] : others)
+        text << "  <VALUE name=\"" << key << "\">\n    " << xml << "\n  </VALUE>\n";
+
+    writeRawSettings (text + "</PROPERTIES>\n");
+
+    const auto readByAnEarlierRelease = [this] (const char* key)
+    {
+        juce::PropertiesFile earlier (settingsFile(), {});
+        return earlier.getValue (key);
+    };
+
+    for (int save = 0; save < 2; ++save)
+    {
+        PluginSettingState s;
+        s.loadSettings();
+        EXPECT_EQ (s.windowScaleFactor, 2.0f);
+        ASSERT_TRUE (s.setResizeCorner (save == 1));
+
+        EXPECT_EQ (readByAnEarlierRelease ("otherText"), "plain <text>") << save;
+
+        for (const auto& [key, xml] : others)
+        {
+            const auto kept = juce::parseXML (readByAnEarlierRelease (key));
+            ASSERT_NE (kept, nullptr) << key << " " << save;
+            EXPECT_TRUE (kept->isEquivalentTo (juce::parseXML (juce::String (xml)).get(), false)) << key << " " << save;
+        }
+    }
+}
+
+TEST_F (PluginSettings, ASaveThroughALinkWritesTheFileItNames)
+{
+    const auto real = configHome().getChildFile ("dotfiles/strata.ini");
+    ASSERT_TRUE (real.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (real.replaceWithText ("<PROPERTIES><VALUE name=\"window_scalefactor\" val=\"2\"/></PROPERTIES>"));
+    ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory().wasOk());
+    ASSERT_EQ (symlink ("../dotfiles/strata.ini", settingsFile().getFullPathName().toRawUTF8()), 0);
+
+    PluginSettingState s;
+    s.loadSettings();
+    EXPECT_EQ (s.windowScaleFactor, 2.0f);
+    ASSERT_TRUE (s.setResizeCorner (false));
+
+    EXPECT_TRUE (settingsFile().isSymbolicLink());
+    EXPECT_EQ (storedValue ("resize_rightcorner"), "0");
+    EXPECT_EQ (storedValue ("window_scalefactor"), "2.0");
+    EXPECT_EQ (real.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
+}

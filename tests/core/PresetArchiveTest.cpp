@@ -6,6 +6,9 @@
 #include "support/ScratchFolder.h"
 #include "support/Watchdog.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <iostream>
 #include <sys/stat.h>
 
 namespace
@@ -97,25 +100,16 @@ TEST (PresetArchive, AFailedWriteKeepsTheOldPresetAndLeavesNoStrayFile)
     juce::MemoryBlock before;
     zip.loadFileAsData (before);
 
-    const PresetArchive::FileWriter failures[] {
-        [] (const juce::File&, const juce::MemoryBlock&) { return false; },
-        // Half written, then the disk is full.
-        [] (const juce::File& file, const juce::MemoryBlock& data)
-        {
-            file.replaceWithData (data.getData(), data.getSize() / 2);
-            return false;
-        },
-    };
+    // The writer's own failures (a full disk half-way, say) are FileReplace's tests; here the
+    // archive passes the writer's errno on and changes nothing.
+    const auto result = PresetArchive::write (*smallState ("Other"), zip, "Lead.kovapreset",
+                                              [] (const juce::File&, const juce::MemoryBlock&) { return FileReplace::Result { ENOSPC }; });
+    EXPECT_EQ (result.error, ENOSPC);
 
-    for (const auto& failing : failures)
-    {
-        EXPECT_FALSE (PresetArchive::write (*smallState ("Other"), zip, "Lead.kovapreset", failing));
-
-        juce::MemoryBlock after;
-        zip.loadFileAsData (after);
-        EXPECT_EQ (after, before);
-        EXPECT_EQ (allFilesIn (scratch.getFolder()), juce::StringArray ({ "Lead.zip" }));
-    }
+    juce::MemoryBlock after;
+    zip.loadFileAsData (after);
+    EXPECT_EQ (after, before);
+    EXPECT_EQ (allFilesIn (scratch.getFolder()), juce::StringArray ({ "Lead.zip" }));
 }
 
 // The save dialog takes any name a file may have; the entry is read by index, never as a path.
@@ -197,4 +191,80 @@ TEST (PresetArchive, AFifoOrADeviceInAPresetsPlaceIsRefusedWithoutBlocking)
     EXPECT_TRUE (*refused);
     EXPECT_EQ (PresetArchive::read (juce::File ("/dev/zero")), nullptr);
     EXPECT_EQ (PresetArchive::read (scratch.getFolder()), nullptr);
+}
+
+//==============================================================================
+// Two processes save "Alpha" and "Beta" into one folder at once, as two hosts with the plug-in
+// open do. Each runs the worker below, a test only this one starts.
+namespace
+{
+    constexpr int savesPerProcess = 200;
+
+    juce::String environment (const char* name)
+    {
+        const auto* value = std::getenv (name);
+        return value != nullptr ? juce::String::fromUTF8 (value) : juce::String();
+    }
+}
+
+TEST (PresetArchiveWorker, DISABLED_SavesOneNameAndReadsEachSaveBack)
+{
+    const juce::File folder (environment ("KOVA_SAVE_FOLDER"));
+    const auto name = environment ("KOVA_SAVE_NAME");
+    ASSERT_TRUE (folder.isDirectory() && name.isNotEmpty());
+
+    const auto zip = folder.getChildFile (name + ".zip");
+    int failed = 0, wrong = 0;
+
+    for (int round = 0; round < savesPerProcess; ++round)
+    {
+        // The round goes into a name the state's reader keeps.
+        auto state = smallState (name);
+        state->setAttribute ("seq_gate", round / 1000.0);
+
+        if (! PresetArchive::write (*state, zip, PresetArchive::entryNameFor (zip)))
+        {
+            ++failed;
+            continue;
+        }
+
+        // Only this process saves this name: what it reads is what it saved last.
+        const auto read = PresetArchive::read (zip);
+
+        if (read == nullptr || read->getStringAttribute ("presetName") != name
+            || juce::roundToInt (read->getDoubleAttribute ("seq_gate", -1.0) * 1000.0) != round)
+            ++wrong;
+    }
+
+    std::cout << "failed " << failed << " wrong " << wrong << std::endl;
+    EXPECT_EQ (failed, 0);
+    EXPECT_EQ (wrong, 0);
+}
+
+TEST (PresetArchive, TwoProcessesSavingIntoOneFolderEachReadBackWhatTheySaved)
+{
+    const ScratchFolder scratch;
+    const auto self = juce::File ("/proc/self/exe").getLinkedTarget();
+    setenv ("KOVA_SAVE_FOLDER", scratch.getFolder().getFullPathName().toRawUTF8(), 1);
+
+    std::vector<std::unique_ptr<juce::ChildProcess>> workers;
+
+    for (const auto* name : { "Alpha", "Beta" })
+    {
+        setenv ("KOVA_SAVE_NAME", name, 1);
+        workers.push_back (std::make_unique<juce::ChildProcess>());
+        ASSERT_TRUE (workers.back()->start (juce::StringArray { self.getFullPathName(), "--gtest_also_run_disabled_tests",
+                                                                 "--gtest_filter=PresetArchiveWorker.*" }));
+    }
+
+    for (auto& worker : workers)
+    {
+        const auto output = worker->readAllProcessOutput();
+        EXPECT_EQ (worker->getExitCode(), 0u) << output;
+        EXPECT_TRUE (output.contains ("failed 0 wrong 0")) << output;
+    }
+
+    unsetenv ("KOVA_SAVE_FOLDER");
+    unsetenv ("KOVA_SAVE_NAME");
+    EXPECT_EQ (allFilesIn (scratch.getFolder()), juce::StringArray ({ "Alpha.zip", "Beta.zip" })) << "no temporary stays";
 }

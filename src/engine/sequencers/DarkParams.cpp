@@ -3,7 +3,7 @@
 namespace
 {
 constexpr int darkParamSteps = SeqStateStore::numSteps;
-constexpr int slotsPerStep = 2;
+constexpr int darkSlotsPerStep = 2;
 } // namespace
 
 void DarkSnapshot::resetToDefaults() noexcept
@@ -48,7 +48,7 @@ namespace
     {
         return SeqStateStore::sharedDefaults ([] (juce::ValueTree& tree)
         {
-            SeqStateStore::addFamilyDefaults (tree, "darkseq_pitch", 0.0, slotsPerStep, true);
+            SeqStateStore::addFamilyDefaults (tree, "darkseq_pitch", 0.0, darkSlotsPerStep, true);
             SeqStateStore::addFamilyDefaults (tree, "darkseq_buttona", 0.0, 0, false);
             SeqStateStore::addFamilyDefaults (tree, "darkseq_buttonb", 0.0, 0, false);
             tree.setProperty ("numbjumps", 0, nullptr);
@@ -75,7 +75,7 @@ void DarkParams::bindAll()
 {
     auto& s = prototype();
 
-    SeqStateStore::bindModulatedFamily (bindings, "darkseq_pitch", s.pitch, slotsPerStep, &s);
+    SeqStateStore::bindModulatedFamily (bindings, "darkseq_pitch", s.pitch, darkSlotsPerStep, &s);
     SeqStateStore::bindSteps (bindings, "darkseq_buttona", &s, [&s] (size_t step) { return ParamBinding::integer (s.state[step]); });
 
     // A flow mode moves the derived jump and stop positions with it.

@@ -17,7 +17,9 @@ void Kovastrata2_freeAudioProcessorEditor::handleMenuCommand (int commandId)
         case saveCommand:             savePreset (false); break;
         case saveAsCommand:           savePreset (true); break;
         case initialiseCommand:       initialiseAll(); break;
-        case setPresetFolderCommand:  presetFolderChooser.choosePresetFolder (audioProcessor); break;
+        case setPresetFolderCommand:
+            presetFolderChooser.choosePresetFolder (audioProcessor, menuBarAnchor (KovaStrata2_MenuPanel::menu));
+            break;
         case openPresetFolderCommand: openPresetFolder(); break;
         case homePageCommand:
         case manualPageCommand:
@@ -70,7 +72,7 @@ void Kovastrata2_freeAudioProcessorEditor::setWindowScale (float scale)
     setBounds (getX(), getY(), (int) ((float) baseWidth * scale), (int) ((float) baseHeight * scale));
 
     if (scale != audioProcessor.windowScaleFactor)
-        audioProcessor.setWindowScaleFactor (scale);
+        reportSettingsSave (audioProcessor.setWindowScaleFactor (scale));
 }
 
 juce::PopupMenu::Options Kovastrata2_freeAudioProcessorEditor::popupOptionsFor (juce::Component& target,

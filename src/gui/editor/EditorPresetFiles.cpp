@@ -5,6 +5,7 @@
 #include "core/Kovastrata2_freeAudioProcessor.h"
 #include "core/PresetFiles.h"
 #include "gui/editor/KovaStrata2_MainPanel.h"
+#include "gui/kit/MidiFxPresetIO.h"
 
 namespace
 {
@@ -50,8 +51,14 @@ bool Kovastrata2_freeAudioProcessorEditor::writePreset (const juce::File& zipFil
     auto state = audioProcessor.createStateXml();
     state->setAttribute ("presetName", name);
 
-    if (! PresetArchive::write (*state, zipFile, entryName, presetFileWriter))
+    // A failed save says why and changes nothing: the name and the current file stay.
+    if (const auto written = PresetArchive::write (*state, zipFile, entryName, presetFileWriter); ! written)
+    {
+        MidiFxPresetIO::showSaveFailure (menuBarAnchor (makeCurrent ? KovaStrata2_MenuPanel::saveAs
+                                                                    : KovaStrata2_MenuPanel::save),
+                                         written);
         return false;
+    }
 
     audioProcessor.setPresetName (name);
 
@@ -107,12 +114,22 @@ void Kovastrata2_freeAudioProcessorEditor::saveAsPicked (const juce::File& picke
     writePreset (target, entryName, true);
 }
 
-juce::Component& Kovastrata2_freeAudioProcessorEditor::saveAsAnchor()
+juce::Component& Kovastrata2_freeAudioProcessorEditor::menuBarAnchor (int buttonIndex)
 {
     if (mainPanel != nullptr)
-        return mainPanel->getMenuBar().getButton (KovaStrata2_MenuPanel::saveAs);
+        return mainPanel->getMenuBar().getButton ((KovaStrata2_MenuPanel::ButtonIndex) buttonIndex);
 
     return *this;
+}
+
+juce::Component& Kovastrata2_freeAudioProcessorEditor::saveAsAnchor()
+{
+    return menuBarAnchor (KovaStrata2_MenuPanel::saveAs);
+}
+
+void Kovastrata2_freeAudioProcessorEditor::reportSettingsSave (const FileReplace::Result& result)
+{
+    MidiFxPresetIO::showSaveFailure (menuBarAnchor (KovaStrata2_MenuPanel::menu), result);
 }
 
 void Kovastrata2_freeAudioProcessorEditor::launchSaveAsChooser (const juce::File& start,

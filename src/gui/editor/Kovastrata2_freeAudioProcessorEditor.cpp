@@ -150,10 +150,12 @@ void Kovastrata2_freeAudioProcessorEditor::timerCallback (int timerId)
 
     const auto scale = (float) getContentBounds().getWidth() / (float) baseWidth;
 
-    if (scale != audioProcessor.windowScaleFactor)
-        audioProcessor.setWindowScaleFactor (scale);
+    auto saved = scale != audioProcessor.windowScaleFactor ? audioProcessor.setWindowScaleFactor (scale) : FileReplace::Result {};
 
-    audioProcessor.saveSettings();
+    if (saved)
+        saved = audioProcessor.saveSettings();
+
+    reportSettingsSave (saved);
 }
 
 juce::AudioProcessorEditor* Kovastrata2_freeAudioProcessorEditor::createFor (Kovastrata2_freeAudioProcessor& p)

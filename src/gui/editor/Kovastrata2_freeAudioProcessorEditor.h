@@ -218,6 +218,10 @@ private:
         makes it the current preset. */
     bool writePreset (const juce::File& zipFile, const juce::String& entryName, bool makeCurrent);
     juce::Component& saveAsAnchor();
+    /** Button buttonIndex of the menu bar (a KovaStrata2_MenuPanel::ButtonIndex), or the window. */
+    juce::Component& menuBarAnchor (int buttonIndex);
+    /** Tells the user when a settings save the window asked for failed. */
+    void reportSettingsSave (const FileReplace::Result& result);
     void launchSaveAsChooser (const juce::File& start, std::function<void (const juce::File&)> onChosen);
 
     std::unique_ptr<juce::FileChooser> saveAsFileChooser;

@@ -5,12 +5,13 @@
 class PluginSettingState;
 
 /** Lets the user pick the preset folder with the system's folder chooser; the settings take and
-    save the folder when one is picked. The chooser is asynchronous (plug-ins have no modal
-    loops); settings deleted while it is open are not touched. [message thread] */
+    save the folder when one is picked, and a failed save is told at anchor. The chooser is
+    asynchronous (plug-ins have no modal loops); settings deleted while it is open are not
+    touched. [message thread] */
 class PresetFolderChooser
 {
 public:
-    void choosePresetFolder (PluginSettingState& settings);
+    void choosePresetFolder (PluginSettingState& settings, juce::Component& anchor);
 
 private:
     std::unique_ptr<juce::FileChooser> chooser;

@@ -8,6 +8,10 @@
 #include "gui/kit/PanelHost.h"
 #include "gui/kit/PresetFolderWalk.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
 namespace
 {
     KovaTextGate::Limits presetLimits()
@@ -15,6 +19,19 @@ namespace
         KovaTextGate::Limits limits;
         limits.maxBytes = (size_t) MidiFxPresetIO::maxPresetBytes;
         return limits;
+    }
+
+    /** A message on the kit's message window, in a call-out of the given size inside parent
+        pointing at anchor. */
+    void launchMessageCallOut (const juce::String& message, juce::Component& anchor, juce::Component& parent,
+                               juce::Rectangle<int> size)
+    {
+        const SpinLockedShared<ThemePalette> palette;
+        const juce::Colour black (0xff000000);
+        auto window = std::make_unique<KovaMessageWindow> (message, (*palette)[120], (*palette)[121], black, black, black, black);
+        window->setSize (size.getWidth(), size.getHeight());
+        juce::CallOutBox::launchAsynchronously (std::move (window), parent.getLocalArea (&anchor, anchor.getLocalBounds()),
+                                                &parent);
     }
 
     MidiFxPresetIO::Hooks& hooks()
@@ -65,21 +82,16 @@ std::unique_ptr<juce::XmlElement> MidiFxPresetIO::parsePresetText (const juce::S
     return KovaTextGate::parseXml (text, names, presetLimits());
 }
 
-bool MidiFxPresetIO::writePresetXml (const juce::File& target, const juce::XmlElement& element)
+FileReplace::Result MidiFxPresetIO::writePresetXml (const juce::File& target, const juce::XmlElement& element)
 {
-    if (! target.getParentDirectory().createDirectory())
-        return false;
-
     // A name typed or taken from a file may hold characters XML cannot carry: written as they
     // are, they would make the preset unreadable.
     juce::XmlElement writable (element);
     StateBounds::makeWritable (writable);
-    juce::TemporaryFile temp (target);
 
-    if (! writable.writeTo (temp.getFile()))
-        return false;
-
-    return temp.overwriteTargetFileWithTemporary();
+    juce::MemoryOutputStream text;
+    writable.writeTo (text);
+    return FileReplace::write (target, text.getData(), text.getDataSize());
 }
 
 juce::File MidiFxPresetIO::withExtension (const juce::File& chosen, const juce::String& extension)
@@ -151,14 +163,14 @@ juce::String MidiFxPresetIO::readPresetFolder (const PanelHost* host, int index)
     return host->getProcessor().midiFxPresetFolders[(size_t) index];
 }
 
-void MidiFxPresetIO::storeUnitPresetFolder (PanelHost* host, int index, const juce::String& folder)
+FileReplace::Result MidiFxPresetIO::storeUnitPresetFolder (PanelHost* host, int index, const juce::String& folder)
 {
     if (host == nullptr || ! juce::isPositiveAndBelow (index, PluginSettingState::numMidiFxPresetFolders))
-        return;
+        return {};
 
     auto& processor = host->getProcessor();
     processor.midiFxPresetFolders[(size_t) index] = folder;
-    processor.saveSettings();
+    return processor.saveSettings();
 }
 
 //==============================================================================
@@ -279,13 +291,44 @@ void MidiFxPresetIO::showFolderNotFound (juce::Component& anchor, juce::Componen
         return;
     }
 
-    const SpinLockedShared<ThemePalette> palette;
-    const juce::Colour black (0xff000000);
-    auto window = std::make_unique<KovaMessageWindow> ("Preset folder not found", (*palette)[120], (*palette)[121],
-                                                       black, black, black, black);
-    window->setSize (size.getWidth(), size.getHeight());
-    juce::CallOutBox::launchAsynchronously (std::move (window), parent.getLocalArea (&anchor, anchor.getLocalBounds()),
-                                            &parent);
+    launchMessageCallOut ("Preset folder not found", anchor, parent, size);
+}
+
+juce::String MidiFxPresetIO::describeSaveFailure (int error)
+{
+    switch (error)
+    {
+        case ENOSPC:
+        case EDQUOT:        return "The disk is full";
+        case ENAMETOOLONG:  return "The name is too long";
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case ENOTDIR:
+        case ENOENT:        return "The folder cannot be written";
+        default:            return "The file could not be saved";
+    }
+}
+
+void MidiFxPresetIO::showSaveFailure (juce::Component& anchor, const FileReplace::Result& result)
+{
+    if (result)
+        return;
+
+    const auto message = describeSaveFailure (result.error);
+
+    if (hooks().saveFailed != nullptr)
+    {
+        hooks().saveFailed (anchor, message);
+        return;
+    }
+
+    // Outside an editor there is no one to tell: the save has changed nothing.
+    if (auto* parent = findHostComponent (anchor))
+    {
+        const auto w = (float) parent->getWidth();
+        launchMessageCallOut (message, anchor, *parent, { (int) (0.3f * w), (int) (0.1f * w) });
+    }
 }
 
 void MidiFxPresetIO::openFolder (const juce::File& folder)

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "common/FileReplace.h"
+
 #include <functional>
 #include <limits>
 
@@ -31,9 +33,9 @@ namespace MidiFxPresetIO
         larger than maxPresetBytes or KovaTextGate refuses it or it does not parse. */
     std::unique_ptr<juce::XmlElement> parsePresetText (const juce::String& text, const KovaXmlNames& names);
 
-    /** Writes the document to a temporary file beside target and then replaces target with it, so
-        a failed write never loses the old preset. Creates missing parent folders. */
-    bool writePresetXml (const juce::File& target, const juce::XmlElement& element);
+    /** Replaces target with the document in one step (see FileReplace), so a failed write never
+        loses the old preset. Creates missing parent folders; the errno of a failure. */
+    FileReplace::Result writePresetXml (const juce::File& target, const juce::XmlElement& element);
 
     /** The chosen file with the extension appended unless it already ends in it (any case). */
     juce::File withExtension (const juce::File& chosen, const juce::String& extension);
@@ -76,8 +78,9 @@ namespace MidiFxPresetIO
         without a host or for an index out of range. */
     juce::String readPresetFolder (const PanelHost* host, int index);
 
-    /** Replaces entry index of the processor's effect preset folders and saves the settings. */
-    void storeUnitPresetFolder (PanelHost* host, int index, const juce::String& folder);
+    /** Replaces entry index of the processor's effect preset folders and saves the settings; the
+        errno of a failed save. */
+    FileReplace::Result storeUnitPresetFolder (PanelHost* host, int index, const juce::String& folder);
 
     //==============================================================================
     /** What a file or folder chooser asks for. */
@@ -99,6 +102,7 @@ namespace MidiFxPresetIO
         std::function<void (juce::Component& anchor, std::function<void (int choice)>)> askOverwrite;
         std::function<void (juce::Component& anchor, std::function<void (bool replace)>)> confirmReplace;
         std::function<void (juce::Component& anchor, juce::Component& parent, juce::Rectangle<int> size)> folderNotFound;
+        std::function<void (juce::Component& anchor, const juce::String& message)> saveFailed;
         std::function<void (const juce::File&)> openFolder;
         std::function<void (const juce::String&)> writeClipboard;
         std::function<juce::String()> readClipboard;
@@ -133,6 +137,15 @@ namespace MidiFxPresetIO
 
     /** "Preset folder not found" in a call-out of the given size inside parent, pointing at anchor. */
     void showFolderNotFound (juce::Component& anchor, juce::Component& parent, juce::Rectangle<int> size);
+
+    /** Plain words for the errno of a failed save: the folder cannot be written (no permission, a
+        read-only file system, a folder missing or a file in its place), the disk is full, the name
+        is too long, else a short general failure. */
+    juce::String describeSaveFailure (int error);
+
+    /** Tells the user why a save failed, in a call-out inside the editor pointing at anchor;
+        nothing for a save that worked. Every save the user asks for reports through this. */
+    void showSaveFailure (juce::Component& anchor, const FileReplace::Result& result);
 
     /** Shows the folder in the system's file manager. */
     void openFolder (const juce::File& folder);

@@ -1,8 +1,8 @@
 #include "gui/midifx/DdMidiFileItem.h"
 
 #include "core/Kovastrata2_freeAudioProcessor.h"
+#include "gui/kit/MidiFxPresetIO.h"
 #include "gui/kit/PanelHost.h"
-#include "gui/midifx/DragOutFile.h"
 
 namespace
 {
@@ -70,7 +70,7 @@ void DdMidiFileItem::paint (juce::Graphics& g)
     g.fillPath (icon);
 }
 
-juce::File DdMidiFileItem::writeTakeFile() const
+DragOutFile::Written DdMidiFileItem::writeTakeFile() const
 {
     juce::MidiMessageSequence take;
 
@@ -83,12 +83,15 @@ juce::File DdMidiFileItem::writeTakeFile() const
 void DdMidiFileItem::mouseDown (const juce::MouseEvent&)
 {
     lastDragStarted = false;
-    const auto file = writeTakeFile();
+    const auto written = writeTakeFile();
 
-    if (file == juce::File())
+    if (! written.result)
+    {
+        MidiFxPresetIO::showSaveFailure (*this, written.result);
         return;
+    }
 
     // The system drag needs the press of a window on screen; without one JUCE would only refuse.
     if (getPeer() != nullptr)
-        lastDragStarted = performExternalDragDropOfFiles ({ file.getFullPathName() }, false, this);
+        lastDragStarted = performExternalDragDropOfFiles ({ written.file.getFullPathName() }, false, this);
 }

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "gui/midifx/DragOutFile.h"
+
 /** The recorder panel's drag-out icon: a press writes the last take as "file.mid" (see
     DragOutFile) and hands the file to the system as an external drag, which a host drops on a
     track. [message thread] */
@@ -15,14 +17,14 @@ public:
     void resized() override;
     void paint (juce::Graphics&) override;
 
-    /** Any button: writes the file, then starts the drag; a failed write starts none. */
+    /** Any button: writes the file, then starts the drag; a failed write starts none and tells
+        the user why. */
     void mouseDown (const juce::MouseEvent&) override;
     /** The drag begins on the press; moving adds nothing. */
     void mouseDrag (const juce::MouseEvent&) override {}
 
-    /** Writes the published take of the editor's processor (an empty take outside an editor);
-        returns the file, or an invalid File when it could not be written. */
-    juce::File writeTakeFile() const;
+    /** Writes the published take of the editor's processor (an empty take outside an editor). */
+    DragOutFile::Written writeTakeFile() const;
 
     /** Whether the last press's external drag started (Linux needs a real, pressed window). */
     bool didLastDragStart() const noexcept { return lastDragStarted; }

@@ -3,9 +3,7 @@
 #include "engine/MidiTakeFile.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,28 +51,6 @@ namespace
 
         return folder;
     }
-
-    bool writeAll (int fd, const juce::MemoryBlock& data)
-    {
-        auto* bytes = static_cast<const char*> (data.getData());
-        auto remaining = data.getSize();
-
-        while (remaining > 0)
-        {
-            const auto written = ::write (fd, bytes, remaining);
-
-            if (written < 0 && errno == EINTR)
-                continue;
-
-            if (written <= 0)
-                return false;
-
-            bytes += written;
-            remaining -= (size_t) written;
-        }
-
-        return true;
-    }
 }
 
 juce::File DragOutFile::getPrivateFolder()
@@ -86,37 +62,19 @@ juce::File DragOutFile::getPrivateFolder()
     return claimFolder (temp.getChildFile ("kova-strata2-" + juce::String ((int) geteuid())));
 }
 
-juce::File DragOutFile::writeTake (const juce::MidiMessageSequence& take)
+DragOutFile::Written DragOutFile::writeTake (const juce::MidiMessageSequence& take)
 {
     const auto folder = getPrivateFolder();
 
-    if (folder == juce::File() || ! writeTakeInto (take, folder))
-        return {};
+    if (folder == juce::File())
+        return { {}, { EACCES } };
 
-    return folder.getChildFile (fileName);
+    const auto result = writeTakeInto (take, folder);
+    return { result ? folder.getChildFile (fileName) : juce::File(), result };
 }
 
-bool DragOutFile::writeTakeInto (const juce::MidiMessageSequence& take, const juce::File& folder)
+FileReplace::Result DragOutFile::writeTakeInto (const juce::MidiMessageSequence& take, const juce::File& folder)
 {
-    juce::MemoryOutputStream bytes;
-
-    if (! MidiTakeFile::toMidiFile (take).writeTo (bytes))
-        return false;
-
-    const auto target = folder.getChildFile (fileName).getFullPathName();
-    auto temporary = (target + ".XXXXXX").toStdString();
-    const auto fd = mkstemp (temporary.data()); // O_EXCL, 0600: never an existing file or link
-
-    if (fd < 0)
-        return false;
-
-    const auto written = writeAll (fd, bytes.getMemoryBlock());
-    const auto closed = ::close (fd) == 0;
-
-    // rename replaces whatever sits at the name (a link included) in one step.
-    if (written && closed && std::rename (temporary.c_str(), target.toRawUTF8()) == 0)
-        return true;
-
-    ::unlink (temporary.c_str());
-    return false;
+    // The rename replaces whatever sits at the name (a link included) in one step.
+    return MidiTakeFile::write (take, folder.getChildFile (fileName), FileReplace::Link::replace);
 }

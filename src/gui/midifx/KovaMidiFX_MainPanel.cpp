@@ -387,11 +387,14 @@ void KovaMidiFX_MainPanel::saveRackPreset (int mode)
 
 void KovaMidiFX_MainPanel::writeRackPresetTo (const juce::File& file)
 {
-    if (file.isDirectory())
-        return;
+    // The current preset follows the file only when it was written; a folder in the file's place
+    // is refused by the write too, and said so.
+    const auto written = MidiFxPresetIO::writePresetXml (file, createRackPresetXml (file.getFileNameWithoutExtension()));
 
-    if (MidiFxPresetIO::writePresetXml (file, createRackPresetXml (file.getFileNameWithoutExtension())))
+    if (written)
         currentPreset = file.getFullPathName();
+    else
+        MidiFxPresetIO::showSaveFailure (menuButton, written);
 }
 
 void KovaMidiFX_MainPanel::chooseRackPresetFolder()
@@ -407,8 +410,9 @@ void KovaMidiFX_MainPanel::chooseRackPresetFolder()
             return;
 
         safeThis->presetFolder = chosen.getFullPathName();
-        MidiFxPresetIO::storeUnitPresetFolder (safeThis->findParentComponentOfClass<PanelHost>(),
-                                           rackPresetEntry, chosen.getFullPathName());
+        MidiFxPresetIO::showSaveFailure (safeThis->menuButton,
+                                         MidiFxPresetIO::storeUnitPresetFolder (safeThis->findParentComponentOfClass<PanelHost>(),
+                                                                                rackPresetEntry, chosen.getFullPathName()));
     });
 }
 

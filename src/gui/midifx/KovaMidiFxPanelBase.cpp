@@ -564,10 +564,9 @@ void KovaMidiFxPanelBase::saveUnitPreset (int mode)
 
 void KovaMidiFxPanelBase::writePresetTo (const juce::File& file)
 {
-    if (file.isDirectory())
-        return;
-
-    MidiFxPresetIO::writePresetXml (file, createUnitPresetXml (file.getFileNameWithoutExtension()));
+    // A folder in the file's place is refused by the write too, and said so.
+    MidiFxPresetIO::showSaveFailure (menuButton,
+                                     MidiFxPresetIO::writePresetXml (file, createUnitPresetXml (file.getFileNameWithoutExtension())));
 }
 
 void KovaMidiFxPanelBase::chooseUnitPresetFolder()
@@ -579,7 +578,9 @@ void KovaMidiFxPanelBase::chooseUnitPresetFolder()
     MidiFxPresetIO::launchChooser (chooser, request, [safeThis = juce::Component::SafePointer<KovaMidiFxPanelBase> (this)] (const juce::File& chosen)
     {
         if (safeThis != nullptr && chosen != juce::File())
-            MidiFxPresetIO::storeUnitPresetFolder (safeThis->findHost(), safeThis->unitType, chosen.getFullPathName());
+            MidiFxPresetIO::showSaveFailure (safeThis->menuButton,
+                                             MidiFxPresetIO::storeUnitPresetFolder (safeThis->findHost(), safeThis->unitType,
+                                                                                    chosen.getFullPathName()));
     });
 }
 

@@ -4,6 +4,8 @@
 #include "gui/kit/MidiFxPresetIO.h"
 #include "gui/kit/PanelHost.h"
 
+#include <cerrno>
+
 namespace
 {
     /** A folder text that can be listed, opened or saved into. */
@@ -180,11 +182,11 @@ void ModPresetHandlerBase::saveAs (juce::Component& anchor)
 
 bool ModPresetHandlerBase::writeTo (const juce::File& file, const juce::String& name)
 {
-    if (file.isDirectory())
-        return false;
-
+    // A folder in the file's place is refused by the write too, and said so.
     const auto xml = createPresetXml (true, name);
-    return xml != nullptr && MidiFxPresetIO::writePresetXml (file, *xml);
+    const auto written = xml != nullptr ? MidiFxPresetIO::writePresetXml (file, *xml) : FileReplace::Result { EIO };
+    MidiFxPresetIO::showSaveFailure (getPresetOwner(), written);
+    return written.wasOk();
 }
 
 //==============================================================================
@@ -282,7 +284,7 @@ void ModPresetHandlerBase::choosePresetFolder()
 
         auto& processor = host->getProcessor();
         (kind == Kind::stepLfo ? processor.stepLfoPresetFolder : processor.mpeEnvPresetFolder) = chosen.getFullPathName();
-        processor.saveSettings();
+        MidiFxPresetIO::showSaveFailure (*owner, processor.saveSettings());
     });
 }
 

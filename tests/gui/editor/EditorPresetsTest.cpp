@@ -1,7 +1,10 @@
 #include "PresetEditorFixture.h"
 
+#include <cerrno>
+
 #include "harness/MidiCapture.h"
 #include "support/PresetArchiveFixtures.h"
+#include "support/UnwritableFolder.h"
 
 namespace
 {
@@ -226,11 +229,7 @@ TEST_F (EditorPresets, AFailedOverwriteKeepsTheOldFileAndName)
     editor.loadPresetById (1);
     const auto before = bytesOf (lead);
 
-    editor.presetFileWriter = [] (const juce::File& file, const juce::MemoryBlock& data)
-    {
-        file.replaceWithData (data.getData(), data.getSize() / 3);
-        return false;
-    };
+    editor.presetFileWriter = [] (const juce::File&, const juce::MemoryBlock&) { return FileReplace::Result { ENOSPC }; };
 
     setParam ("seq_gate", 0.9f);
     processor.setPresetName ("Lead*");
@@ -239,6 +238,44 @@ TEST_F (EditorPresets, AFailedOverwriteKeepsTheOldFileAndName)
     EXPECT_EQ (bytesOf (lead), before);
     EXPECT_EQ (processor.getPresetName(), "Lead*");
     EXPECT_EQ (root.findChildFiles (juce::File::findFiles | juce::File::findDirectories, true, "*").size(), 1);
+    EXPECT_EQ (callOutMessage(), "The disk is full");
+}
+
+TEST_F (EditorPresets, AFailedSaveAsSaysWhyAndChangesNothingCurrent)
+{
+    const auto lead = writePreset ("Lead.zip", "Lead");
+    juce::PopupMenu menu;
+    editor.rebuildPresetList (menu, root, {});
+    editor.loadPresetById (1);
+    processor.setPresetName ("Lead*");
+
+    const UnwritableFolder unwritable (scratch.getFolder());
+
+    for (const auto& [picked, message] : unwritable.failingSaves (root, "Bass"))
+    {
+        nextChosenFile = picked;
+        editor.handleMenuCommand (KovaMainMenuHandler::saveAsCommand);
+
+        EXPECT_EQ (callOutMessage(), message);
+        EXPECT_EQ (processor.getPresetName(), "Lead*");
+        EXPECT_EQ (processor.currentPresetPath, lead.getFullPathName());
+        EXPECT_EQ (root.findChildFiles (juce::File::findFiles, true, "*").size(), 1) << message;
+        dismissCallOut();
+    }
+}
+
+// The settings folder replaced by a file: no settings can be written there, by root either.
+TEST_F (EditorPresets, AFailedSettingsSaveSaysWhy)
+{
+    const auto settingsFolder = PluginSettingState::getSettingsFile().getParentDirectory();
+    ASSERT_TRUE (settingsFolder.deleteRecursively());
+    ASSERT_TRUE (settingsFolder.replaceWithText ("a file where a folder would be"));
+
+    editor.handleMenuCommand (KovaMainMenuHandler::lastScaleCommand);
+    EXPECT_EQ (callOutMessage(), "The folder cannot be written");
+
+    dismissCallOut();
+    ASSERT_TRUE (settingsFolder.deleteFile());
 }
 
 TEST_F (EditorPresets, RefusedFilesChangeNothingAndSaveLeavesThemAlone)

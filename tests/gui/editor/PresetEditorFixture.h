@@ -3,6 +3,7 @@
 #include "../kit/KitFixture.h"
 
 #include "core/PresetArchive.h"
+#include "gui/kit/KovaMessageWindow.h"
 #include "gui/kit/KovaOverWritePresetWndw.h"
 #include "gui/editor/KovaStrata2_MainPanel.h"
 #include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
@@ -72,6 +73,23 @@ struct PresetEditorFixture : public KitFixture
                 return box;
 
         return nullptr;
+    }
+
+    /** The message of the call-out box the editor shows, or empty without one. */
+    juce::String callOutMessage()
+    {
+        auto* box = callOut();
+        auto* shown = box != nullptr ? findChild<KovaMessageWindow> (*box) : nullptr;
+        return shown != nullptr ? shown->getMessage() : juce::String();
+    }
+
+    /** Closes the call-out box the editor shows. */
+    void dismissCallOut()
+    {
+        if (auto* box = callOut())
+            box->dismiss();
+
+        runMessageLoopUntil ([this] { return callOut() == nullptr; }, 3000);
     }
 
     /** Answers the open overwrite question with a click on one of its buttons. */

@@ -5,6 +5,7 @@
 #include "midifx/MidiFxScaleData.h"
 #include "support/HostileText.h"
 #include "support/ScratchFolder.h"
+#include "support/UnwritableFolder.h"
 #include "support/Watchdog.h"
 
 #include <sys/stat.h>
@@ -427,6 +428,31 @@ TEST_F (UnitPresetFixture, ARackPresetHoldsTheOrderAndTheUnitsInTheRack)
     EXPECT_EQ (items[6], (Item { 1006, "Maximize All FX Panels", true }));
     EXPECT_EQ (items[7], (Item { 1004, "Initialize", true }));
     EXPECT_EQ (window().getPresetFiles(), juce::StringArray (file.getFullPathName()));
+}
+
+TEST_F (UnitPresetFixture, AFailedUnitOrRackSaveSaysWhyAndKeepsTheCurrentPreset)
+{
+    folder.createDirectory();
+    const auto rackFile = folder.getChildFile ("Rack.midifxrack");
+    nextChosen.push_back (folder.getChildFile ("Rack"));
+    juce::PopupMenu menu;
+    window().buildRackMenu (menu);
+    window().handleRackMenuResult (1001);
+    ASSERT_EQ (window().getCurrentPreset(), rackFile.getFullPathName());
+    oct().buildUnitMenu();
+
+    const UnwritableFolder unwritable (scratch.getFolder());
+
+    for (const auto& [chosen, message] : unwritable.failingSaves (folder, "Bass"))
+    {
+        saveFailures.clear();
+        nextChosen = { chosen, chosen };
+        oct().handleUnitMenuResult (1001);
+        window().handleRackMenuResult (1001);
+
+        EXPECT_EQ (saveFailures, juce::StringArray (message, message)) << saveFailures.joinIntoString (" | ");
+        EXPECT_EQ (window().getCurrentPreset(), rackFile.getFullPathName());
+    }
 }
 
 TEST_F (UnitPresetFixture, TheRackNoticeIsSizedFromTheWindow)

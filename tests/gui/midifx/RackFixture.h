@@ -33,6 +33,7 @@ struct RackFixture : public KitFixture
             folderNotFoundSizes.push_back (size);
         };
         hooks.openFolder = [this] (const juce::File& f) { openedFolders.push_back (f); };
+        hooks.saveFailed = [this] (juce::Component&, const juce::String& message) { saveFailures.add (message); };
         previousHooks = MidiFxPresetIO::setHooks (std::move (hooks));
     }
 
@@ -77,5 +78,6 @@ struct RackFixture : public KitFixture
     int overwriteAnswer = -1;
     std::vector<juce::Rectangle<int>> folderNotFoundSizes;
     std::vector<juce::File> openedFolders;
+    juce::StringArray saveFailures;  // the messages of failed saves, as the user would read them
     ScratchFolder scratch;
 };

@@ -1,6 +1,7 @@
 #include "../kit/KitFixture.h"
 #include "../kit/KitMouse.h"
 
+#include "gui/kit/MidiFxPresetIO.h"
 #include "gui/midifx/DragOutFile.h"
 #include "gui/midifx/KovaQuilt2_RecorderPanel.h"
 #include "gui/midifx/KovaMidiFX_MainPanel.h"
@@ -338,12 +339,30 @@ TEST_F (RecorderPanelFixture, LinksAreNeverWrittenThrough)
     EXPECT_FALSE (panel->getDragItem().didLastDragStart());
 }
 
+TEST_F (RecorderPanelFixture, AFailedDragOutWriteSaysWhyAndStartsNoDrag)
+{
+    juce::StringArray failures;
+    MidiFxPresetIO::Hooks hooks;
+    hooks.saveFailed = [&failures] (juce::Component&, const juce::String& message) { failures.add (message); };
+    const auto previous = MidiFxPresetIO::setHooks (std::move (hooks));
+
+    // A file in the private folder's place: it is refused, for root too.
+    ASSERT_TRUE (runtime.getFolder().getChildFile ("kova-strata2").replaceWithText ("a file"));
+    const auto editor = openEditor();
+    placeIn (*editor);
+    press (panel->getDragItem());
+
+    EXPECT_EQ (failures, juce::StringArray ("The folder cannot be written"));
+    EXPECT_FALSE (panel->getDragItem().didLastDragStart());
+    MidiFxPresetIO::setHooks (previous);
+}
+
 TEST_F (RecorderPanelFixture, WithoutARuntimeFolderItWritesToAFolderOfItsOwnInTheTemporaryFolder)
 {
     const ScopedEnv noRuntime ("XDG_RUNTIME_DIR", nullptr);
     const auto own = sharedTemp().getChildFile ("kova-strata2-" + juce::String ((int) geteuid()));
 
-    ASSERT_NE (DragOutFile::writeTake ({}), juce::File());
+    ASSERT_NE (DragOutFile::writeTake ({}).file, juce::File());
     EXPECT_TRUE (own.getChildFile ("file.mid").existsAsFile());
     EXPECT_EQ (modeOf (own), 0700);
 
@@ -354,7 +373,7 @@ TEST_F (RecorderPanelFixture, WithoutARuntimeFolderItWritesToAFolderOfItsOwnInTh
     if (chown (own.getFullPathName().toRawUTF8(), geteuid() + 4242, (gid_t) -1) != 0)
         GTEST_SKIP() << "cannot give a folder away without root";
 
-    EXPECT_EQ (DragOutFile::writeTake ({}), juce::File());
+    EXPECT_EQ (DragOutFile::writeTake ({}).file, juce::File());
     EXPECT_FALSE (own.getChildFile ("file.mid").exists());
 }
 

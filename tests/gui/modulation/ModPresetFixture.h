@@ -36,6 +36,7 @@ struct ModPresetFixture : public ModPanelFixture
         };
         hooks.folderNotFound = [this] (juce::Component&, juce::Component&, juce::Rectangle<int>) { ++folderNotFoundNotices; };
         hooks.openFolder = [this] (const juce::File& f) { openedFolders.push_back (f); };
+        hooks.saveFailed = [this] (juce::Component&, const juce::String& message) { saveFailures.add (message); };
         hooks.writeClipboard = [this] (const juce::String& text) { clipboard = text; };
         hooks.readClipboard = [this] { return clipboard; };
         previousHooks = MidiFxPresetIO::setHooks (std::move (hooks));
@@ -62,6 +63,7 @@ struct ModPresetFixture : public ModPanelFixture
     bool replaceAnswer = false;
     int folderNotFoundNotices = 0;
     std::vector<juce::File> openedFolders;
+    juce::StringArray saveFailures;  // the messages of failed saves, as the user would read them
     juce::String clipboard;
     ScratchFolder scratch;
     juce::File folder = scratch.getFolder().getChildFile ("presets");

@@ -1,6 +1,7 @@
 #include "ModPresetFixture.h"
 
 #include "gui/modulation/ModPresetHandlerBase.h"
+#include "support/UnwritableFolder.h"
 
 #include <unistd.h>
 
@@ -306,16 +307,24 @@ TEST_F (StepPresetFixture, SetPresetFolderStoresAndSavesTheSetting)
     EXPECT_EQ (saved.getValue ("presetLocation_steplfo"), chosen.getFullPathName());
 }
 
-TEST_F (StepPresetFixture, AFailedWriteLeavesThePresetStateAsItWas)
+TEST_F (StepPresetFixture, AFailedWriteSaysWhyAndLeavesThePresetStateAsItWas)
 {
-    // A file where a folder should be: creating the folder fails, also for root.
-    const auto blocker = makeFile ("blocker", "a file");
+    const UnwritableFolder unwritable (scratch.getFolder());
+    const auto saved = makeFile ("Saved.kovastplfo3", stepDocument);
+    handler.currentPresetPath = saved.getFullPathName();
+    handler.lastSaveFolder = folder.getFullPathName();
     handler.presetName = "Before";
-    nextChosen = { blocker.getChildFile ("S") };
-    handler.handleMenuResult (ModPresetHandlerBase::saveAsId, nullptr);
 
-    EXPECT_FALSE (blocker.getChildFile ("S.kovastplfo3").exists());
-    EXPECT_TRUE (handler.currentPresetPath.isEmpty());
-    EXPECT_TRUE (handler.lastSaveFolder.isEmpty());
-    EXPECT_EQ (handler.presetName.toString(), "Before");
+
+    for (const auto& [chosen, message] : unwritable.failingSaves (folder, "S"))
+    {
+        saveFailures.clear();
+        nextChosen = { chosen };
+        handler.handleMenuResult (ModPresetHandlerBase::saveAsId, nullptr);
+
+        EXPECT_EQ (saveFailures, juce::StringArray (message)) << saveFailures.joinIntoString (" | ");
+        EXPECT_EQ (handler.currentPresetPath, saved.getFullPathName());
+        EXPECT_EQ (handler.lastSaveFolder, folder.getFullPathName());
+        EXPECT_EQ (handler.presetName.toString(), "Before");
+    }
 }

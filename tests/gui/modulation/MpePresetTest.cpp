@@ -1,4 +1,6 @@
 #include "ModPresetFixture.h"
+
+#include "support/UnwritableFolder.h"
 #include "../kit/ScopedWindowManager.h"
 
 #include "core/KovaStateChunk.h"
@@ -272,4 +274,23 @@ TEST_F (MpePresetFixture, ThePresetButtonShowsTheMenuInsideTheEditorWithoutBlock
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     EXPECT_TRUE (waitFor ([&] { return editor->getNumChildComponents() == before; }));
     EXPECT_EQ (presetButton.getState(), juce::Button::buttonNormal);
+}
+
+TEST_F (MpePresetFixture, AFailedSaveSaysWhyAndKeepsTheNameShown)
+{
+    const UnwritableFolder unwritable (scratch.getFolder());
+    mpe().presetName = "Shown";
+
+
+    for (const auto& [chosen, message] : unwritable.failingSaves (folder, "E"))
+    {
+        saveFailures.clear();
+        nextChosen = { chosen };
+        mpe().handleMenuResult (ModPresetHandlerBase::saveAsId, &barButton (KovaMPE_PresetPanel::preset));
+        dispatchPendingMessages();
+
+        EXPECT_EQ (saveFailures, juce::StringArray (message)) << saveFailures.joinIntoString (" | ");
+        EXPECT_EQ (mpe().presetName.toString(), "Shown");
+        EXPECT_TRUE (mpe().currentPresetPath.isEmpty());
+    }
 }
