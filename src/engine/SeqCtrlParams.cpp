@@ -290,13 +290,7 @@ void SeqCtrlParams::loadSnapshots (const juce::ValueTree& tree)
 
 void SeqCtrlParams::readSnapshots (const juce::ValueTree& tree, Snapshots& into) const
 {
-    // Snapshots made apart read with this record's properties, as its own do.
-    for (size_t i = 0; i < into.size(); ++i)
-    {
-        into[i].index = (int) i;
-        into[i].treeProperties = snapshotProperties.get();
-    }
-
+    SnapshotTrees::adopt (into, snapshotProperties.get());
     SnapshotTrees::load (into, tree, defaultSnapshotTree,
                          [] (SeqCtrlSnapshot& snapshot, const juce::ValueTree& source) { snapshot.readFromTree (source); });
 }

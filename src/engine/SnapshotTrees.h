@@ -98,6 +98,18 @@ namespace SnapshotTrees
         }
     }
 
+    /** Gives snapshots made apart from a record (a restore's, read before it changes anything)
+        their indices and the record's properties, so that they read as the record's own do. */
+    template <typename SnapshotArray>
+    void adopt (SnapshotArray& snapshots, const PropertyList* properties) noexcept
+    {
+        for (size_t i = 0; i < snapshots.size(); ++i)
+        {
+            snapshots[i].index = (int) i;
+            snapshots[i].treeProperties = properties;
+        }
+    }
+
     /** Reads every snapshot from its child of tree, or from the default tree where the child is
         missing; an invalid tree changes nothing. readOne (snapshot, childOrDefault) reads one. */
     template <typename SnapshotArray, typename ReadOne>

@@ -18,17 +18,6 @@ namespace
         return { text, std::strlen (text) };
     }
 
-    juce::StringArray namesIn (const juce::File& folder)
-    {
-        juce::StringArray names;
-
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
-            names.add (entry.getFile().getFileName());
-
-        names.sort (false);
-        return names;
-    }
-
     int modeOf (const juce::File& file)
     {
         struct stat info {};

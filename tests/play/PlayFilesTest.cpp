@@ -11,17 +11,6 @@
 // removed, and what killed runs left is removed at the next start, but nothing else.
 namespace
 {
-    juce::StringArray namesIn (const juce::File& folder)
-    {
-        juce::StringArray names;
-
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
-            names.add (entry.getFile().getFileName());
-
-        names.sort (false);
-        return names;
-    }
-
     juce::StringArray temporariesIn (const juce::File& folder)
     {
         juce::StringArray names;

@@ -19,6 +19,9 @@ private:
     JUCE_DECLARE_NON_COPYABLE (ScratchFolder)
 };
 
+/** The names of what folder holds, files and folders, hidden ones too, sorted. */
+juce::StringArray namesIn (const juce::File& folder);
+
 /** Points HOME, TMPDIR and the XDG folders of this process at fresh scratch folders, so that
     no test reads or writes the real home folder, for as long as it lives; then deletes them.
     Make one before JUCE is initialised. */

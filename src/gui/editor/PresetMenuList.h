@@ -17,7 +17,7 @@ public:
         after this many presets, whatever the folder and the links on disk. */
     static constexpr int maxFolderDepth = 32;
     static constexpr int maxFolders = 1000;
-    static constexpr int maxEntries = 50000;
+    static constexpr int maxEntries = 20000;
     static constexpr int maxPresets = 10000;
 
     /** The disabled notes' id: past every list position, so it never loads a preset. */

@@ -269,7 +269,7 @@ TEST_F (PresetBrowser, ABigTreeIsCutShortAndTheMenuSaysSo)
 
     juce::PopupMenu menu;
     editor.rebuildPresetList (menu, root, {});
-    EXPECT_EQ (lastTopLevelItem (menu).text, "List cut short: more than 50,000 files");
+    EXPECT_EQ (lastTopLevelItem (menu).text, "List cut short: more than 20,000 files");
 }
 
 TEST_F (PresetBrowser, TheFolderIsWalkedAgainOnlyWhenItChangesOrASaveAddsAPreset)
