@@ -68,7 +68,7 @@ bool EditorTreesHandOver::isPending() const
 
 void EditorTreesHandOver::applyPending()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    jassert (isMessageThread());
     Trees target;
 
     {
