@@ -14,8 +14,10 @@ time, so a busy machine slows the run down but never makes a client miss a cycle
 can be lost or moved by the machine's load. A machine busy with other builds can be many times
 slower than an idle one, so every wait leaves it room: the server's client timeout is long, the
 waits for cycles go on as long as the cycles come and fail only when none has come for a long
-while (a plug-in that hangs), and the others are bounded only generously. A test that fails does
-so because of what the plug-in sent, not because the machine was slow.
+while, and the others are bounded only generously. A freewheeling server that stalls on a cycle
+is given a new start (see PLAYS); one that stalls every time fails the test (a plug-in that
+hangs). A test that fails does so because of what the plug-in sent or did, not because the
+machine was slow.
 
 Exit codes: 0 passed, 1 failed, 77 skipped (jackd, jalv, a JACK tool or libjack missing).
 """
@@ -62,6 +64,13 @@ SERVER_CLIENT_TIMEOUT_MS = 30000
 # client (the plug-in) hangs. Any progress restarts it.
 STALL_SECONDS = 60.0
 
+# JACK 1.9.21 switches to freewheel mode with no regard for a client still in the cycle before,
+# and a client late then (the recorder, waiting for Python's lock on a busy machine) leaves the
+# freewheeling graph stalled for good, every cycle timing out after 10 s. The server's log shows
+# it; the play then starts over with a new server, at most this many times in all. A plug-in that
+# hangs stalls every one of them and fails.
+PLAYS = 3
+
 # Waits without a measure of progress (the server coming up, jalv's ports, a tool's answer).
 STARTUP_SECONDS = 120.0
 
@@ -76,6 +85,10 @@ class Timeout(Exception):
     pass
 
 
+class ServerStalled(TestFailure):
+    """The freewheeling server timed out on a cycle (JACK's "SuspendRefNum error")."""
+
+
 def log(message):
     print("[%5.1f s] %s" % (time.monotonic() - STARTED, message), flush=True)
 
@@ -87,7 +100,7 @@ def parse_arguments():
     parser.add_argument("--rate", type=int, default=48000)
     parser.add_argument("--period", type=int, default=512)
     parser.add_argument("--roll", type=float, default=4.0, help="seconds of audio the transport rolls")
-    parser.add_argument("--timeout", type=float, default=300.0, help="limit for the whole test")
+    parser.add_argument("--timeout", type=float, default=420.0, help="limit for the whole test")
     parser.add_argument("--server", help="JACK server name (default: derived from the other arguments)")
     return parser.parse_args()
 
@@ -162,15 +175,18 @@ def run_tool(env, command, timeout=STARTUP_SECONDS / 4):
                           text=True, timeout=timeout)
 
 
-def wait_for(description, predicate, watched, timeout=STARTUP_SECONDS, progress=None):
-    """Waits until predicate() holds, failing when a watched process exits. Without progress it
-    gives up after timeout seconds; with it (a function whose value grows while the work goes on)
-    it gives up only once that value has not changed for timeout seconds."""
+def wait_for(description, predicate, watched, timeout=STARTUP_SECONDS, progress=None, stalled=None):
+    """Waits until predicate() holds, failing when a watched process exits, or with ServerStalled
+    when stalled() holds. Without progress it gives up after timeout seconds; with it (a function
+    whose value grows while the work goes on) it gives up only once that value has not changed for
+    timeout seconds."""
     last = progress() if progress else None
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         if predicate():
             return
+        if stalled and stalled():
+            raise ServerStalled("the freewheeling server timed out on a cycle while waiting for " + description)
         for process in watched:
             if process.poll() is not None:
                 raise TestFailure("%s exited (code %s) while waiting for %s:\n%s"
@@ -511,8 +527,12 @@ def play(args, processes, env, lib):
             return lambda: recorder.cycle_count() >= cycle + STOPPED_CYCLES
 
         watched = [jackd, jalv, transport]
+
+        def server_stalled():
+            return "SuspendRefNum error" in Processes.output(jackd)
+
         wait_for("%d stopped cycles" % STOPPED_CYCLES, stopped_cycles_since(first_heard), watched,
-                 timeout=STALL_SECONDS, progress=recorder.cycle_count)
+                 timeout=STALL_SECONDS, progress=recorder.cycle_count, stalled=server_stalled)
 
         roll_frames = int(round(args.roll * args.rate))
         recorder.roll(roll_frames)
@@ -524,7 +544,9 @@ def play(args, processes, env, lib):
             return rolled and cycles[-1].state == TRANSPORT_STOPPED and len(cycles) - rolled[-1] > STOPPED_CYCLES
 
         wait_for("the roll and %d stopped cycles after it" % STOPPED_CYCLES, stopped_after_roll, watched,
-                 timeout=STALL_SECONDS, progress=recorder.cycle_count)
+                 timeout=STALL_SECONDS, progress=recorder.cycle_count, stalled=server_stalled)
+        if server_stalled():
+            raise ServerStalled("the freewheeling server timed out on a cycle during the roll")
         recorder.freewheel(False)
         if recorder.failure is not None:
             raise TestFailure("the recorder failed in its cycle: %r" % recorder.failure)
@@ -552,7 +574,14 @@ def run(args, processes, env, lib):
     check_lv2info(env)
     log("lv2info shows the plug-in with its atom (MIDI) input and output")
 
-    cycles, first_heard, roll_frames = play(args, processes, env, lib)
+    for attempt in range(1, PLAYS + 1):
+        try:
+            cycles, first_heard, roll_frames = play(args, processes, env, lib)
+            break
+        except ServerStalled as stall:
+            if attempt == PLAYS:
+                raise
+            log("%s: JACK's fault, not the plug-in's; starting over with a new server" % stall)
     starts = check_notes(cycles, first_heard, args.bpm, args.rate, args.period, roll_frames)
     step = args.rate * 60.0 / args.bpm / 4.0
     gaps = [b - a for a, b in zip(starts, starts[1:])]
