@@ -255,8 +255,9 @@ namespace
 class HostedLv2Realtime : public ::testing::TestWithParam<Lv2BlockPattern> {};
 
 // Every run() from the first, with the transport rolling, on an audio thread of the host's own (not
-// the one that instantiated the plug-in): nothing allocated or freed on that thread, and every host
-// output silent within the block, untouched past it.
+// the one that instantiated the plug-in): nothing allocated or freed on that thread (not even a
+// free of a null pointer, a call that real-time checkers count), and every host output silent
+// within the block, untouched past it.
 TEST_P (HostedLv2Realtime, RunAllocatesAndFreesNothingAtAnyBlockLength)
 {
     const auto& pattern = GetParam();

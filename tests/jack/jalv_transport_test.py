@@ -11,7 +11,13 @@ defaults the notes are note 48 on channel 1, one per sixteenth note, each with i
 
 The server runs in freewheel mode: it waits for every client in every cycle instead of keeping
 time, so a busy machine slows the run down but never makes a client miss a cycle, and no note
-can be lost or moved by the machine's load.
+can be lost or moved by the machine's load. A machine busy with other builds can be many times
+slower than an idle one, so every wait leaves it room: the server's client timeout is long, the
+waits for cycles go on as long as the cycles come and fail only when none has come for a long
+while, and the others are bounded only generously. A freewheeling server that stalls on a cycle
+is given a new start (see PLAYS); one that stalls every time fails the test (a plug-in that
+hangs). A test that fails does so because of what the plug-in sent or did, not because the
+machine was slow.
 
 Exit codes: 0 passed, 1 failed, 77 skipped (jackd, jalv, a JACK tool or libjack missing).
 """
@@ -47,6 +53,27 @@ GRID_TOLERANCE_BARS = 0.00016
 # and after it: nothing may come before, and the last note-off must come after.
 STOPPED_CYCLES = 100
 
+# The JACK server's client timeout, in milliseconds: how long the server lets a client finish its
+# cycle before it moves the graph on without it, and (twice or ten times over) waits for the graph
+# to take in a client that opens, activates or closes. A loaded machine can keep a client off the
+# processor for seconds; at 2 s the server moved on under a late client, and the freewheeling
+# graph stalled for good, every later cycle timing out.
+SERVER_CLIENT_TIMEOUT_MS = 30000
+
+# A wait for cycles fails when the recorder has seen no new one for this long: the server or a
+# client (the plug-in) hangs. Any progress restarts it.
+STALL_SECONDS = 60.0
+
+# JACK 1.9.21 switches to freewheel mode with no regard for a client still in the cycle before,
+# and a client late then (the recorder, waiting for Python's lock on a busy machine) leaves the
+# freewheeling graph stalled for good, every cycle timing out after 10 s. The server's log shows
+# it; the play then starts over with a new server, at most this many times in all. A plug-in that
+# hangs stalls every one of them and fails.
+PLAYS = 3
+
+# Waits without a measure of progress (the server coming up, jalv's ports, a tool's answer).
+STARTUP_SECONDS = 120.0
+
 STARTED = time.monotonic()
 
 
@@ -56,6 +83,10 @@ class TestFailure(Exception):
 
 class Timeout(Exception):
     pass
+
+
+class ServerStalled(TestFailure):
+    """The freewheeling server timed out on a cycle (JACK's "SuspendRefNum error")."""
 
 
 def log(message):
@@ -69,7 +100,7 @@ def parse_arguments():
     parser.add_argument("--rate", type=int, default=48000)
     parser.add_argument("--period", type=int, default=512)
     parser.add_argument("--roll", type=float, default=4.0, help="seconds of audio the transport rolls")
-    parser.add_argument("--timeout", type=float, default=60.0, help="limit for the whole test")
+    parser.add_argument("--timeout", type=float, default=420.0, help="limit for the whole test")
     parser.add_argument("--server", help="JACK server name (default: derived from the other arguments)")
     return parser.parse_args()
 
@@ -104,7 +135,7 @@ class Processes:
         self.started.append(process)
         return process
 
-    def stop(self, process, grace=3.0):
+    def stop(self, process, grace=10.0):
         """A process that reads commands gets the end of its input first, then SIGTERM, then SIGKILL."""
         signals = [signal.SIGTERM, signal.SIGKILL]
         if process.stdin is not None and not process.stdin.closed:
@@ -131,7 +162,7 @@ class Processes:
 
     def stop_all(self):
         for process in reversed(list(self.running)):
-            self.stop(process, grace=2.0)
+            self.stop(process, grace=5.0)
 
     @staticmethod
     def output(process):
@@ -139,23 +170,44 @@ class Processes:
             return f.read().decode("utf-8", "replace")
 
 
-def run_tool(env, command, timeout=10.0):
+def run_tool(env, command, timeout=STARTUP_SECONDS / 4):
     return subprocess.run(command, env=env, stdin=subprocess.DEVNULL, capture_output=True,
                           text=True, timeout=timeout)
 
 
-def wait_for(description, predicate, watched, timeout=15.0):
+def wait_for(description, predicate, watched, timeout=STARTUP_SECONDS, progress=None, stalled=None):
+    """Waits until predicate() holds, failing when a watched process exits, or with ServerStalled
+    when stalled() holds. Without progress it gives up after timeout seconds; with it (a function
+    whose value grows while the work goes on) it gives up only once that value has not changed for
+    timeout seconds."""
+    last = progress() if progress else None
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         if predicate():
             return
+        if stalled and stalled():
+            raise ServerStalled("the freewheeling server timed out on a cycle while waiting for " + description)
         for process in watched:
             if process.poll() is not None:
                 raise TestFailure("%s exited (code %s) while waiting for %s:\n%s"
                                   % (process.name, process.returncode, description,
                                      Processes.output(process)))
+        if progress:
+            now = progress()
+            if now != last:
+                last = now
+                deadline = time.monotonic() + timeout
         time.sleep(0.01)
-    raise TestFailure("timed out waiting for " + description)
+    if progress:
+        raise TestFailure("no progress in %g s waiting for %s (at %s)" % (timeout, description, last))
+    raise TestFailure("timed out after %g s waiting for %s" % (timeout, description))
+
+
+def server_answers(env):
+    try:
+        return run_tool(env, ["jack_lsp"]).returncode == 0
+    except subprocess.TimeoutExpired:
+        return False
 
 
 def jack_ports(env):
@@ -178,7 +230,7 @@ def jack_ports(env):
 
 
 def check_lv2info(env):
-    result = run_tool(env, ["lv2info", PLUGIN_URI], timeout=30.0)
+    result = run_tool(env, ["lv2info", PLUGIN_URI], timeout=STARTUP_SECONDS)
     if result.returncode != 0 or PLUGIN_URI not in result.stdout:
         raise TestFailure("lv2info does not find the plug-in:\n" + result.stdout + result.stderr)
     ports = re.split(r"\n\s*Port \d+:", result.stdout)[1:]
@@ -435,11 +487,11 @@ def play(args, processes, env, lib):
     """One run of server, host, transport and recorder; returns the recorder's cycles, the first
     cycle after the plug-in was connected to it and the frames the transport was to roll."""
     jackd = processes.start("jackd", ["jackd", "--no-realtime", "-n", env["JACK_DEFAULT_SERVER"],
-                                      "-t", "2000", "-d", "dummy", "-r", str(args.rate),
+                                      "-t", str(SERVER_CLIENT_TIMEOUT_MS), "-d", "dummy", "-r", str(args.rate),
                                       "-p", str(args.period), "-C", "0", "-P", "0"])
     recorder = None
     try:
-        wait_for("the JACK server", lambda: run_tool(env, ["jack_lsp"]).returncode == 0, [jackd])
+        wait_for("the JACK server", lambda: server_answers(env), [jackd])
         log("JACK server %s is up: %d Hz, %d-frame periods, no realtime"
             % (env["JACK_DEFAULT_SERVER"], args.rate, args.period))
 
@@ -450,7 +502,7 @@ def play(args, processes, env, lib):
             ports = jack_ports(env)
             return all("midi" in ports.get(port, "") for port in plugin_ports)
 
-        wait_for("jalv's MIDI ports %s and %s" % plugin_ports, midi_ports_up, [jackd, jalv], timeout=30.0)
+        wait_for("jalv's MIDI ports %s and %s" % plugin_ports, midi_ports_up, [jackd, jalv])
         log("jalv hosts the plug-in: %s and %s are MIDI ports" % plugin_ports)
 
         transport = processes.start("jack_transport", ["jack_transport"], stdin=subprocess.PIPE)
@@ -475,7 +527,12 @@ def play(args, processes, env, lib):
             return lambda: recorder.cycle_count() >= cycle + STOPPED_CYCLES
 
         watched = [jackd, jalv, transport]
-        wait_for("%d stopped cycles" % STOPPED_CYCLES, stopped_cycles_since(first_heard), watched)
+
+        def server_stalled():
+            return "SuspendRefNum error" in Processes.output(jackd)
+
+        wait_for("%d stopped cycles" % STOPPED_CYCLES, stopped_cycles_since(first_heard), watched,
+                 timeout=STALL_SECONDS, progress=recorder.cycle_count, stalled=server_stalled)
 
         roll_frames = int(round(args.roll * args.rate))
         recorder.roll(roll_frames)
@@ -487,7 +544,9 @@ def play(args, processes, env, lib):
             return rolled and cycles[-1].state == TRANSPORT_STOPPED and len(cycles) - rolled[-1] > STOPPED_CYCLES
 
         wait_for("the roll and %d stopped cycles after it" % STOPPED_CYCLES, stopped_after_roll, watched,
-                 timeout=max(15.0, args.timeout - (time.monotonic() - STARTED) - 10.0))
+                 timeout=STALL_SECONDS, progress=recorder.cycle_count, stalled=server_stalled)
+        if server_stalled():
+            raise ServerStalled("the freewheeling server timed out on a cycle during the roll")
         recorder.freewheel(False)
         if recorder.failure is not None:
             raise TestFailure("the recorder failed in its cycle: %r" % recorder.failure)
@@ -515,7 +574,14 @@ def run(args, processes, env, lib):
     check_lv2info(env)
     log("lv2info shows the plug-in with its atom (MIDI) input and output")
 
-    cycles, first_heard, roll_frames = play(args, processes, env, lib)
+    for attempt in range(1, PLAYS + 1):
+        try:
+            cycles, first_heard, roll_frames = play(args, processes, env, lib)
+            break
+        except ServerStalled as stall:
+            if attempt == PLAYS:
+                raise
+            log("%s: JACK's fault, not the plug-in's; starting over with a new server" % stall)
     starts = check_notes(cycles, first_heard, args.bpm, args.rate, args.period, roll_frames)
     step = args.rate * 60.0 / args.bpm / 4.0
     gaps = [b - a for a, b in zip(starts, starts[1:])]

@@ -59,9 +59,11 @@ extern "C"
         return __libc_realloc (pointer, size);
     }
 
+    // A null pointer's free is counted too: it does nothing, but the call is made all the same,
+    // and a real-time checker that interposes free (lv2lint) counts it.
     void free (void* pointer)
     {
-        if (watching && pointer != nullptr)
+        if (watching)
             ++frees;
 
         __libc_free (pointer);

@@ -27,7 +27,7 @@ public:
 
     size_t getAllocations() const noexcept;
 
-    /** The blocks the calling thread has freed while watched (free of a null pointer aside). */
+    /** The calls of free the calling thread has made while watched, of a null pointer too. */
     size_t getFrees() const noexcept;
 
     /** Whether an allocation failed: the one to fail came, and it was an operator new. */
