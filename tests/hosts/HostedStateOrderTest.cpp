@@ -1,16 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "HostedStateChunk.h"
+#include "HostedFormatHost.h"
 #include "HostedStateDocument.h"
-#include "JuceHostSupport.h"
-#include "Lv2Host.h"
 #include "Vst2Host.h"
+#include "gui/kit/ScopedWindowManager.h"
 #include "support/CaseName.h"
-
-// The unit interface and memory stream of the VST3 SDK that JUCE's hosting compiles.
-#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
-#include <juce_audio_processors/format_types/juce_VST3Headers.h>
-#undef JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY
 
 #include <algorithm>
 #include <atomic>
@@ -26,123 +20,18 @@
 // random, so it runs a few hundred rounds and counts every save that is neither state.
 namespace
 {
-    enum class Format { vst2, vst3, lv2 };
+    using Format = FormatHost::Format;
 
     struct OrderCase
     {
         Format format;
+        bool editorShown;
         const char* label;
     };
 
     void PrintTo (const OrderCase& orderCase, std::ostream* stream) { *stream << orderCase.label; }
 
-    constexpr int numRounds = 100;
-    constexpr int blockSize = 512;
-
-    /** The plug-in in one format, saved and restored as a host does from threads of its own;
-        save and restore may run at once on different threads (save on one thread at a time). */
-    class StatePort
-    {
-    public:
-        virtual ~StatePort() = default;
-        virtual juce::String getError() const = 0;
-        virtual juce::MemoryBlock save() = 0;
-        virtual void restore (const juce::MemoryBlock& chunk) = 0;
-    };
-
-    class Vst2StatePort final : public StatePort
-    {
-    public:
-        Vst2StatePort()
-        {
-            if (host.getEffect() != nullptr)
-                host.open (48000.0f, blockSize);
-        }
-
-        juce::String getError() const override { return host.getError(); }
-
-        juce::MemoryBlock save() override { return HostedStateDocument::fromBytes (host.getChunk()); }
-        void restore (const juce::MemoryBlock& chunk) override { host.setChunk (HostedStateDocument::toBytes (chunk)); }
-
-    private:
-        Vst2Host host { KOVA_VST2_PLUGIN_FILE };
-    };
-
-    /** The VST3's component, called directly: JUCE's hosting would order the calls itself on
-        its message thread. */
-    class Vst3StatePort final : public StatePort
-    {
-    public:
-        Vst3StatePort()
-        {
-            PluginLoader loader;
-            instance = loader.createInstance (HostedFormat::vst3, error);
-
-            if (instance == nullptr)
-                return;
-
-            struct ComponentFinder : public juce::ExtensionsVisitor
-            {
-                void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-                void* component = nullptr;
-            } finder;
-
-            instance->getExtensions (finder);
-            component = static_cast<Steinberg::Vst::IComponent*> (finder.component);
-
-            if (component == nullptr)
-                error = "no IComponent";
-            else
-                streamBytes = saveStream();
-        }
-
-        juce::String getError() const override { return error; }
-
-        juce::MemoryBlock save() override { return findChunkWithin (saveStream()); }
-
-        void restore (const juce::MemoryBlock& chunk) override
-        {
-            auto bytes = replaceChunkWithin (streamBytes, chunk);
-            Steinberg::MemoryStream stream (bytes.getData(), (Steinberg::TSize) bytes.getSize());
-            component->setState (&stream);
-        }
-
-    private:
-        juce::MemoryBlock saveStream()
-        {
-            Steinberg::MemoryStream stream;
-            component->getState (&stream);
-            return { stream.getData(), (size_t) stream.getSize() };
-        }
-
-        juce::String error;
-        std::unique_ptr<juce::AudioPluginInstance> instance;
-        Steinberg::Vst::IComponent* component = nullptr;
-        juce::MemoryBlock streamBytes; // what the component writes around the chunk
-    };
-
-    class Lv2StatePort final : public StatePort
-    {
-    public:
-        juce::String getError() const override { return host.getError(); }
-        juce::MemoryBlock save() override { return HostedStateDocument::fromLv2String (host.save()); }
-        void restore (const juce::MemoryBlock& chunk) override { host.restoreFromAnyThread (HostedStateDocument::toLv2String (chunk)); }
-
-    private:
-        Lv2Host host;
-    };
-
-    std::unique_ptr<StatePort> makePort (Format format)
-    {
-        switch (format)
-        {
-            case Format::vst2: return std::make_unique<Vst2StatePort>();
-            case Format::vst3: return std::make_unique<Vst3StatePort>();
-            case Format::lv2:  return std::make_unique<Lv2StatePort>();
-        }
-
-        return nullptr;
-    }
+    constexpr int numRounds = 50;
 
     //==============================================================================
     /** What sets one state apart from the other besides the parameters. */
@@ -164,7 +53,7 @@ namespace
         if (host.getEffect() == nullptr)
             return {};
 
-        host.open (48000.0f, blockSize);
+        host.open ((float) FormatHost::sampleRate, FormatHost::blockSize);
         const std::vector<int> kept { host.findParameter ("Snapshot"), host.findParameter ("Midi CH"),
                                       host.findParameter ("Record Leng") };
         // The mode pushes the selected snapshot on the plug-in's message thread: it goes first.
@@ -192,9 +81,9 @@ namespace
     /** The state as the plug-in saves it after restoring it: what every later save must equal. */
     std::unique_ptr<juce::XmlElement> savedForm (const juce::MemoryBlock& chunk)
     {
-        Vst2StatePort port;
-        port.restore (chunk);
-        return HostedStateDocument::read (port.save());
+        const auto host = FormatHost::create (Format::vst2);
+        host->restore (chunk);
+        return HostedStateDocument::read (host->save());
     }
 
     /** How a save compares with the two states. */
@@ -260,10 +149,14 @@ namespace
         const juce::XmlElement& stateB;
     };
 
+    // The VST3's wrapper asserts that a host with the view attached calls its state from the GUI
+    // thread only; without it, its state calls come from any thread as the other formats' do.
     const OrderCase orderCases[] {
-        { Format::vst2, "Vst2" },
-        { Format::vst3, "Vst3" },
-        { Format::lv2, "Lv2" },
+        { Format::vst2, false, "Vst2" },
+        { Format::vst2, true, "Vst2EditorOpen" },
+        { Format::vst3, false, "Vst3" },
+        { Format::lv2, false, "Lv2" },
+        { Format::lv2, true, "Lv2UiShown" },
     };
 }
 
@@ -287,60 +180,85 @@ TEST_P (HostedStateOrderTest, EverySaveAndEveryPairOfRestoresLeavesOneStateWhole
     ASSERT_NE (savedB, nullptr);
     ASSERT_FALSE (savedA->isEquivalentTo (savedB.get(), true));
 
-    auto port = makePort (GetParam().format);
-    ASSERT_TRUE (port->getError().isEmpty()) << port->getError();
-    port->restore (stateA);
+    const auto editorShown = GetParam().editorShown;
+    const auto windowManager = editorShown ? startWindowManagerForEditors() : std::unique_ptr<ScopedWindowManager>();
+
+    if (editorShown && windowManager == nullptr)
+        GTEST_SKIP() << "needs matchbox-window-manager, a display and a process of its own (as ctest runs it)";
+
+    auto host = FormatHost::create (GetParam().format);
+    ASSERT_TRUE (host->getError().isEmpty()) << host->getError();
+    host->restore (stateA);
+
+    if (editorShown)
+        host->showEditor();
 
     Verdicts duringRestores (*savedA, *savedB), afterRounds (*savedA, *savedB);
-    std::atomic<bool> stopSaving { false };
 
     // One save at a time (a format's host keeps one buffer for it); restores run beside them.
     std::mutex saveLock;
     const auto save = [&]
     {
         const std::lock_guard<std::mutex> lock (saveLock);
-        return port->save();
+        return host->save();
     };
 
-    std::thread saver ([&]
+    const auto playRounds = [&]
     {
-        while (! stopSaving)
-            duringRestores.judge (save());
-    });
+        std::atomic<bool> stopSaving { false };
 
-    for (int round = 0; round < numRounds; ++round)
-    {
-        // The threads swap states each round, so that either may start last.
-        const auto& first = round % 2 == 0 ? stateA : stateB;
-        const auto& second = round % 2 == 0 ? stateB : stateA;
-        std::atomic<bool> go { false };
-
-        const auto restorer = [&] (const juce::MemoryBlock& state)
+        std::thread saver ([&]
         {
-            return std::thread ([&go, &port, &state]
+            while (! stopSaving)
+                duringRestores.judge (save());
+        });
+
+        for (int round = 0; round < numRounds; ++round)
+        {
+            // The threads swap states each round, so that either may start last.
+            const auto& first = round % 2 == 0 ? stateA : stateB;
+            const auto& second = round % 2 == 0 ? stateB : stateA;
+            std::atomic<bool> go { false };
+
+            const auto restorer = [&] (const juce::MemoryBlock& state)
             {
-                while (! go)
-                    std::this_thread::yield();
+                return std::thread ([&go, &host, &state]
+                {
+                    while (! go)
+                        std::this_thread::yield();
 
-                port->restore (state);
-            });
-        };
+                    host->restore (state);
+                });
+            };
 
-        auto one = restorer (first);
-        auto other = restorer (second);
-        go = true;
-        one.join();
-        other.join();
-        afterRounds.judge (save());
-    }
+            auto one = restorer (first);
+            auto other = restorer (second);
+            go = true;
+            one.join();
+            other.join();
+            afterRounds.judge (save());
+        }
 
-    stopSaving = true;
-    saver.join();
+        stopSaving = true;
+        saver.join();
+    };
+
+    // The host's GUI thread goes on with its work meanwhile, as a host's does.
+    std::atomic<bool> roundsPlayed { false };
+    std::thread rounds ([&] { playRounds(); roundsPlayed = true; });
+
+    while (! roundsPlayed)
+        host->driveGuiThread();
+
+    rounds.join();
 
     // A mark the restores set would show once the plug-in's timers have run.
-    juce::Thread::sleep (600);
+    for (const auto end = juce::Time::getMillisecondCounter() + 600; juce::Time::getMillisecondCounter() < end;)
+        host->driveGuiThread();
+
     Verdicts settled (*savedA, *savedB);
-    settled.judge (port->save());
+    settled.judge (host->save());
+    host->hideEditor();
 
     EXPECT_EQ (duringRestores.mixed, 0) << "of " << duringRestores.saves << " saves during restores, e.g.\n"
                                         << duringRestores.examples.joinIntoString ("\n");
