@@ -17,7 +17,7 @@
 // states at once while a third saves. Each save holds one state or the other, never a mix; after
 // each pair of restores the plug-in holds one of them whole; and the restores' own parameter
 // sets never mark the preset as edited ("*" after its name). A stress test: the calls meet at
-// random, so it runs a few hundred rounds and counts every save that is neither state.
+// random, so it runs fifty rounds and counts every save that is neither state.
 namespace
 {
     using Format = FormatHost::Format;
