@@ -142,7 +142,29 @@ namespace
                 text << ", " << key << " of " << (ofStateA != nullptr && ofStateA->getStringAttribute (key) == value ? "A" : "B or neither");
             }
 
-            return text << ", named \"" << document->getStringAttribute ("presetName") << "\"";
+            return text << ", named \"" << document->getStringAttribute ("presetName") << "\"; apart from "
+                        << (ofA >= ofB ? "A" : "B") << ": " << differences (*document, ofA >= ofB ? stateA : stateB);
+        }
+
+        /** The attributes and parts in which a document differs from a state, the first few. */
+        static juce::String differences (const juce::XmlElement& document, const juce::XmlElement& state)
+        {
+            juce::StringArray names;
+
+            for (int i = 0; i < document.getNumAttributes(); ++i)
+                if (state.getStringAttribute (document.getAttributeName (i)) != document.getAttributeValue (i))
+                    names.add (document.getAttributeName (i) + "=" + document.getAttributeValue (i).substring (0, 40));
+
+            for (const auto* part : document.getChildIterator())
+            {
+                const auto* statePart = state.getChildByName (part->getTagName());
+
+                if (statePart == nullptr || ! part->isEquivalentTo (statePart, true))
+                    names.add ("<" + part->getTagName() + ">");
+            }
+
+            names.removeRange (8, names.size());
+            return names.joinIntoString (", ");
         }
 
         const juce::XmlElement& stateA;
