@@ -97,4 +97,5 @@ kova_patch_juce_wrapper (VST
         vst2-outgoing-midi-room.patch
         vst2-parameter-thread-mark.patch
         vst2-unnumbered-opcodes.patch
-        vst2-entry-exception-barrier.patch)
+        vst2-entry-exception-barrier.patch
+        vst2-chunk-kept-for-the-host.patch)

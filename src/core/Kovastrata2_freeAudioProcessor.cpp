@@ -49,8 +49,6 @@ Kovastrata2_freeAudioProcessor::Kovastrata2_freeAudioProcessor (EditorFactory ed
       KovaParamBase (static_cast<juce::AudioProcessor&> (*this)),
       makeEditor (std::move (editorFactory))
 {
-    noteMessageThread();
-
     getScaleTree().addListener (this);
     colorMode = 1;
     midiMapEvents.ensureStorageAllocated (MidiMapQueue::capacity);

@@ -136,7 +136,8 @@ public:
     std::vector<const ParamBindings*> getOwnersInDispatchOrder();
 
     /** Writes the selected snapshot's sequencer-control and Hexa values into the host
-        parameters. [message thread] */
+        parameters: at once on the message thread, elsewhere (never the audio thread) through the
+        hand-over timer. */
     void pushSnapshotToParameters();
 
     /** Copies sequencer-control and Hexa snapshot from into snapshot to. */
@@ -257,7 +258,11 @@ private:
     ParameterRoute findOwner (const juce::String& id) const noexcept;
     void afterParameterChange();
     int getSnapshotForStores() const noexcept;
-    void requestPresetModifiedMark();
+    void requestPresetModifiedMark() noexcept;
+    void markPresetModifiedIfEdited();
+    void requestSnapshotPush() noexcept;
+    /** [message thread] The push itself: the hand-over timer's, and pushSnapshotToParameters'. */
+    void pushSelectedSnapshot();
     void drainMidiMapQueue();
     void publishEngineDisplay();
 
@@ -265,9 +270,10 @@ private:
         Value notifies its listeners asynchronously, the rack takes the order at once, so that the
         next block already runs it. */
     void applyRackOrder();
+    /** [message thread] Hands the rack tree's order to the rack and the rack order Value. */
+    void showRackOrder();
+    juce::String getRackOrderText();
     void applyMidiMapEvent (const MidiMapEvent& event);
-    bool isOnMessageThread() const noexcept;
-    void noteMessageThread() noexcept;
 
     void renderSlice (juce::MidiBuffer& output, int start, int numSamples,
                       const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept;
@@ -323,7 +329,6 @@ private:
     /** Applies a state read and prepared; false when it could not, with nothing changed. */
     bool applyState (ReadState& read, bool fullLoad);
     bool applyEnvelopePoints (const juce::ValueTree& points);
-    bool tryStartTimer (int timerId, int milliseconds) noexcept;
     EditorTreesHandOver::Trees editorTreesToSave();
 
     /** [message thread] The live trees have taken a restore: the rack plays its order, and an
@@ -334,17 +339,30 @@ private:
         a restore on a host's thread hands them over (see EditorTreesHandOver). */
     std::unique_ptr<EditorTreesHandOver> editorTrees;
 
-    /** Keeps two saves on different threads (a host's and the editor's preset save) from
-        rebuilding the snapshot trees at once. */
-    juce::CriticalSection snapshotSaveLock;
+    /** Orders the state calls among themselves: a save and the change a restore makes never
+        run at once, nor two such changes (a host's and the editor's preset save or load on
+        different threads). Never taken on the audio thread. */
+    juce::CriticalSection stateCallLock;
 
-    std::atomic<bool> restoringState { false };
+    /** Restores numbered as they start, and the number of the last one applied (under
+        stateCallLock): an older restore that gets the lock after a newer one changes nothing. */
+    std::atomic<std::uint64_t> restoresStarted { 0 };
+    std::uint64_t lastRestoreApplied = 0;
+
+    /** The thread applying a restore, while it does: its parameter sets are not edits. */
+    std::atomic<juce::Thread::ThreadID> restoringThread { nullptr };
+    bool isRestoringOnThisThread() const noexcept { return restoringThread.load() == juce::Thread::getCurrentThreadId(); }
+
     std::atomic<bool> initialLoadPending { true };
 
     // Work asked for off the message thread (host automation on the audio thread, the MIDI
     // routing), carried out by the running hand-over timer on the message thread.
     std::atomic<bool> pushRequested { false };
     std::atomic<bool> presetModifiedRequested { false };
+    /** Parameter edits counted, and their count when the last restore began to change the state. */
+    std::atomic<std::uint32_t> editsMade { 0 }, editsMadeAtRestore { 0 };
+    std::atomic<bool> allNotesOffTimerRequested { false };
+    std::atomic<bool> initialLoadTimerRequested { false };
     std::atomic<bool> midiMapEventsQueued { false };
 
     friend struct StateFuzzerAccess;   // the state fuzzer reopens the first-load window
@@ -353,10 +371,6 @@ private:
     // go there even if another thread selects another snapshot meanwhile.
     std::atomic<juce::Thread::ThreadID> pushingThread { nullptr };
     std::atomic<int> pushedSnapshot { 0 };
-
-    // The message thread's id, noted from the message thread itself, so that the audio thread can
-    // tell where it runs without the message manager's locking check.
-    std::atomic<juce::Thread::ThreadID> messageThreadId { nullptr };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kovastrata2_freeAudioProcessor)
 };

@@ -33,21 +33,6 @@ namespace
     };
 }
 
-void Kovastrata2_freeAudioProcessor::noteMessageThread() noexcept
-{
-    // Called where the message manager's own check is affordable: at construction and from the
-    // processor's timers, which always run on the message thread.
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        messageThreadId = juce::Thread::getCurrentThreadId();
-}
-
-bool Kovastrata2_freeAudioProcessor::isOnMessageThread() const noexcept
-{
-    // Until the message thread is known, work is handed over to the timers, which is always safe.
-    const auto messageThread = messageThreadId.load();
-    return messageThread != nullptr && messageThread == juce::Thread::getCurrentThreadId();
-}
-
 int Kovastrata2_freeAudioProcessor::getSnapshotForStores() const noexcept
 {
     // A thread id comparison, not the message manager's (locking) check: this runs on the
@@ -179,15 +164,11 @@ void Kovastrata2_freeAudioProcessor::parameterChangedAt (int index, float value)
     {
         currentSnapshot = juce::jlimit (0, SeqCtrlParams::numSnapshots - 1, ParamStores::truncateToInt (value));
 
-        // While the defaults are delivered at construction the host parameters already show
-        // snapshot 0. A push then would only reach a host that is still setting the plug-in
-        // up (from the plug-in's message thread, where a Linux host builds it elsewhere).
-        if (parametersCreated)
-            pushSnapshotToParameters();
+        requestSnapshotPush();
     }
-    else if (index == hostIndices.seqMode && parametersCreated)
+    else if (index == hostIndices.seqMode)
     {
-        pushSnapshotToParameters();
+        requestSnapshotPush();
     }
 
     afterParameterChange();
@@ -195,27 +176,54 @@ void Kovastrata2_freeAudioProcessor::parameterChangedAt (int index, float value)
 
 void Kovastrata2_freeAudioProcessor::afterParameterChange()
 {
-    if (! restoringState && parametersCreated)
+    if (parametersCreated && ! isRestoringOnThisThread())
         requestPresetModifiedMark();
 }
 
-void Kovastrata2_freeAudioProcessor::requestPresetModifiedMark()
+void Kovastrata2_freeAudioProcessor::requestPresetModifiedMark() noexcept
 {
-    // Starting a timer takes a lock and may allocate: off the message thread the running
-    // hand-over timer does it instead.
-    if (isOnMessageThread())
-        juce::MultiTimer::startTimer (presetModifiedTimer, 300);
-    else
-        presetModifiedRequested = true;
+    // This runs on whichever thread set a value, the audio thread among them, where neither a
+    // timer may be started nor JUCE asked which thread is its message thread (that takes a
+    // lock): the running hand-over timer starts the mark's timer on the message thread.
+    ++editsMade;
+    presetModifiedRequested = true;
+}
+
+void Kovastrata2_freeAudioProcessor::markPresetModifiedIfEdited()
+{
+    // Edits made before the last restore are gone with the state they changed.
+    if (editsMade.load() != editsMadeAtRestore.load())
+        markPresetModified();
+}
+
+void Kovastrata2_freeAudioProcessor::requestSnapshotPush() noexcept
+{
+    // While the defaults are delivered at construction the host parameters already show
+    // snapshot 0, and a restore sets the values it holds: a push then would only mark the preset
+    // modified. The push itself is left to the hand-over timer, for the reason
+    // requestPresetModifiedMark gives.
+    if (parametersCreated && ! isRestoringOnThisThread())
+        pushRequested = true;
 }
 
 void Kovastrata2_freeAudioProcessor::pushSnapshotToParameters()
 {
-    if (restoringState)
-        return;
+    // The message thread is asked of JUCE as the push is decided: on Linux it moves between
+    // threads (a wrapper's own, the host's GUI thread while it drives the window), and an
+    // answer kept from earlier could defer the push for ever. Never called on the audio thread.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        pushSelectedSnapshot();
+    else
+        requestSnapshotPush();
+}
 
-    // The push notifies the host some 170 times and takes a lock: never on the audio thread.
-    if (! isOnMessageThread())
+void Kovastrata2_freeAudioProcessor::pushSelectedSnapshot()
+{
+    // Never into the middle of a restore or a save on another thread, nor waiting for one: the
+    // next tick of the hand-over timer tries again.
+    const juce::ScopedTryLock stateLock (stateCallLock);
+
+    if (! stateLock.isLocked())
     {
         pushRequested = true;
         return;

@@ -8,6 +8,7 @@
 #include "core/StrictNumber.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -16,8 +17,6 @@ namespace
 {
     using Processor = Kovastrata2_freeAudioProcessor;
 
-    constexpr int allNotesOffDelayMs = 5;
-    constexpr int initialLoadAfterRestoreMs = 500;
     constexpr int editorReloadCommand = 1;
 
     constexpr const char* defaultRackOrder = "MIDIFX:20 10 40";
@@ -255,16 +254,18 @@ namespace
         is written as 0. */
     juce::String encodeEnvelopeTable (const juce::Array<float>& table)
     {
-        juce::MemoryBlock block;
+        // The block is sized once and filled in place: a stream's destructor trims its block,
+        // which may allocate where a failure cannot be caught.
+        juce::MemoryBlock block ((size_t) MpeEnvParams::tableSize * sizeof (float));
+        auto* bytes = static_cast<char*> (block.getData());
 
+        for (int i = 0; i < MpeEnvParams::tableSize; ++i)
         {
-            juce::MemoryOutputStream out (block, false);
-
-            for (int i = 0; i < MpeEnvParams::tableSize; ++i)
-            {
-                const auto value = table[i];
-                out.writeFloat (std::isfinite (value) ? value : 0.0f);
-            }
+            const auto value = std::isfinite (table[i]) ? table[i] : 0.0f;
+            juce::uint32 bits = 0;
+            std::memcpy (&bits, &value, sizeof (bits));
+            bits = juce::ByteOrder::swapIfBigEndian (bits);
+            std::memcpy (bytes + (size_t) i * sizeof (bits), &bits, sizeof (bits));
         }
 
         return block.toBase64Encoding();
@@ -318,9 +319,10 @@ bool Kovastrata2_freeAudioProcessor::restoreState (const void* data, int sizeInB
         accepted = false;
     }
 
-    // A chunk that is refused changes nothing; the window of the first restore closes anyway.
-    if (! tryStartTimer (initialLoadTimer, initialLoadAfterRestoreMs))
-        initialLoadPending = false;
+    // A chunk that is refused changes nothing; the window of the first restore closes anyway,
+    // 500 ms from now. Starting a timer may allocate where nothing can catch a failure, so the
+    // running hand-over timer starts it.
+    initialLoadTimerRequested = true;
     return accepted;
 }
 
@@ -353,6 +355,9 @@ EditorTreesHandOver::Trees Kovastrata2_freeAudioProcessor::editorTreesToSave()
 
 void Kovastrata2_freeAudioProcessor::writeStateToXml (juce::XmlElement& xml)
 {
+    // A save holds the state before a restore or after it, never a part of each.
+    const juce::ScopedLock stateLock (stateCallLock);
+
     // The version text "1.0.24" read as a number keeps its leading "1.0".
     xml.setAttribute (KovaStateChunk::versionKey, juce::String (KOVA_PLUGIN_VERSION).getDoubleValue());
     xml.setAttribute (KovaStateChunk::presetNameKey, StateBounds::boundedText (getPresetName(), StateBounds::maxPresetNameLength, missingPresetName));
@@ -360,13 +365,10 @@ void Kovastrata2_freeAudioProcessor::writeStateToXml (juce::XmlElement& xml)
     for (int i = 0; i < ParameterTable::numParameters; ++i)
         xml.setAttribute (getIdList()[i], (double) getParameterByIndex (i));
 
-    {
-        const juce::ScopedLock sl (snapshotSaveLock);
-        seqCtrlParams.saveSnapshots();
-        appendTree (xml, seqCtrlParams.snapshotTree);
-        hexaParams.saveSnapshots();
-        appendTree (xml, hexaParams.snapshotTree);
-    }
+    seqCtrlParams.saveSnapshots();
+    appendTree (xml, seqCtrlParams.snapshotTree);
+    hexaParams.saveSnapshots();
+    appendTree (xml, hexaParams.snapshotTree);
 
     const auto trees = editorTreesToSave();
 
@@ -460,15 +462,36 @@ bool Kovastrata2_freeAudioProcessor::restoreStateFromXml (const juce::XmlElement
     if (xml == nullptr || ! xml->hasTagName (stateTag))
         return false;
 
+    // Restores are numbered as they start: of two at once, the later one wins whole.
+    const auto ticket = ++restoresStarted;
+
     // Everything that can fail (memory running out) happens before the first change: the whole
     // document is read and converted, and the editor's trees, the rack order and the scale map
     // are made from it. A failure keeps the current state whole.
-    const auto fullLoad = initialLoadPending.load();
     std::optional<ReadState> read;
 
     try
     {
         read = readState (*xml);
+    }
+    catch (...)
+    {
+        return false;
+    }
+
+    // The trees are made from the newest ones, and the state changes, with no other restore or
+    // save in between. The audio thread never takes this lock, and nothing under it waits for
+    // the message thread.
+    const juce::ScopedLock stateLock (stateCallLock);
+
+    // A restore that started later has been applied already: this older one changes nothing.
+    if (ticket < lastRestoreApplied)
+        return true;
+
+    const auto fullLoad = initialLoadPending.load();
+
+    try
+    {
         prepareTrees (*read, fullLoad);
     }
     catch (...)
@@ -476,7 +499,11 @@ bool Kovastrata2_freeAudioProcessor::restoreStateFromXml (const juce::XmlElement
         return false;
     }
 
-    return applyState (*read, fullLoad);
+    if (! applyState (*read, fullLoad))
+        return false;
+
+    lastRestoreApplied = ticket;
+    return true;
 }
 
 void Kovastrata2_freeAudioProcessor::prepareTrees (ReadState& read, bool fullLoad) const
@@ -563,12 +590,15 @@ bool Kovastrata2_freeAudioProcessor::applyState (ReadState& read, bool fullLoad)
         return false;
     }
 
-    restoringState = true;
+    // The restore's own parameter sets are not edits: they neither mark the preset nor push a
+    // snapshot. Only this thread is marked, so that an edit made meanwhile elsewhere counts.
+    restoringThread = juce::Thread::getCurrentThreadId();
+    editsMadeAtRestore = editsMade.load();
 
     // Cleared on every way out, so that the parameter dispatch and the snapshot push go on.
     const juce::ScopeGuard restored { [this]
     {
-        restoringState = false;
+        restoringThread = nullptr;
         initialLoadPending = false;
     } };
 
@@ -602,24 +632,12 @@ bool Kovastrata2_freeAudioProcessor::applyState (ReadState& read, bool fullLoad)
 
     editorTrees->commit (std::move (read.editorTrees));
 
-    if (! fullLoad && ! tryStartTimer (allNotesOffTimer, allNotesOffDelayMs))
-        engine->requestAllNotesOff();
+    // Held notes are silenced 5 ms from the hand-over timer's next tick, which starts the timer:
+    // starting one here may allocate where a failure ends the host.
+    if (! fullLoad)
+        allNotesOffTimerRequested = true;
 
     return true;
-}
-
-bool Kovastrata2_freeAudioProcessor::tryStartTimer (int timerId, int milliseconds) noexcept
-{
-    // Starting a timer may allocate: when memory has run out, the caller does its work at once.
-    try
-    {
-        juce::MultiTimer::startTimer (timerId, milliseconds);
-        return true;
-    }
-    catch (...)
-    {
-        return false;
-    }
 }
 
 void Kovastrata2_freeAudioProcessor::editorTreesRestored()

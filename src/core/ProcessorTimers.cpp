@@ -7,6 +7,10 @@ namespace
     constexpr int noKey = 129;
     constexpr int numTransposeKeys = 25;
     constexpr int numSnapshotKeys = 12;
+
+    constexpr int presetModifiedDelayMs = 300;
+    constexpr int allNotesOffDelayMs = 5;
+    constexpr int initialLoadAfterRestoreMs = 500;
 }
 
 void Kovastrata2_freeAudioProcessor::loadMidiMapBaseNotes()
@@ -115,20 +119,19 @@ void Kovastrata2_freeAudioProcessor::applyMidiMapEvent (const MidiMapEvent& even
 
 void Kovastrata2_freeAudioProcessor::timerCallback (int timerId)
 {
-    if (messageThreadId.load() == nullptr)
-        noteMessageThread();
-
+    // Timers run where JUCE dispatches its messages, which is its message thread at that moment
+    // wherever the host has moved it: the work is done here without asking again.
     if (timerId != handOverTimer)
         juce::MultiTimer::stopTimer (timerId);
 
     switch (timerId)
     {
         case rackOrderTimer:
-            applyRackOrder();
+            showRackOrder();
             break;
 
         case presetModifiedTimer:
-            markPresetModified();
+            markPresetModifiedIfEdited();
             break;
 
         case allNotesOffTimer:
@@ -145,10 +148,16 @@ void Kovastrata2_freeAudioProcessor::timerCallback (int timerId)
                 drainMidiMapQueue();
 
             if (pushRequested.exchange (false))
-                pushSnapshotToParameters();
+                pushSelectedSnapshot();
 
             if (presetModifiedRequested.exchange (false))
-                juce::MultiTimer::startTimer (presetModifiedTimer, 300);
+                juce::MultiTimer::startTimer (presetModifiedTimer, presetModifiedDelayMs);
+
+            if (allNotesOffTimerRequested.exchange (false))
+                juce::MultiTimer::startTimer (allNotesOffTimer, allNotesOffDelayMs);
+
+            if (initialLoadTimerRequested.exchange (false))
+                juce::MultiTimer::startTimer (initialLoadTimer, initialLoadAfterRestoreMs);
 
             publishEngineDisplay();
 
@@ -161,15 +170,28 @@ void Kovastrata2_freeAudioProcessor::timerCallback (int timerId)
 
 void Kovastrata2_freeAudioProcessor::applyRackOrder()
 {
-    const auto order = getMidiFxTree().getProperty ("midifx_order", juce::String()).toString();
-    engine->getRack().setOrderText (order);
+    // The Value is read on the message thread, as JUCE names it now: elsewhere the rack-order
+    // timer sets it, while the rack plays the new order from its next block.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        showRackOrder();
+        return;
+    }
 
-    // The Value is read on the message thread: a host restoring on a thread of its own leaves it
-    // to the rack-order timer, while the rack plays the new order from its next block.
-    if (isOnMessageThread())
-        getRackOrderValue() = order;
-    else
-        juce::MultiTimer::startTimer (rackOrderTimer, 10);
+    engine->getRack().setOrderText (getRackOrderText());
+    juce::MultiTimer::startTimer (rackOrderTimer, 10);
+}
+
+void Kovastrata2_freeAudioProcessor::showRackOrder()
+{
+    const auto order = getRackOrderText();
+    engine->getRack().setOrderText (order);
+    getRackOrderValue() = order;
+}
+
+juce::String Kovastrata2_freeAudioProcessor::getRackOrderText()
+{
+    return getMidiFxTree().getProperty ("midifx_order", juce::String()).toString();
 }
 
 void Kovastrata2_freeAudioProcessor::publishEngineDisplay()

@@ -110,6 +110,7 @@ TEST_F (TimersFixture, ARestoreLeavesThePresetUnmarkedAndALaterOneSilencesNotes)
     for (const auto r : { Restore { true, false }, Restore { false, true } })
     {
         host.restoreState (state);
+        processor.timerCallback (Processor::handOverTimer);
         EXPECT_EQ (isRunning (Processor::allNotesOffTimer), r.allNotesOff) << r.initialLoad;
         EXPECT_EQ (intervalOf (Processor::allNotesOffTimer), r.allNotesOff ? 5 : 0);
 

@@ -220,8 +220,10 @@ TEST (StateAllocationFailure, ARestoreThatRunsOutOfMemoryIsWholeOrNotAtAll)
             // A parameter change then acts as usual: the snapshot push follows it.
             const auto& settings = keptOld ? oldSettings : newSettings;
             set (processor, "snapshot_snap", 1.0f);
+            processor.timerCallback (Processor::handOverTimer);
             ASSERT_EQ (get (processor, "hexa_pitch1"), settings.pitchInSnapshot1);
             set (processor, "snapshot_snap", 0.0f);
+            processor.timerCallback (Processor::handOverTimer);
             ASSERT_EQ (get (processor, "hexa_pitch1"), settings.pitchInSnapshot0);
         }
 

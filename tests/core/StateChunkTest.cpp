@@ -21,7 +21,12 @@ namespace
         int indexOf (const juce::String& id) const { return processor.getParameterTable().indexOf (id); }
         void set (const juce::String& id, float value) { processor.setParameterByIndex (indexOf (id), value); }
         float get (const juce::String& id) const { return processor.getParameterByIndex (indexOf (id)); }
-        bool allNotesOffPending() { return processor.juce::MultiTimer::isTimerRunning (Processor::allNotesOffTimer); }
+        /** The hand-over timer starts the all-notes-off timer a restore asked for. */
+        bool allNotesOffPending()
+        {
+            processor.timerCallback (Processor::handOverTimer);
+            return processor.juce::MultiTimer::isTimerRunning (Processor::allNotesOffTimer);
+        }
     };
 
     struct StateFixture : public ::testing::Test,
@@ -318,6 +323,7 @@ TEST_P (BadChunkTest, ChangesNothing)
     processor.setStateInformation (bad.isEmpty() ? nullptr : bad.getData(), (int) bad.getSize());
 
     EXPECT_EQ (textOf (host.saveState()), textOf (before));
+    processor.timerCallback (Processor::handOverTimer);
     EXPECT_TRUE (processor.juce::MultiTimer::isTimerRunning (Processor::initialLoadTimer));
 }
 

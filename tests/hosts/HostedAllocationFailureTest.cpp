@@ -21,7 +21,10 @@
 /*  Memory that runs out while a host saves or restores the built plug-in: with an allocation of the
     calling thread made to fail, no exception reaches the host, a save that could not be made gives
     the host no state (answered as the format's failure), and the plug-in then saves as before. The
-    save fails at each of its allocations in turn, the restore at a stride of them. */
+    save fails at each of its allocations in turn. The restore fails at a stride of the allocations
+    made while it reads the state, where a failure refuses it, and at each one from its first change
+    on, where nothing may end the host (a function that cannot throw, allocating) and the restore
+    goes on whole. */
 
 namespace
 {
@@ -66,30 +69,60 @@ namespace
         }
     }
 
-    /** Calls restore with an allocation failing, at a stride over those of an undisturbed one. */
-    template <typename Restore>
-    void failAllocationsOf (Restore&& restore)
+    /** Calls restore with an allocation failing: at a stride over those before the first one
+        whose failure no longer refuses the restore, and each one from there to the last of an
+        undisturbed restore. restore returns what tells the host whether it was taken; taken reads
+        that and, for a restore that was, checks that it was taken whole. */
+    template <typename Restore, typename Taken>
+    void failAllocationsOf (Restore&& restore, Taken&& taken)
     {
         size_t allocations = 0;
 
         {
             const AllocationWatch watch;
-            restore();
+            ASSERT_TRUE (taken (restore()));
             allocations = watch.getAllocations();
         }
 
-        for (size_t failing = 1; failing <= allocations; failing += restoreStride)
+        const auto restoreFailing = [&] (size_t failing)
         {
+            SCOPED_TRACE ("allocation " + std::to_string (failing) + " of " + std::to_string (allocations) + " failing");
+
             try
             {
-                const AllocationWatch watch { failing };
-                restore();
+                std::optional<AllocationWatch> watch (std::in_place, failing);
+                const auto result = restore();
+                watch.reset();
+                return taken (result);
             }
             catch (...)
             {
-                FAIL() << "an exception left the plug-in's restore with allocation " << failing << " failing";
+                ADD_FAILURE() << "an exception left the plug-in's restore";
+                return false;
             }
+        };
+
+        // Until its first change a restore that runs out of memory is refused; from there on it
+        // is taken. The first allocation on the far side is found by halving.
+        size_t firstTaken = 1, notTaken = 0;
+
+        for (auto high = allocations + 1; firstTaken < high;)
+        {
+            const auto middle = firstTaken + (high - firstTaken) / 2;
+
+            if (restoreFailing (middle))
+                high = middle;
+            else
+                firstTaken = (notTaken = middle) + 1;
         }
+
+        ASSERT_GT (firstTaken, 1u) << "no restore was refused: every allocation came after its first change";
+
+        for (size_t failing = 1; failing < firstTaken; failing += restoreStride)
+            EXPECT_FALSE (restoreFailing (failing));
+
+        for (auto failing = firstTaken; failing <= allocations && ! ::testing::Test::HasFailure(); ++failing)
+            EXPECT_TRUE (restoreFailing (failing));
     }
 
     //==============================================================================
@@ -285,7 +318,27 @@ TEST (HostedAllocationFailure, AVst2ChunkThatRunsOutOfMemoryIsNoneAndThePluginPl
     EXPECT_EQ (played, playedEvents (fresh));
     EXPECT_TRUE (std::any_of (played.begin(), played.end(), [] (const auto& bytes) { return ! bytes.empty() && (bytes[0] & 0xf0) == 0x90; }));
 
-    failAllocationsOf ([&] { host.dispatch (effSetChunk, 0, expected.size, const_cast<char*> (expected.bytes.data())); });
+    // A parameter moved before each restore shows whether the restore was taken.
+    auto* effect = host.getEffect();
+    const auto valueNow = [effect] { return effect->getParameter (effect, KovaExpected::changedParameterIndex); };
+    const auto restoredValue = valueNow();
+
+    failAllocationsOf ([&]
+                       {
+                           {
+                               const AllocationWatchPause hostsOwnWork;
+                               host.setParameter (KovaExpected::changedParameterIndex, restoredValue > 0.5f ? 0.0f : 1.0f);
+                           }
+
+                           host.dispatch (effSetChunk, 0, expected.size, const_cast<char*> (expected.bytes.data()));
+                           const AllocationWatchPause hostsOwnWork;
+                           return valueNow() == restoredValue;
+                       },
+                       [&] (bool restored)
+                       {
+                           const AllocationWatchPause hostsOwnWork;
+                           return restored && getChunk (host) == expected;
+                       });
     host.dispatch (effSetChunk, 0, expected.size, const_cast<char*> (expected.bytes.data()));
     EXPECT_EQ (getChunk (host), expected);
 }
@@ -350,7 +403,11 @@ TEST (HostedAllocationFailure, AVst3StateThatRunsOutOfMemoryIsRefused)
     failAllocationsOf ([&]
                        {
                            auto stream = makeStream (expected.bytes);
-                           component->setState (&stream);
+                           return component->setState (&stream);
+                       },
+                       [&] (Steinberg::tresult result)
+                       {
+                           return result == Steinberg::kResultTrue && getState (*component).bytes == expected.bytes;
                        });
 
     auto stream = makeStream (expected.bytes);
@@ -391,7 +448,12 @@ TEST (HostedAllocationFailure, AnLv2StateThatRunsOutOfMemoryIsRefused)
                             return ! ::testing::Test::HasFailure();
                         });
 
-    failAllocationsOf ([&] { plugin.restore (expected); });
+    failAllocationsOf ([&] { return plugin.restore (expected); },
+                       [&] (LV2_State_Status status)
+                       {
+                           const AllocationWatchPause hostsOwnWork;
+                           return status == LV2_STATE_SUCCESS && plugin.save() == expected;
+                       });
     EXPECT_EQ (plugin.restore (expected), LV2_STATE_SUCCESS);
     EXPECT_EQ (plugin.save(), expected);
 }
