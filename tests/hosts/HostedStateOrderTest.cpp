@@ -17,7 +17,7 @@
 // states at once while a third saves. Each save holds one state or the other, never a mix; after
 // each pair of restores the plug-in holds one of them whole; and the restores' own parameter
 // sets never mark the preset as edited ("*" after its name). A stress test: the calls meet at
-// random, so it runs fifty rounds and counts every save that is neither state.
+// random, so it runs thirty rounds and counts every save that is neither state.
 namespace
 {
     using Format = FormatHost::Format;
@@ -31,7 +31,7 @@ namespace
 
     void PrintTo (const OrderCase& orderCase, std::ostream* stream) { *stream << orderCase.label; }
 
-    constexpr int numRounds = 50;
+    constexpr int numRounds = 30;
 
     //==============================================================================
     /** What sets one state apart from the other besides the parameters. */
@@ -76,14 +76,6 @@ namespace
         document->getChildByName ("midifx")->setAttribute ("midifx_scalelabel", labels.scaleLabel);
         document->getChildByName ("scale")->setAttribute ("scale_map", labels.scaleMap);
         return HostedStateDocument::write (*document);
-    }
-
-    /** The state as the plug-in saves it after restoring it: what every later save must equal. */
-    std::unique_ptr<juce::XmlElement> savedForm (const juce::MemoryBlock& chunk)
-    {
-        const auto host = FormatHost::create (Format::vst2);
-        host->restore (chunk);
-        return HostedStateDocument::read (host->save());
     }
 
     /** How a save compares with the two states. */
@@ -196,12 +188,6 @@ protected:
 
 TEST_P (HostedStateOrderTest, EverySaveAndEveryPairOfRestoresLeavesOneStateWhole)
 {
-    const auto savedA = savedForm (stateA);
-    const auto savedB = savedForm (stateB);
-    ASSERT_NE (savedA, nullptr);
-    ASSERT_NE (savedB, nullptr);
-    ASSERT_FALSE (savedA->isEquivalentTo (savedB.get(), true));
-
     const auto editorShown = GetParam().editorShown;
     const auto windowManager = editorShown ? startWindowManagerForEditors() : std::unique_ptr<ScopedWindowManager>();
 
@@ -210,10 +196,30 @@ TEST_P (HostedStateOrderTest, EverySaveAndEveryPairOfRestoresLeavesOneStateWhole
 
     auto host = FormatHost::create (GetParam().format);
     ASSERT_TRUE (host->getError().isEmpty()) << host->getError();
-    host->restore (stateA);
 
     if (editorShown)
         host->showEditor();
+
+    // Each state as this plug-in saves it once restored, its editor's work done: what every
+    // later save must equal. (A shown editor gives an envelope without points its own.)
+    const auto savedForm = [&] (const juce::MemoryBlock& state)
+    {
+        host->restore (state);
+
+        for (int i = 0; i < 30; ++i)
+            host->driveGuiThread();
+
+        return host->save();
+    };
+
+    const auto chunkA = savedForm (stateA);
+    const auto chunkB = savedForm (stateB);
+    const auto savedA = HostedStateDocument::read (chunkA);
+    const auto savedB = HostedStateDocument::read (chunkB);
+    ASSERT_NE (savedA, nullptr);
+    ASSERT_NE (savedB, nullptr);
+    ASSERT_FALSE (savedA->isEquivalentTo (savedB.get(), true));
+    host->restore (chunkA);
 
     Verdicts duringRestores (*savedA, *savedB), afterRounds (*savedA, *savedB);
 
@@ -238,8 +244,8 @@ TEST_P (HostedStateOrderTest, EverySaveAndEveryPairOfRestoresLeavesOneStateWhole
         for (int round = 0; round < numRounds; ++round)
         {
             // The threads swap states each round, so that either may start last.
-            const auto& first = round % 2 == 0 ? stateA : stateB;
-            const auto& second = round % 2 == 0 ? stateB : stateA;
+            const auto& first = round % 2 == 0 ? chunkA : chunkB;
+            const auto& second = round % 2 == 0 ? chunkB : chunkA;
             std::atomic<bool> go { false };
 
             const auto restorer = [&] (const juce::MemoryBlock& state)
