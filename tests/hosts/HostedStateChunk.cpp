@@ -131,16 +131,24 @@ juce::MemoryBlock replaceStateText (HostedFormat format, const juce::MemoryBlock
 
 juce::MemoryBlock findPluginChunk (HostedFormat format, const juce::MemoryBlock& hostState)
 {
-    const auto bytes = decodedText (findStateText (format, hostState));
-    const auto place = placeOfChunk (bytes);
-    return place ? juce::MemoryBlock (bytes.begin() + place->start, place->size) : juce::MemoryBlock();
+    return findChunkWithin (decodedText (findStateText (format, hostState)));
 }
 
 juce::MemoryBlock replacePluginChunk (HostedFormat format, const juce::MemoryBlock& hostState,
                                       const juce::MemoryBlock& chunk)
 {
-    const auto bytes = decodedText (findStateText (format, hostState));
+    const auto bytes = replaceChunkWithin (decodedText (findStateText (format, hostState)), chunk);
+    return bytes.isEmpty() ? juce::MemoryBlock() : replaceStateText (format, hostState, bytes.toBase64Encoding());
+}
+
+juce::MemoryBlock findChunkWithin (const juce::MemoryBlock& bytes)
+{
     const auto place = placeOfChunk (bytes);
-    return place ? replaceStateText (format, hostState, spliced (bytes, *place, chunk).toBase64Encoding())
-                 : juce::MemoryBlock();
+    return place ? juce::MemoryBlock (bytes.begin() + place->start, place->size) : juce::MemoryBlock();
+}
+
+juce::MemoryBlock replaceChunkWithin (const juce::MemoryBlock& bytes, const juce::MemoryBlock& chunk)
+{
+    const auto place = placeOfChunk (bytes);
+    return place ? spliced (bytes, *place, chunk) : juce::MemoryBlock();
 }

@@ -18,3 +18,10 @@ juce::MemoryBlock findPluginChunk (HostedFormat format, const juce::MemoryBlock&
 /** The host state with its plug-in chunk replaced by chunk; empty when no chunk was found. */
 juce::MemoryBlock replacePluginChunk (HostedFormat format, const juce::MemoryBlock& hostState,
                                       const juce::MemoryBlock& chunk);
+
+/** The plug-in's chunk inside bytes a format wraps around it (the VST3 component's stream);
+    empty when not found. */
+juce::MemoryBlock findChunkWithin (const juce::MemoryBlock& bytes);
+
+/** Those bytes with the chunk in them replaced; empty when none was found. */
+juce::MemoryBlock replaceChunkWithin (const juce::MemoryBlock& bytes, const juce::MemoryBlock& chunk);

@@ -7,6 +7,7 @@
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/midi/midi.h>
 #include <lv2/options/options.h>
+#include <lv2/patch/patch.h>
 #include <lv2/time/time.h>
 #include <lv2/urid/urid.h>
 
@@ -19,6 +20,8 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace
@@ -29,6 +32,8 @@ namespace
     public:
         LV2_URID map (const char* uri)
         {
+            // The plug-in maps on its own threads, and a host that automates maps on its audio thread.
+            const std::lock_guard<std::mutex> lock (mutex);
             const auto found = std::find (uris.begin(), uris.end(), uri);
 
             if (found != uris.end())
@@ -42,6 +47,7 @@ namespace
                                      { return static_cast<UridMap*> (handle)->map (uri); } };
 
     private:
+        std::mutex mutex;
         std::vector<std::string> uris;
     };
 
@@ -77,6 +83,7 @@ struct Lv2Host::Plugin
 
     void connectPorts();
     void writeInput();
+    void writePendingParameter();
     void readOutput();
 
     juce::DynamicLibrary library;
@@ -129,6 +136,11 @@ struct Lv2Host::Plugin
     const LV2_URID beatsPerBar = urids.map (LV2_TIME__beatsPerBar);
     const LV2_URID beatsPerMinute = urids.map (LV2_TIME__beatsPerMinute);
 
+    const LV2_URID patchSet = urids.map (LV2_PATCH__Set);
+    const LV2_URID patchProperty = urids.map (LV2_PATCH__property);
+    const LV2_URID patchValue = urids.map (LV2_PATCH__value);
+    std::optional<std::pair<LV2_URID, float>> pendingParameter;
+
     bool playing = false;
     std::int64_t transportFrame = 0;
     int blockLength = 0;
@@ -179,6 +191,7 @@ void Lv2Host::Plugin::writeInput()
     lv2_atom_forge_key (&forge, beatsPerMinute);
     lv2_atom_forge_float (&forge, (float) bpm);
     lv2_atom_forge_pop (&forge, &object);
+    writePendingParameter();
     lv2_atom_forge_pop (&forge, &sequence);
 
     auto* output = reinterpret_cast<LV2_Atom_Sequence*> (sequenceOut.data());
@@ -356,4 +369,58 @@ bool Lv2Host::lastRunWasSilentWithinItsBlock() const
 int Lv2Host::getNumNoteOns() const
 {
     return plugin->numNoteOns;
+}
+
+void Lv2Host::setParameterInNextRun (const juce::String& parameterId, float value)
+{
+    const auto uri = juce::String (KovaExpected::lv2Uri) + ":" + parameterId;
+    plugin->pendingParameter.emplace (plugin->urids.map (uri.toRawUTF8()), value);
+}
+
+void* Lv2Host::getInstanceHandle() const
+{
+    return plugin->handle;
+}
+
+void Lv2Host::Plugin::writePendingParameter()
+{
+    if (! pendingParameter.has_value())
+        return;
+
+    lv2_atom_forge_frame_time (&forge, 0);
+    LV2_Atom_Forge_Frame set;
+    lv2_atom_forge_object (&forge, &set, 0, patchSet);
+    lv2_atom_forge_key (&forge, patchProperty);
+    lv2_atom_forge_urid (&forge, pendingParameter->first);
+    lv2_atom_forge_key (&forge, patchValue);
+    lv2_atom_forge_float (&forge, pendingParameter->second);
+    lv2_atom_forge_pop (&forge, &set);
+    pendingParameter.reset();
+}
+
+LV2_State_Status Lv2Host::restoreFromAnyThread (const std::string& stateString)
+{
+    if (error.isNotEmpty())
+        return LV2_STATE_ERR_NO_FEATURE;
+
+    struct Retrieval
+    {
+        const Plugin& plugin;
+        const std::string& text;
+    } retrieval { *plugin, stateString };
+
+    const auto retrieve = [] (LV2_State_Handle handle, uint32_t key, size_t* size, uint32_t* type, uint32_t* flags) -> const void*
+    {
+        const auto& self = *static_cast<const Retrieval*> (handle);
+
+        if (key != self.plugin.stateKey)
+            return nullptr;
+
+        *size = self.text.size() + 1;
+        *type = self.plugin.stringType;
+        *flags = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
+        return self.text.c_str();
+    };
+
+    return plugin->state->restore (plugin->handle, retrieve, &retrieval, 0, plugin->features);
 }

@@ -53,6 +53,18 @@ public:
     /** The MIDI note-ons that the runs have written, all together. */
     int getNumNoteOns() const;
 
+    /** Puts a patch:Set of the parameter with this id, its value in the parameter's own range, at
+        the start of the next run's input, as a host automates a parameter. Call it on the thread
+        that runs the plug-in. */
+    void setParameterInNextRun (const juce::String& parameterId, float value);
+
+    /** As restore, but safe to call from several threads at once: each call hands the plug-in
+        its own copy of the string (restore keeps one for the host). */
+    LV2_State_Status restoreFromAnyThread (const std::string& stateString);
+
+    /** The instance's handle, which a UI with instance access is given. */
+    void* getInstanceHandle() const;
+
 private:
     struct Plugin;
 

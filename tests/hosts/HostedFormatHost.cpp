@@ -1,0 +1,258 @@
+#include "HostedFormatHost.h"
+
+#include "HostedStateChunk.h"
+#include "HostedStateDocument.h"
+#include "JuceHostSupport.h"
+#include "Lv2Host.h"
+#include "Lv2UiHost.h"
+#include "Vst2Host.h"
+#include "gui/kit/ScopedWindowManager.h"
+#include "support/MessageLoop.h"
+#include "support/OpenEditor.h"
+
+// The component and memory stream of the VST3 SDK that JUCE's hosting compiles.
+#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
+#include <juce_audio_processors/format_types/juce_VST3Headers.h>
+#undef JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY
+
+namespace
+{
+    constexpr int numSnapshots = 12;
+
+    float normalisedSnapshot (int snapshot) { return (float) snapshot / (float) (numSnapshots - 1); }
+
+    class Vst2FormatHost final : public FormatHost
+    {
+    public:
+        Vst2FormatHost()
+        {
+            if (host.getEffect() == nullptr)
+                return;
+
+            host.open ((float) sampleRate, blockSize);
+            host.start();
+            snapshotIndex = host.findParameter ("Snapshot");
+        }
+
+        ~Vst2FormatHost() override { hideEditor(); }
+
+        juce::String getError() const override
+        {
+            if (host.getEffect() == nullptr)
+                return host.getError();
+
+            return snapshotIndex < 0 ? "no Snapshot parameter" : juce::String();
+        }
+
+        juce::MemoryBlock save() override { return HostedStateDocument::fromBytes (host.getChunk()); }
+        void restore (const juce::MemoryBlock& chunk) override { host.setChunk (HostedStateDocument::toBytes (chunk)); }
+
+        void showEditor() override
+        {
+            window = std::make_unique<HostWindow>();
+            ERect* rect = nullptr;
+            host.dispatch (effEditGetRect, 0, 0, &rect);
+            host.dispatch (effEditOpen, 0, 0, window->getWindowHandle());
+        }
+
+        void hideEditor() override
+        {
+            if (window == nullptr)
+                return;
+
+            host.dispatch (effEditClose);
+            window.reset();
+        }
+
+        void idle() override
+        {
+            if (window != nullptr)
+                host.idle();
+        }
+
+        void processBlock() override { host.process (blockSize); }
+        void selectSnapshot (int snapshot) override { host.setParameter (snapshotIndex, normalisedSnapshot (snapshot)); }
+
+    private:
+        Vst2Host host { KOVA_VST2_PLUGIN_FILE };
+        int snapshotIndex = -1;
+        std::unique_ptr<HostWindow> window;
+    };
+
+    /** The VST3 through JUCE's hosting, but for the state: JUCE's hosting would order the state
+        calls itself on its message thread, so they go to the plug-in's component directly. A
+        parameter set on the GUI thread reaches the plug-in's IEditController::setParamNormalized
+        at once; one set elsewhere reaches it from the GUI thread soon after, and the next
+        block's parameter changes. */
+    class Vst3FormatHost final : public FormatHost
+    {
+    public:
+        Vst3FormatHost()
+        {
+            PluginLoader loader;
+            instance = loader.createInstance (HostedFormat::vst3, error);
+
+            if (instance == nullptr)
+                return;
+
+            snapshot = findParameter (*instance, "Snapshot");
+            component = findComponent (*instance);
+
+            if (snapshot == nullptr || component == nullptr)
+            {
+                error = "no Snapshot parameter or no IComponent";
+                return;
+            }
+
+            streamBytes = saveStream();
+            instance->setPlayHead (&playHead);
+            instance->prepareToPlay (sampleRate, blockSize);
+        }
+
+        ~Vst3FormatHost() override
+        {
+            hideEditor();
+
+            if (error.isEmpty())
+            {
+                instance->releaseResources();
+                instance->setPlayHead (nullptr);
+            }
+        }
+
+        juce::String getError() const override { return error; }
+
+        juce::MemoryBlock save() override { return findChunkWithin (saveStream()); }
+
+        void restore (const juce::MemoryBlock& chunk) override
+        {
+            auto bytes = replaceChunkWithin (streamBytes, chunk);
+            Steinberg::MemoryStream stream (bytes.getData(), (Steinberg::TSize) bytes.getSize());
+            component->setState (&stream);
+        }
+
+        void restoreOnGuiThread (const juce::MemoryBlock& chunk) override
+        {
+            juce::MemoryBlock hostState;
+            instance->getStateInformation (hostState);
+            const auto changed = replacePluginChunk (HostedFormat::vst3, hostState, chunk);
+            instance->setStateInformation (changed.getData(), (int) changed.getSize());
+        }
+
+        void showEditor() override
+        {
+            editor = OpenEditor (instance->createEditorIfNeeded());
+
+            if (editor != nullptr)
+            {
+                editor->addToDesktop (0);
+                editor->setVisible (true);
+            }
+        }
+
+        void hideEditor() override { editor.reset(); }
+        void idle() override {}
+        void processBlock() override { processEmptyBlock (*instance, buffer); }
+        void selectSnapshot (int index) override { snapshot->setValue (normalisedSnapshot (index)); }
+
+    private:
+        static Steinberg::Vst::IComponent* findComponent (juce::AudioPluginInstance& plugin)
+        {
+            struct ComponentFinder : public juce::ExtensionsVisitor
+            {
+                void visitVST3Client (const VST3Client& client) override { found = client.getIComponentPtr(); }
+                void* found = nullptr;
+            } finder;
+
+            plugin.getExtensions (finder);
+            return static_cast<Steinberg::Vst::IComponent*> (finder.found);
+        }
+
+        juce::MemoryBlock saveStream()
+        {
+            Steinberg::MemoryStream stream;
+            component->getState (&stream);
+            return { stream.getData(), (size_t) stream.getSize() };
+        }
+
+        juce::String error;
+        std::unique_ptr<juce::AudioPluginInstance> instance;
+        juce::AudioProcessorParameter* snapshot = nullptr;
+        Steinberg::Vst::IComponent* component = nullptr;
+        juce::MemoryBlock streamBytes; // what the component writes around the chunk
+        TestPlayHead playHead;
+        juce::AudioBuffer<float> buffer { 2, blockSize };
+        OpenEditor editor;
+    };
+
+    class Lv2FormatHost final : public FormatHost
+    {
+    public:
+        ~Lv2FormatHost() override { hideEditor(); }
+
+        juce::String getError() const override { return host.getError(); }
+
+        juce::MemoryBlock save() override { return HostedStateDocument::fromLv2String (host.save()); }
+        void restore (const juce::MemoryBlock& chunk) override { host.restoreFromAnyThread (HostedStateDocument::toLv2String (chunk)); }
+
+        void showEditor() override
+        {
+            window = std::make_unique<HostWindow>();
+            ui = std::make_unique<Lv2UiHost> (host.getInstanceHandle(), window->getWindowHandle());
+        }
+
+        void hideEditor() override
+        {
+            ui.reset();
+            window.reset();
+        }
+
+        void idle() override
+        {
+            if (ui != nullptr)
+                ui->idle();
+        }
+
+        void processBlock() override { host.run (blockSize); }
+        void selectSnapshot (int snapshot) override { host.setParameterInNextRun ("snapshot_snap", (float) snapshot); }
+
+    private:
+        Lv2Host host;
+        std::unique_ptr<HostWindow> window;
+        std::unique_ptr<Lv2UiHost> ui;
+    };
+}
+
+std::unique_ptr<FormatHost> FormatHost::create (Format format)
+{
+    switch (format)
+    {
+        case Format::vst2: return std::make_unique<Vst2FormatHost>();
+        case Format::vst3: return std::make_unique<Vst3FormatHost>();
+        case Format::lv2:  return std::make_unique<Lv2FormatHost>();
+    }
+
+    return nullptr;
+}
+
+void FormatHost::driveGuiThread()
+{
+    runMessageLoopUntil ([] { return false; }, 10);
+    idle();
+}
+
+HostWindow::HostWindow()
+{
+    setSize (1200, 800);
+    addToDesktop (0);
+    setVisible (true);
+}
+
+std::unique_ptr<ScopedWindowManager> startWindowManagerForEditors()
+{
+    if (ScopedWindowManager::displayMayAlreadyBeOpen())
+        return nullptr;
+
+    auto manager = std::make_unique<ScopedWindowManager>();
+    return manager->isRunning() ? std::move (manager) : nullptr;
+}
