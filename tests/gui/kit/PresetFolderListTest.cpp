@@ -112,9 +112,15 @@ TEST_F (ListFixture, EachLayoutListsTheFolderInItsOrder)
     list.update (path, ".zip");
     ASSERT_EQ (list.getPaths()[2], root.getChildFile ("a c/c.zip").getFullPathName());
 
-    for (juce::PopupMenu::MenuItemIterator it (list.menuFor (2), true); it.next();)
+    const auto menu = list.menuFor (2);
+
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+    {
         if (it.getItem().subMenu == nullptr)
+        {
             EXPECT_EQ (it.getItem().isTicked, it.getItem().itemID == firstId + 2) << it.getItem().text;
+        }
+    }
 }
 
 TEST_F (ListFixture, ABigTreeIsCutShortAndTheMenuSaysSoInEachLayout)
@@ -171,7 +177,9 @@ TEST_F (ListFixture, ABigTreeIsCutShortAndTheMenuSaysSoInEachLayout)
             list.update (tree.getFolder().getFullPathName(), ".zip");
 
             if (c.listed >= 0)
+            {
                 EXPECT_EQ (list.getPaths().size(), c.listed) << c.name;
+            }
 
             const auto menu = list.menuFor (-1);
             const auto* last = lastItem (menu);
