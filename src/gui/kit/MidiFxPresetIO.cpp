@@ -6,11 +6,8 @@
 #include "gui/kit/KovaMessageWindow.h"
 #include "gui/kit/KovaStrata2_GuiBase.h"
 #include "gui/kit/PanelHost.h"
-#include "gui/kit/PresetFolderWalk.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 
 namespace
 {
@@ -38,36 +35,6 @@ namespace
     {
         static MidiFxPresetIO::Hooks h;
         return h;
-    }
-
-    int compareIgnoringCase (const juce::File& a, const juce::File& b)
-    {
-        return a.getFullPathName().compareIgnoreCase (b.getFullPathName());
-    }
-
-    struct PathOrder
-    {
-        static int compareElements (const juce::File& a, const juce::File& b) { return compareIgnoringCase (a, b); }
-    };
-
-    juce::Array<juce::File> filesIn (const juce::File& folder, const juce::String& extension, bool withHidden, int maxFiles)
-    {
-        juce::Array<juce::File> found;
-        const auto flags = juce::File::findFiles | (withHidden ? 0 : juce::File::ignoreHiddenFiles);
-
-        // A wildcard would match the extension case-sensitively on Linux: compare it here.
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", flags))
-        {
-            if (found.size() >= maxFiles)
-                break;
-
-            if (entry.getFile().hasFileExtension (extension))
-                found.add (entry.getFile());
-        }
-
-        PathOrder order;
-        found.sort (order);
-        return found;
     }
 }
 
@@ -100,59 +67,6 @@ juce::File MidiFxPresetIO::withExtension (const juce::File& chosen, const juce::
         return chosen;
 
     return juce::File (chosen.getFullPathName() + extension);
-}
-
-MidiFxPresetIO::Listing MidiFxPresetIO::scanFolder (const juce::File& folder, const juce::String& extension,
-                                                    const ScanLimits& limits)
-{
-    Listing listing;
-
-    if (! folder.isDirectory())
-        return listing;
-
-    PresetFolderWalk::Limits walkLimits;
-    walkLimits.maxDepth = limits.maxDepth;
-    walkLimits.maxFolders = limits.maxFolders;
-    walkLimits.links = limits.followLinks ? PresetFolderWalk::Links::followAll : PresetFolderWalk::Links::skip;
-
-    auto folders = PresetFolderWalk::allSubFolders (PresetFolderWalk::walk (folder, walkLimits).root);
-    PathOrder order;
-    folders.sort (order);
-
-    int listed = 0;
-
-    for (const auto& sub : folders)
-    {
-        listing.groups.add ({ sub.getFileName(), filesIn (sub, extension, true, limits.maxFiles - listed) });
-        listed += listing.groups.getReference (listing.groups.size() - 1).files.size();
-    }
-
-    listing.ownFiles = filesIn (folder, extension, false, limits.maxFiles - listed);
-    return listing;
-}
-
-void MidiFxPresetIO::addListingToMenu (juce::PopupMenu& menu, const Listing& listing, int firstId,
-                                       const juce::String& current, juce::StringArray& files)
-{
-    auto addFiles = [&] (juce::PopupMenu& target, const juce::Array<juce::File>& list)
-    {
-        for (const auto& f : list)
-        {
-            const auto path = f.getFullPathName();
-            target.addItem (firstId + files.size(), f.getFileNameWithoutExtension(), true,
-                            path.equalsIgnoreCase (current));
-            files.add (path);
-        }
-    };
-
-    for (const auto& group : listing.groups)
-    {
-        juce::PopupMenu sub;
-        addFiles (sub, group.files);
-        menu.addSubMenu (group.name, sub);
-    }
-
-    addFiles (menu, listing.ownFiles);
 }
 
 juce::String MidiFxPresetIO::readPresetFolder (const PanelHost* host, int index)

@@ -5,23 +5,19 @@
 #include "common/FileReplace.h"
 
 #include <functional>
-#include <limits>
 
 class KovaStrata2_GuiBase;
 class KovaXmlNames;
 class PanelHost;
 
-/** Effect and rack preset files: reading untrusted files, replacing files in one step, listing a
-    preset folder tree into a menu, and the user interactions the panels start (choosers, the
-    overwrite question, notices). Every interaction goes through a replaceable hook, so tests can
-    answer it without a window opening. [message thread] */
+/** Effect and rack preset files: reading untrusted files, replacing files in one step, and the
+    user interactions the panels start (choosers, the overwrite question, notices). Every
+    interaction goes through a replaceable hook, so tests can answer it without a window opening.
+    [message thread] */
 namespace MidiFxPresetIO
 {
     /** Larger files are refused unread: a preset is a few hundred bytes. */
     constexpr juce::int64 maxPresetBytes = 1 << 20;
-    /** The folder walk stops this deep below the preset folder and after this many folders. */
-    constexpr int maxFolderDepth = 8;
-    constexpr int maxFolders = 1000;
 
     /** The document element of a preset file, or nullptr when the file is missing or not a
         regular file (a FIFO is refused without blocking), larger than maxPresetBytes, or its text
@@ -39,40 +35,6 @@ namespace MidiFxPresetIO
 
     /** The chosen file with the extension appended unless it already ends in it (any case). */
     juce::File withExtension (const juce::File& chosen, const juce::String& extension);
-
-    /** The preset files of a folder tree in menu order. */
-    struct Listing
-    {
-        struct Group
-        {
-            juce::String name;
-            juce::Array<juce::File> files;
-        };
-
-        juce::Array<Group> groups;        // every sub-folder at any depth, flat, by path ignoring case
-        juce::Array<juce::File> ownFiles; // the folder's own files, hidden ones left out
-    };
-
-    /** How far a folder walk goes. The default is the effect panels' walk: links skipped. */
-    struct ScanLimits
-    {
-        int maxDepth = maxFolderDepth;
-        int maxFolders = MidiFxPresetIO::maxFolders;
-        int maxFiles = std::numeric_limits<int>::max();
-        /** Links are followed, each real folder visited once (a link to a parent still ends). */
-        bool followLinks = false;
-    };
-
-    /** Lists folder: its sub-folders at any depth (hidden ones skipped, links as limits says,
-        bounded by limits), each with its own files with the extension in any case (hidden files
-        included), then the folder's own files (hidden files skipped). */
-    Listing scanFolder (const juce::File& folder, const juce::String& extension, const ScanLimits& limits = {});
-
-    /** Adds the listing to menu: one sub-menu per group (also an empty one), then the own files.
-        Item ids start at firstId + the number of paths already in files; each path is appended to
-        files; the item whose path equals current (ignoring case) is ticked. */
-    void addListingToMenu (juce::PopupMenu& menu, const Listing& listing, int firstId, const juce::String& current,
-                           juce::StringArray& files);
 
     /** Entry index (0..8 unit types, 9 the rack) of the processor's effect preset folders; empty
         without a host or for an index out of range. */

@@ -50,7 +50,7 @@ namespace
 
         void walk (Folder& folder, const juce::String& realPath, int depth)
         {
-            auto subFolders = read (folder);
+            auto subFolders = read (folder, depth);
             sortIgnoringCase (subFolders);
 
             for (const auto& sub : subFolders)
@@ -80,9 +80,11 @@ namespace
 
     private:
         /** Collects folder's files; returns its sub-folders, hidden ones left out. The entries'
-            types come from the directory itself: only a link is looked up, where it leads. */
-        juce::Array<juce::File> read (Folder& folder)
+            types come from the directory itself: only a link is looked up, where it leads. Hidden
+            entries count as read: a folder of dot-files costs as much as any other. */
+        juce::Array<juce::File> read (Folder& folder, int depth)
         {
+            const auto withHiddenFiles = limits.hiddenFilesBelowTop && depth > 0;
             juce::Array<juce::File> subFolders;
             const auto path = folder.file.getFullPathName();
             std::error_code error;
@@ -90,24 +92,30 @@ namespace
             for (std::filesystem::directory_iterator it (path.toStdString(), error), end; ! error && it != end;
                  it.increment (error))
             {
-                const auto name = juce::String::fromUTF8 (it->path().filename().c_str());
-
-                if (name.startsWithChar ('.'))
-                    continue;
-
                 if (++readEntries > limits.maxEntries)
                 {
                     stops.entries = true;
                     break;
                 }
 
+                const auto name = juce::String::fromUTF8 (it->path().filename().c_str());
+                const auto hidden = name.startsWithChar ('.');
+
+                if (hidden && ! withHiddenFiles)
+                    continue;
+
                 std::error_code typeError;
                 const juce::File entry (childPath (path, name));
 
                 if (it->is_directory (typeError))
-                    subFolders.add (entry);
+                {
+                    if (! hidden)
+                        subFolders.add (entry);
+                }
                 else if (limits.extension.isNotEmpty() && entry.hasFileExtension (limits.extension))
+                {
                     folder.files.add (entry);
+                }
             }
 
             sortIgnoringCase (folder.files);
@@ -132,15 +140,6 @@ namespace
         std::set<juce::String> visited;
         int walkedFolders = 0, readEntries = 0;
     };
-
-    void addSubFolders (const Folder& folder, juce::Array<juce::File>& out)
-    {
-        for (const auto& sub : folder.subFolders)
-        {
-            out.add (sub.file);
-            addSubFolders (sub, out);
-        }
-    }
 }
 
 PresetFolderWalk::Result PresetFolderWalk::walk (const juce::File& folder, const Limits& limits)
@@ -156,11 +155,4 @@ PresetFolderWalk::Result PresetFolderWalk::walk (const juce::File& folder, const
     walker.walk (result.root, real, 0);
     result.stops = walker.stops;
     return result;
-}
-
-juce::Array<juce::File> PresetFolderWalk::allSubFolders (const Folder& folder)
-{
-    juce::Array<juce::File> out;
-    addSubFolders (folder, out);
-    return out;
 }

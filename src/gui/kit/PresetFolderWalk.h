@@ -21,9 +21,10 @@ namespace PresetFolderWalk
     {
         int maxDepth = 8;         // levels of sub-folders below the walked folder
         int maxFolders = 1000;    // sub-folders walked
-        int maxEntries = 100000;  // directory entries read, files and folders alike
+        int maxEntries = 100000;  // directory entries read, files and folders alike, hidden ones too
         Links links = Links::skip;
         juce::String extension;   // files with it (in any case) are collected; none when empty
+        bool hiddenFilesBelowTop = false;  // hidden files of sub-folders are collected too
     };
 
     /** Which limits cut a walk short. */
@@ -38,7 +39,7 @@ namespace PresetFolderWalk
     {
         juce::File file;
         std::vector<Folder> subFolders;  // by name ignoring case
-        juce::Array<juce::File> files;   // hidden files left out, by name ignoring case
+        juce::Array<juce::File> files;   // hidden files left out (see Limits), by name ignoring case
     };
 
     struct Result
@@ -50,7 +51,4 @@ namespace PresetFolderWalk
     /** Walks the tree under folder within limits; an unreadable or missing folder gives an empty
         root. */
     Result walk (const juce::File& folder, const Limits& limits);
-
-    /** Every sub-folder at any depth, each before its own sub-folders. */
-    juce::Array<juce::File> allSubFolders (const Folder& folder);
 }

@@ -37,7 +37,8 @@ KovaMidiFX_MainPanel::KovaMidiFX_MainPanel (juce::AudioProcessorValueTreeState& 
       stateTree (std::move (midiFxTree)),
       presetFolder (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
                         .getChildFile ("KOVA-Plugins/KOVA-MidiFX/Rack")
-                        .getFullPathName())
+                        .getFullPathName()),
+      presetList (PresetFolderList::Layout::flat, rackFirstPresetId)
 {
     addAndMakeVisible (recorderPanel);
     recorderPanel.attachParameters (state);
@@ -286,7 +287,7 @@ void KovaMidiFX_MainPanel::buildRackMenu (juce::PopupMenu& menu)
     {
         juce::PopupMenu presets;
         buildRackPresetSubMenu (presets, folder);
-        menu.addSubMenu ("Preset", presets);
+        menu.addSubMenu ("Preset", std::move (presets));
         menu.addSeparator();
     }
 
@@ -304,13 +305,8 @@ void KovaMidiFX_MainPanel::buildRackMenu (juce::PopupMenu& menu)
 
 void KovaMidiFX_MainPanel::buildRackPresetSubMenu (juce::PopupMenu& subMenu, const juce::String& folder)
 {
-    presetFiles.clear();
-
-    if (folder.isEmpty() || ! juce::File::isAbsolutePath (folder))
-        return;
-
-    MidiFxPresetIO::addListingToMenu (subMenu, MidiFxPresetIO::scanFolder (juce::File (folder), presetExtension),
-                                      rackFirstPresetId, currentPreset, presetFiles);
+    presetList.update (folder, presetExtension);
+    subMenu = presetList.menuFor (presetList.getPaths().indexOf (currentPreset, true));
 }
 
 void KovaMidiFX_MainPanel::handleRackMenuResult (int id)
@@ -320,7 +316,7 @@ void KovaMidiFX_MainPanel::handleRackMenuResult (int id)
         case rackSaveId:
             // Only a listed file that still reads as a preset is offered for overwriting.
             // The rack content asks, and its answer saves over the file or as a new one.
-            if (rackContent != nullptr && presetFiles.contains (currentPreset)
+            if (rackContent != nullptr && getPresetFiles().contains (currentPreset)
                 && MidiFxPresetIO::readPresetXml (juce::File (currentPreset), rackPresetNames()) != nullptr)
                 MidiFxPresetIO::askOverwrite (*rackContent, menuButton);
             else
@@ -361,7 +357,7 @@ void KovaMidiFX_MainPanel::handleRackMenuResult (int id)
             break;
 
         default:
-            if (juce::isPositiveAndBelow (id - rackFirstPresetId, presetFiles.size()))
+            if (juce::isPositiveAndBelow (id - rackFirstPresetId, getPresetFiles().size()))
                 loadRackPreset (id - rackFirstPresetId);
             break;
     }
@@ -392,9 +388,14 @@ void KovaMidiFX_MainPanel::writeRackPresetTo (const juce::File& file)
     const auto written = MidiFxPresetIO::writePresetXml (file, createRackPresetXml (file.getFileNameWithoutExtension()));
 
     if (written)
+    {
         currentPreset = file.getFullPathName();
+        presetList.noteSaved (currentPreset);
+    }
     else
+    {
         MidiFxPresetIO::showSaveFailure (menuButton, written);
+    }
 }
 
 void KovaMidiFX_MainPanel::chooseRackPresetFolder()
@@ -450,10 +451,10 @@ KovaXmlNames KovaMidiFX_MainPanel::rackPresetNames()
 
 void KovaMidiFX_MainPanel::loadRackPreset (int index)
 {
-    if (! juce::isPositiveAndBelow (index, presetFiles.size()))
+    if (! juce::isPositiveAndBelow (index, getPresetFiles().size()))
         return;
 
-    const auto path = presetFiles[index];
+    const auto path = getPresetFiles()[index];
 
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! juce::File (path).existsAsFile())
         return;

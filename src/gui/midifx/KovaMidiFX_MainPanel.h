@@ -5,6 +5,7 @@
 #include "core/KovaXmlNames.h"
 #include "gui/kit/KovaCLAF_Base.h"
 #include "gui/kit/KovaStrata2_GuiBase.h"
+#include "gui/kit/PresetFolderList.h"
 #include "gui/kit/laf/KovaCLAF_EditorButtons.h"
 #include "gui/kit/laf/KovaCLAF_SequencerButtons.h"
 #include "gui/midifx/KovaQuilt2_RecorderPanel.h"
@@ -53,6 +54,7 @@ public:
         now. A reader keeps only these. */
     KovaXmlNames rackPresetNames();
     void loadRackPreset (int index);
+    /** The kept rack preset list of folder as a menu, the current file ticked. */
     void buildRackPresetSubMenu (juce::PopupMenu& subMenu, const juce::String& folder);
     void showPresetFolderNotFound();
 
@@ -66,7 +68,8 @@ public:
     juce::TextButton& getMenuButton() noexcept { return menuButton; }
     juce::TextButton& getLockButton() noexcept { return lockButton; }
     juce::ValueTree& getStateTree() noexcept { return stateTree; }
-    const juce::StringArray& getPresetFiles() const noexcept { return presetFiles; }
+    const juce::StringArray& getPresetFiles() const noexcept { return presetList.getPaths(); }
+    PresetFolderList& getPresetList() noexcept { return presetList; }
     const juce::String& getCurrentPreset() const noexcept { return currentPreset; }
 
     /** The recorder's frame, in the window's coordinates, as the last layout placed it. */
@@ -92,9 +95,9 @@ private:
     juce::ValueTree stateTree;
     const juce::Identifier viewPositionId { "viewposfactorx" };
     const juce::Identifier lockId { "midifx_lock" };
-    juce::StringArray presetFiles;
     juce::String presetFolder;
     const juce::String presetExtension { ".midifxrack" };
+    PresetFolderList presetList;
     juce::String currentPreset;
     std::unique_ptr<juce::FileChooser> chooser;
 

@@ -42,7 +42,7 @@ namespace
     }
 }
 
-KovaMidiFxPanelBase::KovaMidiFxPanelBase()
+KovaMidiFxPanelBase::KovaMidiFxPanelBase() : presetList (PresetFolderList::Layout::flat, firstPresetId)
 {
     const auto& p = *themePalette;
     const auto w5 = p[5], w111 = p[111], w113 = p[113];
@@ -453,7 +453,7 @@ juce::PopupMenu KovaMidiFxPanelBase::buildUnitMenu()
     {
         juce::PopupMenu presets;
         buildUnitPresetSubMenu (presets, folder);
-        menu.addSubMenu ("Preset", presets);
+        menu.addSubMenu ("Preset", std::move (presets));
     }
 
     auto separate = [&menu] { if (menu.getNumItems() > 0) menu.addSeparator(); };
@@ -473,18 +473,13 @@ juce::PopupMenu KovaMidiFxPanelBase::buildUnitMenu()
 
 void KovaMidiFxPanelBase::buildUnitPresetSubMenu (juce::PopupMenu& menu, const juce::String& folder)
 {
-    presetFiles.clear();
-
-    if (folder.isEmpty() || ! juce::File::isAbsolutePath (folder))
-        return;
-
-    MidiFxPresetIO::addListingToMenu (menu, MidiFxPresetIO::scanFolder (juce::File (folder), presetExtension),
-                                      firstPresetId, currentPresetFile, presetFiles);
+    presetList.update (folder, presetExtension);
+    menu = presetList.menuFor (presetList.getPaths().indexOf (currentPresetFile, true));
 }
 
 bool KovaMidiFxPanelBase::currentFileStillReads()
 {
-    return currentPresetFile.isNotEmpty() && presetFiles.contains (currentPresetFile)
+    return currentPresetFile.isNotEmpty() && getPresetFiles().contains (currentPresetFile)
            && MidiFxPresetIO::readPresetXml (juce::File (currentPresetFile), unitPresetNames()) != nullptr;
 }
 
@@ -528,7 +523,7 @@ void KovaMidiFxPanelBase::handleUnitMenuResult (int id)
             break;
 
         default:
-            if (juce::isPositiveAndBelow (id - firstPresetId, presetFiles.size()))
+            if (juce::isPositiveAndBelow (id - firstPresetId, getPresetFiles().size()))
                 loadUnitPreset (id - firstPresetId);
             break;
     }
@@ -565,8 +560,12 @@ void KovaMidiFxPanelBase::saveUnitPreset (int mode)
 void KovaMidiFxPanelBase::writePresetTo (const juce::File& file)
 {
     // A folder in the file's place is refused by the write too, and said so.
-    MidiFxPresetIO::showSaveFailure (menuButton,
-                                     MidiFxPresetIO::writePresetXml (file, createUnitPresetXml (file.getFileNameWithoutExtension())));
+    const auto written = MidiFxPresetIO::writePresetXml (file, createUnitPresetXml (file.getFileNameWithoutExtension()));
+
+    if (written)
+        presetList.noteSaved (file.getFullPathName());
+
+    MidiFxPresetIO::showSaveFailure (menuButton, written);
 }
 
 void KovaMidiFxPanelBase::chooseUnitPresetFolder()
@@ -595,10 +594,10 @@ void KovaMidiFxPanelBase::showFolderNotFoundNotice()
 
 void KovaMidiFxPanelBase::loadUnitPreset (int index)
 {
-    if (! juce::isPositiveAndBelow (index, presetFiles.size()))
+    if (! juce::isPositiveAndBelow (index, getPresetFiles().size()))
         return;
 
-    const auto path = presetFiles[index];
+    const auto path = getPresetFiles()[index];
 
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! juce::File (path).existsAsFile())
         return;
@@ -622,35 +621,35 @@ void KovaMidiFxPanelBase::loadUnitPreset (int index)
     }
 }
 
+int KovaMidiFxPanelBase::steppedIndex (const juce::StringArray& files, bool forward, const juce::String& current)
+{
+    const auto n = files.size();
+
+    // With nothing loaded, back goes to the last file but one.
+    if (current.isEmpty())
+        return forward ? 0 : (n >= 2 ? n - 2 : -1);
+
+    if (n == 0)
+        return -1;
+
+    const auto i = files.indexOf (current);
+
+    if (i < 0)
+        return 0;
+
+    if (forward)
+        return i == n - 1 ? 0 : i + 1;
+
+    return i == 0 ? n - 1 : i - 1;
+}
+
 void KovaMidiFxPanelBase::stepUnitPreset (bool forward, const juce::String& current, const juce::String& folder)
 {
     if (folder.isNotEmpty())
+        presetList.update (folder, presetExtension);
+
+    loadUnitPreset (presetList.chooseListed ([forward, &current] (const juce::StringArray& files)
     {
-        juce::PopupMenu discarded;
-        buildUnitPresetSubMenu (discarded, folder);
-    }
-
-    const auto n = presetFiles.size();
-
-    if (current.isEmpty())
-    {
-        if (forward)
-            loadUnitPreset (0);
-        else if (n >= 2)
-            loadUnitPreset (n - 2);
-
-        return;
-    }
-
-    if (n == 0)
-        return;
-
-    const auto i = presetFiles.indexOf (current);
-
-    if (i < 0)
-        loadUnitPreset (0);
-    else if (forward)
-        loadUnitPreset (i == n - 1 ? 0 : i + 1);
-    else
-        loadUnitPreset (i == 0 ? n - 1 : i - 1);
+        return steppedIndex (files, forward, current);
+    }));
 }

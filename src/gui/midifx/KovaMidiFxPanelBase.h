@@ -4,6 +4,7 @@
 
 #include "core/KovaXmlNames.h"
 #include "gui/kit/KovaStrata2_GuiBase.h"
+#include "gui/kit/PresetFolderList.h"
 #include "gui/kit/laf/KovaCLAF_BarLabels.h"
 #include "gui/kit/laf/KovaCLAF_EditorButtons.h"
 #include "midifx/MidiFxUnitType.h"
@@ -60,6 +61,7 @@ public:
     //==============================================================================
     void showUnitMenu (juce::Button& anchor);
     juce::PopupMenu buildUnitMenu();
+    /** The unit's kept preset list of folder as a menu, the current file ticked. */
     void buildUnitPresetSubMenu (juce::PopupMenu& menu, const juce::String& folder);
     void handleUnitMenuResult (int id);
     void saveUnitPreset (int mode);
@@ -88,7 +90,8 @@ public:
     juce::TextButton& getMenuButton() noexcept { return menuButton; }
     juce::Label& getTitleLabel() noexcept { return titleLabel; }
     juce::Rectangle<int> getBodyArea() const noexcept { return bodyArea; }
-    const juce::StringArray& getPresetFiles() const noexcept { return presetFiles; }
+    const juce::StringArray& getPresetFiles() const noexcept { return presetList.getPaths(); }
+    PresetFolderList& getPresetList() noexcept { return presetList; }
     const juce::String& getCurrentPresetFile() const noexcept { return currentPresetFile; }
     const juce::String& getPresetFolder() const noexcept { return presetFolder; }
     const juce::String& getPresetExtension() const noexcept { return presetExtension; }
@@ -132,7 +135,7 @@ protected:
     juce::TextButton menuButton { "Menu" };
     juce::Label titleLabel;
 
-    juce::StringArray presetFiles;
+    PresetFolderList presetList;
     juce::String presetFolder;
     juce::String presetExtension;
     juce::String currentPresetFile;
@@ -159,6 +162,8 @@ private:
     /** "Preset folder not found" at the menu button, sized from the editor. */
     void showFolderNotFoundNotice();
     bool currentFileStillReads();
+    /** The list position an arrow steps to from current, -1 for none. */
+    static int steppedIndex (const juce::StringArray& files, bool forward, const juce::String& current);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaMidiFxPanelBase)
 };

@@ -56,56 +56,59 @@ void ModPresetHandlerBase::buildPresetMenu (juce::PopupMenu& menu)
     menu.addSeparator();
 
     // Without a folder the old list goes too: its ids must not load files of another folder.
-    presetFileList.clear();
     const auto folder = readPresetFolder();
+    updatePresetList (folder);
 
-    if (folder.isNotEmpty())
-        fillPresetList (menu, folder);
+    // No item is ticked: the current file shows in the preset bar, not in the menu.
+    auto list = presetList.menuFor (-1);
+
+    for (juce::PopupMenu::MenuItemIterator it (list); it.next();)
+        menu.addItem (std::move (it.getItem()));
 
     menu.addSeparator();
     menu.addItem (openFolderId, "Open Preset Folder");
     menu.addItem (setFolderId, "Set Preset Folder");
 }
 
-void ModPresetHandlerBase::fillPresetList (juce::PopupMenu& menu, const juce::String& folder)
+void ModPresetHandlerBase::updatePresetList (const juce::String& folder)
 {
-    presetFileList.clear();
+    if (presetList.update (folder, presetExtension))
+        presetFileList = presetList.getPaths();
+}
 
-    if (folder.isEmpty() || ! juce::File::isAbsolutePath (folder))
-        return;
+int ModPresetHandlerBase::steppedIndex (const juce::StringArray& paths, bool next, const juce::String& currentPath)
+{
+    const auto count = paths.size();
 
-    MidiFxPresetIO::ScanLimits limits;
-    limits.maxDepth = maxListingDepth;
-    limits.maxFiles = maxListedFiles;
-    limits.followLinks = true;
+    // With nothing loaded either arrow goes to the first file.
+    if (count == 0 || currentPath.isEmpty())
+        return 0;
 
-    // No item is ticked: the current file shows in the preset bar, not in the menu.
-    MidiFxPresetIO::addListingToMenu (menu, MidiFxPresetIO::scanFolder (juce::File (folder), presetExtension, limits),
-                                      firstPresetId, {}, presetFileList);
+    const auto i = paths.indexOf (currentPath);
+    const auto target = next ? i + 1 : i - 1;
+
+    if (target >= count)
+        return 0;
+
+    return target < 0 ? count - 1 : target;
 }
 
 int ModPresetHandlerBase::adjacentPresetIndex (bool next, const juce::String& currentPath)
 {
-    // Read the list anew on every step, so that the first step with nothing loaded finds the
-    // folder's first file even before the menu has been opened.
-    juce::PopupMenu discarded;
-    buildPresetMenu (discarded);
+    updatePresetList (readPresetFolder());
 
-    const auto count = presetFileList.size();
+    const auto target = presetList.chooseListed ([next, &currentPath] (const juce::StringArray& paths)
+    {
+        return steppedIndex (paths, next, currentPath);
+    });
 
-    // With nothing loaded either arrow goes to the first file, and the stepping state stays.
-    if (count == 0 || currentPath.isEmpty())
-        return 0;
+    // The list is walked again when the file stepped to was gone.
+    presetFileList = presetList.getPaths();
 
-    const auto i = presetFileList.indexOf (currentPath);
-    auto target = next ? i + 1 : i - 1;
+    // With nothing loaded the stepping state stays.
+    if (presetFileList.size() > 0 && currentPath.isNotEmpty())
+        currentPresetIndex = target;
 
-    if (target >= count)
-        target = 0;
-    else if (target < 0)
-        target = count - 1;
-
-    currentPresetIndex = target;
     return target;
 }
 
@@ -185,6 +188,10 @@ bool ModPresetHandlerBase::writeTo (const juce::File& file, const juce::String& 
     // A folder in the file's place is refused by the write too, and said so.
     const auto xml = createPresetXml (true, name);
     const auto written = xml != nullptr ? MidiFxPresetIO::writePresetXml (file, *xml) : FileReplace::Result { EIO };
+
+    if (written)
+        presetList.noteSaved (file.getFullPathName());
+
     MidiFxPresetIO::showSaveFailure (getPresetOwner(), written);
     return written.wasOk();
 }

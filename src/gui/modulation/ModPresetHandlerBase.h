@@ -6,6 +6,7 @@
 
 #include "core/KovaXmlNames.h"
 
+#include "gui/kit/PresetFolderList.h"
 #include "gui/kit/laf/KovaCLAF_MenuStyles.h"
 #include "gui/kit/resources/SpinLockedShared.h"
 
@@ -38,15 +39,11 @@ public:
         firstPresetId
     };
 
-    /** Preset folders are walked this deep, following links, each real folder once. */
-    static constexpr int maxListingDepth = 32;
-    /** A folder tree lists at most this many preset files. */
-    static constexpr int maxListedFiles = 10000;
-
     ModPresetHandlerBase (Kind kind, const juce::String& extension);
     virtual ~ModPresetHandlerBase();
 
-    /** Fills menu with the commands (ids 1000..1005) and the listed preset files (1006 + k). */
+    /** Fills menu with the commands (ids 1000..1005) and the kept list of preset files (1006 + k;
+        see PresetFolderList, flat layout). */
     void buildPresetMenu (juce::PopupMenu& menu);
 
     /** Carries out a command of the menu; alerts point at alertAnchor (the owner when null). */
@@ -65,13 +62,10 @@ public:
         an empty File. */
     juce::File presetFileAt (int index);
 
-    /** Lists the preset files of folder into menu and presetFileList: every sub-folder at any
-        depth as a flat row of sub-menus sorted by path ignoring case, then the folder's own files. */
-    void fillPresetList (juce::PopupMenu& menu, const juce::String& folder);
-
-    /** The list index an arrow steps to from currentPath: the list is read anew, and with
-        nothing loaded (an empty currentPath) both arrows give the first file, 0, and leave
-        currentPresetIndex as it is. Wraps at both ends; 0 for an empty list. */
+    /** The list index an arrow steps to from currentPath through the kept list (walked again
+        only as the menu's, or when the file stepped to is gone), and with nothing loaded (an
+        empty currentPath) both arrows give the first file, 0, and leave currentPresetIndex as it
+        is. Wraps at both ends; 0 for an empty list. */
     int adjacentPresetIndex (bool next, const juce::String& currentPath);
 
     /** The handler's folder setting, through the editor in the owner's parent chain (empty
@@ -79,10 +73,13 @@ public:
     juce::String readPresetFolder();
 
     juce::String currentPresetPath, lastSaveFolder;
+    /** The paths the menu's preset ids and the arrows refer to: the kept list's, as of its walk. */
     juce::StringArray presetFileList;
     juce::Value presetName;
     const juce::String presetExtension;
     int currentPresetIndex = -1;
+    /** The kept walk of the preset folder. */
+    PresetFolderList presetList { PresetFolderList::Layout::flat, firstPresetId };
 
 protected:
     /** The component whose parent chain leads to the editor. */
@@ -103,6 +100,9 @@ protected:
     SpinLockedShared<KovaMod2_CLAF_FlatMenu> menuLook;
 
 private:
+    /** Walks folder when the kept list is stale; presetFileList follows it. */
+    void updatePresetList (const juce::String& folder);
+    static int steppedIndex (const juce::StringArray& paths, bool next, const juce::String& currentPath);
     PanelHost* findHost();
     juce::Component& anchorOr (juce::Component* alertAnchor);
     void saveAs (juce::Component& anchor);

@@ -31,16 +31,36 @@ struct UnitPresetFixture : public RackFixture
     KovaMidiFX_Oct& oct() { return rack().getOctUnit(); }
 
     /** Builds the unit menu (as a click on "Menu" would) and returns its "Preset" sub-menu. */
-    juce::PopupMenu presetMenu (KovaMidiFxPanelBase& unit)
-    {
-        const auto menu = unit.buildUnitMenu();
+    juce::PopupMenu presetMenu (KovaMidiFxPanelBase& unit) { return presetSubMenu (unit.buildUnitMenu()); }
 
+    /** The same of the rack's menu. */
+    juce::PopupMenu rackPresetMenu()
+    {
+        juce::PopupMenu menu;
+        window().buildRackMenu (menu);
+        return presetSubMenu (menu);
+    }
+
+    static juce::PopupMenu presetSubMenu (const juce::PopupMenu& menu)
+    {
         for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
             if (it.getItem().text == "Preset" && it.getItem().subMenu != nullptr)
                 return *it.getItem().subMenu;
 
         return {};
     }
+
+    /** A walk that counts itself. */
+    std::function<PresetFolderWalk::Result (const juce::File&, const PresetFolderWalk::Limits&)> countingWalk()
+    {
+        return [this] (const juce::File& f, const PresetFolderWalk::Limits& limits)
+        {
+            ++walks;
+            return PresetFolderWalk::walk (f, limits);
+        };
+    }
+
+    int walks = 0;
 
     juce::File folder = scratch.getFolder().getChildFile ("presets");
 };
@@ -77,14 +97,99 @@ TEST_F (UnitPresetFixture, TheUnitMenuListsSubFoldersFlatAndFirst)
     EXPECT_EQ (std::get<1> (itemsOf (oct().buildUnitMenu()).front()), "Save");
 }
 
-TEST_F (UnitPresetFixture, TheFolderWalkEndsOnALinkLoop)
+TEST_F (UnitPresetFixture, TheFolderWalkFollowsALinkOnlyIntoThePresetFolderAndOnce)
 {
     makeFile (folder.getChildFile ("A/a.midifxoct"));
-    ASSERT_EQ (symlink (folder.getFullPathName().toRawUTF8(), folder.getChildFile ("A/loop").getFullPathName().toRawUTF8()), 0);
+    makeFile (scratch.getFolder().getChildFile ("outside/o.midifxoct"));
 
-    const auto listing = MidiFxPresetIO::scanFolder (folder, ".midifxoct");
-    ASSERT_EQ (listing.groups.size(), 1);
-    EXPECT_EQ (listing.groups[0].files.size(), 1);
+    for (const auto& [target, at] : { std::pair { folder, "A/loop" }, std::pair { juce::File ("/"), "root" },
+                                      std::pair { folder.getChildFile ("A"), "B" },
+                                      std::pair { scratch.getFolder().getChildFile ("outside"), "out" } })
+        ASSERT_EQ (symlink (target.getFullPathName().toRawUTF8(), folder.getChildFile (at).getFullPathName().toRawUTF8()), 0);
+
+    presetMenu (oct());
+    EXPECT_EQ (oct().getPresetFiles(), juce::StringArray (folder.getChildFile ("A/a.midifxoct").getFullPathName()));
+}
+
+TEST_F (UnitPresetFixture, TheUnitAndRackMenusKeepTheirListsAndSayWhenTheyAreCutShort)
+{
+    struct Menu
+    {
+        const char* name;
+        const char* extension;
+        std::function<juce::PopupMenu()> presets;
+        std::function<juce::StringArray()> files;
+        std::function<void()> saveAs;
+        std::function<PresetFolderList&()> list;
+    };
+
+    const Menu menus[] {
+        { "unit", ".midifxoct", [this] { return presetMenu (oct()); }, [this] { return oct().getPresetFiles(); },
+          [this] { oct().handleUnitMenuResult (1001); }, [this]() -> PresetFolderList& { return oct().getPresetList(); } },
+        { "rack", ".midifxrack", [this] { return rackPresetMenu(); }, [this] { return window().getPresetFiles(); },
+          [this] { window().handleRackMenuResult (1001); }, [this]() -> PresetFolderList& { return window().getPresetList(); } },
+    };
+
+    for (const auto& m : menus)
+    {
+        const ScratchFolder tree;
+        const auto root = tree.getFolder();
+
+        for (auto& entry : processor.midiFxPresetFolders)
+            entry = root.getFullPathName();
+
+        makeFile (root.getChildFile (juce::String ("a") + m.extension));
+        auto deep = root;
+
+        for (int i = 0; i < 33; ++i)
+            deep = deep.getChildFile ("d");
+
+        makeFile (deep.getChildFile (juce::String ("unlisted") + m.extension));
+        m.list().walkFolder = countingWalk();
+        walks = 0;
+
+        const auto presets = m.presets();
+        EXPECT_EQ (m.files(), juce::StringArray (root.getChildFile (juce::String ("a") + m.extension).getFullPathName())) << m.name;
+        ASSERT_FALSE (itemsOf (presets).empty());
+        EXPECT_EQ (itemsOf (presets).back(), std::make_tuple (m.list().getCutShortNoteId(),
+                                                              juce::String ("List cut short: folders more than 32 levels deep"), false))
+            << m.name;
+
+        // A file copied in behind the menu's back stays out; a save that adds one walks again.
+        makeFile (root.getChildFile (juce::String ("b") + m.extension));
+        m.presets();
+        EXPECT_EQ (m.files().size(), 1) << m.name;
+        EXPECT_EQ (walks, 1) << m.name;
+
+        nextChosen.push_back (root.getChildFile ("c"));
+        m.saveAs();
+        m.presets();
+        EXPECT_EQ (m.files().size(), 3) << m.name;
+        EXPECT_EQ (walks, 2) << m.name;
+    }
+}
+
+TEST_F (UnitPresetFixture, TheArrowsStepThroughTheKeptListAndWalkAgainOnlyForAGonePreset)
+{
+    for (const auto* name : { "a", "b", "c" })
+        makeFile (folder.getChildFile (juce::String (name) + ".midifxoct"));
+
+    oct().getPresetList().walkFolder = countingWalk();
+    const auto path = folder.getFullPathName();
+    const auto file = [this] (const char* name) { return folder.getChildFile (juce::String (name) + ".midifxoct").getFullPathName(); };
+
+    oct().stepUnitPreset (true, {}, path);
+    EXPECT_EQ (oct().getCurrentPresetFile(), file ("a"));
+    oct().stepUnitPreset (true, oct().getCurrentPresetFile(), path);
+    EXPECT_EQ (oct().getCurrentPresetFile(), file ("b"));
+    presetMenu (oct());
+    EXPECT_EQ (walks, 1);
+
+    // The listed "c" went away: the arrow walks again and wraps to the first preset there is.
+    ASSERT_TRUE (juce::File (file ("c")).deleteFile());
+    oct().stepUnitPreset (true, oct().getCurrentPresetFile(), path);
+    EXPECT_EQ (walks, 2);
+    EXPECT_EQ (oct().getCurrentPresetFile(), file ("a"));
 }
 
 TEST_F (UnitPresetFixture, SaveAsWritesTheUnitWithItsExtensionAndLoadReadsItBack)

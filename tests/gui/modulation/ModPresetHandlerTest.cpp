@@ -107,6 +107,7 @@ TEST_F (StepPresetFixture, TheMenuListsSubFoldersFlatSortedIgnoringCaseThenTheTo
     // A hidden file is listed in a sub-folder, never at the top.
     makeFile ("B/.h.kovastplfo3", stepDocument);
     makeFile (".t.kovastplfo3", stepDocument);
+    handler.presetList.noteSaved (folder.getChildFile ("B/.h.kovastplfo3").getFullPathName());
     m = menu();
     EXPECT_EQ (itemsOf (*subMenu (m, "B")), (Items { { 1007, ".h" } }));
     EXPECT_EQ (handler.presetFileList.size(), 3);
@@ -117,19 +118,66 @@ TEST_F (StepPresetFixture, TheMenuListsSubFoldersFlatSortedIgnoringCaseThenTheTo
     EXPECT_TRUE (handler.presetFileList.isEmpty());
 }
 
-TEST_F (StepPresetFixture, TheFolderWalkFollowsLinksOnceAndEnds)
+TEST_F (StepPresetFixture, TheFolderWalkFollowsLinksOnlyIntoThePresetFolderAndOnce)
 {
     ScratchFolder elsewhere;
     elsewhere.getFolder().getChildFile ("far.kovastplfo3").replaceWithText (stepDocument);
     makeFile ("a/near.kovastplfo3", stepDocument);
     ASSERT_EQ (symlink (folder.getFullPathName().toRawUTF8(), folder.getChildFile ("a/loop").getFullPathName().toRawUTF8()), 0);
     ASSERT_EQ (symlink (elsewhere.getFolder().getFullPathName().toRawUTF8(), folder.getChildFile ("linked").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (symlink ("/", folder.getChildFile ("root").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (symlink (folder.getChildFile ("a").getFullPathName().toRawUTF8(), folder.getChildFile ("b").getFullPathName().toRawUTF8()), 0);
 
+    // "a" comes first and is walked once: its link "b" and the links out are skipped.
     const auto m = menu();
     EXPECT_EQ (itemsOf (m)[4], (std::pair<int, juce::String> { 0, "a" }));
-    EXPECT_EQ (itemsOf (m)[5], (std::pair<int, juce::String> { 0, "linked" }));
-    EXPECT_EQ (handler.presetFileList, (juce::StringArray { folder.getChildFile ("a/near.kovastplfo3").getFullPathName(),
-                                                            folder.getChildFile ("linked/far.kovastplfo3").getFullPathName() }));
+    EXPECT_EQ (itemsOf (m)[5], (std::pair<int, juce::String> { 1004, "Open Preset Folder" }));
+    EXPECT_EQ (handler.presetFileList, juce::StringArray (folder.getChildFile ("a/near.kovastplfo3").getFullPathName()));
+}
+
+TEST_F (StepPresetFixture, TheMenuAndTheArrowsKeepTheListAndTheMenuSaysWhenItIsCutShort)
+{
+    makeFile ("a.kovastplfo3", stepDocument);
+    makeFile ("b.kovastplfo3", stepDocument);
+    juce::String deep;
+
+    for (int i = 0; i < 33; ++i)
+        deep << "d/";
+
+    makeFile (deep + "unlisted.kovastplfo3", stepDocument);
+
+    int walks = 0;
+    handler.presetList.walkFolder = [&walks] (const juce::File& f, const PresetFolderWalk::Limits& limits)
+    {
+        ++walks;
+        return PresetFolderWalk::walk (f, limits);
+    };
+
+    const auto path = [this] (const char* name) { return folder.getChildFile (name).getFullPathName(); };
+    const auto items = itemsOf (menu());
+    ASSERT_GE (items.size(), 3u);
+    EXPECT_EQ (items[items.size() - 3], (std::pair<int, juce::String> { handler.presetList.getCutShortNoteId(),
+                                                                        "List cut short: folders more than 32 levels deep" }));
+    EXPECT_EQ (handler.presetFileList, (juce::StringArray { path ("a.kovastplfo3"), path ("b.kovastplfo3") }));
+
+    // A file copied in behind the menu's back stays out, also for the arrows.
+    makeFile ("c.kovastplfo3", stepDocument);
+    menu();
+    EXPECT_EQ (handler.adjacentPresetIndex (true, path ("b.kovastplfo3")), 0);
+    EXPECT_EQ (walks, 1);
+
+    // A listed file that went away: the arrow walks again and steps through what there is.
+    ASSERT_TRUE (folder.getChildFile ("b.kovastplfo3").deleteFile());
+    EXPECT_EQ (handler.adjacentPresetIndex (true, path ("a.kovastplfo3")), 1);
+    EXPECT_EQ (walks, 2);
+    EXPECT_EQ (handler.presetFileList, (juce::StringArray { path ("a.kovastplfo3"), path ("c.kovastplfo3") }));
+
+    // A save that adds a file: the next opening walks again.
+    nextChosen.push_back (folder.getChildFile ("e"));
+    handler.handleMenuResult (ModPresetHandlerBase::saveAsId, nullptr);
+    menu();
+    EXPECT_EQ (walks, 3);
+    EXPECT_EQ (handler.presetFileList.size(), 3);
 }
 
 TEST_F (StepPresetFixture, SaveWithNoCurrentFileAsksForANewOne)
