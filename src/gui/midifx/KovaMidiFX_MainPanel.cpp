@@ -96,7 +96,11 @@ KovaMidiFX_MainPanel::KovaMidiFX_MainPanel (juce::AudioProcessorValueTreeState& 
 
 KovaMidiFX_MainPanel::~KovaMidiFX_MainPanel()
 {
-    storeViewPosition();
+    // Only a scroll still waiting to be stored: a position the view could not take (a rack that
+    // fits the window) stays as the state holds it.
+    if (isTimerRunning (viewTimer))
+        storeViewPosition();
+
     stopTimer (viewTimer);
 
     auto& bar = viewport.getHorizontalScrollBar();

@@ -29,12 +29,9 @@ MapEditor::MapEditor (juce::ValueTree scaleTree, MidiFxScaleData& data)
     delayedPublish.start (1000, [this] { publishScaleToMainPanel(); });
 }
 
-MapEditor::~MapEditor()
-{
-    // The panels around are being taken down: store the map, publish nothing.
-    if (stateTree.isValid())
-        stateTree.setProperty ("scale_map", makeScaleText (scaleMap), nullptr);
-}
+// Every edit stores the map at once: closing the window leaves the state as it is (an empty
+// map stays empty rather than becoming the identity map that the editor shows for it).
+MapEditor::~MapEditor() = default;
 
 juce::String MapEditor::makeScaleText (const std::array<int, 12>& map)
 {

@@ -162,15 +162,12 @@ KovaMPE_EnvPointsControlField::KovaMPE_EnvPointsControlField (MpeEnvParams* unit
             xml = tree.createXml();
     }
 
+    // A tree without points stands for the initial point, which the field shows: the tree is
+    // left as it is until the user edits, so that opening the window changes no saved state.
     if (xml != nullptr)
-    {
         loadPoints (*xml);
-    }
     else
-    {
         appendPoint ({});
-        writePointsToTree();
-    }
 
     setOpaque (true);
     setBufferedToImage (true);
@@ -213,6 +210,11 @@ void KovaMPE_EnvPointsControlField::loadPointsFromXml (const juce::XmlElement* x
         return;
 
     loadPoints (*xml);
+
+    // Keep the stored tree to what the editor shows (a capped or emptied list).
+    if (getNumPoints() != xml->getNumChildElements())
+        writePointsToTree();
+
     pointsChanged();
 }
 
@@ -232,11 +234,8 @@ void KovaMPE_EnvPointsControlField::loadPoints (const juce::XmlElement& xml)
         }
 
         replacePoints (read);
+        unstoredEdits = false;
     }
-
-    // Keep the stored tree to what the editor shows (a capped or emptied list).
-    if ((int) read.size() != xml.getNumChildElements())
-        writePointsToTree();
 
     resized();
 }
@@ -383,6 +382,7 @@ void KovaMPE_EnvPointsControlField::writePointsToTree (const juce::NamedValueSet
     if (record == nullptr)
     {
         tree.copyPropertiesAndChildrenFrom (written, nullptr);
+        unstoredEdits = false;
         return;
     }
 
@@ -392,6 +392,7 @@ void KovaMPE_EnvPointsControlField::writePointsToTree (const juce::NamedValueSet
     {
         tree.copyPropertiesAndChildrenFrom (written, nullptr);
         pointsOfRecord = tree.getChild (0);
+        unstoredEdits = false;
     }
 }
 
@@ -626,6 +627,7 @@ std::vector<KovaMPE_EnvPointsControlField::PointBox> KovaMPE_EnvPointsControlFie
 
 void KovaMPE_EnvPointsControlField::pointsChanged()
 {
+    unstoredEdits = true;
     repaint();
     // The table follows the points whether or not the field is painted (a closed window).
     startTimer (samplingTimer, samplingDelayMs);

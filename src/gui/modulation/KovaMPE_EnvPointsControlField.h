@@ -81,6 +81,9 @@ public:
     /** Writes the points (and the extra properties) into the record's points tree, under its lock;
         skipped when a state restore has replaced the tree since these points were loaded or written. */
     void writePointsToTree (const juce::NamedValueSet& extraProperties = {});
+    /** True after the points changed (an edit, a load, a reset) until they are written: a repaint
+        or a layout alone changes nothing to store. */
+    bool hasUnstoredEdits() const noexcept { return unstoredEdits; }
     /** The shown points as a points tree's XML with "presetname"; the record's tree is left alone. */
     std::unique_ptr<juce::XmlElement> createPresetXml (const juce::String& presetName);
     /** The same element as XML text. */
@@ -157,6 +160,7 @@ private:
     juce::ValueTree pointsOfRecord;
 
     bool placingPoints = false;
+    bool unstoredEdits = false;
     int pointSize = 0;
     float strokeThickness = 1.0f;
     juce::Path curvePath, samplingPath, majorGrid, minorGrid;

@@ -204,10 +204,20 @@ void KovaMod2_MpePanel::showSpeedControlForSync()
 
 void KovaMod2_MpePanel::storeEnvelopeState()
 {
+    auto& field = getEnvPointsField();
+    const auto name = presetName.toString();
+
+    // Points, name and path as last stored (a repaint, or a window closed without an edit): the
+    // record keeps what it holds, so that looking at the envelope changes no saved state.
+    if (! field.hasUnstoredEdits() && name == storedName && currentPresetPath == storedPath)
+        return;
+
     juce::NamedValueSet extra;
-    extra.set (MpeEnvParams::presetNameKey, presetName.toString());
+    extra.set (MpeEnvParams::presetNameKey, name);
     extra.set (MpeEnvParams::presetPathKey, currentPresetPath);
-    getEnvPointsField().writePointsToTree (extra);
+    field.writePointsToTree (extra);
+    storedName = name;
+    storedPath = currentPresetPath;
 
     if (record != nullptr)
         storedTree = record->pointsTree;

@@ -19,7 +19,8 @@ public:
     /** Binds the loop-speed controls to "mod" + N + "_mpenv_frate", "_mpenv_srate" and "_mpenv_sync". */
     void attach (juce::AudioProcessorValueTreeState& state, int unitIndex);
 
-    /** Writes the points, "presetname" and "loadedpresetpath" into the record's points tree. */
+    /** Writes the points, "presetname" and "loadedpresetpath" into the record's points tree when
+        the points were edited or the name or path changed since the last store. */
     void storeEnvelopeState();
 
     /** Shows the preset menu at the bar's "Preset" button; the choice is carried out when the
@@ -63,6 +64,7 @@ private:
     SpinLockedShared<KovaMod2_CLAF_PresetButton> presetButtonLook;
     SpinLockedShared<KovaMod2_CLAF_ParamLabel> labelLook;
     juce::ValueTree storedTree;
+    juce::String storedName, storedPath;
     std::array<std::unique_ptr<juce::TextButton>, 4> editButtons;
     juce::Label speedLabel;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;

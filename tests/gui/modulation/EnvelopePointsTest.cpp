@@ -80,6 +80,11 @@ TEST_F (EnvelopeFixture, AnEmptyRecordStartsWithOneBreakPointAtTheBottomLeftAndA
 
     ASSERT_EQ (field->getNumPoints(), 1);
     EXPECT_EQ (field->getPoint (0)->getBounds(), Bounds (-7, 130, 15, 15));
+
+    // Shown, not stored: the record's tree changes with the first edit.
+    EXPECT_EQ (record.pointsTree.getNumChildren(), 0);
+    EXPECT_FALSE (field->hasUnstoredEdits());
+    field->writePointsToTree();
     ASSERT_EQ (record.pointsTree.getNumChildren(), 1);
     const auto xml = record.pointsTree.createXml();
     const auto* child = xml->getFirstChildElement();

@@ -150,8 +150,9 @@ TEST_F (MpeFixture, ARestoredEnvelopeWithoutPointsOrWithBadFactorsOpensSafely)
     points->deleteAllChildElements();
     processor.restoreStateFromXml (xml.get());
     editor->handleCommandMessage (1);
-    ASSERT_TRUE (waitFor ([&] { return record().pointsTree.getNumChildren() == 1; }));
-    EXPECT_EQ (field().getNumPoints(), 1);
+    ASSERT_TRUE (waitFor ([&] { return field().getNumPoints() == 1; }));
+    // The initial point is shown; the restored tree keeps its empty list until an edit.
+    EXPECT_EQ (record().pointsTree.getNumChildren(), 0);
 
     points = xml->getChildByName ("mpe1");
     auto* p = points->createNewChildElement ("poinst1");
