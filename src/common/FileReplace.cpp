@@ -173,29 +173,62 @@ FileReplace::Result FileReplace::createFolders (const juce::File& folder)
     return { ::stat (path.c_str(), &info) == 0 && S_ISDIR (info.st_mode) ? 0 : ENOTDIR };
 }
 
+namespace
+{
+    /** Writes into a temporary beside the file target names and renames it over that file.
+        fill (temporary, modeToKeep) writes the temporary and gives 0 or an errno, or gives
+        nothing when there is nothing to write. */
+    template <typename Fill>
+    FileReplace::Result replace (const juce::File& target, FileReplace::Link link, Fill&& fill)
+    {
+        if (target == juce::File())
+            return { ENOENT };
+
+        const auto file = link == FileReplace::Link::writeThrough ? FileReplace::resolveTarget (target) : target;
+
+        if (const auto folder = FileReplace::createFolders (file.getParentDirectory()); ! folder)
+            return folder;
+
+        // An existing file keeps who may read it: a settings file made private stays private.
+        struct stat existing {};
+        const auto keepMode = ::lstat (pathOf (file).c_str(), &existing) == 0 && S_ISREG (existing.st_mode);
+
+        Temporary temporary;
+
+        if (const auto error = temporary.create (pathOf (file.getParentDirectory())); error != 0)
+            return { error };
+
+        const std::optional<int> filled = fill (temporary, keepMode ? &existing : nullptr);
+
+        if (! filled)
+            return {};
+
+        if (*filled != 0)
+            return { *filled };
+
+        return { temporary.moveTo (pathOf (file)) };
+    }
+}
+
 FileReplace::Result FileReplace::write (const juce::File& target, const void* data, size_t size, Link link)
 {
-    if (target == juce::File())
-        return { ENOENT };
+    return replace (target, link, [data, size] (Temporary& temporary, const struct stat* keepModeOf)
+    {
+        return std::optional<int> (temporary.fill (data, size, keepModeOf));
+    });
+}
 
-    const auto file = link == Link::writeThrough ? resolveTarget (target) : target;
+FileReplace::Result FileReplace::write (const juce::File& target, const std::function<Contents()>& makeContents, Link link)
+{
+    return replace (target, link, [&makeContents] (Temporary& temporary, const struct stat* keepModeOf)
+    {
+        const auto contents = makeContents();
 
-    if (const auto folder = createFolders (file.getParentDirectory()); ! folder)
-        return folder;
+        if (! contents.bytes)
+            return contents.error == 0 ? std::optional<int>() : std::optional<int> (contents.error);
 
-    // An existing file keeps who may read it: a settings file made private stays private.
-    struct stat existing {};
-    const auto keepMode = ::lstat (pathOf (file).c_str(), &existing) == 0 && S_ISREG (existing.st_mode);
-
-    Temporary temporary;
-
-    if (const auto error = temporary.create (pathOf (file.getParentDirectory())); error != 0)
-        return { error };
-
-    if (const auto error = temporary.fill (data, size, keepMode ? &existing : nullptr); error != 0)
-        return { error };
-
-    return { temporary.moveTo (pathOf (file)) };
+        return std::optional<int> (temporary.fill (contents.bytes->getData(), contents.bytes->getSize(), keepModeOf));
+    });
 }
 
 FileReplace::Result FileReplace::write (const juce::File& target, const juce::MemoryBlock& data, Link link)

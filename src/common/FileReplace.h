@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+#include <optional>
+
 /** Replaces a file the user keeps with new contents in one step.
 
     The contents go to a temporary file of this write's own beside the target: a hidden name drawn
@@ -42,6 +45,21 @@ namespace FileReplace
     [[nodiscard]] Result write (const juce::File& target, const void* data, size_t size, Link link = Link::replace);
 
     [[nodiscard]] Result write (const juce::File& target, const juce::MemoryBlock& data, Link link = Link::replace);
+
+    /** What a write's contents came to: the bytes to write, or none to leave the target as it
+        is, reported as error (0 when there was nothing to change). */
+    struct Contents
+    {
+        std::optional<juce::MemoryBlock> bytes;
+        int error = 0;
+    };
+
+    /** Replaces target with what makeContents gives, made only once this write's temporary
+        exists, so that it can start from what the target holds at that moment (a file that
+        others change too, merged rather than overwritten). An exception from makeContents
+        leaves the target and no temporary. */
+    [[nodiscard]] Result write (const juce::File& target, const std::function<Contents()>& makeContents,
+                                Link link = Link::replace);
 
     /** The folder and its missing parents made; ENOTDIR when something else stands in the way. */
     [[nodiscard]] Result createFolders (const juce::File& folder);

@@ -328,6 +328,43 @@ private:
     const juce::PropertySet& file;
 };
 
+/** Reads the settings file as a load does into values: strictly, and keeping at most a few
+    values of keys the plug-in does not use. False when the file is missing or refused. */
+bool readSettingsInto (const juce::File& file, juce::PropertySet& values)
+{
+    const auto text = readSettingsText (file);
+    const auto document = text ? parseSettingsDocument (*text) : nullptr;
+
+    if (document == nullptr)
+        return false;
+
+    const SettingsValueSources sources (*text);
+    int otherValues = 0, index = -1;
+
+    for (auto* e : document->getChildWithTagNameIterator (valueTag))
+    {
+        ++index;
+        const auto name = e->getStringAttribute (nameAttribute);
+        const auto own = isOwnKey (name);
+
+        // The keys the plug-in uses hold paths and numbers, read strictly; any other is kept as
+        // its writer wrote it.
+        const auto source = own ? std::optional<juce::String>() : sources.elementText (index);
+        const auto value = source ? *source : storedText (*e);
+
+        if (name.isEmpty() || value.length() > maxPathLength)
+            continue;
+
+        // Values the plug-in does not use are kept for whoever wrote them, within bounds.
+        if (! own && (name.length() > maxOtherKeyLength || value.length() > maxOtherValueLength || ++otherValues > maxOtherValues))
+            continue;
+
+        values.setValue (name, value);
+    }
+
+    return true;
+}
+
 juce::File linuxConfigFolder()
 {
     if (const auto* xdg = std::getenv ("XDG_CONFIG_HOME"))
@@ -390,109 +427,45 @@ juce::File PluginSettingState::getOrCreateFolder (const juce::String& path)
 }
 
 //==============================================================================
-bool PluginSettingState::openSettingsFile()
+bool PluginSettingState::resolveSettingsPath()
 {
-    if (settingsFile != nullptr)
-        return true;
-
-    settingsPath = getSettingsFile();
-
     if (settingsPath == juce::File())
-        return false;
+        settingsPath = getSettingsFile();
 
-    // Opening only reads: a missing file is not created here.
-    settingsFile = std::make_unique<juce::PropertySet>();
-    settingsFileUnreadable = settingsPath.exists() && ! readSettingsFile();
-    storedSettings = settingsFile->getAllProperties();
-    return true;
-}
-
-bool PluginSettingState::readSettingsFile()
-{
-    // Read while the plug-in is made: nothing may leave for the host as an exception. A file that
-    // fails to read counts as unreadable, which keeps it until a setting changes.
-    try
-    {
-        return readSettingsValues();
-    }
-    catch (...)
-    {
-        settingsFile->clear();
-        return false;
-    }
-}
-
-bool PluginSettingState::readSettingsValues()
-{
-    const auto text = readSettingsText (settingsPath);
-    const auto document = text ? parseSettingsDocument (*text) : nullptr;
-
-    if (document == nullptr)
-        return false;
-
-    const SettingsValueSources sources (*text);
-    int otherValues = 0, index = -1;
-
-    for (auto* e : document->getChildWithTagNameIterator (valueTag))
-    {
-        ++index;
-        const auto name = e->getStringAttribute (nameAttribute);
-        const auto own = isOwnKey (name);
-
-        // The keys the plug-in uses hold paths and numbers, read strictly; any other is kept as
-        // its writer wrote it.
-        const auto source = own ? std::optional<juce::String>() : sources.elementText (index);
-        const auto value = source ? *source : storedText (*e);
-
-        if (name.isEmpty() || value.length() > maxPathLength)
-            continue;
-
-        // Values the plug-in does not use are kept for whoever wrote them, within bounds.
-        if (! own && (name.length() > maxOtherKeyLength || value.length() > maxOtherValueLength || ++otherValues > maxOtherValues))
-            continue;
-
-        settingsFile->setValue (name, value);
-    }
-
-    return true;
-}
-
-FileReplace::Result PluginSettingState::writeSettingsFile()
-{
-    const auto& values = settingsFile->getAllProperties();
-
-    if (values == storedSettings)
-        return {};
-
-    juce::MemoryOutputStream text;
-    createSettingsDocument (values)->writeTo (text);
-
-    // A settings file that is a link (to a folder of dot-files, say) stays one: the file it names
-    // is replaced.
-    const auto result = FileReplace::write (settingsPath, text.getData(), text.getDataSize(), FileReplace::Link::writeThrough);
-
-    if (result)
-        storedSettings = values;
-
-    return result;
+    return settingsPath != juce::File();
 }
 
 void PluginSettingState::loadSettings()
 {
-    if (! openSettingsFile())
+    if (! resolveSettingsPath())
         return;
 
-    const SettingsReader reader (*settingsFile);
+    // Read while the plug-in is made: nothing may leave for the host as an exception. A file that
+    // fails to read gives the defaults, and is left alone until a setting changes.
+    juce::PropertySet file;
+
+    try
+    {
+        if (! readSettingsInto (settingsPath, file))
+            file.clear();
+    }
+    catch (...)
+    {
+        file.clear();
+    }
+
+    const SettingsReader reader (file);
     presetLocation = reader.readFolder ("presetLocation", getDefaultPresetFolder (presetRelativePath).getFullPathName());
     openGlOn = reader.readBool ("openglonoff", false);
-    readWindowSettings();
-    readMidiMapNotes();
-    readPresetFolders();
+    readWindowSettings (file);
+    readMidiMapNotes (file);
+    readPresetFolders (file);
+    savedOwnValues = ownValues();
 }
 
-void PluginSettingState::readWindowSettings()
+void PluginSettingState::readWindowSettings (const juce::PropertySet& file)
 {
-    const SettingsReader reader (*settingsFile);
+    const SettingsReader reader (file);
     const auto w = reader.readInt ("window_width", minStoredWidth, maxStoredWidth);
     const auto h = reader.readInt ("window_height", minStoredHeight, maxStoredHeight);
 
@@ -510,17 +483,17 @@ void PluginSettingState::readWindowSettings()
     }
 }
 
-void PluginSettingState::readMidiMapNotes()
+void PluginSettingState::readMidiMapNotes (const juce::PropertySet& file)
 {
-    const SettingsReader reader (*settingsFile);
+    const SettingsReader reader (file);
 
     for (const auto& m : midiMapKeys)
         midiMapStateTree.setProperty (m.key, reader.readInt (m.key, 0, highestMidiMapNote).value_or (m.defaultNote), nullptr);
 }
 
-void PluginSettingState::readPresetFolders()
+void PluginSettingState::readPresetFolders (const juce::PropertySet& file)
 {
-    const SettingsReader reader (*settingsFile);
+    const SettingsReader reader (file);
     stepLfoPresetFolder = reader.readFolder ("presetLocation_steplfo", stepLfoPresetFolder);
     mpeEnvPresetFolder = reader.readFolder ("presetLocation_mpe", mpeEnvPresetFolder);
 
@@ -535,39 +508,94 @@ FileReplace::Result PluginSettingState::keepCopyOfUnreadableFile()
 
     // Only a regular file can hold the user's settings: a FIFO or a device in its place gets no
     // copy (reading one could block or never end), and a large file keeps only its beginning.
-    if (KovaTextGate::isRegularFile (file))
-    {
-        const auto start = KovaTextGate::readRegularFileStart (file, maxSettingsBytes);
+    if (! KovaTextGate::isRegularFile (file))
+        return {};
 
-        if (! start)
-            return { EIO };
+    const auto start = KovaTextGate::readRegularFileStart (file, maxSettingsBytes);
 
-        if (const auto copied = FileReplace::write (backupFileFor (file), *start); ! copied)
-            return copied;
-    }
+    if (! start)
+        return { EIO };
 
-    settingsFileUnreadable = false;
-    return {};
+    return FileReplace::write (backupFileFor (file), *start);
 }
 
 FileReplace::Result PluginSettingState::saveSettings()
 {
-    if (! openSettingsFile())
+    if (! resolveSettingsPath())
         return { ENOENT };
 
-    // A file that could not be read may still hold the user's settings: keep a copy before the
-    // first write replaces it, and write nothing when even the copy fails.
-    if (settingsFileUnreadable)
-        if (const auto copied = keepCopyOfUnreadableFile(); ! copied)
-            return copied;
+    // A save may follow a host's call (a restored MIDI map): no exception leaves it, and a save
+    // that runs out of memory writes nothing.
+    try
+    {
+        const auto values = ownValues();
 
-    writeAllKeys();
-    return writeSettingsFile();
+        // A link stays one: the file it names is replaced.
+        const auto result = FileReplace::write (settingsPath, [this, &values] { return mergeWithFile (values); },
+                                                FileReplace::Link::writeThrough);
+
+        if (result)
+            savedOwnValues = values;
+
+        return result;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return { ENOMEM };
+    }
+    catch (...)
+    {
+        return { EIO };
+    }
 }
 
-void PluginSettingState::writeAllKeys()
+FileReplace::Contents PluginSettingState::mergeWithFile (const juce::StringPairArray& values)
 {
-    auto& file = *settingsFile;
+    juce::PropertySet onDisk;
+
+    // A file that could not be read may still hold the user's settings: keep a copy before this
+    // save replaces it, and write nothing when even the copy fails.
+    if (settingsPath.exists() && ! readSettingsInto (settingsPath, onDisk))
+    {
+        if (const auto copied = keepCopyOfUnreadableFile(); ! copied)
+            return { {}, copied.error };
+
+        onDisk.clear();
+    }
+
+    juce::PropertySet merged;
+    merged.addAllPropertiesFrom (onDisk);
+
+    for (const auto& key : values.getAllKeys())
+        if (changedSinceSaved (values, key) || ! onDisk.containsKey (key))
+            merged.setValue (key, values[key]);
+
+    if (merged.getAllProperties() == onDisk.getAllProperties())
+        return {};
+
+    juce::MemoryOutputStream text;
+    createSettingsDocument (merged.getAllProperties())->writeTo (text);
+    return { text.getMemoryBlock(), 0 };
+}
+
+bool PluginSettingState::changedSinceSaved (const juce::StringPairArray& values, const juce::String& key) const
+{
+    const auto changed = [this, &values] (const juce::String& k)
+    {
+        return ! savedOwnValues.containsKey (k) || savedOwnValues[k] != values[k];
+    };
+
+    // The size is one pair: a new size is written whole, never half over another writer's.
+    if (key == "window_width" || key == "window_height")
+        return changed ("window_width") || changed ("window_height");
+
+    return changed (key);
+}
+
+juce::StringPairArray PluginSettingState::ownValues() const
+{
+    // Written through a PropertySet, as juce::PropertiesFile writes each kind of value.
+    juce::PropertySet file;
     const auto noSizeStored = windowWidth < 1;
 
     file.setValue ("presetLocation", presetLocation.toString());
@@ -586,6 +614,8 @@ void PluginSettingState::writeAllKeys()
 
     for (int i = 0; i < numMidiFxPresetFolders; ++i)
         file.setValue (midiFxKey (i), midiFxPresetFolders[(size_t) i]);
+
+    return file.getAllProperties();
 }
 
 //==============================================================================

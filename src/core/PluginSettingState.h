@@ -30,8 +30,12 @@ public:
         Never creates or writes a file. */
     void loadSettings();
 
-    /** Writes every key and then the file, if anything changed; the errno of a failure. A file
-        that is a link stays one: the file it names is replaced. */
+    /** Writes the keys whose members changed since the last load or save over what the file
+        holds at that moment, read again as a load reads it: every other key keeps the file's
+        value, so that another instance's or program's change since is kept. Keys missing from
+        the file are written from the members. The errno of a failure; nothing is written when
+        nothing would change. A file that is a link stays one: the file it names is replaced.
+        The other members keep their values: a new instance reads the file's. */
     FileReplace::Result saveSettings();
 
     /** Where the preset-folder chooser opens: the current preset folder's parent, or the default
@@ -103,22 +107,19 @@ public:
 private:
     KovaPresetName presetName { "Preset" };
 
-    bool openSettingsFile();
-    bool readSettingsFile();
-    bool readSettingsValues();
-    FileReplace::Result writeSettingsFile();
+    bool resolveSettingsPath();
+    FileReplace::Contents mergeWithFile (const juce::StringPairArray& values);
     FileReplace::Result keepCopyOfUnreadableFile();
-    void readWindowSettings();
-    void readMidiMapNotes();
-    void readPresetFolders();
-    void writeAllKeys();
+    void readWindowSettings (const juce::PropertySet& file);
+    void readMidiMapNotes (const juce::PropertySet& file);
+    void readPresetFolders (const juce::PropertySet& file);
+    juce::StringPairArray ownValues() const;
+    bool changedSinceSaved (const juce::StringPairArray& values, const juce::String& key) const;
 
-    // The file's keys and values; read and written by us rather than by juce::PropertiesFile, which
-    // would open a FIFO in the file's place and parse the text without our limits.
-    std::unique_ptr<juce::PropertySet> settingsFile;  // null until the file is first opened
-    juce::File settingsPath;                          // where it was opened
-    juce::StringPairArray storedSettings;             // what the file holds: saving writes only a change
-    bool settingsFileUnreadable = false;  // the file existed but could not be read: copy it before overwriting
+    // The file is read and written by us rather than by juce::PropertiesFile, which would open a
+    // FIFO in the file's place and parse the text without our limits.
+    juce::File settingsPath;                             // resolved at the first load or save
+    juce::StringPairArray savedOwnValues { false };      // the own keys as last loaded or saved
 
     JUCE_DECLARE_NON_COPYABLE (PluginSettingState)
 };

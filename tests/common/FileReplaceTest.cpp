@@ -181,3 +181,33 @@ TEST (FileReplace, ALinkIsReplacedOrWrittenThroughToTheFileItNames)
     EXPECT_EQ (link.loadFileAsString(), "replaced");
     EXPECT_EQ (real.loadFileAsString(), "made");
 }
+
+// Contents made for a write are made while its temporary exists, from what the target holds
+// then; none leaves the target as it is, with the error they give, and no temporary stays.
+TEST (FileReplace, ContentsAreMadeOnceTheTemporaryExistsAndMayWriteNothing)
+{
+    const ScratchFolder scratch;
+    const auto target = scratch.getFolder().getChildFile ("Settings.ini");
+    ASSERT_TRUE (target.replaceWithText ("old"));
+
+    const auto appended = FileReplace::write (target, [&]
+    {
+        EXPECT_EQ (namesIn (scratch.getFolder()).size(), 2) << "the temporary exists beside the target";
+        return FileReplace::Contents { bytesOf ((target.loadFileAsString() + ", new").toRawUTF8()), 0 };
+    });
+
+    ASSERT_TRUE (appended);
+    EXPECT_EQ (target.loadFileAsString(), "old, new");
+
+    const std::pair<FileReplace::Contents, int> nothingWritten[] { { {}, 0 }, { { {}, EIO }, EIO } };
+
+    for (const auto& [contents, error] : nothingWritten)
+    {
+        EXPECT_EQ (FileReplace::write (target, [&contents = contents] { return contents; }).error, error);
+        EXPECT_EQ (target.loadFileAsString(), "old, new") << error;
+    }
+
+    EXPECT_THROW ((void) FileReplace::write (target, []() -> FileReplace::Contents { throw std::bad_alloc(); }), std::bad_alloc);
+    EXPECT_EQ (target.loadFileAsString(), "old, new");
+    EXPECT_EQ (namesIn (scratch.getFolder()), juce::StringArray ({ "Settings.ini" }));
+}

@@ -663,6 +663,81 @@ TEST_F (PluginSettings, ASaveThroughALinkWritesTheFileItNames)
 
     EXPECT_TRUE (settingsFile().isSymbolicLink());
     EXPECT_EQ (storedValue ("resize_rightcorner"), "0");
-    EXPECT_EQ (storedValue ("window_scalefactor"), "2.0");
+    EXPECT_EQ (storedValue ("window_scalefactor"), "2") << "a key the save did not change keeps what the file holds";
     EXPECT_EQ (real.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
+}
+
+//==============================================================================
+// Every instance writes only what it changed, over what the file holds when it saves.
+TEST_F (PluginSettings, TwoInstancesKeepEachOthersChanges)
+{
+    const auto presets = configHome().getChildFile ("presets");
+    PluginSettingState first, second;
+    first.loadSettings();
+    second.loadSettings();
+
+    ASSERT_TRUE (first.setWindowScaleFactor (2.0f));
+    ASSERT_TRUE (second.setPickedPresetFolder (presets));
+    ASSERT_TRUE (first.setResizeCorner (false));
+    second.midiMapStateTree.setProperty ("midimap_snap", 40, nullptr);
+    ASSERT_TRUE (second.saveSettings());
+
+    PluginSettingState later;
+    later.loadSettings();
+    EXPECT_EQ (later.windowScaleFactor, 2.0f);
+    EXPECT_EQ (later.presetLocation.toString(), presets.getFullPathName());
+    EXPECT_FALSE (later.resizeCorner);
+    EXPECT_EQ (midiMapNote (later, "midimap_snap"), 40);
+    EXPECT_EQ (second.windowScaleFactor, 1.0f) << "an instance keeps its own values";
+}
+
+TEST_F (PluginSettings, ChangesMadeOutsideSinceTheLoadAreKeptAndOwnChangesWin)
+{
+    writeSettings ({ { "window_scalefactor", "1.5" }, { "window_width", "1000" }, { "window_height", "570" } });
+    PluginSettingState s;
+    s.loadSettings();
+
+    writeSettings ({ { "window_scalefactor", "3" }, { "window_width", "1200" }, { "window_height", "700" },
+                     { "presetLocation_mpe", "/outside/envelopes" }, { "otherProgram", "its value" } });
+
+    s.setWindowSize (1100, 570);   // the same height as loaded: the size is still written whole
+    ASSERT_TRUE (s.setResizeCorner (false));
+
+    EXPECT_EQ (storedValue ("resize_rightcorner"), "0");
+    EXPECT_EQ (storedValue ("window_width"), "1100");
+    EXPECT_EQ (storedValue ("window_height"), "570");
+    EXPECT_EQ (storedValue ("window_scalefactor"), "3");
+    EXPECT_EQ (storedValue ("presetLocation_mpe"), "/outside/envelopes");
+    EXPECT_EQ (storedValue ("otherProgram"), "its value");
+
+    ASSERT_TRUE (s.setWindowScaleFactor (2.0f));
+    EXPECT_EQ (storedValue ("window_scalefactor"), "2.0");
+    EXPECT_EQ (storedValue ("otherProgram"), "its value");
+}
+
+// The file is read again as strictly as at a load: what it became since is bounded, and an
+// unreadable file is copied before the save replaces it.
+TEST_F (PluginSettings, TheFileIsReadAgainByTheSameRulesAtEverySave)
+{
+    writeSettings ({ { "window_scalefactor", "2" } });
+    PluginSettingState s;
+    s.loadSettings();
+
+    std::vector<std::pair<juce::String, juce::String>> many { { "window_scalefactor", "3" } };
+
+    for (int i = 0; i < 20; ++i)
+        many.emplace_back ("other" + juce::String (i), "x");
+
+    writeSettings (many);
+    ASSERT_TRUE (s.setResizeCorner (false));
+    EXPECT_TRUE (storedKeys().contains ("other15"));
+    EXPECT_FALSE (storedKeys().contains ("other16")) << "at most 16 values of other keys are kept";
+    EXPECT_EQ (storedValue ("window_scalefactor"), "3");
+
+    writeRawSettings ("<PROPERTIES><VALUE name=\"window_scalefactor\" val=\"4\"");
+    ASSERT_TRUE (s.setResizeCorner (true));
+    EXPECT_EQ (PluginSettingState::getSettingsBackupFile().loadFileAsString(), "<PROPERTIES><VALUE name=\"window_scalefactor\" val=\"4\"");
+    EXPECT_EQ (storedValue ("resize_rightcorner"), "1");
+    EXPECT_EQ (storedValue ("window_scalefactor"), "2.0") << "an unreadable file holds nothing to keep";
+    EXPECT_EQ (storedKeys().size(), 22);
 }

@@ -2,6 +2,7 @@
 
 #include "gui/kit/KitDefaultLookAndFeelScope.h"
 #include "harness/PluginWithEditor.h"
+#include "support/ScratchFolder.h"
 
 namespace
 {
@@ -53,6 +54,10 @@ int main (int argc, char** argv)
         return 1;
     }
 
+    // The pages' plug-in reads and saves its settings and presets in a home folder of its own,
+    // never the user's: their window scale or preset folder would change what the pages show,
+    // and the pages' settings would replace the user's.
+    const ScratchHome home;
     const juce::ScopedJuceInitialiser_GUI juce;
     int failures = 0;
     juce::StringArray written;
