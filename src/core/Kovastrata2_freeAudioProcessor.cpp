@@ -310,11 +310,5 @@ juce::AudioProcessorEditor* Kovastrata2_freeAudioProcessor::createEditor()
 {
     // A window that opens while a host's restore is on its way shows the restored state whole.
     editorTrees->applyPending();
-
-    // Opening the window only shows the project: what its controls bring into line as they
-    // attach (a modulation depth whose slot has no source reads as 0) is no edit, and leaves the
-    // preset unmarked.
-    const auto outerOpening = openingEditorThread.exchange (juce::Thread::getCurrentThreadId());
-    const juce::ScopeGuard opened { [this, outerOpening] { openingEditorThread = outerOpening; } };
     return makeEditor != nullptr ? makeEditor (*this) : nullptr;
 }

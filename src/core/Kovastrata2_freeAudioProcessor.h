@@ -353,9 +353,6 @@ private:
     std::atomic<juce::Thread::ThreadID> restoringThread { nullptr };
     bool isRestoringOnThisThread() const noexcept { return restoringThread.load() == juce::Thread::getCurrentThreadId(); }
 
-    /** The thread making the window, while it does: what its controls set as they attach is no edit. */
-    std::atomic<juce::Thread::ThreadID> openingEditorThread { nullptr };
-
     std::atomic<bool> initialLoadPending { true };
 
     // Work asked for off the message thread (host automation on the audio thread, the MIDI

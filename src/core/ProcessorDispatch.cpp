@@ -176,7 +176,7 @@ void Kovastrata2_freeAudioProcessor::parameterChangedAt (int index, float value)
 
 void Kovastrata2_freeAudioProcessor::afterParameterChange()
 {
-    if (parametersCreated && ! isRestoringOnThisThread() && openingEditorThread.load() != juce::Thread::getCurrentThreadId())
+    if (parametersCreated && ! isRestoringOnThisThread())
         requestPresetModifiedMark();
 }
 
