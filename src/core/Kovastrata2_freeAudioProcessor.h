@@ -136,8 +136,8 @@ public:
     std::vector<const ParamBindings*> getOwnersInDispatchOrder();
 
     /** Writes the selected snapshot's sequencer-control and Hexa values into the host
-        parameters: at once on the message thread, elsewhere (never the audio thread) through the
-        hand-over timer. */
+        parameters: at once on the message thread, elsewhere (the audio thread among them) through
+        the hand-over timer. */
     void pushSnapshotToParameters();
 
     /** Copies sequencer-control and Hexa snapshot from into snapshot to. */
@@ -236,6 +236,9 @@ public:
         handOverTimer = 12
     };
 
+    /** The preset is marked modified this long after the last edit. */
+    static constexpr int presetModifiedDelayMs = 300;
+
     /** [audio thread] Turns the block's key-map notes into events for the engine and the queue. */
     void routeMidiInputNotes (const juce::MidiBuffer& midi) noexcept;
 
@@ -258,7 +261,8 @@ private:
     ParameterRoute findOwner (const juce::String& id) const noexcept;
     void afterParameterChange();
     int getSnapshotForStores() const noexcept;
-    void requestPresetModifiedMark() noexcept;
+    void requestPresetModifiedMark();
+    static bool isMessageThreadNow() noexcept;
     void markPresetModifiedIfEdited();
     void requestSnapshotPush() noexcept;
     /** [message thread] The push itself: the hand-over timer's, and pushSnapshotToParameters'. */

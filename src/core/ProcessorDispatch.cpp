@@ -163,12 +163,11 @@ void Kovastrata2_freeAudioProcessor::parameterChangedAt (int index, float value)
     if (index == hostIndices.snapshot)
     {
         currentSnapshot = juce::jlimit (0, SeqCtrlParams::numSnapshots - 1, ParamStores::truncateToInt (value));
-
-        requestSnapshotPush();
+        pushSnapshotToParameters();
     }
     else if (index == hostIndices.seqMode)
     {
-        requestSnapshotPush();
+        pushSnapshotToParameters();
     }
 
     afterParameterChange();
@@ -180,13 +179,28 @@ void Kovastrata2_freeAudioProcessor::afterParameterChange()
         requestPresetModifiedMark();
 }
 
-void Kovastrata2_freeAudioProcessor::requestPresetModifiedMark() noexcept
+bool Kovastrata2_freeAudioProcessor::isMessageThreadNow() noexcept
 {
-    // This runs on whichever thread set a value, the audio thread among them, where neither a
-    // timer may be started nor JUCE asked which thread is its message thread (that takes a
-    // lock): the running hand-over timer starts the mark's timer on the message thread.
+    // Asked of JUCE as the work is decided: on Linux its message thread moves between threads (a
+    // wrapper's own, the host's GUI thread while it drives the window). Its full check takes a
+    // lock, which the audio thread never does: only the thread JUCE names its message thread now
+    // is asked properly, any other (the audio thread among them) hands the work over.
+    const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    return messageManager != nullptr
+           && messageManager->getCurrentMessageThread() == juce::Thread::getCurrentThreadId()
+           && messageManager->isThisTheMessageThread();
+}
+
+void Kovastrata2_freeAudioProcessor::requestPresetModifiedMark()
+{
     ++editsMade;
-    presetModifiedRequested = true;
+
+    // Off the message thread no timer may be started (that may allocate and takes a lock): the
+    // running hand-over timer starts the mark's timer there instead.
+    if (isMessageThreadNow())
+        juce::MultiTimer::startTimer (presetModifiedTimer, presetModifiedDelayMs);
+    else
+        presetModifiedRequested = true;
 }
 
 void Kovastrata2_freeAudioProcessor::markPresetModifiedIfEdited()
@@ -200,18 +214,19 @@ void Kovastrata2_freeAudioProcessor::requestSnapshotPush() noexcept
 {
     // While the defaults are delivered at construction the host parameters already show
     // snapshot 0, and a restore sets the values it holds: a push then would only mark the preset
-    // modified. The push itself is left to the hand-over timer, for the reason
-    // requestPresetModifiedMark gives.
+    // modified.
     if (parametersCreated && ! isRestoringOnThisThread())
         pushRequested = true;
 }
 
 void Kovastrata2_freeAudioProcessor::pushSnapshotToParameters()
 {
-    // The message thread is asked of JUCE as the push is decided: on Linux it moves between
-    // threads (a wrapper's own, the host's GUI thread while it drives the window), and an
-    // answer kept from earlier could defer the push for ever. Never called on the audio thread.
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    // The push notifies the host some 170 times and takes a lock: on any thread but the message
+    // thread, as JUCE names it now, the hand-over timer does it.
+    if (! parametersCreated || isRestoringOnThisThread())
+        return;
+
+    if (isMessageThreadNow())
         pushSelectedSnapshot();
     else
         requestSnapshotPush();

@@ -8,7 +8,6 @@ namespace
     constexpr int numTransposeKeys = 25;
     constexpr int numSnapshotKeys = 12;
 
-    constexpr int presetModifiedDelayMs = 300;
     constexpr int allNotesOffDelayMs = 5;
     constexpr int initialLoadAfterRestoreMs = 500;
 }
