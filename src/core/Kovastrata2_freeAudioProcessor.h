@@ -260,6 +260,7 @@ private:
     void resolveParameterRoutes();
     ParameterRoute findOwner (const juce::String& id) const noexcept;
     void afterParameterChange();
+    bool isDepthClearedWithoutSource (int index, float value) const noexcept;
     int getSnapshotForStores() const noexcept;
     void requestPresetModifiedMark();
     static bool isMessageThreadNow() noexcept;

@@ -171,6 +171,12 @@ ParameterTable::ParameterTable()
 
     for (int i = 0; i < ids.size(); ++i)
         indexOfId.set (ids[i], i + 1);
+
+    sourceOfDepth.assign ((size_t) numParameters, -1);
+
+    for (int i = 0; i < ids.size(); ++i)
+        if (ids[i].contains ("_moddep"))
+            sourceOfDepth[(size_t) i] = indexOf (ids[i].replace ("_moddep", "_modsrc"));
 }
 
 const ParameterTable& ParameterTable::shared()
@@ -256,4 +262,9 @@ bool ParameterTable::isAutomatable (int index) const
 int ParameterTable::indexOf (const juce::String& id) const
 {
     return indexOfId[id] - 1;
+}
+
+int ParameterTable::getSourceOfDepth (int index) const noexcept
+{
+    return isValidIndex (index) ? sourceOfDepth[(size_t) index] : -1;
 }

@@ -32,6 +32,10 @@ public:
     /** The index of the entry with this id, or -1 (a hash look-up). */
     int indexOf (const juce::String& id) const;
 
+    /** For a modulation depth (an id ending in "_moddepN"), the index of its slot's source
+        ("_modsrcN"); -1 for every other entry. */
+    int getSourceOfDepth (int index) const noexcept;
+
     /** Every id in table order. */
     const juce::StringArray& getIds() const noexcept { return ids; }
 
@@ -49,6 +53,7 @@ private:
     std::vector<juce::NormalisableRange<float>> ranges;
     std::vector<float> defaults;
     juce::Array<int> nonAutomatableIndices;
+    std::vector<int> sourceOfDepth;
     juce::HashMap<juce::String, int> indexOfId; // index + 1; the map's default 0 means "no such id"
 
     JUCE_DECLARE_NON_COPYABLE (ParameterTable)

@@ -170,7 +170,17 @@ void Kovastrata2_freeAudioProcessor::parameterChangedAt (int index, float value)
         pushSnapshotToParameters();
     }
 
-    afterParameterChange();
+    if (! isDepthClearedWithoutSource (index, value))
+        afterParameterChange();
+}
+
+bool Kovastrata2_freeAudioProcessor::isDepthClearedWithoutSource (int index, float value) const noexcept
+{
+    // The window brings such a depth back to 0 as its slot attaches. A depth without a source
+    // modulates nothing, so that change is no edit of the user's: opening the window leaves the
+    // preset unmarked.
+    const auto source = ParameterTable::shared().getSourceOfDepth (index);
+    return value == 0.0f && source >= 0 && getParameters()[source]->getValue() == 0.0f;
 }
 
 void Kovastrata2_freeAudioProcessor::afterParameterChange()

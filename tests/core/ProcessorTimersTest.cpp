@@ -98,6 +98,23 @@ TEST_F (TimersFixture, AParameterChangeMarksThePresetModifiedAfterItsDelay)
     EXPECT_FALSE (isRunning (Processor::presetModifiedTimer));
 }
 
+/** A depth set to 0 on a slot without a source modulates nothing before or after (an open window
+    does it as its slots attach): no edit. Every other depth change marks the preset. */
+TEST_F (TimersFixture, OnlyADepthClearedOnASlotWithoutASourceIsNoEdit)
+{
+    struct Case { float source, depth; bool marks; };
+
+    for (const auto c : { Case { 0.0f, 0.0f, false }, Case { 0.0f, 0.4f, true }, Case { 3.0f, 0.0f, true } })
+    {
+        set ("seq_velo_modsrc1", c.source);
+        set ("seq_velo_moddep1", 0.5f);
+        processor.juce::MultiTimer::stopTimer (Processor::presetModifiedTimer);
+
+        set ("seq_velo_moddep1", c.depth);
+        EXPECT_EQ (isRunning (Processor::presetModifiedTimer), c.marks) << c.source << " " << c.depth;
+    }
+}
+
 TEST_F (TimersFixture, ARestoreLeavesThePresetUnmarkedAndALaterOneSilencesNotes)
 {
     PluginInstance source;

@@ -165,12 +165,14 @@ namespace
 
     // The VST3's wrapper asserts that a host with the view attached calls its state from the GUI
     // thread only; without it, its state calls come from any thread as the other formats' do.
-    // With a window shown, a control can still write back a value of the state before the last
-    // restore on the message thread; those rows wait for that to be mended.
+    // With a window shown, its controls follow both states on the message thread meanwhile and
+    // must write neither back.
     const OrderCase orderCases[] {
         { Format::vst2, false, "Vst2" },
         { Format::vst3, false, "Vst3" },
         { Format::lv2, false, "Lv2" },
+        { Format::vst2, true, "Vst2EditorOpen" },
+        { Format::lv2, true, "Lv2UiShown" },
     };
 }
 

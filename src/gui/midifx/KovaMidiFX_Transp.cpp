@@ -223,10 +223,12 @@ void KovaMidiFX_Transp::sliderValueChanged (juce::Slider*)
 
 void KovaMidiFX_Transp::handleAsyncUpdate()
 {
+    // The key only shows the amount. Clicking it would write its amount back to the knob a
+    // message later, when a host's restore may have set another one.
     auto& key = keyboard.getKey ((int) transpKnob.getMainKnob().getValue() + 12);
 
-    if (! key.getToggleState())
-        key.triggerClick();
+    if (key.isEnabled() && ! key.getToggleState())
+        key.setToggleState (true, juce::dontSendNotification);
 }
 
 void KovaMidiFX_Transp::setAmountFromKey (int semitone)

@@ -82,6 +82,39 @@ TEST_F (KitFixture, MenuChoicesWriteTheSourceAndClearZeroesSourceAndDepth)
     EXPECT_EQ (param ("seq_velo_modsrc1"), 0.0f);
 }
 
+/** A slot brings a depth without a source back to 0 as it attaches, and when the user takes the
+    source away. A source the host takes away (automation, a restore) only changes what the slot
+    shows: the depth is the host's too, and a write of the slot's own could land after the host
+    had set the next state. */
+TEST_F (KitFixture, OnlyTheAttachAndTheUsersChoiceClearADepthWithoutASource)
+{
+    setParam ("seq_velo_modsrc1", 0.0f);
+    setParam ("seq_velo_moddep1", 0.6f);
+    setParam ("seq_velo_modsrc2", 4.0f);
+    setParam ("seq_velo_moddep2", 0.3f);
+    BoundKnob b (*this);
+    EXPECT_EQ (param ("seq_velo_moddep1"), 0.0f);
+    EXPECT_NEAR (param ("seq_velo_moddep2"), 0.3f, 1e-6);
+
+    setParam ("seq_velo_modsrc2", 0.0f);
+    dispatchPendingMessages();
+    EXPECT_NEAR (param ("seq_velo_moddep2"), 0.3f, 1e-6);
+    EXPECT_EQ (b.knob.getModSlot (1).getDepthKnob().getTextValueSuffix(), "");
+    EXPECT_TRUE (b.knob.getMainKnob().findColour (juce::Slider::trackColourId).isTransparent());
+
+    auto& slot = b.knob.getModSlot (0);
+    slot.itemDropped (dragOf ("Mod2"));
+    slot.setDepth (0.5);
+    dispatchPendingMessages();
+    EXPECT_EQ (param ("seq_velo_modsrc1"), 2.0f);
+    EXPECT_NEAR (param ("seq_velo_moddep1"), 0.5f, 1e-6);
+
+    slot.setSource (0.0);
+    dispatchPendingMessages();
+    EXPECT_EQ (param ("seq_velo_modsrc1"), 0.0f);
+    EXPECT_EQ (param ("seq_velo_moddep1"), 0.0f);
+}
+
 TEST_F (KitFixture, TheSourceMenuHasThirteenItemsAndOpensInsideTheEditor)
 {
     KOVA_SKIP_WITHOUT_DISPLAY();

@@ -1,6 +1,7 @@
 #include "RackFixture.h"
 
 #include <set>
+#include <thread>
 
 namespace
 {
@@ -81,6 +82,35 @@ TEST_F (RackFixture, TheTransposeKeysFollowAndSetTheAmount)
     ASSERT_TRUE (runMessageLoopUntil ([&] { return param ("fx_tp") == 1.0f; }));
     EXPECT_TRUE (key13.getToggleState());
     EXPECT_FALSE (key19.getToggleState());
+}
+
+/** The lit key only shows the amount: following an amount, it writes none back. A restore on the
+    host's thread can set the next amount before the key followed the last one, and a write of the
+    key's own would put the older amount back. */
+TEST_F (RackFixture, AKeyFollowingTheHostWritesNoAmountBack)
+{
+    struct Writes : public juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override { ++count; }
+        void parameterGestureChanged (int, bool) override {}
+        int count = 0;
+    };
+
+    auto& tp = rack().getTranspUnit();
+    setParam ("fx_tp", -12.0f);
+    std::thread ([this] { setParam ("fx_tp", 12.0f); }).join();
+    tp.handleUpdateNowIfNeeded(); // the knob still shows -12: its key follows
+
+    Writes writes;
+    auto& parameter = *state.getParameter ("fx_tp");
+    parameter.addListener (&writes);
+    dispatchPendingMessages();
+    parameter.removeListener (&writes);
+
+    EXPECT_EQ (writes.count, 0);
+    EXPECT_EQ (param ("fx_tp"), 12.0f);
+    EXPECT_TRUE (tp.getKeyboard().getKey (24).getToggleState());
+    EXPECT_FALSE (tp.getKeyboard().getKey (0).getToggleState());
 }
 
 TEST_F (RackFixture, MidiCtrlShowsTheKeyRange)

@@ -93,6 +93,15 @@ void FxModKnob::attachModSlot (juce::AudioProcessorValueTreeState& state, const 
     sourceAttachment.reset();
     sourceAttachment = makeAttachmentIfPresent<Attachment> (state, sourceParamId, sourceSlider);
     refreshModSlot();
+    clearDepthWithoutSource();
+}
+
+void FxModKnob::clearDepthWithoutSource()
+{
+    // Written at once, while the source read is the parameter's own: a write queued for later
+    // could land after a host's restore and put back a depth of the state before it.
+    if (! hasSource())
+        depthKnob.setValue (0.0, juce::sendNotificationSync);
 }
 
 juce::String FxModKnob::labelFor (int source)
@@ -117,7 +126,6 @@ void FxModKnob::refreshModSlot()
         depthKnob.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0x00000000));
         depthKnob.setColour (juce::Slider::textBoxBackgroundColourId, slotBackgroundColour);
         depthKnob.setMouseCursor (juce::MouseCursor::NormalCursor);
-        depthKnob.setValue (0.0, juce::sendNotification);
     }
     else if (s >= 1 && s <= 12)
     {
@@ -177,13 +185,19 @@ void FxModKnob::showModSourceMenu()
 void FxModKnob::applyModSourceMenuResult (int result)
 {
     if (result != 0)
-        sourceSlider.setValue (result - 1, juce::sendNotification);
+        chooseSource (result - 1);
 }
 
 void FxModKnob::setSource (double source)
 {
+    chooseSource (source);
+}
+
+void FxModKnob::chooseSource (double source)
+{
     sourceSlider.setValue (source, juce::sendNotification);
     refreshModSlot();
+    clearDepthWithoutSource();
 }
 
 void FxModKnob::clear()
@@ -246,8 +260,7 @@ void FxModKnob::itemDropped (const SourceDetails& details)
     if (index < 0)
         return;
 
-    sourceSlider.setValue (index + 1, juce::sendNotification);
-    refreshModSlot();
+    chooseSource (index + 1);
     depthKnob.setColour (juce::Slider::backgroundColourId, slotBackgroundColour);
 }
 

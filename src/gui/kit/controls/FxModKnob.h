@@ -25,11 +25,14 @@ public:
     FxModKnob();
     ~FxModKnob() override;
 
-    /** Binds the depth knob and the source slider, then refreshes. */
+    /** Binds the depth knob and the source slider, refreshes, and brings a depth without a
+        source back to 0. */
     void attachModSlot (juce::AudioProcessorValueTreeState& state, const juce::String& sourceParamId,
                         const juce::String& depthParamId);
 
-    /** Label, colours, cursor and the owning knob's ring colour, from the current source. */
+    /** Label, colours, cursor and the owning knob's ring colour, from the current source. It
+        only shows: a source the host or a restore changed leaves the depth as it is, since a
+        depth without a source modulates nothing and is not drawn. */
     void refreshModSlot();
 
     /** Opens the source menu inside the editor; nothing when disabled or outside an editor. */
@@ -44,6 +47,7 @@ public:
 
     bool hasSource() const { return sourceSlider.getValue() > 0.0; }
     double getSource() const { return sourceSlider.getValue(); }
+    /** Sets the source as the user's choice: without one, the depth returns to 0. */
     void setSource (double source);
     void setDepth (double depth) { depthKnob.setValue (depth, juce::sendNotification); }
     double getDepth() const { return depthKnob.getValue(); }
@@ -86,6 +90,11 @@ private:
     std::array<juce::Colour, 5> sourceColours;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> depthAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> sourceAttachment;
+
+    /** The source as chosen by the user, a preset or the owner; then the depth as below. */
+    void chooseSource (double source);
+    /** Brings the depth parameter back to 0 when the slot has no source. */
+    void clearDepthWithoutSource();
 
     void setupModKnobChild (juce::Slider& slider, const juce::String& name, const juce::String& tooltip, juce::Colour trackColour);
     /** The colour a hovering source lights the slot in: its colour brightened by 0.3. */
