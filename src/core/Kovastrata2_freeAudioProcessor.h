@@ -265,7 +265,6 @@ private:
     void requestPresetModifiedMark();
     static bool isMessageThreadNow() noexcept;
     void markPresetModifiedIfEdited();
-    void requestSnapshotPush() noexcept;
     /** [message thread] The push itself: the hand-over timer's, and pushSnapshotToParameters'. */
     void pushSelectedSnapshot();
     void drainMidiMapQueue();

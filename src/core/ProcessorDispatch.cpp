@@ -179,8 +179,11 @@ bool Kovastrata2_freeAudioProcessor::isDepthClearedWithoutSource (int index, flo
     // The window brings such a depth back to 0 as its slot attaches. A depth without a source
     // modulates nothing, so that change is no edit of the user's: opening the window leaves the
     // preset unmarked.
-    const auto source = ParameterTable::shared().getSourceOfDepth (index);
-    return value == 0.0f && source >= 0 && getParameters()[source]->getValue() == 0.0f;
+    if (value != 0.0f)
+        return false;
+
+    const auto* source = getParameters()[ParameterTable::shared().getSourceOfDepth (index)];
+    return source != nullptr && source->getValue() == 0.0f;
 }
 
 void Kovastrata2_freeAudioProcessor::afterParameterChange()
@@ -194,7 +197,9 @@ bool Kovastrata2_freeAudioProcessor::isMessageThreadNow() noexcept
     // Asked of JUCE as the work is decided: on Linux its message thread moves between threads (a
     // wrapper's own, the host's GUI thread while it drives the window). Its full check takes a
     // lock, which the audio thread never does: only the thread JUCE names its message thread now
-    // is asked properly, any other (the audio thread among them) hands the work over.
+    // is asked properly, any other (the audio thread among them) hands the work over. The first
+    // comparison reads JUCE's id without its lock, as JUCE's own currentThreadHasLockedMessageManager
+    // does: a value a moment old only sends the work to the hand-over timer, or to the locked check.
     const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
     return messageManager != nullptr
            && messageManager->getCurrentMessageThread() == juce::Thread::getCurrentThreadId()
@@ -220,26 +225,20 @@ void Kovastrata2_freeAudioProcessor::markPresetModifiedIfEdited()
         markPresetModified();
 }
 
-void Kovastrata2_freeAudioProcessor::requestSnapshotPush() noexcept
+void Kovastrata2_freeAudioProcessor::pushSnapshotToParameters()
 {
     // While the defaults are delivered at construction the host parameters already show
     // snapshot 0, and a restore sets the values it holds: a push then would only mark the preset
     // modified.
-    if (parametersCreated && ! isRestoringOnThisThread())
-        pushRequested = true;
-}
-
-void Kovastrata2_freeAudioProcessor::pushSnapshotToParameters()
-{
-    // The push notifies the host some 170 times and takes a lock: on any thread but the message
-    // thread, as JUCE names it now, the hand-over timer does it.
     if (! parametersCreated || isRestoringOnThisThread())
         return;
 
+    // The push notifies the host some 170 times and takes a lock: on any thread but the message
+    // thread, as JUCE names it now, the hand-over timer does it.
     if (isMessageThreadNow())
         pushSelectedSnapshot();
     else
-        requestSnapshotPush();
+        pushRequested = true;
 }
 
 void Kovastrata2_freeAudioProcessor::pushSelectedSnapshot()
