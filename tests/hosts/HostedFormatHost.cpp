@@ -139,18 +139,24 @@ namespace
             instance->setStateInformation (changed.getData(), (int) changed.getSize());
         }
 
+        // The view sits in a window of the host's, as in the other formats: a window manager that
+        // sizes a top-level window to the screen would otherwise trade sizes with the view for ever.
         void showEditor() override
         {
             editor = OpenEditor (instance->createEditorIfNeeded());
 
             if (editor != nullptr)
             {
-                editor->addToDesktop (0);
-                editor->setVisible (true);
+                window = std::make_unique<HostWindow>();
+                window->addAndMakeVisible (*editor);
             }
         }
 
-        void hideEditor() override { editor.reset(); }
+        void hideEditor() override
+        {
+            editor.reset();
+            window.reset();
+        }
         void idle() override {}
         void processBlock() override { processEmptyBlock (*instance, buffer); }
         void selectSnapshot (int index) override { snapshot->setValue (normalisedSnapshot (index)); }
@@ -182,7 +188,8 @@ namespace
         juce::MemoryBlock streamBytes; // what the component writes around the chunk
         TestPlayHead playHead;
         juce::AudioBuffer<float> buffer { 2, blockSize };
-        OpenEditor editor;
+        std::unique_ptr<HostWindow> window;
+        OpenEditor editor; // closed before its window goes
     };
 
     class Lv2FormatHost final : public FormatHost

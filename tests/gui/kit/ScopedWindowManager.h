@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 /** Whether the process has an X display: a popup menu or a window opens one, and JUCE crashes
     without it rather than failing. */
 inline bool hasDisplay()
@@ -10,9 +15,38 @@ inline bool hasDisplay()
     return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
 }
 
-/** Runs Debian's matchbox-window-manager on the test's X display for its lifetime. JUCE 7's X11
-    windows fail on a bare virtual display (BadAtom), so a test that needs a real window or peer
-    holds one of these; it stops only the process it started. */
+/** The window-manager turn of the test's X display, held for its lifetime. ctest runs the tests
+    in processes of their own, several at once on one virtual display, and two managers on one
+    display fight over its windows: a window can then be moved and resized back and forth for
+    ever. Tests that run a manager take turns (an advisory lock, which ends with the process). */
+class WindowManagerTurn
+{
+public:
+    WindowManagerTurn()
+    {
+        const auto display = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).retainCharacters ("0123456789.");
+        const auto path = "/tmp/.kova-window-manager-" + display + ".lock";
+        fd = ::open (path.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+
+        if (fd >= 0)
+            while (::flock (fd, LOCK_EX) != 0 && errno == EINTR) {}
+    }
+
+    ~WindowManagerTurn()
+    {
+        if (fd >= 0)
+            ::close (fd);
+    }
+
+private:
+    int fd = -1;
+
+    JUCE_DECLARE_NON_COPYABLE (WindowManagerTurn)
+};
+
+/** Runs Debian's matchbox-window-manager on the test's X display for its lifetime, in its turn
+    (above). JUCE 7's X11 windows fail on a bare virtual display (BadAtom), so a test that needs a
+    real window or peer holds one of these; it stops only the process it started. */
 class ScopedWindowManager
 {
 public:
@@ -29,8 +63,9 @@ public:
 
     ~ScopedWindowManager()
     {
-        if (running)
-            process.kill();
+        // Gone before the next test's turn begins.
+        if (running && process.kill())
+            process.waitForProcessToFinish (5000);
     }
 
     bool isRunning() const noexcept { return running; }
@@ -64,6 +99,7 @@ private:
         return false;
     }
 
+    WindowManagerTurn turn;
     juce::ChildProcess process;
     bool running = false;
 
