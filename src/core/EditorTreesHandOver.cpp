@@ -68,7 +68,9 @@ bool EditorTreesHandOver::isPending() const
 
 void EditorTreesHandOver::applyPending()
 {
-    jassert (isMessageThread());
+    // Or a thread that holds the message manager's lock: a VST3 wrapper on Linux makes the window
+    // so, on the host's thread.
+    jassert (isMessageThread() || juce::MessageManager::existsAndIsLockedByCurrentThread());
     Trees target;
 
     {
