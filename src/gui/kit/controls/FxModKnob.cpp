@@ -185,15 +185,10 @@ void FxModKnob::showModSourceMenu()
 void FxModKnob::applyModSourceMenuResult (int result)
 {
     if (result != 0)
-        chooseSource (result - 1);
+        setSource (result - 1);
 }
 
 void FxModKnob::setSource (double source)
-{
-    chooseSource (source);
-}
-
-void FxModKnob::chooseSource (double source)
 {
     sourceSlider.setValue (source, juce::sendNotification);
     refreshModSlot();
@@ -260,7 +255,7 @@ void FxModKnob::itemDropped (const SourceDetails& details)
     if (index < 0)
         return;
 
-    chooseSource (index + 1);
+    setSource (index + 1);
     depthKnob.setColour (juce::Slider::backgroundColourId, slotBackgroundColour);
 }
 

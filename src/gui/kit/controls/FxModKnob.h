@@ -47,7 +47,8 @@ public:
 
     bool hasSource() const { return sourceSlider.getValue() > 0.0; }
     double getSource() const { return sourceSlider.getValue(); }
-    /** Sets the source as the user's choice: without one, the depth returns to 0. */
+    /** Sets the source as the user, a preset or the owner chooses it: without one, the depth
+        returns to 0. */
     void setSource (double source);
     void setDepth (double depth) { depthKnob.setValue (depth, juce::sendNotification); }
     double getDepth() const { return depthKnob.getValue(); }
@@ -91,8 +92,6 @@ private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> depthAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> sourceAttachment;
 
-    /** The source as chosen by the user, a preset or the owner; then the depth as below. */
-    void chooseSource (double source);
     /** Brings the depth parameter back to 0 when the slot has no source. */
     void clearDepthWithoutSource();
 
