@@ -44,14 +44,11 @@ void EditorTreesHandOver::commit (Trees prepared) noexcept
         pending = true;
     }
 
-    // The replaced trees are released here, outside the lock.
-    if (isMessageThread())
-    {
-        applyPending();
-        return;
-    }
-
-    triggerAsyncUpdate();
+    // The replaced trees are released here, outside the lock. The message thread's caller
+    // applies them once it holds no lock of its own (applyPending), as the live trees' listeners
+    // may call out; any other thread hands them over.
+    if (! isMessageThread())
+        triggerAsyncUpdate();
 }
 
 EditorTreesHandOver::Trees EditorTreesHandOver::getNewest() const

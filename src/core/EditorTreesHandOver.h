@@ -10,7 +10,7 @@
     A host may save and restore the state on a thread of its own while the editor reads and
     writes these trees on the message thread. So every thread reads and changes a copy of them
     instead, the newest trees: a restore makes new trees from the newest and puts them in place
-    in one step; the live trees follow on the message thread (at once when the restore runs
+    in one step; the live trees follow on the message thread (as the restore ends when it runs
     there), and every edit of the live trees is copied back at once. A committed copy is never
     changed again, only replaced, so a reference taken under the lock can be read without it.
 
@@ -36,8 +36,9 @@ public:
         failure (memory running out) leaves everything as it was. */
     Trees prepare (const std::function<void (Trees&)>& change) const;
 
-    /** Makes prepared the newest trees; the live trees take them on the message thread (now, when
-        called there). The restore committed last wins. */
+    /** Makes prepared the newest trees; the live trees take them on the message thread: soon
+        after, or, when called there, at the caller's applyPending, which it makes once it holds
+        no lock that a listener of the live trees could meet. The restore committed last wins. */
     void commit (Trees prepared) noexcept;
 
     /** The newest trees, never to be changed: what a save writes. */

@@ -21,6 +21,12 @@ void KovaValueTreeHandler::ParameterForwarder::parameterChanged (const juce::Str
     if (settingThread.load() == thisThread)
         reachedThread.store (thisThread);
 
+    // The value-tree state passes a report to the host on as a change when it has not heard of
+    // the value yet (a set for later that it kept silent): the records hold that value already.
+    // A set made on this thread meanwhile is delivered as every set is.
+    if (reportingThread.load() == thisThread && reportedValue.load() == newValue && settingThread.load() != thisThread)
+        return;
+
     handler->parameterChangedAt (index, newValue);
 }
 
@@ -114,7 +120,7 @@ juce::ValueTree KovaValueTreeHandler::createDefaultUiState()
     return tree;
 }
 
-void KovaValueTreeHandler::setParameterByIndex (int index, float value)
+void KovaValueTreeHandler::setParameterByIndex (int index, float value, HostNotice notice)
 {
     jassert (juce::isPositiveAndBelow (index, parameterByIndex.size()));
     auto* parameter = parameterByIndex.getUnchecked (index);
@@ -133,7 +139,17 @@ void KovaValueTreeHandler::setParameterByIndex (int index, float value)
     // takes the value below, so that it never differs from the parameter.
     try
     {
-        parameter->setValueNotifyingHost (normalised);
+        if (notice == HostNotice::now)
+        {
+            parameter->setValueNotifyingHost (normalised);
+        }
+        else
+        {
+            // Only the value-tree state's own listener (ours) hears of setValue; the host and
+            // every other listener hear of the value from tellHostOfLaterValues.
+            parameter->setValue (normalised);
+            untoldToHost[(size_t) index] = true;
+        }
     }
     catch (...)
     {
@@ -156,6 +172,36 @@ void KovaValueTreeHandler::setParameterByIndex (int index, float value)
         forwarder.settingThread.compare_exchange_strong (expected, nullptr);
         expected = thisThread;
         forwarder.reachedThread.compare_exchange_strong (expected, nullptr);
+    }
+}
+
+void KovaValueTreeHandler::tellHostOfLaterValues() noexcept
+{
+    for (int i = 0; i < parameterByIndex.size(); ++i)
+    {
+        // Cleared before the value is read: a value set for later meanwhile is either read here
+        // or marked again for the next call.
+        if (! untoldToHost[(size_t) i].exchange (false))
+            continue;
+
+        auto* parameter = parameterByIndex.getUnchecked (i);
+        auto& forwarder = forwarders[(size_t) i];
+        const auto thisThread = juce::Thread::getCurrentThreadId();
+        const auto value = parameter->getValue();
+        forwarder.reportedValue = parameter->convertFrom0to1 (value);
+        forwarder.reportingThread = thisThread;
+
+        // A listener that fails (memory running out) costs the others this value, as in a set.
+        try
+        {
+            parameter->sendValueChangedMessageToListeners (value);
+        }
+        catch (...)
+        {
+        }
+
+        auto expected = thisThread;
+        forwarder.reportingThread.compare_exchange_strong (expected, nullptr);
     }
 }
 

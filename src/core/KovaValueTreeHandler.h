@@ -15,9 +15,23 @@ public:
 
     virtual juce::AudioProcessorValueTreeState& getValueTreeState() = 0;
 
-    /** Sets a parameter by host index, value in the parameter's own units; notifies the host
-        and the parameter listener synchronously on the calling thread. */
-    void setParameterByIndex (int index, float value);
+    /** When the host hears of a value set here. */
+    enum class HostNotice
+    {
+        now,   // synchronously, from the set
+        later  // from the next tellHostOfLaterValues
+    };
+
+    /** Sets a parameter by host index, value in the parameter's own units; the parameter listener
+        hears of it synchronously on the calling thread, and the host as notice says. A caller
+        that holds a lock which a host entry may wait for sets its values for later: the host's
+        answer may wait for a lock of its own, held by a thread that waits for ours. */
+    void setParameterByIndex (int index, float value, HostNotice notice = HostNotice::now);
+
+    /** Tells the host of every value set for later that it has not heard of yet: each parameter's
+        value as it is now, once, whichever thread set it. Call it holding no lock that a host
+        entry may wait for. Nothing leaves it as an exception. */
+    void tellHostOfLaterValues() noexcept;
 
     /** The current value of a parameter by host index, in its own units. */
     float getParameterByIndex (int index) const;
@@ -85,9 +99,18 @@ private:
             state kept silent. Kept here, made with the handler, rather than in storage of each
             thread, which the C library would allocate on a thread's first value. */
         std::atomic<juce::Thread::ThreadID> settingThread { nullptr }, reachedThread { nullptr };
+
+        /** The thread telling the host of this parameter's value (tellHostOfLaterValues), and
+            that value in the parameter's own units: the value-tree state may pass the report on
+            here, and it is no change. */
+        std::atomic<juce::Thread::ThreadID> reportingThread { nullptr };
+        std::atomic<float> reportedValue { 0.0f };
     };
 
     std::array<ParameterForwarder, ParameterTable::numParameters> forwarders;
+
+    /** The parameters set for later whose values the host has not been told yet. */
+    std::array<std::atomic<bool>, ParameterTable::numParameters> untoldToHost {};
 
     juce::ValueTree uistateTree, midifxTree, velocurveTree, scaleTree;
     juce::Value rackOrderValue;

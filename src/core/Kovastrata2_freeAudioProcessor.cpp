@@ -306,6 +306,49 @@ const juce::String Kovastrata2_freeAudioProcessor::getProgramName (int)
 }
 
 //==============================================================================
+Kovastrata2_freeAudioProcessor::StateCallScope::StateCallScope (Kovastrata2_freeAudioProcessor& owner, Call call, Wait wait)
+    : processor (owner),
+      locked (wait == Wait::untilLocked ? (owner.stateCallLock.enter(), true) : owner.stateCallLock.tryEnter())
+{
+    if (! locked)
+        return;
+
+    ++processor.stateCallDepth;
+
+    if (call == Call::change)
+        processor.stateChangedUnderLock = true;
+}
+
+Kovastrata2_freeAudioProcessor::StateCallScope::~StateCallScope()
+{
+    if (! locked)
+        return;
+
+    const auto outermost = --processor.stateCallDepth == 0;
+    const auto changed = outermost && std::exchange (processor.stateChangedUnderLock, false);
+    processor.stateCallLock.exit();
+
+    if (changed)
+        processor.afterStateChange();
+}
+
+void Kovastrata2_freeAudioProcessor::afterStateChange() noexcept
+{
+    // A host may answer a value it hears of by waiting for a lock of its own, which one of its
+    // threads may hold while it waits for stateCallLock in a save: so the host, and the window's
+    // controls with it, hear of a change's values only now.
+    try
+    {
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            editorTrees->applyPending();
+    }
+    catch (...)
+    {
+    }
+
+    tellHostOfLaterValues();
+}
+
 juce::AudioProcessorEditor* Kovastrata2_freeAudioProcessor::createEditor()
 {
     // A window that opens while a host's restore is on its way shows the restored state whole.

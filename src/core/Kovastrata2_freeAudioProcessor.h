@@ -345,8 +345,40 @@ private:
 
     /** Orders the state calls among themselves: a save and the change a restore makes never
         run at once, nor two such changes (a host's and the editor's preset save or load on
-        different threads). Never taken on the audio thread. */
+        different threads). Never taken on the audio thread, and taken only through a
+        StateCallScope: a host entry may wait for it, so nothing calls into the host under it. */
     juce::CriticalSection stateCallLock;
+
+    /** stateCallLock held for a save, or for a change of the plug-in's values (a restore, a
+        snapshot push), whose parameters are set for later (HostNotice::later): once the outermost
+        scope has let go of the lock, the host hears of them, and on the message thread the
+        editor's trees take a restore. A save calls nothing: a host may answer a report by taking
+        a lock it holds while it saves. */
+    class StateCallScope
+    {
+    public:
+        enum class Call { save, change };
+        enum class Wait { untilLocked, no };
+
+        StateCallScope (Kovastrata2_freeAudioProcessor& owner, Call call, Wait wait);
+        ~StateCallScope();
+
+        bool isLocked() const noexcept { return locked; }
+
+    private:
+        Kovastrata2_freeAudioProcessor& processor;
+        const bool locked;
+
+        JUCE_DECLARE_NON_COPYABLE (StateCallScope)
+    };
+
+    /** How many StateCallScopes hold stateCallLock (one thread's, nested), and whether one of
+        them changes values; under the lock. */
+    int stateCallDepth = 0;
+    bool stateChangedUnderLock = false;
+
+    /** [outside stateCallLock] What a change leaves to do once the lock is free. */
+    void afterStateChange() noexcept;
 
     /** Restores numbered as they start, and the number of the last one applied (under
         stateCallLock): an older restore that gets the lock after a newer one changes nothing. */
@@ -367,6 +399,7 @@ private:
     std::atomic<std::uint32_t> editsMade { 0 }, editsMadeAtRestore { 0 };
     std::atomic<bool> allNotesOffTimerRequested { false };
     std::atomic<bool> initialLoadTimerRequested { false };
+    std::atomic<bool> rackOrderTimerRequested { false };
     std::atomic<bool> midiMapEventsQueued { false };
 
     friend struct StateFuzzerAccess;   // the state fuzzer reopens the first-load window

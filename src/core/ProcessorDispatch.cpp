@@ -244,10 +244,11 @@ void Kovastrata2_freeAudioProcessor::pushSnapshotToParameters()
 void Kovastrata2_freeAudioProcessor::pushSelectedSnapshot()
 {
     // Never into the middle of a restore or a save on another thread, nor waiting for one: the
-    // next tick of the hand-over timer tries again.
-    const juce::ScopedTryLock stateLock (stateCallLock);
+    // next tick of the hand-over timer tries again. The host hears of the values once the lock
+    // is free.
+    const StateCallScope stateCall (*this, StateCallScope::Call::change, StateCallScope::Wait::no);
 
-    if (! stateLock.isLocked())
+    if (! stateCall.isLocked())
     {
         pushRequested = true;
         return;
@@ -262,7 +263,7 @@ void Kovastrata2_freeAudioProcessor::pushSelectedSnapshot()
     for (const auto index : *pushedIndices)
     {
         const auto& route = routes[(size_t) index];
-        setParameterByIndex (index, (float) route.owner->load (route.position, s));
+        setParameterByIndex (index, (float) route.owner->load (route.position, s), HostNotice::later);
     }
 }
 

@@ -356,7 +356,7 @@ EditorTreesHandOver::Trees Kovastrata2_freeAudioProcessor::editorTreesToSave()
 void Kovastrata2_freeAudioProcessor::writeStateToXml (juce::XmlElement& xml)
 {
     // A save holds the state before a restore or after it, never a part of each.
-    const juce::ScopedLock stateLock (stateCallLock);
+    const StateCallScope stateCall (*this, StateCallScope::Call::save, StateCallScope::Wait::untilLocked);
 
     // The version text "1.0.24" read as a number keeps its leading "1.0".
     xml.setAttribute (KovaStateChunk::versionKey, juce::String (KOVA_PLUGIN_VERSION).getDoubleValue());
@@ -480,9 +480,9 @@ bool Kovastrata2_freeAudioProcessor::restoreStateFromXml (const juce::XmlElement
     }
 
     // The trees are made from the newest ones, and the state changes, with no other restore or
-    // save in between. The audio thread never takes this lock, and nothing under it waits for
-    // the message thread.
-    const juce::ScopedLock stateLock (stateCallLock);
+    // save in between. The audio thread never takes this lock, nothing under it waits for the
+    // message thread, and the host hears of the restored values once it is free.
+    const StateCallScope stateCall (*this, StateCallScope::Call::change, StateCallScope::Wait::untilLocked);
 
     // A restore that started later has been applied already: this older one changes nothing.
     if (ticket < lastRestoreApplied)
@@ -614,7 +614,7 @@ bool Kovastrata2_freeAudioProcessor::applyState (ReadState& read, bool fullLoad)
 
     for (int i = 0; i < ParameterTable::numParameters; ++i)
         if (shouldRestoreParameter (hostIndices, i, fullLoad, read.effectLock))
-            setParameterByIndex (i, read.parameterValues[(size_t) i]);
+            setParameterByIndex (i, read.parameterValues[(size_t) i], HostNotice::later);
 
     if (read.seqCtrlSnapshots != nullptr)
         std::copy (read.seqCtrlSnapshots->begin(), read.seqCtrlSnapshots->end(), seqCtrlParams.snapshots.begin());

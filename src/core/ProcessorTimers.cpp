@@ -9,6 +9,7 @@ namespace
     constexpr int numSnapshotKeys = 12;
 
     constexpr int allNotesOffDelayMs = 5;
+    constexpr int rackOrderDelayMs = 10;
     constexpr int initialLoadAfterRestoreMs = 500;
 }
 
@@ -158,6 +159,9 @@ void Kovastrata2_freeAudioProcessor::timerCallback (int timerId)
             if (initialLoadTimerRequested.exchange (false))
                 juce::MultiTimer::startTimer (initialLoadTimer, initialLoadAfterRestoreMs);
 
+            if (rackOrderTimerRequested.exchange (false))
+                juce::MultiTimer::startTimer (rackOrderTimer, rackOrderDelayMs);
+
             publishEngineDisplay();
 
             break;
@@ -178,7 +182,7 @@ void Kovastrata2_freeAudioProcessor::applyRackOrder()
     }
 
     engine->getRack().setOrderText (getRackOrderText());
-    juce::MultiTimer::startTimer (rackOrderTimer, 10);
+    rackOrderTimerRequested = true;
 }
 
 void Kovastrata2_freeAudioProcessor::showRackOrder()
@@ -219,8 +223,10 @@ void Kovastrata2_freeAudioProcessor::valueTreePropertyChanged (juce::ValueTree& 
         scaleData.setScaleText (getScaleTree().getProperty ("scale_map", juce::String()).toString());
     else if (property == juce::Identifier ("midifx_order"))
     {
+        // A restore changes the order too: the running timer starts the rack order's, as
+        // starting a timer may allocate where a failure ends the host.
         if (getMidiFxTree().hasProperty ("midifx_order"))
-            juce::MultiTimer::startTimer (rackOrderTimer, 10);
+            rackOrderTimerRequested = true;
     }
     else if (tree.getType() == midiMapStateTree.getType())
     {

@@ -2,6 +2,9 @@
 
 #include "ParameterDeliverySupport.h"
 
+#include <utility>
+#include <vector>
+
 // setParameterByIndex delivers every set to parameterChangedAt once: through the value-tree
 // state's notification when the value changes, or by itself when the state stays silent.
 
@@ -60,5 +63,44 @@ TEST_F (ParameterDeliveryFixture, ASetNestedInTheListenerOfTheSameParameterArriv
         EXPECT_TRUE (nested);
         EXPECT_EQ (handler.deliveries[(size_t) clock].load(), before + 2);
         EXPECT_EQ (handler.lastValue[(size_t) clock].load(), nestedValue);
+    }
+}
+
+// A value set for later (as a restore sets its values while it holds the lock saves wait for)
+// reaches the listener at once and the host only when told, once. The report is no change for the
+// listener, even where the value-tree state kept the set silent (JUCE's counts a first change to
+// -1 as none) and so passes the report on as one.
+TEST_F (ParameterDeliveryFixture, AValueSetForLaterReachesTheListenerAtOnceAndTheHostWhenTold)
+{
+    struct HostReports final : public juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { reports.emplace_back (index, value); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        std::vector<std::pair<int, float>> reports;
+    };
+
+    struct Case { const char* id; float value; };
+
+    for (const auto c : { Case { "fx_oct", -1.0f }, Case { "seq_clock", 3.0f }, Case { "seq_clock", 3.0f } })
+    {
+        SCOPED_TRACE (juce::String (c.id) + " " + juce::String (c.value));
+        const auto index = handler.getIndexOfId (c.id);
+        const auto before = handler.deliveries[(size_t) index].load();
+        HostReports host;
+        processor.addListener (&host);
+
+        handler.setParameterByIndex (index, c.value, KovaValueTreeHandler::HostNotice::later);
+        EXPECT_EQ (handler.deliveries[(size_t) index].load(), before + 1);
+        EXPECT_EQ (handler.lastValue[(size_t) index].load(), c.value);
+        EXPECT_TRUE (host.reports.empty());
+
+        handler.tellHostOfLaterValues();
+        handler.tellHostOfLaterValues();
+        processor.removeListener (&host);
+
+        ASSERT_EQ (host.reports.size(), 1u);
+        EXPECT_EQ (host.reports[0].first, index);
+        EXPECT_FLOAT_EQ (host.reports[0].second, handler.getValueTreeState().getParameter (c.id)->convertTo0to1 (c.value));
+        EXPECT_EQ (handler.deliveries[(size_t) index].load(), before + 1) << "the report is no change";
     }
 }

@@ -21,23 +21,27 @@ namespace
 
 namespace
 {
-    /** Lets a second thread select another snapshot at the first value a push writes, as host
-        automation on the audio thread may do while the message thread pushes. */
-    struct SelectDuringPush : public juce::AudioProcessorListener
+    /** Lets a second thread select another snapshot at a value the push writes, as host
+        automation on the audio thread may do while the message thread pushes. The value-tree
+        state's listeners hear of the value there, while the push is under way. */
+    struct SelectDuringPush : public juce::AudioProcessorValueTreeState::Listener
     {
-        SelectDuringPush (Kovastrata2_freeAudioProcessor& p, int snapshot) : processor (p), snapshotToSelect (snapshot) {}
-
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+        SelectDuringPush (Kovastrata2_freeAudioProcessor& p, int snapshot) : processor (p), snapshotToSelect (snapshot)
         {
-            if (fired || index == processor.getParameterTable().indexOf ("snapshot_snap"))
+            processor.getValueTreeState().addParameterListener ("seq_gate", this);
+        }
+
+        ~SelectDuringPush() override { processor.getValueTreeState().removeParameterListener ("seq_gate", this); }
+
+        void parameterChanged (const juce::String&, float) override
+        {
+            if (fired)
                 return;
 
             fired = true;
             std::thread otherThread ([this] { processor.parameterChanged ("snapshot_snap", (float) snapshotToSelect); });
             otherThread.join();
         }
-
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
 
         Kovastrata2_freeAudioProcessor& processor;
         const int snapshotToSelect;
@@ -53,11 +57,11 @@ TEST_F (DispatchFixture, SnapshotSelectedDuringAPushKeepsBothSnapshots)
     p.hexaParams.setParameter ("hexa_pitch1", 4.0f, 3);
     p.hexaParams.setParameter ("hexa_pitch1", 9.0f, 5);
 
-    SelectDuringPush selector (p, 5);
-    p.addListener (&selector);
-    p.setParameterByIndex (indexOf ("snapshot_snap"), 3.0f);
-    p.removeListener (&selector);
-    ASSERT_TRUE (selector.fired);
+    {
+        SelectDuringPush selector (p, 5);
+        p.setParameterByIndex (indexOf ("snapshot_snap"), 3.0f);
+        ASSERT_TRUE (selector.fired);
+    }
 
     EXPECT_EQ (p.getCurrentSnapshot(), 5);
     EXPECT_FLOAT_EQ (p.seqCtrlParams.snapshots[5][SeqCtrlGroup::gate].value.load(), 0.2f);

@@ -74,6 +74,9 @@ TEST_F (TimersFixture, ARackOrderChangeReachesTheRackThroughTheShortTimer)
     processor.timerCallback (Processor::rackOrderTimer);   // the constructor's one-second start, done
     processor.getMidiFxTree().setProperty ("midifx_order", "MIDIFX:41 20 10", nullptr);
 
+    // The running timer starts the short one at its next tick.
+    EXPECT_FALSE (isRunning (Processor::rackOrderTimer));
+    processor.timerCallback (Processor::handOverTimer);
     ASSERT_TRUE (isRunning (Processor::rackOrderTimer));
     EXPECT_EQ (intervalOf (Processor::rackOrderTimer), 10);
     ASSERT_TRUE (runMessageLoopUntil ([this] { return ! isRunning (Processor::rackOrderTimer); }));
@@ -113,6 +116,34 @@ TEST_F (TimersFixture, OnlyADepthClearedOnASlotWithoutASourceIsNoEdit)
         set ("seq_velo_moddep1", c.depth);
         EXPECT_EQ (isRunning (Processor::presetModifiedTimer), c.marks) << c.source << " " << c.depth;
     }
+}
+
+TEST_F (TimersFixture, ARestoreOnTheMessageThreadLeavesItsTimersToTheRunningOne)
+{
+    PluginInstance source;
+    source.processor.getMidiFxTree().setProperty ("midifx_order", "MIDIFX:41 20 10", nullptr);
+    source.set ("seq_gate", 0.7f);
+    const auto state = source.host.saveState();
+
+    // The constructor's starts, done: a later restore keeps held notes going until its own start.
+    for (const auto timerId : { Processor::rackOrderTimer, Processor::initialLoadTimer })
+        processor.timerCallback (timerId);
+
+    // Starting a timer may allocate where a failure ends the host: the restore starts none.
+    host.restoreState (state);
+    const auto timers = { Processor::rackOrderTimer, Processor::presetModifiedTimer, Processor::allNotesOffTimer,
+                          Processor::initialLoadTimer };
+
+    for (const auto timerId : timers)
+        EXPECT_FALSE (isRunning (timerId)) << timerId;
+
+    EXPECT_EQ (processor.getRackOrderValue().toString(), "MIDIFX:41 20 10") << "shown at once";
+
+    processor.timerCallback (Processor::handOverTimer);
+    EXPECT_EQ (intervalOf (Processor::rackOrderTimer), 10);
+    EXPECT_EQ (intervalOf (Processor::allNotesOffTimer), 5);
+    EXPECT_EQ (intervalOf (Processor::initialLoadTimer), 500);
+    EXPECT_FALSE (isRunning (Processor::presetModifiedTimer));
 }
 
 TEST_F (TimersFixture, ARestoreLeavesThePresetUnmarkedAndALaterOneSilencesNotes)

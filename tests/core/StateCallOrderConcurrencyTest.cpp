@@ -2,8 +2,10 @@
 
 #include "core/Kovastrata2_freeAudioProcessor.h"
 #include "harness/HostHarness.h"
+#include "support/HostAnswerLock.h"
 #include "support/MessageLoop.h"
 
+#include <atomic>
 #include <thread>
 
 // A host may save and restore on threads of its own, two at once, while JUCE's message loop moves
@@ -28,22 +30,23 @@ namespace
         host.join();
     }
 
-    /** Calls during() once, on the thread of the first parameter a restore sets, while that
+    /** Calls during() once, on the thread of the first parameter a restore changes, while that
         restore is under way: the point at which another thread's state call would find it half
-        done. The listener then gives that call a moment to finish before the restore goes on;
-        a call the restore holds back simply finishes later. */
-    class MidRestore final : public juce::AudioProcessorListener
+        done. The value-tree state's listeners hear of the value there, before the host does.
+        The listener then gives that call a moment to finish before the restore goes on; a call
+        the restore holds back simply finishes later. */
+    class MidRestore final : public juce::AudioProcessorValueTreeState::Listener
     {
     public:
         MidRestore (Processor& p, std::function<void()> duringRestore)
             : processor (p), during (std::move (duringRestore))
         {
-            processor.addListener (this);
+            processor.getValueTreeState().addParameterListener (watched, this);
         }
 
-        ~MidRestore() override { processor.removeListener (this); }
+        ~MidRestore() override { processor.getValueTreeState().removeParameterListener (watched, this); }
 
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+        void parameterChanged (const juce::String&, float) override
         {
             if (! armed.exchange (false))
                 return;
@@ -60,12 +63,13 @@ namespace
             otherThread = std::move (other);
         }
 
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-
         void arm() { armed = true; }
         void join() { if (otherThread.joinable()) otherThread.join(); }
 
     private:
+        /** One that every state here sets apart. */
+        static constexpr const char* watched = "seq_gate";
+
         Processor& processor;
         std::function<void()> during;
         std::atomic<bool> armed { false };
@@ -177,6 +181,69 @@ TEST_F (StateCalls, AnEditMadeWhileARestoreRunsMarksThePreset)
     runMessageThreadWork();
 
     EXPECT_EQ (processor.getPresetName(), "State B*");
+}
+
+//==============================================================================
+// A host may take, in its answer to a value the plug-in reports, a lock of its own that its
+// autosave thread holds while it saves: the plug-in reports only once it has let go of the lock
+// saves wait for.
+namespace
+{
+    /** The host's answers to the processor's reports, for the life of the scope. */
+    class HostAnswers final : public juce::AudioProcessorListener
+    {
+    public:
+        HostAnswers (Processor& p, HostAnswerLock& lockToTake) : processor (p), lock (lockToTake) { processor.addListener (this); }
+        ~HostAnswers() override { processor.removeListener (this); }
+
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { lock.answer(); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    private:
+        Processor& processor;
+        HostAnswerLock& lock;
+    };
+}
+
+TEST_F (StateCalls, ARestoreReportsItsValuesOnceAnAutosaveMayRun)
+{
+    HostAnswerLock hostLock;
+    juce::MemoryBlock autosaved;
+    std::atomic<bool> answerCame { false };
+
+    {
+        const HostAnswers answers (processor, hostLock);
+        hostLock.arm();
+        std::thread autosave ([&] { answerCame = hostLock.saveWhileAnswering ([&] { autosaved = save(); }); });
+        onHostThread ([&] { restore (b); });
+        autosave.join();
+    }
+
+    EXPECT_TRUE (answerCame.load());
+    EXPECT_EQ (hostLock.getTimeouts(), 0) << "the restore reported a value holding the lock the autosave waits for";
+    EXPECT_TRUE (autosaved == a || autosaved == b) << textOf (autosaved);
+    EXPECT_EQ (save(), b);
+}
+
+TEST_F (StateCalls, ASnapshotPushReportsItsValuesOnceAnAutosaveMayRun)
+{
+    processor.seqCtrlParams.setParameter ("seq_velo", 0.9, 5);
+    onHostThread ([&] { set ("snapshot_snap", 5.0f); });
+
+    HostAnswerLock hostLock;
+    std::atomic<bool> answerCame { false };
+
+    {
+        const HostAnswers answers (processor, hostLock);
+        hostLock.arm();
+        std::thread autosave ([&] { answerCame = hostLock.saveWhileAnswering ([&] { save(); }); });
+        processor.timerCallback (Processor::handOverTimer);
+        autosave.join();
+    }
+
+    EXPECT_TRUE (answerCame.load());
+    EXPECT_EQ (hostLock.getTimeouts(), 0) << "the push reported a value holding the lock the autosave waits for";
+    EXPECT_FLOAT_EQ (get ("seq_velo"), 0.9f);
 }
 
 //==============================================================================

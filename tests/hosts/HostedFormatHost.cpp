@@ -10,6 +10,8 @@
 #include "support/MessageLoop.h"
 #include "support/OpenEditor.h"
 
+#include <mutex>
+
 // The component and memory stream of the VST3 SDK that JUCE's hosting compiles.
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>
@@ -72,6 +74,7 @@ namespace
 
         void processBlock() override { host.process (blockSize); }
         void selectSnapshot (int snapshot) override { host.setParameter (snapshotIndex, normalisedSnapshot (snapshot)); }
+        void answerReportsWith (std::function<void()> answer) override { host.answerReportsWith (std::move (answer)); }
 
     private:
         Vst2Host host { KOVA_VST2_PLUGIN_FILE };
@@ -112,6 +115,10 @@ namespace
         ~Vst3FormatHost() override
         {
             hideEditor();
+
+            if (instance != nullptr)
+                for (auto* parameter : instance->getParameters())
+                    parameter->removeListener (&reports);
 
             if (error.isEmpty())
             {
@@ -161,7 +168,47 @@ namespace
         void processBlock() override { processEmptyBlock (*instance, buffer); }
         void selectSnapshot (int index) override { snapshot->setValue (normalisedSnapshot (index)); }
 
+        void answerReportsWith (std::function<void()> answer) override
+        {
+            reports.set (std::move (answer));
+
+            for (auto* parameter : instance->getParameters())
+                parameter->addListener (&reports);
+        }
+
     private:
+        /** JUCE's hosting takes the plug-in's performEdit, beginEdit and endEdit on the plug-in's
+            thread and tells the hosted parameter's listeners there. */
+        class ReportListener final : public juce::AudioProcessorParameter::Listener
+        {
+        public:
+            void set (std::function<void()> newAnswer)
+            {
+                const std::lock_guard<std::mutex> hold (lock);
+                answer = std::move (newAnswer);
+            }
+
+            void parameterValueChanged (int, float) override { call(); }
+            void parameterGestureChanged (int, bool) override { call(); }
+
+        private:
+            void call()
+            {
+                std::function<void()> toCall;
+
+                {
+                    const std::lock_guard<std::mutex> hold (lock);
+                    toCall = answer;
+                }
+
+                if (toCall != nullptr)
+                    toCall();
+            }
+
+            std::mutex lock;
+            std::function<void()> answer;
+        };
+
         static Steinberg::Vst::IComponent* findComponent (juce::AudioPluginInstance& plugin)
         {
             struct ComponentFinder : public juce::ExtensionsVisitor
@@ -190,6 +237,7 @@ namespace
         juce::AudioBuffer<float> buffer { 2, blockSize };
         std::unique_ptr<HostWindow> window;
         OpenEditor editor; // closed before its window goes
+        ReportListener reports;
     };
 
     class Lv2FormatHost final : public FormatHost
@@ -222,6 +270,7 @@ namespace
 
         void processBlock() override { host.run (blockSize); }
         void selectSnapshot (int snapshot) override { host.setParameterInNextRun ("snapshot_snap", (float) snapshot); }
+        void answerReportsWith (std::function<void()>) override {}
 
     private:
         Lv2Host host;

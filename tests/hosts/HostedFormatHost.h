@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
 
 /** The built plug-in in one format, driven as that format's host drives it from each of its
@@ -49,6 +50,12 @@ public:
         setParameter, a parameter set through JUCE's VST3 hosting, an LV2 patch:Set in the next
         run's input (so a run must follow on the same thread). */
     virtual void selectSnapshot (int snapshot) = 0;
+
+    /** Has the host's answer to each report of a parameter's value or edit gesture (VST 2.4
+        audioMasterAutomate and the like, VST3 performEdit, beginEdit and endEdit) call answer
+        first, on the thread the plug-in reports from. LV2 reports through run()'s output, which
+        the host reads itself. [before the plug-in reports] */
+    virtual void answerReportsWith (std::function<void()> answer) = 0;
 
     /** About 10 ms of a host's GUI thread: its own message loop, then idle(). [GUI thread] */
     void driveGuiThread();

@@ -2,6 +2,7 @@
 
 #include "HostedFormatHost.h"
 #include "HostedStateDocument.h"
+#include "HostedTwoSnapshots.h"
 #include "gui/kit/ScopedWindowManager.h"
 #include "support/CaseName.h"
 
@@ -37,33 +38,7 @@ namespace
 
     void PrintTo (const SelectionCase& selectionCase, std::ostream* stream) { *stream << selectionCase.name; }
 
-    // The snapshots as the user numbers them, 1..12, are the parameter's 0..11.
-    constexpr int firstSnapshot = 5;           // "snapshot 6"
-    constexpr int chosenSnapshot = 0;          // "snapshot 1"
-    constexpr double firstVelocity = 0.9;
-    constexpr double chosenVelocity = 0.5;
-
-    /** A state whose snapshots 1 and 6 hold different velocities, with snapshot 6 selected. */
-    juce::MemoryBlock withTwoSnapshots (const juce::MemoryBlock& chunk)
-    {
-        auto document = HostedStateDocument::read (chunk);
-
-        if (document == nullptr)
-            return {};
-
-        document->setAttribute ("snapshot_snap", firstSnapshot);
-        document->setAttribute ("seq_velo", firstVelocity);
-
-        auto* snapshots = document->getChildByName ("SeqCtrl_Snapshot");
-
-        if (snapshots == nullptr)
-            return {};
-
-        snapshots->deleteAllChildElements();
-        snapshots->createNewChildElement ("snap" + juce::String (chosenSnapshot + 1))->setAttribute ("seq_velo", chosenVelocity);
-        snapshots->createNewChildElement ("snap" + juce::String (firstSnapshot + 1))->setAttribute ("seq_velo", firstVelocity);
-        return HostedStateDocument::write (*document);
-    }
+    using TwoSnapshots::chosen;
 
     /** A host's audio thread: a block about every 10 ms, and snapshot 1 selected just before
         one when asked for. */
@@ -89,7 +64,7 @@ namespace
             while (! stopping)
             {
                 if (selectionRequested.exchange (false))
-                    host.selectSnapshot (chosenSnapshot);
+                    host.selectSnapshot (chosen);
 
                 host.processBlock();
                 std::this_thread::sleep_for (std::chrono::milliseconds (10));
@@ -139,8 +114,8 @@ TEST_P (HostedSnapshotThreadsTest, SelectedSnapshotLoadsItsValues)
     auto host = FormatHost::create (selection.format);
     ASSERT_TRUE (host->getError().isEmpty()) << host->getError();
 
-    host->restoreOnGuiThread (withTwoSnapshots (host->save()));
-    ASSERT_NEAR (HostedStateDocument::readNumber (host->save(), "seq_velo").value_or (-1.0), firstVelocity, 1.0e-6);
+    host->restoreOnGuiThread (TwoSnapshots::make (host->save()));
+    ASSERT_NEAR (HostedStateDocument::readNumber (host->save(), "seq_velo").value_or (-1.0), TwoSnapshots::firstVelocity, 1.0e-6);
 
     const auto driveGuiThread = [&]
     {
@@ -168,8 +143,8 @@ TEST_P (HostedSnapshotThreadsTest, SelectedSnapshotLoadsItsValues)
 
     switch (selection.selector)
     {
-        case Selector::guiThread:   host->selectSnapshot (chosenSnapshot); break;
-        case Selector::ownThread:   std::thread ([&] { host->selectSnapshot (chosenSnapshot); }).join(); break;
+        case Selector::guiThread:   host->selectSnapshot (chosen); break;
+        case Selector::ownThread:   std::thread ([&] { host->selectSnapshot (chosen); }).join(); break;
         case Selector::audioThread: audioThread.emplace (*host).requestSelection(); break;
     }
 
@@ -181,7 +156,7 @@ TEST_P (HostedSnapshotThreadsTest, SelectedSnapshotLoadsItsValues)
     {
         velocity = HostedStateDocument::readNumber (host->save(), "seq_velo");
 
-        if (velocity.has_value() && std::abs (*velocity - chosenVelocity) < 1.0e-6)
+        if (velocity.has_value() && std::abs (*velocity - TwoSnapshots::chosenVelocity) < 1.0e-6)
             break;
 
         driveGuiThread();
@@ -189,7 +164,7 @@ TEST_P (HostedSnapshotThreadsTest, SelectedSnapshotLoadsItsValues)
 
     audioThread.reset();
     ASSERT_TRUE (velocity.has_value());
-    EXPECT_NEAR (*velocity, chosenVelocity, 1.0e-6) << "seq_velo did not take snapshot 1's value within 10 s";
+    EXPECT_NEAR (*velocity, TwoSnapshots::chosenVelocity, 1.0e-6) << "seq_velo did not take snapshot 1's value within 10 s";
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedSnapshotThreadsTest, ::testing::ValuesIn (selectionCases()),

@@ -24,6 +24,14 @@ namespace
             && std::any_of (std::begin (abilities), std::end (abilities),
                             [what] (const char* ability) { return std::strcmp (what, ability) == 0; });
     }
+
+    /** The plug-in's calls that tell the host of a change, which a host may answer from any of
+        its threads' work, rather than ask it for something. */
+    bool isReport (int opcode)
+    {
+        return opcode == audioMasterAutomate || opcode == audioMasterBeginEdit || opcode == audioMasterEndEdit
+            || opcode == Vst24HostOpcode::updateDisplay || opcode == Vst24HostOpcode::ioChanged;
+    }
 }
 
 Vst2Host::Vst2Host (const std::string& libraryPath)
@@ -317,12 +325,26 @@ VstIntPtr Vst2Host::answerStatelessRequest (int opcode, void* ptr)
     }
 }
 
+void Vst2Host::answerReportsWith (std::function<void()> answer)
+{
+    const std::lock_guard<std::mutex> lock (callbackLock);
+    reportAnswer = std::move (answer);
+}
+
 VstIntPtr Vst2Host::answerRequest (int opcode, VstIntPtr value, void* ptr)
 {
+    std::function<void()> answer;
+
     {
         const std::lock_guard<std::mutex> lock (callbackLock);
         ++callbacksByOpcode[opcode];
+
+        if (isReport (opcode))
+            answer = reportAnswer;
     }
+
+    if (answer != nullptr)
+        answer();
 
     switch (opcode)
     {

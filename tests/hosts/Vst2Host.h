@@ -3,6 +3,7 @@
 #include <pluginterfaces/fst/aeffectx.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -114,6 +115,10 @@ public:
     /** The flags of an output's effGetOutputProperties, or none when the plug-in has none. */
     std::optional<int> getOutputPinFlags (int index);
 
+    /** Has the host's answer to each of the plug-in's reports (a parameter's value or edit
+        gesture, a display or bus change) call answer first, on the plug-in's calling thread. */
+    void answerReportsWith (std::function<void()> answer);
+
     /** How often the plug-in has called back with an opcode, from any thread. */
     int getNumCallbacks (int opcode) const;
 
@@ -165,6 +170,7 @@ private:
     // JUCE's wrapper calls back from its message thread too.
     mutable std::mutex callbackLock;
     std::map<int, int> callbacksByOpcode;
+    std::function<void()> reportAnswer;
 
     Vst2Host (const Vst2Host&) = delete;
     Vst2Host& operator= (const Vst2Host&) = delete;
