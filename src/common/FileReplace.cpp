@@ -1,5 +1,7 @@
 #include "common/FileReplace.h"
 
+#include "common/SaveLock.h"
+
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -179,7 +181,8 @@ namespace
         fill (temporary, modeToKeep) writes the temporary and gives 0 or an errno, or gives
         nothing when there is nothing to write. */
     template <typename Fill>
-    FileReplace::Result replace (const juce::File& target, FileReplace::Link link, Fill&& fill)
+    FileReplace::Result replace (const juce::File& target, FileReplace::Link link,
+                                 std::optional<std::chrono::milliseconds> lockWait, Fill&& fill)
     {
         if (target == juce::File())
             return { ENOENT };
@@ -188,6 +191,12 @@ namespace
 
         if (const auto folder = FileReplace::createFolders (file.getParentDirectory()); ! folder)
             return folder;
+
+        // Held until the temporary is renamed or removed.
+        std::optional<SaveLock> lock;
+
+        if (lockWait && lock.emplace (file, *lockWait).getState() == SaveLock::State::busy)
+            return { EWOULDBLOCK };
 
         // An existing file keeps who may read it: a settings file made private stays private.
         struct stat existing {};
@@ -212,15 +221,16 @@ namespace
 
 FileReplace::Result FileReplace::write (const juce::File& target, const void* data, size_t size, Link link)
 {
-    return replace (target, link, [data, size] (Temporary& temporary, const struct stat* keepModeOf)
+    return replace (target, link, std::nullopt, [data, size] (Temporary& temporary, const struct stat* keepModeOf)
     {
         return std::optional<int> (temporary.fill (data, size, keepModeOf));
     });
 }
 
-FileReplace::Result FileReplace::write (const juce::File& target, const std::function<Contents()>& makeContents, Link link)
+FileReplace::Result FileReplace::write (const juce::File& target, const std::function<Contents()>& makeContents, Link link,
+                                        std::optional<std::chrono::milliseconds> lockWait)
 {
-    return replace (target, link, [&makeContents] (Temporary& temporary, const struct stat* keepModeOf)
+    return replace (target, link, lockWait, [&makeContents] (Temporary& temporary, const struct stat* keepModeOf)
     {
         const auto contents = makeContents();
 

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -57,9 +58,17 @@ namespace FileReplace
     /** Replaces target with what makeContents gives, made only once this write's temporary
         exists, so that it can start from what the target holds at that moment (a file that
         others change too, merged rather than overwritten). An exception from makeContents
-        leaves the target and no temporary. */
+        leaves the target and no temporary.
+
+        With a lockWait, the other saves of the same file that lock it too are kept out from
+        before makeContents runs until the rename: the write holds the SaveLock of the file it
+        replaces (beside the file a link names, when it writes through one), waiting at most
+        lockWait for it. When another save holds it all that time, the write fails with
+        EWOULDBLOCK and changes nothing. When no lock file can be had, the write goes on
+        unlocked, as one without a lockWait: a folder that takes no lock file takes no temporary
+        either, and the write says why. */
     [[nodiscard]] Result write (const juce::File& target, const std::function<Contents()>& makeContents,
-                                Link link = Link::replace);
+                                Link link = Link::replace, std::optional<std::chrono::milliseconds> lockWait = {});
 
     /** The folder and its missing parents made; ENOTDIR when something else stands in the way. */
     [[nodiscard]] Result createFolders (const juce::File& folder);

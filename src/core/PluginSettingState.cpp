@@ -530,9 +530,10 @@ FileReplace::Result PluginSettingState::saveSettings()
     {
         const auto values = ownValues();
 
-        // A link stays one: the file it names is replaced.
+        // A link stays one: the file it names is replaced, and the turns are taken beside it, so
+        // that a save through the link and one to the file itself take the same turns.
         const auto result = FileReplace::write (settingsPath, [this, &values] { return mergeWithFile (values); },
-                                                FileReplace::Link::writeThrough);
+                                                FileReplace::Link::writeThrough, saveLockWait);
 
         if (result)
             savedOwnValues = values;

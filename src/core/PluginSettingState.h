@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <utility>
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -35,8 +36,17 @@ public:
         value, so that another instance's or program's change since is kept. Keys missing from
         the file are written from the members. The errno of a failure; nothing is written when
         nothing would change. A file that is a link stays one: the file it names is replaced.
-        The other members keep their values: a new instance reads the file's. */
+        The other members keep their values: a new instance reads the file's.
+        The saves of every instance, in this process or another, take turns from the read to the
+        rename; one that waits saveLockWait in vain fails with EWOULDBLOCK and writes nothing. */
     FileReplace::Result saveSettings();
+
+    /** How long a save waits for another's. A save holds its turn for the read, the write and
+        the flush of a file of about 2 KB: milliseconds, and a few saves queued at once are done
+        well within it. Saves run on the message thread and may follow a host's call, so a holder
+        that stalls (a disk that hangs, a process stopped in a debugger) makes a save fail rather
+        than freeze the window or the host for longer. */
+    static constexpr std::chrono::milliseconds saveLockWait { 1000 };
 
     /** Where the preset-folder chooser opens: the current preset folder's parent, or the default
         tree's, or the nearest of their parents that exists. */

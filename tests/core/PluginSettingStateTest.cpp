@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "SettingsSaveRounds.h"
+
+#include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/SaveLock.h"
 #include "core/Kovastrata2_freeAudioProcessor.h"
 #include "core/PluginSettingState.h"
 #include "support/HostileText.h"
@@ -740,4 +744,127 @@ TEST_F (PluginSettings, TheFileIsReadAgainByTheSameRulesAtEverySave)
     EXPECT_EQ (storedValue ("resize_rightcorner"), "1");
     EXPECT_EQ (storedValue ("window_scalefactor"), "2.0") << "an unreadable file holds nothing to keep";
     EXPECT_EQ (storedKeys().size(), 22);
+}
+
+//==============================================================================
+// Another save holds the turn (here the test, through a descriptor of its own) for longer than a
+// save waits: the save fails and changes nothing. Through a link, the turns are taken beside the
+// file the link names, which a save to that file takes too.
+TEST_F (PluginSettings, ASaveThatCannotHaveItsTurnInTimeFailsAndChangesNothing)
+{
+    const auto real = configHome().getChildFile ("dotfiles/strata.ini");
+    writeSettings ({ { "window_scalefactor", "2" } });
+
+    const auto refusedWhileHeld = [this] (const juce::File& replaced, const juce::StringArray& namesBeside)
+    {
+        PluginSettingState s;
+        s.loadSettings();
+        const auto before = replaced.loadFileAsString();
+
+        {
+            const SaveLock other (replaced, std::chrono::milliseconds (0));
+            ASSERT_EQ (other.getState(), SaveLock::State::held);
+
+            EXPECT_EQ (s.setResizeCorner (! s.resizeCorner).error, EWOULDBLOCK);
+            EXPECT_EQ (replaced.loadFileAsString(), before);
+            EXPECT_EQ (namesIn (replaced.getParentDirectory()), namesBeside) << "no temporary stays";
+        }
+
+        ASSERT_TRUE (s.saveSettings()) << "the change is saved at a later turn";
+        EXPECT_EQ (storedValue ("resize_rightcorner"), s.resizeCorner ? "1" : "0");
+        EXPECT_EQ (storedValue ("window_scalefactor"), "2");
+    };
+
+    refusedWhileHeld (settingsFile(), { ".KOVA-Strata2 free.ini.lock", "KOVA-Strata2 free.ini" });
+
+    ASSERT_TRUE (real.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (settingsFile().moveFileTo (real));
+    ASSERT_TRUE (SaveLock::fileFor (settingsFile()).deleteFile());
+    ASSERT_EQ (symlink ("../dotfiles/strata.ini", settingsFile().getFullPathName().toRawUTF8()), 0);
+
+    refusedWhileHeld (real, { ".strata.ini.lock", "strata.ini" });
+    EXPECT_EQ (namesIn (settingsFile().getParentDirectory()), juce::StringArray ({ "KOVA-Strata2 free.ini" }));
+    EXPECT_TRUE (settingsFile().isSymbolicLink());
+}
+
+// A lock file only keeps saves from losing each other's changes: where none can be had, a save
+// goes on as it did before there was one.
+TEST_F (PluginSettings, ASaveGoesOnWhereNoLockFileCanBeHad)
+{
+    const auto lockFile = SaveLock::fileFor (settingsFile());
+    ASSERT_TRUE (lockFile.createDirectory().wasOk());
+
+    PluginSettingState s;
+    s.loadSettings();
+    ASSERT_TRUE (s.setResizeCorner (false));
+    EXPECT_EQ (storedValue ("resize_rightcorner"), "0");
+    EXPECT_TRUE (lockFile.isDirectory());
+}
+
+//==============================================================================
+// Two processes save the settings at the same moment, as two hosts with the plug-in open do,
+// each changing a key of its own. Each runs the worker below, a test only this one starts.
+namespace
+{
+    juce::String environment (const char* name)
+    {
+        const auto* value = std::getenv (name);
+        return value != nullptr ? juce::String::fromUTF8 (value) : juce::String();
+    }
+}
+
+TEST (PluginSettingsWorker, DISABLED_SavesItsKeyInStepWithAPartner)
+{
+    // The test binary's own start points XDG_CONFIG_HOME at a fresh folder: share the starter's.
+    const auto configHome = environment ("KOVA_SETTINGS_CONFIG_HOME");
+    const juce::File steps (environment ("KOVA_SETTINGS_STEPS"));
+    const auto self = environment ("KOVA_SETTINGS_KEY"), partner = environment ("KOVA_SETTINGS_PARTNER");
+    ASSERT_TRUE (juce::File::isAbsolutePath (configHome) && steps.isDirectory() && self.isNotEmpty() && partner.isNotEmpty());
+    setenv ("XDG_CONFIG_HOME", configHome.toRawUTF8(), 1);
+
+    const auto outcome = SettingsSaveRounds::saveInStep (self.toRawUTF8(), steps, self, partner);
+
+    std::cout << "lost " << outcome.lost << " failed " << outcome.failed << (outcome.stalled ? " stalled" : "") << std::endl;
+    EXPECT_EQ (outcome.lost, 0);
+    EXPECT_EQ (outcome.failed, 0);
+    EXPECT_FALSE (outcome.stalled);
+}
+
+TEST_F (PluginSettings, TwoProcessesSavingAtOnceKeepEveryChange)
+{
+    const ScratchFolder steps;
+    const auto self = juce::File ("/proc/self/exe").getLinkedTarget();
+    setenv ("KOVA_SETTINGS_CONFIG_HOME", configHome().getFullPathName().toRawUTF8(), 1);
+    setenv ("KOVA_SETTINGS_STEPS", steps.getFolder().getFullPathName().toRawUTF8(), 1);
+
+    const std::pair<const char*, const char*> keys[] { { "midimap_tp", "midimap_snap" }, { "midimap_snap", "midimap_tp" } };
+    std::vector<std::unique_ptr<juce::ChildProcess>> workers;
+
+    for (const auto& [key, partner] : keys)
+    {
+        setenv ("KOVA_SETTINGS_KEY", key, 1);
+        setenv ("KOVA_SETTINGS_PARTNER", partner, 1);
+        workers.push_back (std::make_unique<juce::ChildProcess>());
+        ASSERT_TRUE (workers.back()->start (juce::StringArray { self.getFullPathName(), "--gtest_also_run_disabled_tests",
+                                                                 "--gtest_filter=PluginSettingsWorker.*" }));
+    }
+
+    for (const auto* name : { "KOVA_SETTINGS_CONFIG_HOME", "KOVA_SETTINGS_STEPS", "KOVA_SETTINGS_KEY", "KOVA_SETTINGS_PARTNER" })
+        unsetenv (name);
+
+    for (auto& worker : workers)
+    {
+        // Every wait of a worker is bounded; this one only guards against a worker that hangs.
+        if (! worker->waitForProcessToFinish (120 * 1000))
+            worker->kill();
+
+        const auto output = worker->readAllProcessOutput();
+        EXPECT_EQ (worker->getExitCode(), 0u) << output;
+        EXPECT_TRUE (output.contains ("lost 0 failed 0\n")) << output;
+    }
+
+    PluginSettingState later;
+    later.loadSettings();
+    EXPECT_EQ (midiMapNote (later, "midimap_tp"), SettingsSaveRounds::rounds - 1);
+    EXPECT_EQ (midiMapNote (later, "midimap_snap"), SettingsSaveRounds::rounds - 1);
 }
