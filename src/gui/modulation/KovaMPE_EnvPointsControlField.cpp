@@ -162,12 +162,15 @@ KovaMPE_EnvPointsControlField::KovaMPE_EnvPointsControlField (MpeEnvParams* unit
             xml = tree.createXml();
     }
 
-    // A tree without points stands for the initial point, which the field shows: the tree is
-    // left as it is until the user edits, so that opening the window changes no saved state.
     if (xml != nullptr)
+    {
         loadPoints (*xml);
+    }
     else
+    {
         appendPoint ({});
+        storeInitialPoint();
+    }
 
     setOpaque (true);
     setBufferedToImage (true);
@@ -409,6 +412,27 @@ std::unique_ptr<juce::XmlElement> KovaMPE_EnvPointsControlField::createPresetXml
 juce::String KovaMPE_EnvPointsControlField::presetXmlText (const juce::String& name)
 {
     return createPresetXml (name)->toString();
+}
+
+void KovaMPE_EnvPointsControlField::storeInitialPoint()
+{
+    if (record == nullptr || ! tree.isValid())
+        return;
+
+    // The field shows and samples this point already, so storing it changes nothing heard; it
+    // goes in beside what the tree names (a preset name, a path), which stays as it is, and only
+    // while the tree is still empty: points a restore brought in meanwhile are kept.
+    const juce::ScopedLock sl (record->lock);
+
+    if (tree.getNumChildren() > 0)
+        return;
+
+    juce::NamedValueSet kept;
+
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        kept.set (tree.getPropertyName (i), tree.getProperty (tree.getPropertyName (i)));
+
+    writePointsToTree (kept);
 }
 
 void KovaMPE_EnvPointsControlField::notePointsOfRecord()

@@ -135,6 +135,9 @@ private:
     juce::ValueTree createPointsTree() const;
     /** Replaces the points and the tree by the XML's, without sampling the table. */
     void loadPoints (const juce::XmlElement& xml);
+    /** Writes the shown initial point into the record's tree while that tree holds no point,
+        keeping the tree's own properties. */
+    void storeInitialPoint();
     void replacePoints (const std::vector<PointData>&);
     EnvControlPoint& appendPoint (const PointData&);
     void addPointAt (juce::Point<int> p);

@@ -81,23 +81,55 @@ TEST_F (EnvelopeFixture, AnEmptyRecordStartsWithOneBreakPointAtTheBottomLeftAndA
     ASSERT_EQ (field->getNumPoints(), 1);
     EXPECT_EQ (field->getPoint (0)->getBounds(), Bounds (-7, 130, 15, 15));
 
-    // Shown, not stored: the record's tree changes with the first edit.
-    EXPECT_EQ (record.pointsTree.getNumChildren(), 0);
-    EXPECT_FALSE (field->hasUnstoredEdits());
-    field->writePointsToTree();
-    ASSERT_EQ (record.pointsTree.getNumChildren(), 1);
-    const auto xml = record.pointsTree.createXml();
-    const auto* child = xml->getFirstChildElement();
-    EXPECT_EQ (child->getTagName(), "poinst1");
-    EXPECT_EQ (child->getDoubleAttribute ("xfactor"), 0.0);
-    EXPECT_EQ (child->getDoubleAttribute ("yfactor"), 1.0);
-    EXPECT_EQ (child->getStringAttribute ("breakflag"), "1");
-
     sampleNow (*field);
     const auto table = handedOver();
 
     for (int i = 0; i < MpeEnvParams::tableSize; ++i)
         ASSERT_EQ (table[i], 0.0f) << i;
+}
+
+/** The initial point goes into an empty tree, as the state writer then writes it, beside the
+    tree's own properties; it is no edit, so the panel has nothing to store and nothing is marked. */
+TEST_F (EnvelopeFixture, AFieldOnAnEmptyTreeStoresTheInitialPointAndNothingElse)
+{
+    for (const auto named : { false, true })
+    {
+        MpeEnvParams fresh;
+        fresh.buildIds (0);
+
+        if (named)
+        {
+            fresh.pointsTree.setProperty ("presetname", "Mine", nullptr);
+            fresh.pointsTree.setProperty ("loadedpresetpath", "/tmp/mine.kovampe", nullptr);
+        }
+
+        auto expected = fresh.pointsTree.createXml();
+        auto* point = expected->createNewChildElement ("poinst1");
+        point->setAttribute ("xfactor", 0.0);
+        point->setAttribute ("yfactor", 1.0);
+        point->setAttribute ("breakflag", "1");
+
+        KovaMPE_EnvPointsControlField field (&fresh);
+        const auto stored = fresh.pointsTree.createXml();
+
+        EXPECT_EQ (stored->toString(), expected->toString()) << named;
+        EXPECT_FALSE (field.hasUnstoredEdits());
+        EXPECT_TRUE (field.getPresetNameValue().toString().isEmpty());
+    }
+}
+
+TEST_F (EnvelopeFixture, AFieldOnATreeWithPointsLeavesItAsItIs)
+{
+    const auto restored = pointsXml ({ { "0.25", "0.5", "0" }, { "0.75", "0.1", "true" } }, "point");
+    restored->setAttribute ("presetname", "Mine");
+    record.pointsTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*restored), nullptr);
+    const auto before = record.pointsTree.createXml()->toString();
+
+    auto field = makeField();
+    runMessageLoopUntil ([] { return false; }, 400);
+
+    EXPECT_EQ (field->getNumPoints(), 2);
+    EXPECT_EQ (record.pointsTree.createXml()->toString(), before);
 }
 
 TEST_F (EnvelopeFixture, ARampIsSampledIntoTheTableAlsoWhenTheFieldWasNeverLaidOut)
