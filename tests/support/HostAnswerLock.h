@@ -43,7 +43,7 @@ public:
         if (timeouts.load() > 0)
             return;
 
-        if (! mutex.try_lock_for (bound))
+        if (! lockInTime())
         {
             ++timeouts;
             return;
@@ -59,7 +59,7 @@ public:
         if (! waitFor (answering))
             return false;
 
-        const std::lock_guard<std::timed_mutex> hold (mutex);
+        const std::lock_guard<std::mutex> hold (mutex);
         saving = true;
         save();
         return true;
@@ -70,11 +70,13 @@ public:
     int getAnswers() const noexcept { return answers.load(); }
 
 private:
-    static bool waitFor (const std::atomic<bool>& flag)
+    /** Waits at most bound for done() to hold. */
+    template <typename Condition>
+    static bool waitUntil (Condition&& done)
     {
         const auto end = std::chrono::steady_clock::now() + bound;
 
-        while (! flag.load())
+        while (! done())
         {
             if (std::chrono::steady_clock::now() > end)
                 return false;
@@ -85,7 +87,13 @@ private:
         return true;
     }
 
-    std::timed_mutex mutex;
+    static bool waitFor (const std::atomic<bool>& flag) { return waitUntil ([&flag] { return flag.load(); }); }
+
+    /** Takes the lock within bound, by polling: ThreadSanitizer does not follow the C library's
+        timed lock. */
+    bool lockInTime() { return waitUntil ([this] { return mutex.try_lock(); }); }
+
+    std::mutex mutex;
     std::atomic<bool> armed { false }, answering { false }, saving { false };
     std::atomic<int> answers { 0 }, timeouts { 0 };
 };
