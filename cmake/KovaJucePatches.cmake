@@ -3,10 +3,12 @@
 # there with the patches in cmake/juce-patches (each one begins with what it mends and why). A
 # patch that does not apply exactly stops the configure.
 #
-# Two kinds: a module whose headers change (the message manager's, in juce_events) is replaced
-# whole, for every target, by a patched copy in a modules folder of the build tree, in which each
-# other module is a link to the package's; the plug-in client's wrappers, each compiled into one
-# format only, are patched file by file and compiled in place of the packaged file.
+# Two kinds: a module that every target must see the same (its headers change, as the message
+# manager's in juce_events, or it makes the windows of the plug-in and of our test hosts, as
+# juce_gui_basics) is replaced whole, for every target, by a patched copy in a modules folder of
+# the build tree, in which each other module is a link to the package's; the plug-in client's
+# wrappers, each compiled into one format only, are patched file by file and compiled in place of
+# the packaged file.
 
 # GNU patch comes with build-essential (through dpkg-dev).
 find_program (KOVA_PATCH_EXECUTABLE patch REQUIRED)
@@ -209,6 +211,10 @@ endfunction ()
 kova_patch_juce_module (juce_events
     PATCHES
         events-atomic-message-thread-id.patch)
+
+kova_patch_juce_module (juce_gui_basics
+    PATCHES
+        gui-x11-missing-window-manager-atoms.patch)
 
 kova_use_juce_modules_folder ()
 cmake_language (DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL kova_check_juce_modules_folder)
