@@ -1,39 +1,26 @@
-# JUCE's plug-in wrappers compile into our binaries, so their faults reach our users. The packaged
-# module is never touched: each wrapper we mend is copied into the build tree at configure time,
-# patched there with the patches in cmake/juce-patches (each one begins with what it mends and
-# why), and its format's wrapper target compiles the patched copy in place of the packaged file.
-# A patch that does not apply exactly stops the configure.
+# JUCE's modules compile into our binaries, so their faults reach our users. The packaged modules
+# are never touched: what we mend is copied into the build tree at configure time and patched
+# there with the patches in cmake/juce-patches (each one begins with what it mends and why). A
+# patch that does not apply exactly stops the configure.
+#
+# Two kinds: a module that every target must see the same (its headers change, as the message
+# manager's in juce_events, or it makes the windows of the plug-in and of our test hosts, as
+# juce_gui_basics) is replaced whole, for every target, by a patched copy in a modules folder of
+# the build tree, in which each other module is a link to the package's; the plug-in client's
+# wrappers, each compiled into one format only, are patched file by file and compiled in place of
+# the packaged file.
 
 # GNU patch comes with build-essential (through dpkg-dev).
 find_program (KOVA_PATCH_EXECUTABLE patch REQUIRED)
 
 set (kova_juce_patches_dir "${CMAKE_CURRENT_LIST_DIR}/juce-patches")
+get_target_property (kova_juce_package_modules_dir juce::juce_core INTERFACE_JUCE_MODULE_PATH)
+set (kova_juce_modules_dir "${CMAKE_BINARY_DIR}/juce-modules")
 
-# kova_patch_juce_wrapper (<format> [UNIT <unit file>] SOURCE <file under juce_audio_plugin_client>
-#                          PATCHES <patch>...)
-# Applies the patches, in order, to a copy of SOURCE and compiles the format's wrapper from it.
-# UNIT is the module's file that includes SOURCE, juce_audio_plugin_client_<format>.cpp unless
-# given (the VST 2.4 wrapper's is juce_audio_plugin_client_VST2.cpp).
-function (kova_patch_juce_wrapper format)
-    cmake_parse_arguments (PARSE_ARGV 1 arg "" "UNIT;SOURCE" "PATCHES")
-
-    set (module juce_audio_plugin_client)
-    get_target_property (modules_dir juce::${module} INTERFACE_JUCE_MODULE_PATH)
-    set (packaged_dir "${modules_dir}/${module}")
-    set (patched_dir "${CMAKE_BINARY_DIR}/juce-patched/${module}")
-    set (scratch_dir "${CMAKE_BINARY_DIR}/juce-patched/scratch/${format}")
-    set (unit "${module}_${format}.cpp")
-
-    if (arg_UNIT)
-        set (unit "${arg_UNIT}")
-    endif ()
-
-    # The package's files end their lines with CRLF; the patches are kept with plain line ends.
-    file (REMOVE_RECURSE "${scratch_dir}")
-    file (READ "${packaged_dir}/${arg_SOURCE}" text)
-    string (REPLACE "\r\n" "\n" text "${text}")
-    file (WRITE "${scratch_dir}/${module}/${arg_SOURCE}" "${text}")
-    set_property (DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${packaged_dir}/${arg_SOURCE}")
+# kova_apply_juce_patches (<scratch folder> PATCHES <patch>...)
+# Applies the patches, in order, to the copies in the scratch folder.
+function (kova_apply_juce_patches scratch_dir)
+    cmake_parse_arguments (PARSE_ARGV 1 arg "" "" "PATCHES")
 
     foreach (patch IN LISTS arg_PATCHES)
         execute_process (
@@ -45,28 +32,232 @@ function (kova_patch_juce_wrapper format)
             ERROR_VARIABLE output)
 
         if (NOT result EQUAL 0)
-            message (FATAL_ERROR "The JUCE patch ${patch} does not apply to ${packaged_dir}/${arg_SOURCE}:\n${output}")
+            message (FATAL_ERROR "The JUCE patch ${patch} does not apply to the files in ${kova_juce_package_modules_dir}:\n${output}")
         endif ()
 
         set_property (DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${kova_juce_patches_dir}/${patch}")
     endforeach ()
+endfunction ()
+
+# kova_copy_for_patching (<scratch folder> <file under the modules folder>)
+# The package's files end their lines with CRLF; the patches are kept with plain line ends.
+function (kova_copy_for_patching scratch_dir file)
+    file (READ "${kova_juce_package_modules_dir}/${file}" text)
+    string (REPLACE "\r\n" "\n" text "${text}")
+    file (WRITE "${scratch_dir}/${file}" "${text}")
+    set_property (DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${kova_juce_package_modules_dir}/${file}")
+endfunction ()
+
+# kova_link_juce_file (<file under the modules folder>)
+# Links the file to the package's. A patched copy that is no longer patched becomes a copy of the
+# package's file instead, written now: a link would take the packaged file's older time, and the
+# build would keep what it compiled from the patched one.
+function (kova_link_juce_file file)
+    set (copy "${kova_juce_modules_dir}/${file}")
+
+    if (EXISTS "${copy}" AND NOT IS_SYMLINK "${copy}")
+        file (COPY_FILE "${kova_juce_package_modules_dir}/${file}" "${copy}" ONLY_IF_DIFFERENT)
+    else ()
+        file (CREATE_LINK "${kova_juce_package_modules_dir}/${file}" "${copy}" SYMBOLIC)
+    endif ()
+endfunction ()
+
+#==============================================================================
+# kova_patch_juce_module (<module> PATCHES <patch>...)
+# Makes the module's folder in the modules folder: links to the package's files, but for the files
+# its patches change (each named in a "+++ b/<module>/<file>" line), which are patched copies.
+function (kova_patch_juce_module module)
+    cmake_parse_arguments (PARSE_ARGV 1 arg "" "" "PATCHES")
+    set (scratch_dir "${CMAKE_BINARY_DIR}/juce-patched/scratch/${module}")
+    set (copy_dir "${kova_juce_modules_dir}/${module}")
+    file (REMOVE_RECURSE "${scratch_dir}")
+
+    set (patched_files)
+
+    foreach (patch IN LISTS arg_PATCHES)
+        file (STRINGS "${kova_juce_patches_dir}/${patch}" lines REGEX "^\\+\\+\\+ b/")
+
+        foreach (line IN LISTS lines)
+            string (REGEX REPLACE "^\\+\\+\\+ b/([^\t]*).*" "\\1" file "${line}")
+
+            if (NOT file MATCHES "^${module}/")
+                message (FATAL_ERROR "The JUCE patch ${patch} changes ${file}, outside ${module}")
+            endif ()
+
+            list (APPEND patched_files "${file}")
+        endforeach ()
+    endforeach ()
+
+    list (REMOVE_DUPLICATES patched_files)
+
+    foreach (file IN LISTS patched_files)
+        kova_copy_for_patching ("${scratch_dir}" "${file}")
+    endforeach ()
+
+    kova_apply_juce_patches ("${scratch_dir}" PATCHES ${arg_PATCHES})
+
+    # Copied into place only when it changed, so that a configure rebuilds nothing needlessly.
+    # Every other file is a link, through which the module's own relative includes reach the
+    # patched files beside it.
+    if (IS_SYMLINK "${copy_dir}")
+        file (REMOVE "${copy_dir}")
+    endif ()
+
+    file (GLOB_RECURSE files LIST_DIRECTORIES FALSE RELATIVE "${kova_juce_package_modules_dir}"
+          "${kova_juce_package_modules_dir}/${module}/*")
+
+    foreach (file IN LISTS files)
+        set (copy "${kova_juce_modules_dir}/${file}")
+        get_filename_component (folder "${copy}" DIRECTORY)
+        file (MAKE_DIRECTORY "${folder}")
+
+        if (file IN_LIST patched_files)
+            if (IS_SYMLINK "${copy}")
+                file (REMOVE "${copy}")
+            endif ()
+
+            file (COPY_FILE "${scratch_dir}/${file}" "${copy}" ONLY_IF_DIFFERENT)
+        else ()
+            kova_link_juce_file ("${file}")
+        endif ()
+    endforeach ()
+
+    set_property (GLOBAL APPEND PROPERTY kova_patched_juce_modules "${module}")
+endfunction ()
+
+# Every other module is a link to the package's; one patched in an earlier configure stays a
+# folder, its files links or, where a patch was, the package's file copied anew. Then every JUCE
+# target takes its modules from the modules folder: the include folder every module names, the
+# modules' compiled units and the path JUCE records for each module. Called once, after the
+# modules are patched.
+function (kova_use_juce_modules_folder)
+    get_property (modules GLOBAL PROPERTY _juce_module_names)
+    get_property (patched_modules GLOBAL PROPERTY kova_patched_juce_modules)
+
+    foreach (module IN LISTS modules)
+        set (link "${kova_juce_modules_dir}/${module}")
+
+        if (module IN_LIST patched_modules)
+            continue ()
+        elseif (IS_DIRECTORY "${link}" AND NOT IS_SYMLINK "${link}")
+            file (GLOB_RECURSE files LIST_DIRECTORIES FALSE RELATIVE "${kova_juce_modules_dir}" "${link}/*")
+
+            foreach (file IN LISTS files)
+                kova_link_juce_file ("${file}")
+            endforeach ()
+        else ()
+            file (CREATE_LINK "${kova_juce_package_modules_dir}/${module}" "${link}" SYMBOLIC)
+        endif ()
+    endforeach ()
+
+    get_property (targets DIRECTORY "${PROJECT_SOURCE_DIR}" PROPERTY BUILDSYSTEM_TARGETS)
+
+    foreach (target IN LISTS targets)
+        foreach (property IN ITEMS INTERFACE_INCLUDE_DIRECTORIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES
+                                   INTERFACE_SOURCES INTERFACE_COMPILE_OPTIONS INTERFACE_JUCE_MODULE_PATH)
+            get_target_property (value ${target} ${property})
+
+            if (value)
+                string (REPLACE "${kova_juce_package_modules_dir}" "${kova_juce_modules_dir}" value "${value}")
+                set_property (TARGET ${target} PROPERTY ${property} "${value}")
+            endif ()
+        endforeach ()
+    endforeach ()
+endfunction ()
+
+# No target may name the package's modules folder (an include folder, a source, an option): through
+# it a translation unit would see a packaged header that a patch changes, and two versions of one
+# class in a program break it. Checked over every target, ours and JUCE's, once the whole project
+# is configured.
+function (kova_check_juce_modules_folder)
+    set (folders "${PROJECT_SOURCE_DIR}")
+    set (offending)
+
+    while (folders)
+        list (POP_FRONT folders folder)
+        get_property (subfolders DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
+        get_property (targets DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+        list (APPEND folders ${subfolders})
+
+        foreach (target IN LISTS targets)
+            foreach (property IN ITEMS INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES
+                                       SOURCES INTERFACE_SOURCES COMPILE_OPTIONS INTERFACE_COMPILE_OPTIONS)
+                get_target_property (value ${target} ${property})
+
+                string (FIND "${value}" "${kova_juce_package_modules_dir}" at)
+
+                if (value AND at GREATER -1)
+                    list (APPEND offending "${target} (${property})")
+                endif ()
+            endforeach ()
+        endforeach ()
+    endwhile ()
+
+    foreach (language IN ITEMS C CXX)
+        string (FIND "${CMAKE_${language}_FLAGS}" "${kova_juce_package_modules_dir}" at)
+
+        if (at GREATER -1)
+            list (APPEND offending "CMAKE_${language}_FLAGS")
+        endif ()
+    endforeach ()
+
+    if (offending)
+        list (JOIN offending "\n  " offending)
+        message (FATAL_ERROR "These reach JUCE's packaged modules, where they must use the patched ones in "
+                             "${kova_juce_modules_dir}:\n  ${offending}")
+    endif ()
+endfunction ()
+
+kova_patch_juce_module (juce_events
+    PATCHES
+        events-atomic-message-thread-id.patch)
+
+kova_patch_juce_module (juce_gui_basics
+    PATCHES
+        gui-x11-missing-window-manager-atoms.patch)
+
+kova_use_juce_modules_folder ()
+cmake_language (DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL kova_check_juce_modules_folder)
+
+#==============================================================================
+# kova_patch_juce_wrapper (<format> [UNIT <unit file>] SOURCE <file under juce_audio_plugin_client>
+#                          PATCHES <patch>...)
+# Applies the patches, in order, to a copy of SOURCE and compiles the format's wrapper from it.
+# UNIT is the module's file that includes SOURCE, juce_audio_plugin_client_<format>.cpp unless
+# given (the VST 2.4 wrapper's is juce_audio_plugin_client_VST2.cpp).
+function (kova_patch_juce_wrapper format)
+    cmake_parse_arguments (PARSE_ARGV 1 arg "" "UNIT;SOURCE" "PATCHES")
+
+    set (module juce_audio_plugin_client)
+    set (module_dir "${kova_juce_modules_dir}/${module}")
+    set (patched_dir "${CMAKE_BINARY_DIR}/juce-patched/${module}")
+    set (scratch_dir "${CMAKE_BINARY_DIR}/juce-patched/scratch/${format}")
+    set (unit "${module}_${format}.cpp")
+
+    if (arg_UNIT)
+        set (unit "${arg_UNIT}")
+    endif ()
+
+    file (REMOVE_RECURSE "${scratch_dir}")
+    kova_copy_for_patching ("${scratch_dir}" "${module}/${arg_SOURCE}")
+    kova_apply_juce_patches ("${scratch_dir}" PATCHES ${arg_PATCHES})
 
     # Copied into place only when it changed, so that a configure rebuilds no wrapper needlessly.
     # The wrapper's unit file includes it by a path relative to itself, so the unit is copied
     # beside it; the wrapper reaches the module's utility headers the same way, and a link makes
-    # those the packaged files, each one file to the compiler.
+    # those the module's files, each one file to the compiler.
     get_filename_component (source_dir "${patched_dir}/${arg_SOURCE}" DIRECTORY)
     file (MAKE_DIRECTORY "${source_dir}")
     file (COPY_FILE "${scratch_dir}/${module}/${arg_SOURCE}" "${patched_dir}/${arg_SOURCE}" ONLY_IF_DIFFERENT)
-    file (COPY_FILE "${packaged_dir}/${unit}" "${patched_dir}/${unit}" ONLY_IF_DIFFERENT)
-    file (CREATE_LINK "${packaged_dir}/utility" "${patched_dir}/utility" SYMBOLIC)
+    file (COPY_FILE "${module_dir}/${unit}" "${patched_dir}/${unit}" ONLY_IF_DIFFERENT)
+    file (CREATE_LINK "${module_dir}/utility" "${patched_dir}/utility" SYMBOLIC)
 
     set (wrapper_target ${module}_${format})
     get_target_property (sources ${wrapper_target} INTERFACE_SOURCES)
-    list (FIND sources "${packaged_dir}/${unit}" index)
+    list (FIND sources "${module_dir}/${unit}" index)
 
     if (index LESS 0)
-        message (FATAL_ERROR "${wrapper_target} no longer compiles ${packaged_dir}/${unit}: "
+        message (FATAL_ERROR "${wrapper_target} no longer compiles ${module_dir}/${unit}: "
                              "the JUCE patches need a look at how this JUCE picks its wrapper sources")
     endif ()
 

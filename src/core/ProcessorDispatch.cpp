@@ -198,8 +198,9 @@ bool Kovastrata2_freeAudioProcessor::isMessageThreadNow() noexcept
     // wrapper's own, the host's GUI thread while it drives the window). Its full check takes a
     // lock, which the audio thread never does: only the thread JUCE names its message thread now
     // is asked properly, any other (the audio thread among them) hands the work over. The first
-    // comparison reads JUCE's id without its lock, as JUCE's own currentThreadHasLockedMessageManager
-    // does: a value a moment old only sends the work to the hand-over timer, or to the locked check.
+    // comparison reads JUCE's id without its lock, yet races no idle call that moves the loop: our
+    // JUCE keeps the id atomic (cmake/juce-patches), and a value a moment old only sends the work
+    // to the hand-over timer, or to the locked check.
     const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
     return messageManager != nullptr
            && messageManager->getCurrentMessageThread() == juce::Thread::getCurrentThreadId()

@@ -45,8 +45,9 @@ private:
 };
 
 /** Runs Debian's matchbox-window-manager on the test's X display for its lifetime, in its turn
-    (above). JUCE 7's X11 windows fail on a bare virtual display (BadAtom), so a test that needs a
-    real window or peer holds one of these; it stops only the process it started. */
+    (above). A test that needs a real window or peer holds one of these, so that its windows meet
+    a window manager as on a desktop (on a bare virtual display JUCE 7 looks the manager's atoms up
+    in vain); it stops only the process it started. */
 class ScopedWindowManager
 {
 public:
@@ -80,23 +81,40 @@ public:
 
 private:
     /** Windows must not appear before the manager has claimed the display: it has once the
-        root window names its check window (EWMH), however busy the machine is. */
-    static bool waitUntilManaging()
+        root window names its check window and that window, alive, names itself (EWMH). The root
+        may still name the check window of a manager the last test stopped, while another client
+        kept the display open; that window is gone with its manager, and once the display's last
+        client leaves the server resets and forgets every atom the manager made. A test that
+        went on then, before its own manager ran, opened its windows on a bare display. */
+    bool waitUntilManaging()
     {
         const auto end = juce::Time::getMillisecondCounter() + 10000;
 
-        while (juce::Time::getMillisecondCounter() < end)
+        while (juce::Time::getMillisecondCounter() < end && process.isRunning())
         {
-            juce::ChildProcess xprop;
+            const auto checkWindow = checkWindowNamedBy ({ "-root" });
 
-            if (xprop.start (juce::StringArray { "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" })
-                && xprop.readAllProcessOutput().contains ("window id"))
+            if (checkWindow.isNotEmpty() && checkWindowNamedBy ({ "-id", checkWindow }) == checkWindow)
                 return true;
 
             juce::Thread::sleep (20);
         }
 
         return false;
+    }
+
+    /** The window that _NET_SUPPORTING_WM_CHECK names on the window xprop's arguments pick, or
+        nothing where there is no such window or property. */
+    static juce::String checkWindowNamedBy (juce::StringArray windowArguments)
+    {
+        windowArguments.insert (0, "xprop");
+        windowArguments.add ("_NET_SUPPORTING_WM_CHECK");
+        juce::ChildProcess xprop;
+
+        if (! xprop.start (windowArguments, juce::ChildProcess::wantStdOut))
+            return {};
+
+        return xprop.readAllProcessOutput().fromFirstOccurrenceOf ("window id # ", false, false).trim();
     }
 
     WindowManagerTurn turn;
