@@ -247,6 +247,10 @@ public:
 
     const juce::Array<MidiMapEvent>& getBlockMidiMapEvents() const noexcept { return midiMapEvents; }
 
+    /** [message thread] Told when a settings save that follows the window's own change fails (a
+        key chosen in the map window), so that the window can say so; empty while none is open. */
+    std::function<void (const FileReplace::Result&)> onSettingsSaveFailure;
+
     /** The main engine, for the editor (recorder take) and tests. */
     KovaQuilt2_MainEngine& getEngine() noexcept { return *engine; }
 

@@ -230,8 +230,11 @@ void Kovastrata2_freeAudioProcessor::valueTreePropertyChanged (juce::ValueTree& 
     }
     else if (tree.getType() == midiMapStateTree.getType())
     {
-        // A key chosen in the map window acts from the next block on.
+        // A key chosen in the map window acts from the next block on, and is kept for the next
+        // instance; the window says when it cannot be.
         loadMidiMapBaseNotes();
-        saveSettings();
+
+        if (const auto saved = saveSettings(); ! saved && onSettingsSaveFailure != nullptr)
+            onSettingsSaveFailure (saved);
     }
 }

@@ -64,6 +64,7 @@ Kovastrata2_freeAudioProcessorEditor::Kovastrata2_freeAudioProcessorEditor (Kova
 
     mapPanel = std::make_unique<KovaTarn2_MidiMapPanel> (midiMapStateTree);
     mapWindow = std::make_unique<MyDocumentWindowForMap> (*mapPanel);
+    p.onSettingsSaveFailure = [this] (const FileReplace::Result& result) { reportSettingsSave (result); };
 
     // In single precision and truncated: a stored 1.5 opens at 1710 x 975.
     const auto windowScale = p.windowScaleFactor;
@@ -81,6 +82,7 @@ Kovastrata2_freeAudioProcessorEditor::Kovastrata2_freeAudioProcessorEditor (Kova
 
 Kovastrata2_freeAudioProcessorEditor::~Kovastrata2_freeAudioProcessorEditor()
 {
+    audioProcessor.onSettingsSaveFailure = nullptr;
     stopTimer (0);
     setConstrainer (nullptr);
     messageWindow.reset();

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "common/SaveLock.h"
 #include "harness/MidiCapture.h"
 #include "support/PresetArchiveFixtures.h"
 #include "support/UnwritableFolder.h"
@@ -276,6 +277,23 @@ TEST_F (EditorPresets, AFailedSettingsSaveSaysWhy)
 
     dismissCallOut();
     ASSERT_TRUE (settingsFolder.deleteFile());
+}
+
+TEST_F (EditorPresets, AKeyMapThatCannotBeSavedSaysWhy)
+{
+    // Another instance's save holds the settings file's turn for longer than a save waits.
+    ASSERT_TRUE (processor.saveSettings().wasOk());
+    const auto before = processor.midiMapStateTree.getProperty ("midimap_snap");
+
+    {
+        const SaveLock otherSave (PluginSettingState::getSettingsFile(), std::chrono::milliseconds (0));
+        ASSERT_EQ (otherSave.getState(), SaveLock::State::held);
+        processor.midiMapStateTree.setProperty ("midimap_snap", 40, nullptr);
+    }
+
+    EXPECT_EQ (callOutMessage(), "The file could not be saved");
+    dismissCallOut();
+    processor.midiMapStateTree.setProperty ("midimap_snap", before, nullptr);
 }
 
 TEST_F (EditorPresets, RefusedFilesChangeNothingAndSaveLeavesThemAlone)
