@@ -1,5 +1,7 @@
 #include "core/KovaValueTreeHandler.h"
 
+#include <algorithm>
+
 KovaValueTreeHandler::KovaValueTreeHandler (juce::AudioProcessor& processor)
     : valueTreeState (processor, &undoManager)
 {
@@ -21,10 +23,13 @@ void KovaValueTreeHandler::ParameterForwarder::parameterChanged (const juce::Str
     if (settingThread.load() == thisThread)
         reachedThread.store (thisThread);
 
-    // The value-tree state passes a report to the host on as a change when it has not heard of
-    // the value yet (a set for later that it kept silent): the records hold that value already.
-    // A set made on this thread meanwhile is delivered as every set is.
-    if (reportingThread.load() == thisThread && reportedValue.load() == newValue && settingThread.load() != thisThread)
+    // A report to the host (tellHostOfLaterValues) is no change: the records took the value when
+    // it was set, under the lock that the setter held. Yet the value-tree state passes a report
+    // on as one when its own record of the value lags: a set it kept silent (it counts a first
+    // change to -1 as none), or another thread's set under way. Delivered here, outside that
+    // lock, the value would land in the records beside another thread's restore. A set made on
+    // this thread meanwhile is delivered as every set is.
+    if (reportingThread.load() == thisThread && settingThread.load() != thisThread)
         return;
 
     handler->parameterChangedAt (index, newValue);
@@ -177,31 +182,46 @@ void KovaValueTreeHandler::setParameterByIndex (int index, float value, HostNoti
 
 void KovaValueTreeHandler::tellHostOfLaterValues() noexcept
 {
+    // One thread reports at a time, whichever thread set the values: one that finds another
+    // reporting leaves its values to it, so that the reports of one parameter never overlap (the
+    // forwarder knows the one thread whose report is under way). The reporter looks again once
+    // it has let go, for values set for later meanwhile.
+    do
+    {
+        if (reporting.exchange (true))
+            return;
+
+        reportUntoldValues();
+        reporting = false;
+    }
+    while (std::any_of (untoldToHost.begin(), untoldToHost.end(), [] (const auto& untold) { return untold.load(); }));
+}
+
+void KovaValueTreeHandler::reportUntoldValues() noexcept
+{
+    const auto thisThread = juce::Thread::getCurrentThreadId();
+
     for (int i = 0; i < parameterByIndex.size(); ++i)
     {
         // Cleared before the value is read: a value set for later meanwhile is either read here
-        // or marked again for the next call.
+        // or marked again for the next report.
         if (! untoldToHost[(size_t) i].exchange (false))
             continue;
 
         auto* parameter = parameterByIndex.getUnchecked (i);
         auto& forwarder = forwarders[(size_t) i];
-        const auto thisThread = juce::Thread::getCurrentThreadId();
-        const auto value = parameter->getValue();
-        forwarder.reportedValue = parameter->convertFrom0to1 (value);
         forwarder.reportingThread = thisThread;
 
         // A listener that fails (memory running out) costs the others this value, as in a set.
         try
         {
-            parameter->sendValueChangedMessageToListeners (value);
+            parameter->sendValueChangedMessageToListeners (parameter->getValue());
         }
         catch (...)
         {
         }
 
-        auto expected = thisThread;
-        forwarder.reportingThread.compare_exchange_strong (expected, nullptr);
+        forwarder.reportingThread = nullptr;
     }
 }
 

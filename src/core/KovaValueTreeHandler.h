@@ -29,8 +29,9 @@ public:
     void setParameterByIndex (int index, float value, HostNotice notice = HostNotice::now);
 
     /** Tells the host of every value set for later that it has not heard of yet: each parameter's
-        value as it is now, once, whichever thread set it. Call it holding no lock that a host
-        entry may wait for. Nothing leaves it as an exception. */
+        value as it is now, once, whichever thread set it. While another thread tells it, that
+        thread tells these values too, and this call returns at once. Call it holding no lock that
+        a host entry may wait for. Nothing leaves it as an exception. */
     void tellHostOfLaterValues() noexcept;
 
     /** The current value of a parameter by host index, in its own units. */
@@ -100,17 +101,19 @@ private:
             thread, which the C library would allocate on a thread's first value. */
         std::atomic<juce::Thread::ThreadID> settingThread { nullptr }, reachedThread { nullptr };
 
-        /** The thread telling the host of this parameter's value (tellHostOfLaterValues), and
-            that value in the parameter's own units: the value-tree state may pass the report on
-            here, and it is no change. */
+        /** The thread telling the host of this parameter's value (tellHostOfLaterValues): the
+            value-tree state may pass the report on here, and it is no change. */
         std::atomic<juce::Thread::ThreadID> reportingThread { nullptr };
-        std::atomic<float> reportedValue { 0.0f };
     };
 
     std::array<ParameterForwarder, ParameterTable::numParameters> forwarders;
 
-    /** The parameters set for later whose values the host has not been told yet. */
+    void reportUntoldValues() noexcept;
+
+    /** The parameters set for later whose values the host has not been told yet, and whether a
+        thread is telling it now. */
     std::array<std::atomic<bool>, ParameterTable::numParameters> untoldToHost {};
+    std::atomic<bool> reporting { false };
 
     juce::ValueTree uistateTree, midifxTree, velocurveTree, scaleTree;
     juce::Value rackOrderValue;

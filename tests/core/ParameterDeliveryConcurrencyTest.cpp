@@ -2,7 +2,11 @@
 
 #include "ParameterDeliverySupport.h"
 
+#include <algorithm>
+#include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 // Sets of one parameter on two threads at once, with host automation of it on a third: every
 // set still reaches the listener, on its own thread (run again under ThreadSanitizer).
@@ -65,4 +69,76 @@ TEST (ParameterDeliveryConcurrency, SetsOfOneParameterOnTwoThreadsEachArrive)
 
     EXPECT_EQ (missed[0], 0);
     EXPECT_EQ (missed[1], 0);
+}
+
+// While one thread tells the host of the values set for later (its answer may wait for a lock of
+// the host's own), another sets values for later and asks to tell too: it returns at once, and
+// the first tells its values as well, each once. Neither report is a change for the listener.
+TEST (ParameterDeliveryConcurrency, AReportUnderWayTellsTheValuesAnotherThreadSetsMeanwhile)
+{
+    IdleProcessor processor;
+    CountingHandler handler { processor };
+    const auto clock = handler.getIndexOfId ("seq_clock"), octave = handler.getIndexOfId ("fx_oct");
+    const auto normalised = [&handler] (const char* id, float value) { return handler.getValueTreeState().getParameter (id)->convertTo0to1 (value); };
+
+    struct HostReports final : public juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            {
+                const std::lock_guard<std::mutex> hold (lock);
+                reports.emplace_back (index, value);
+            }
+
+            // The first report waits until the other thread has had its turn.
+            if (! answered.exchange (true))
+            {
+                inAnswer.signal();
+                otherDone.wait (10000);
+            }
+        }
+
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        std::mutex lock;
+        std::vector<std::pair<int, float>> reports;
+        std::atomic<bool> answered { false };
+        juce::WaitableEvent inAnswer, otherDone;
+    } host;
+
+    processor.addListener (&host);
+    const auto later = KovaValueTreeHandler::HostNotice::later;
+
+    std::thread first ([&]
+    {
+        handler.setParameterByIndex (clock, 3.0f, later);
+        handler.tellHostOfLaterValues();
+    });
+
+    ASSERT_TRUE (host.inAnswer.wait (10000));
+
+    std::thread second ([&]
+    {
+        handler.setParameterByIndex (clock, 5.0f, later);
+        handler.setParameterByIndex (octave, -1.0f, later);
+        handler.tellHostOfLaterValues();
+    });
+
+    second.join();
+    const auto reportsWhileTheFirstWaited = [&] { const std::lock_guard<std::mutex> hold (host.lock); return host.reports.size(); }();
+    host.otherDone.signal();
+    first.join();
+    processor.removeListener (&host);
+
+    EXPECT_EQ (reportsWhileTheFirstWaited, 1u) << "the second thread left its values to the first";
+
+    // The first report, then the other thread's values, in the order the reports come to them.
+    std::vector<std::pair<int, float>> expected { { clock, normalised ("seq_clock", 5.0f) }, { octave, normalised ("fx_oct", -1.0f) } };
+    std::sort (expected.begin(), expected.end());
+    expected.insert (expected.begin(), { clock, normalised ("seq_clock", 3.0f) });
+    auto reports = host.reports;
+    std::sort (reports.begin() + 1, reports.end());
+    EXPECT_EQ (reports, expected);
+    EXPECT_EQ (handler.deliveries[(size_t) clock].load(), 2);
+    EXPECT_EQ (handler.deliveries[(size_t) octave].load(), 1);
 }
