@@ -27,8 +27,6 @@ public:
     /** [the plug-in's reporting thread] The host's answer to one report. */
     void answer()
     {
-        ++answers;
-
         if (armed.exchange (false))
         {
             answering = true;
@@ -67,7 +65,6 @@ public:
 
     /** Answers whose wait ran out: none when the plug-in never reports under such a lock. */
     int getTimeouts() const noexcept { return timeouts.load(); }
-    int getAnswers() const noexcept { return answers.load(); }
 
 private:
     /** Waits at most bound for done() to hold. */
@@ -95,5 +92,5 @@ private:
 
     std::mutex mutex;
     std::atomic<bool> armed { false }, answering { false }, saving { false };
-    std::atomic<int> answers { 0 }, timeouts { 0 };
+    std::atomic<int> timeouts { 0 };
 };
