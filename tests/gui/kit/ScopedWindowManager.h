@@ -58,14 +58,13 @@ public:
         if (! binary.existsAsFile() || ! hasDisplay())
             return;
 
-        running = process.start (juce::StringArray { binary.getFullPathName(), "-use_titlebar", "no" }, 0)
-                  && waitUntilManaging();
+        running = startAndWaitUntilManaging ({ binary.getFullPathName(), "-use_titlebar", "no" });
     }
 
     ~ScopedWindowManager()
     {
-        // Gone before the next test's turn begins.
-        if (running && process.kill())
+        // Gone before the next test's turn begins, even one that never managed in time.
+        if (process.isRunning() && process.kill())
             process.waitForProcessToFinish (5000);
     }
 
@@ -85,13 +84,18 @@ private:
         may still name the check window of a manager the last test stopped, while another client
         kept the display open; that window is gone with its manager, and once the display's last
         client leaves the server resets and forgets every atom the manager made. A test that
-        went on then, before its own manager ran, opened its windows on a bare display. */
-    bool waitUntilManaging()
+        went on then, before its own manager ran, opened its windows on a bare display.
+        A manager that connects while the server resets cannot open the display and exits: it is
+        started again. */
+    bool startAndWaitUntilManaging (const juce::StringArray& command)
     {
         const auto end = juce::Time::getMillisecondCounter() + 10000;
 
-        while (juce::Time::getMillisecondCounter() < end && process.isRunning())
+        while (juce::Time::getMillisecondCounter() < end)
         {
+            if (! process.isRunning() && ! process.start (command, 0))
+                return false;
+
             const auto checkWindow = checkWindowNamedBy ({ "-root" });
 
             if (checkWindow.isNotEmpty() && checkWindowNamedBy ({ "-id", checkWindow }) == checkWindow)
