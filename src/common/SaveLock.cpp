@@ -17,6 +17,14 @@ namespace
     constexpr auto firstPause = std::chrono::microseconds (200);
     constexpr auto longestPause = std::chrono::microseconds (5000);
 
+    /** Whether an open for writing failed only for want of the right to write, where an open for
+        reading may still succeed: a lock file another user made or made immutable, a read-only
+        mount, a program running from it. */
+    bool writingWasRefused (int error) noexcept
+    {
+        return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY;
+    }
+
     /** The lock file opened for locking, made when missing; -1 when it cannot be had. */
     int openLockFile (const juce::File& file)
     {
@@ -28,10 +36,15 @@ namespace
         if (::lstat (path.c_str(), &info) == 0 && ! S_ISREG (info.st_mode))
             return -1;
 
-        // Read-only, which a lock needs no more than, so that a lock file another user made stays
-        // usable; without blocking, in case a FIFO took its place since the look, and the type
-        // checked again on what was opened.
-        const auto fd = ::open (path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, lockFileMode);
+        // For writing: over NFS an exclusive flock is carried out as a POSIX record lock, which
+        // takes a descriptor open for writing. Read-only where writing is refused, which still
+        // locks on a local file system. Without blocking, in case a FIFO took its place since the
+        // look, and the type checked again on what was opened.
+        constexpr auto flags = O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        auto fd = ::open (path.c_str(), O_RDWR | flags, lockFileMode);
+
+        if (fd < 0 && writingWasRefused (errno))
+            fd = ::open (path.c_str(), O_RDONLY | flags, lockFileMode);
 
         if (fd >= 0 && (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode)))
         {

@@ -12,7 +12,9 @@
     descriptor of the file closed). The kernel drops it when the holder closes it or dies: a
     saver that crashed leaves no stale lock. The lock file is made when missing and never
     removed nor replaced: a saver that removed it could leave the next two locking two different
-    files. Only a regular file is opened as one, never through a link.
+    files. Only a regular file is opened as one, never through a link. It is opened for writing,
+    which an exclusive lock over NFS needs; one this process may only read (another user's, or on
+    a read-only mount) is opened read-only, which locks on a local file system but not over NFS.
 
     Any thread but the audio thread: it does I/O and may wait. */
 class SaveLock
@@ -29,6 +31,7 @@ public:
         busy,        // another save held it for all of the wait
         unavailable  // no lock file could be had: the folder takes no new file, something else
                      // than a regular file stands in its place, or the file system has no locks
+                     // (NFS has none for a lock file this process may not write)
     };
 
     State getState() const noexcept { return state; }
