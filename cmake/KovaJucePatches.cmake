@@ -7,15 +7,14 @@
 # manager's in juce_events, or it makes the windows of the plug-in and of our test hosts, as
 # juce_gui_basics) is replaced whole, for every target, by a patched copy in a modules folder of
 # the build tree, in which each other module is a link to the package's; the plug-in client's
-# wrappers, each compiled into one format only, are patched file by file and compiled in place of
-# the packaged file.
+# wrappers, each built for one format only, are patched file by file and compiled, in every
+# format's target, in place of the packaged file.
 
 # GNU patch comes with build-essential (through dpkg-dev).
 find_program (KOVA_PATCH_EXECUTABLE patch REQUIRED)
 
 set (kova_juce_patches_dir "${CMAKE_CURRENT_LIST_DIR}/juce-patches")
 get_target_property (kova_juce_package_modules_dir juce::juce_core INTERFACE_JUCE_MODULE_PATH)
-set (kova_juce_modules_dir "${CMAKE_BINARY_DIR}/juce-modules")
 
 # kova_apply_juce_patches (<scratch folder> PATCHES <patch>...)
 # Applies the patches, in order, to the copies in the scratch folder.
@@ -48,28 +47,13 @@ function (kova_copy_for_patching scratch_dir file)
     set_property (DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${kova_juce_package_modules_dir}/${file}")
 endfunction ()
 
-# kova_link_juce_file (<file under the modules folder>)
-# Links the file to the package's. A patched copy that is no longer patched becomes a copy of the
-# package's file instead, written now: a link would take the packaged file's older time, and the
-# build would keep what it compiled from the patched one.
-function (kova_link_juce_file file)
-    set (copy "${kova_juce_modules_dir}/${file}")
-
-    if (EXISTS "${copy}" AND NOT IS_SYMLINK "${copy}")
-        file (COPY_FILE "${kova_juce_package_modules_dir}/${file}" "${copy}" ONLY_IF_DIFFERENT)
-    else ()
-        file (CREATE_LINK "${kova_juce_package_modules_dir}/${file}" "${copy}" SYMBOLIC)
-    endif ()
-endfunction ()
-
 #==============================================================================
 # kova_patch_juce_module (<module> PATCHES <patch>...)
-# Makes the module's folder in the modules folder: links to the package's files, but for the files
-# its patches change (each named in a "+++ b/<module>/<file>" line), which are patched copies.
+# Patches copies of the files the module's patches change (each named in a "+++ b/<module>/<file>"
+# line) in a scratch folder, from which kova_use_juce_modules_folder puts the module together.
 function (kova_patch_juce_module module)
     cmake_parse_arguments (PARSE_ARGV 1 arg "" "" "PATCHES")
     set (scratch_dir "${CMAKE_BINARY_DIR}/juce-patched/scratch/${module}")
-    set (copy_dir "${kova_juce_modules_dir}/${module}")
     file (REMOVE_RECURSE "${scratch_dir}")
 
     set (patched_files)
@@ -95,58 +79,64 @@ function (kova_patch_juce_module module)
     endforeach ()
 
     kova_apply_juce_patches ("${scratch_dir}" PATCHES ${arg_PATCHES})
+    set_property (GLOBAL APPEND PROPERTY kova_patched_juce_modules "${module}")
+endfunction ()
 
-    # Copied into place only when it changed, so that a configure rebuilds nothing needlessly.
-    # Every other file is a link, through which the module's own relative includes reach the
-    # patched files beside it.
-    if (IS_SYMLINK "${copy_dir}")
-        file (REMOVE "${copy_dir}")
-    endif ()
-
+# kova_copy_patched_juce_module (<module>)
+# Every file of a patched module is a real file in the modules folder, the patched ones from the
+# scratch folder and the rest from the package. A link would not do: the modules are system
+# headers, whose links GCC resolves, so that a header reached through one includes its neighbours
+# from the package's folder, past the patched files. Copied only when it changed, so that a
+# configure rebuilds nothing needlessly.
+function (kova_copy_patched_juce_module module)
+    set (scratch_dir "${CMAKE_BINARY_DIR}/juce-patched/scratch/${module}")
     file (GLOB_RECURSE files LIST_DIRECTORIES FALSE RELATIVE "${kova_juce_package_modules_dir}"
           "${kova_juce_package_modules_dir}/${module}/*")
 
     foreach (file IN LISTS files)
-        set (copy "${kova_juce_modules_dir}/${file}")
-        get_filename_component (folder "${copy}" DIRECTORY)
-        file (MAKE_DIRECTORY "${folder}")
+        set (source "${kova_juce_package_modules_dir}/${file}")
 
-        if (file IN_LIST patched_files)
-            if (IS_SYMLINK "${copy}")
-                file (REMOVE "${copy}")
-            endif ()
-
-            file (COPY_FILE "${scratch_dir}/${file}" "${copy}" ONLY_IF_DIFFERENT)
-        else ()
-            kova_link_juce_file ("${file}")
+        if (EXISTS "${scratch_dir}/${file}")
+            set (source "${scratch_dir}/${file}")
         endif ()
-    endforeach ()
 
-    set_property (GLOBAL APPEND PROPERTY kova_patched_juce_modules "${module}")
+        get_filename_component (folder "${kova_juce_modules_dir}/${file}" DIRECTORY)
+        file (MAKE_DIRECTORY "${folder}")
+        file (COPY_FILE "${source}" "${kova_juce_modules_dir}/${file}" ONLY_IF_DIFFERENT)
+    endforeach ()
 endfunction ()
 
-# Every other module is a link to the package's; one patched in an earlier configure stays a
-# folder, its files links or, where a patch was, the package's file copied anew. Then every JUCE
-# target takes its modules from the modules folder: the include folder every module names, the
-# modules' compiled units and the path JUCE records for each module. Called once, after the
+# Makes the modules folder: a copy of each patched module, a link to the package's folder for each
+# other. Then every JUCE target takes its modules from it: the include folder every module names,
+# the modules' compiled units and the path JUCE records for each module. Called once, after the
 # modules are patched.
+#
+# The folder is named after the set of patched modules. A module that turns from a link into a
+# copy changes no file that a unit compiled before lists among its headers (the compiler named
+# the package's), so only a new command line, with a new include folder, compiles those units
+# again; a folder of an earlier set, or of a configure that linked the patched modules' other
+# files, is removed.
 function (kova_use_juce_modules_folder)
     get_property (modules GLOBAL PROPERTY _juce_module_names)
     get_property (patched_modules GLOBAL PROPERTY kova_patched_juce_modules)
 
+    list (SORT patched_modules)
+    string (MD5 layout "${patched_modules}")
+    string (SUBSTRING "${layout}" 0 8 layout)
+    set (layout_dir "${CMAKE_BINARY_DIR}/juce-patched/layout-${layout}")
+    set (kova_juce_modules_dir "${layout_dir}/modules")
+    set (kova_juce_modules_dir "${kova_juce_modules_dir}" PARENT_SCOPE)
+
+    file (GLOB earlier_dirs LIST_DIRECTORIES TRUE "${CMAKE_BINARY_DIR}/juce-patched/layout-*")
+    list (REMOVE_ITEM earlier_dirs "${layout_dir}")
+    file (REMOVE_RECURSE ${earlier_dirs} "${CMAKE_BINARY_DIR}/juce-modules" "${CMAKE_BINARY_DIR}/engine-juce-modules")
+    file (MAKE_DIRECTORY "${kova_juce_modules_dir}")
+
     foreach (module IN LISTS modules)
-        set (link "${kova_juce_modules_dir}/${module}")
-
         if (module IN_LIST patched_modules)
-            continue ()
-        elseif (IS_DIRECTORY "${link}" AND NOT IS_SYMLINK "${link}")
-            file (GLOB_RECURSE files LIST_DIRECTORIES FALSE RELATIVE "${kova_juce_modules_dir}" "${link}/*")
-
-            foreach (file IN LISTS files)
-                kova_link_juce_file ("${file}")
-            endforeach ()
+            kova_copy_patched_juce_module ("${module}")
         else ()
-            file (CREATE_LINK "${kova_juce_package_modules_dir}/${module}" "${link}" SYMBOLIC)
+            file (CREATE_LINK "${kova_juce_package_modules_dir}/${module}" "${kova_juce_modules_dir}/${module}" SYMBOLIC)
         endif ()
     endforeach ()
 
@@ -223,6 +213,7 @@ cmake_language (DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL kova_check_juce_mod
 # kova_patch_juce_wrapper (<format> [UNIT <unit file>] SOURCE <file under juce_audio_plugin_client>
 #                          PATCHES <patch>...)
 # Applies the patches, in order, to a copy of SOURCE and compiles the format's wrapper from it.
+# Every format's target compiles UNIT from the copy's folder.
 # UNIT is the module's file that includes SOURCE, juce_audio_plugin_client_<format>.cpp unless
 # given (the VST 2.4 wrapper's is juce_audio_plugin_client_VST2.cpp).
 function (kova_patch_juce_wrapper format)
@@ -254,16 +245,27 @@ function (kova_patch_juce_wrapper format)
 
     set (wrapper_target ${module}_${format})
     get_target_property (sources ${wrapper_target} INTERFACE_SOURCES)
-    list (FIND sources "${module_dir}/${unit}" index)
 
-    if (index LESS 0)
+    if (NOT "${module_dir}/${unit}" IN_LIST sources)
         message (FATAL_ERROR "${wrapper_target} no longer compiles ${module_dir}/${unit}: "
                              "the JUCE patches need a look at how this JUCE picks its wrapper sources")
     endif ()
 
-    list (REMOVE_AT sources ${index})
-    list (INSERT sources ${index} "${patched_dir}/${unit}")
-    set_property (TARGET ${wrapper_target} PROPERTY INTERFACE_SOURCES "${sources}")
+    # JUCE compiles every wrapper unit into each format's target, all but the format's own left
+    # empty by its build flags. Those read the source all the same: each takes the patched one.
+    get_property (targets DIRECTORY "${PROJECT_SOURCE_DIR}" PROPERTY BUILDSYSTEM_TARGETS)
+    list (FILTER targets INCLUDE REGEX "^${module}_")
+
+    foreach (target IN LISTS targets)
+        get_target_property (sources ${target} INTERFACE_SOURCES)
+        list (FIND sources "${module_dir}/${unit}" index)
+
+        if (index GREATER -1)
+            list (REMOVE_AT sources ${index})
+            list (INSERT sources ${index} "${patched_dir}/${unit}")
+            set_property (TARGET ${target} PROPERTY INTERFACE_SOURCES "${sources}")
+        endif ()
+    endforeach ()
 endfunction ()
 
 kova_patch_juce_wrapper (VST3

@@ -82,9 +82,12 @@ target_include_directories (kova_juce_api SYSTEM INTERFACE $<TARGET_PROPERTY:kov
 target_link_libraries (kova_juce_api INTERFACE kova_juce kova_warnings)
 
 # The engine layer's view of JUCE: a folder holding only the modules it may include, so that an
-# include of any other module (juce_audio_processors, juce_gui_basics, ...) fails to compile.
-set (kova_engine_modules_dir "${CMAKE_BINARY_DIR}/engine-juce-modules")
+# include of any other module (juce_audio_processors, juce_gui_basics, ...) fails to compile. It
+# lies beside the modules folder, whose name changes with the set of patched modules, so that the
+# engine's units, whose command names no other JUCE folder, compile again when it does.
 get_target_property (kova_juce_modules_dir juce::juce_core INTERFACE_JUCE_MODULE_PATH)
+get_filename_component (kova_engine_modules_dir "${kova_juce_modules_dir}" DIRECTORY)
+set (kova_engine_modules_dir "${kova_engine_modules_dir}/engine-modules")
 file (MAKE_DIRECTORY "${kova_engine_modules_dir}")
 foreach (module IN LISTS KOVA_ENGINE_JUCE_MODULES)
     file (CREATE_LINK "${kova_juce_modules_dir}/${module}" "${kova_engine_modules_dir}/${module}" SYMBOLIC)

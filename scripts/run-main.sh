@@ -41,6 +41,7 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
       -DKOVA_BUILD_TESTS=OFF
 cmake --build build/release --target KovaStrata2_All kova_play
+bash scripts/check-patched-juce.sh build/release KovaStrata2_All kova_play
 
 # From the caller's folder, so that a relative --out lands there; an --out given there comes
 # after the default and wins.

@@ -26,6 +26,7 @@ echo "== build (debug)"
 # Debug for its assertions, without debug information, which would only slow the build down.
 cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOVA_DEBUG_INFO=OFF "${launcher[@]}"
 cmake --build build/debug -j "$jobs"
+bash scripts/check-patched-juce.sh build/debug
 
 echo "== tests"
 # Tests point HOME and TMPDIR at scratch folders of their own; the display is a virtual one.
@@ -38,6 +39,7 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=thread" \
       -DKOVA_BUILD_BENCHMARKS=OFF
 cmake --build build/tsan -j "$jobs" --target kova_concurrency_tests
+bash scripts/check-patched-juce.sh build/tsan kova_concurrency_tests
 (cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     xvfb-run -a ctest -L concurrency --output-on-failure --timeout 900 -j "$jobs")
 
@@ -46,6 +48,7 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DKOVA_BUILD_FUZZERS=ON -DKOVA_BUILD_TESTS=OFF -DKOVA_BUILD_BENCHMARKS=OFF
 cmake --build build/fuzz -j "$jobs" --target kova_state_fuzzer kova_preset_zip_fuzzer kova_preset_file_fuzzer kova_hostile_inputs
+bash scripts/check-patched-juce.sh build/fuzz kova_state_fuzzer kova_preset_zip_fuzzer kova_preset_file_fuzzer kova_hostile_inputs
 build/fuzz/tests/fuzz/kova_hostile_inputs "$fuzz_corpus/hostile"
 # Each reader runs once over every hostile document (files, not folders: no fuzzing), then grows
 # its own scratch corpus from the checked-in seeds with the XML tokens as its dictionary.

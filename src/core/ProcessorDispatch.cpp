@@ -201,6 +201,9 @@ bool Kovastrata2_freeAudioProcessor::isMessageThreadNow() noexcept
     // comparison reads JUCE's id without its lock, yet races no idle call that moves the loop: our
     // JUCE keeps the id atomic (cmake/juce-patches), and a value a moment old only sends the work
     // to the hand-over timer, or to the locked check.
+   #if ! defined (KOVA_JUCE_ATOMIC_MESSAGE_THREAD_ID)
+    #error "This unit sees the package's juce_MessageManager.h, whose id is a plain member: it must see the patched copy (cmake/KovaJucePatches.cmake)"
+   #endif
     const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
     return messageManager != nullptr
            && messageManager->getCurrentMessageThread() == juce::Thread::getCurrentThreadId()
