@@ -2,38 +2,46 @@
 
 #include <algorithm>
 
+class KovaValueTreeHandler::HostParameter final : public juce::AudioParameterFloat
+{
+public:
+    HostParameter (KovaValueTreeHandler& ownerIn, int indexIn, const juce::String& idIn, const juce::String& nameIn,
+                   juce::NormalisableRange<float> rangeIn, float defaultValue, bool isAutomatableIn)
+        : AudioParameterFloat (juce::ParameterID { idIn, 1 }, nameIn, rangeIn, defaultValue,
+                               juce::AudioParameterFloatAttributes().withLabel (nameIn)
+                                                                    .withAutomatable (isAutomatableIn)
+                                                                    .withMeta (false)
+                                                                    .withCategory (juce::AudioProcessorParameter::genericParameter)),
+          owner (ownerIn),
+          index (indexIn),
+          unsnappedDefault (rangeIn.convertTo0to1 (defaultValue))
+    {
+    }
+
+    // Hosts keep seeing what they saw of the value-tree state's own parameters: the default as
+    // given, unsnapped, and the steps of the range's interval.
+    float getDefaultValue() const override  { return unsnappedDefault; }
+    int getNumSteps() const override        { return RangedAudioParameter::getNumSteps(); }
+
+private:
+    /** [any thread] Called by setValue on the setting thread, with the value it stored, before
+        any listener hears of it. Neither allocates nor locks: host automation arrives here on the
+        audio thread. */
+    void valueChanged (float newValue) override { owner.parameterChangedAt (index, newValue); }
+
+    KovaValueTreeHandler& owner;
+    const int index;
+    const float unsnappedDefault;
+
+    JUCE_DECLARE_NON_COPYABLE (HostParameter)
+};
+
 KovaValueTreeHandler::KovaValueTreeHandler (juce::AudioProcessor& processor)
     : valueTreeState (processor, &undoManager)
 {
 }
 
-KovaValueTreeHandler::~KovaValueTreeHandler()
-{
-    for (int i = 0; i < parameterByIndex.size(); ++i)
-        valueTreeState.removeParameterListener (table.getIds()[i], &forwarders[(size_t) i]);
-}
-
-void KovaValueTreeHandler::ParameterForwarder::parameterChanged (const juce::String&, float newValue)
-{
-    // The value-tree state notifies synchronously on the thread that set the value: a set of this
-    // parameter under way on this thread has reached the listener. Marked before the listener
-    // runs, so that a set nested in it finds the mark of the set around it.
-    const auto thisThread = juce::Thread::getCurrentThreadId();
-
-    if (settingThread.load() == thisThread)
-        reachedThread.store (thisThread);
-
-    // A report to the host (tellHostOfLaterValues) is no change: the records took the value when
-    // it was set, under the lock that the setter held. Yet the value-tree state passes a report
-    // on as one when its own record of the value lags: a set it kept silent (it counts a first
-    // change to -1 as none), or another thread's set under way. Delivered here, outside that
-    // lock, the value would land in the records beside another thread's restore. A set made on
-    // this thread meanwhile is delivered as every set is.
-    if (reportingThread.load() == thisThread && settingThread.load() != thisThread)
-        return;
-
-    handler->parameterChangedAt (index, newValue);
-}
+KovaValueTreeHandler::~KovaValueTreeHandler() = default;
 
 int KovaValueTreeHandler::getIndexOfId (const juce::String& id) const noexcept
 {
@@ -50,29 +58,12 @@ void KovaValueTreeHandler::createParameters (const juce::String& stateTag)
         const auto name = table.getName (i);
         const auto defaultValue = table.getDefault (i);
 
-        auto attributes = juce::AudioProcessorValueTreeStateParameterAttributes()
-                              .withLabel (name)
-                              .withAutomatable (table.isAutomatable (i))
-                              .withMeta (false)
-                              .withDiscrete (false)
-                              .withBoolean (false)
-                              .withCategory (juce::AudioProcessorParameter::genericParameter);
-
-        auto* parameter = valueTreeState.createAndAddParameter (
-            std::make_unique<juce::AudioProcessorValueTreeState::Parameter> (juce::ParameterID { id, 1 },
-                                                                             name,
-                                                                             table.getRange (i),
-                                                                             defaultValue,
-                                                                             attributes));
+        auto* parameter = static_cast<HostParameter*> (valueTreeState.createAndAddParameter (
+            std::make_unique<HostParameter> (*this, i, id, name, table.getRange (i), defaultValue, table.isAutomatable (i))));
         jassert (parameter != nullptr);
-
-        auto& forwarder = forwarders[(size_t) i];
-        forwarder.handler = this;
-        forwarder.index = i;
-        valueTreeState.addParameterListener (id, &forwarder);
         parameterByIndex.add (parameter);
 
-        forwarder.parameterChanged (id, defaultValue);
+        parameterChangedAt (i, defaultValue);
     }
 
     valueTreeState.state = juce::ValueTree (stateTag);
@@ -129,63 +120,32 @@ void KovaValueTreeHandler::setParameterByIndex (int index, float value, HostNoti
 {
     jassert (juce::isPositiveAndBelow (index, parameterByIndex.size()));
     auto* parameter = parameterByIndex.getUnchecked (index);
-    auto& forwarder = forwarders[(size_t) index];
     const auto normalised = parameter->convertTo0to1 (value);
-    const auto thisThread = juce::Thread::getCurrentThreadId();
 
-    // Only this thread marks itself as reached, and only while its set is under way: another
-    // thread's set of the same parameter at the same time can make this one deliver twice, never
-    // not at all.
-    const auto outerSetting = forwarder.settingThread.exchange (thisThread);
-    const auto outerReached = forwarder.reachedThread.exchange (nullptr);
+    // Marked before the value changes: a set that fails once it has stored the value (a
+    // listener throwing as memory runs out) has changed it all the same, and the host must hear.
+    if (notice == HostNotice::later)
+        untoldToHost[(size_t) index] = true;
 
-    // The value is set before any listener hears of it. A listener that fails (a host's or an
-    // editor control's, when memory runs out) leaves the others unnotified; the record still
-    // takes the value below, so that it never differs from the parameter.
+    // The records hear of the value from setValue, before any listener: a listener that fails (a
+    // host's or an editor control's) leaves the others unnotified, never the records.
     try
     {
         if (notice == HostNotice::now)
-        {
             parameter->setValueNotifyingHost (normalised);
-        }
         else
-        {
-            // Only the value-tree state's own listener (ours) hears of setValue; the host and
-            // every other listener hear of the value from tellHostOfLaterValues.
             parameter->setValue (normalised);
-            untoldToHost[(size_t) index] = true;
-        }
     }
     catch (...)
     {
-    }
-
-    // The value-tree state stays silent when a value does not change; callers rely on every
-    // set reaching the listener, so deliver that one ourselves.
-    if (forwarder.reachedThread.load() != thisThread)
-        forwarder.parameterChanged (table.getIds()[index], parameter->convertFrom0to1 (normalised));
-
-    if (outerSetting == thisThread)
-    {
-        // Nested in a set of the same parameter on this thread: that set's marks come back.
-        forwarder.settingThread.store (thisThread);
-        forwarder.reachedThread.store (outerReached == thisThread ? thisThread : nullptr);
-    }
-    else
-    {
-        auto expected = thisThread;
-        forwarder.settingThread.compare_exchange_strong (expected, nullptr);
-        expected = thisThread;
-        forwarder.reachedThread.compare_exchange_strong (expected, nullptr);
     }
 }
 
 void KovaValueTreeHandler::tellHostOfLaterValues() noexcept
 {
     // One thread reports at a time, whichever thread set the values: one that finds another
-    // reporting leaves its values to it, so that the reports of one parameter never overlap (the
-    // forwarder knows the one thread whose report is under way). The reporter looks again once
-    // it has let go, for values set for later meanwhile.
+    // reporting leaves its values to it. The reporter looks again once it has let go, for values
+    // set for later meanwhile.
     do
     {
         if (reporting.exchange (true))
@@ -199,8 +159,6 @@ void KovaValueTreeHandler::tellHostOfLaterValues() noexcept
 
 void KovaValueTreeHandler::reportUntoldValues() noexcept
 {
-    const auto thisThread = juce::Thread::getCurrentThreadId();
-
     for (int i = 0; i < parameterByIndex.size(); ++i)
     {
         // Cleared before the value is read: a value set for later meanwhile is either read here
@@ -209,19 +167,22 @@ void KovaValueTreeHandler::reportUntoldValues() noexcept
             continue;
 
         auto* parameter = parameterByIndex.getUnchecked (i);
-        auto& forwarder = forwarders[(size_t) i];
-        forwarder.reportingThread = thisThread;
+        const auto told = parameter->getValue();
 
         // A listener that fails (memory running out) costs the others this value, as in a set.
         try
         {
-            parameter->sendValueChangedMessageToListeners (parameter->getValue());
+            parameter->sendValueChangedMessageToListeners (told);
         }
         catch (...)
         {
         }
 
-        forwarder.reportingThread = nullptr;
+        // A set made while the report was under way (host automation on another thread, or the
+        // host's own answer to it) may have reached the host before the older value told here:
+        // the host hears the parameter again.
+        if (parameter->getValue() != told)
+            untoldToHost[(size_t) i] = true;
     }
 }
 

@@ -22,16 +22,18 @@ public:
         later  // from the next tellHostOfLaterValues
     };
 
-    /** Sets a parameter by host index, value in the parameter's own units; the parameter listener
+    /** Sets a parameter by host index, value in the parameter's own units; parameterChangedAt
         hears of it synchronously on the calling thread, and the host as notice says. A caller
         that holds a lock which a host entry may wait for sets its values for later: the host's
         answer may wait for a lock of its own, held by a thread that waits for ours. */
     void setParameterByIndex (int index, float value, HostNotice notice = HostNotice::now);
 
     /** Tells the host of every value set for later that it has not heard of yet: each parameter's
-        value as it is now, once, whichever thread set it. While another thread tells it, that
-        thread tells these values too, and this call returns at once. Call it holding no lock that
-        a host entry may wait for. Nothing leaves it as an exception. */
+        value as it is now, whichever thread set it, and again where the value changed while it
+        was told (a set on another thread, or the host's own in its answer). While another thread
+        tells it, that thread tells these values too, and this call returns at once. Call it
+        holding no lock that a host entry may wait for. A report is no change: the records never
+        hear of it. Nothing leaves it as an exception. */
     void tellHostOfLaterValues() noexcept;
 
     /** The current value of a parameter by host index, in its own units. */
@@ -64,8 +66,10 @@ protected:
         parameterChangedAt; then builds the extra trees. Called once by the processor's constructor. */
     void createParameters (const juce::String& stateTag);
 
-    /** Every change of host parameter index arrives here, value in the parameter's own units, on
-        the thread that made it: each parameter's own listener knows its index, so nothing is looked up. */
+    /** Every value a host parameter takes arrives here once, value in the parameter's own units,
+        on the thread that set it, before any listener of the parameter hears of it; a report to
+        the host is no change and never arrives. Each parameter knows its index, so nothing is
+        looked up. */
     virtual void parameterChangedAt (int index, float value) = 0;
 
     /** True once every host parameter exists. */
@@ -82,31 +86,16 @@ private:
     void createExtraTrees();
 
     const ParameterTable& table = ParameterTable::shared();
+
+    /** One host parameter. A float parameter as the value-tree state makes them, which delivers
+        each value it takes to parameterChangedAt on the thread that set it, with the value that
+        set stored: every set of a parameter (the host's, a control's, ours) passes through
+        setValue, a report to the host (sendValueChangedMessageToListeners) never does. The
+        value-tree state's own listener keeps one record of the value for all threads, in which
+        one thread's notification can stand in for another's set and swallow it. */
+    class HostParameter;
+
     juce::Array<juce::RangedAudioParameter*> parameterByIndex;
-
-    /** The listener of one host parameter: sits between the value-tree state and parameterChangedAt,
-        with the parameter's index. */
-    struct ParameterForwarder final : public juce::AudioProcessorValueTreeState::Listener
-    {
-        /** [any thread] Neither allocates nor locks: host automation arrives here on the audio
-            thread. */
-        void parameterChanged (const juce::String& id, float newValue) override;
-
-        KovaValueTreeHandler* handler = nullptr;
-        int index = -1;
-
-        /** The thread whose setParameterByIndex of this parameter is under way, and the thread
-            whose set has reached the listener: how setParameterByIndex tells a set the value-tree
-            state kept silent. Kept here, made with the handler, rather than in storage of each
-            thread, which the C library would allocate on a thread's first value. */
-        std::atomic<juce::Thread::ThreadID> settingThread { nullptr }, reachedThread { nullptr };
-
-        /** The thread telling the host of this parameter's value (tellHostOfLaterValues): the
-            value-tree state may pass the report on here, and it is no change. */
-        std::atomic<juce::Thread::ThreadID> reportingThread { nullptr };
-    };
-
-    std::array<ParameterForwarder, ParameterTable::numParameters> forwarders;
 
     void reportUntoldValues() noexcept;
 

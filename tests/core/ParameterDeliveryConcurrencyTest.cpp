@@ -3,6 +3,7 @@
 #include "ParameterDeliverySupport.h"
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -141,4 +142,93 @@ TEST (ParameterDeliveryConcurrency, AReportUnderWayTellsTheValuesAnotherThreadSe
     EXPECT_EQ (reports, expected);
     EXPECT_EQ (handler.deliveries[(size_t) clock].load(), 2);
     EXPECT_EQ (handler.deliveries[(size_t) octave].load(), 1);
+}
+
+// The host's automation sets a parameter just after a report of it has read its older value: the
+// report then tells the host that older value after the host set its own. The host hears the
+// parameter again, so that its record ends with the value the parameter holds.
+TEST (ParameterDeliveryConcurrency, AValueSetWhileItsParameterIsReportedIsToldAfterTheReport)
+{
+    IdleProcessor processor;
+    CountingHandler handler { processor };
+    const auto clock = handler.getIndexOfId ("seq_clock");
+    auto* parameter = handler.getValueTreeState().getParameter ("seq_clock");
+
+    /** The host: records the values the plug-in tells it, and its own as it sets them. A
+        wrapper keeps the echo of the host's own value from it. */
+    struct Host final : public juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            if (std::this_thread::get_id() != automationThread.load())
+                record (index, value);
+        }
+
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        void record (int index, float value)
+        {
+            const std::lock_guard<std::mutex> hold (lock);
+            records[index] = value;
+        }
+
+        float recordOf (int index)
+        {
+            const std::lock_guard<std::mutex> hold (lock);
+            return records[index];
+        }
+
+        std::atomic<std::thread::id> automationThread;
+        std::mutex lock;
+        std::map<int, float> records;
+    } host;
+
+    /** Runs the host's automation while the report's value is on its way to the host: the first
+        listener of the parameter the report reaches waits until the automation has set its value. */
+    struct Automation final : public juce::AudioProcessorParameter::Listener
+    {
+        Automation (Host& h, juce::RangedAudioParameter& p, int i) : host (h), parameter (p), index (i) {}
+
+        void parameterValueChanged (int, float) override
+        {
+            if (! armed.exchange (false))
+                return;
+
+            thread = std::thread ([this]
+            {
+                host.automationThread = std::this_thread::get_id();
+                host.record (index, value);
+                parameter.setValueNotifyingHost (value);
+            });
+
+            const auto end = juce::Time::getMillisecondCounter() + 10000;
+
+            while (parameter.getValue() != value && juce::Time::getMillisecondCounter() < end)
+                std::this_thread::yield();
+        }
+
+        void parameterGestureChanged (int, bool) override {}
+
+        Host& host;
+        juce::RangedAudioParameter& parameter;
+        const int index;
+        const float value = parameter.convertTo0to1 (5.0f);
+        std::atomic<bool> armed { false };
+        std::thread thread;
+    } automation (host, *parameter, clock);
+
+    processor.addListener (&host);
+    parameter->addListener (&automation);
+
+    handler.setParameterByIndex (clock, 3.0f, KovaValueTreeHandler::HostNotice::later);
+    automation.armed = true;
+    handler.tellHostOfLaterValues();
+    automation.thread.join();
+
+    parameter->removeListener (&automation);
+    processor.removeListener (&host);
+
+    EXPECT_FLOAT_EQ (handler.getParameterByIndex (clock), 5.0f);
+    EXPECT_FLOAT_EQ (handler.lastValue[(size_t) clock].load(), 5.0f) << "the records";
+    EXPECT_FLOAT_EQ (host.recordOf (clock), automation.value) << "the host's record";
 }

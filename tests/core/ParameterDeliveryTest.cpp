@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-// setParameterByIndex delivers every set to parameterChangedAt once: through the value-tree
-// state's notification when the value changes, or by itself when the state stays silent.
+// Every value a parameter takes reaches parameterChangedAt once, on the thread that set it, whether
+// it changes the value or not; a report to the host never does.
 
 namespace
 {
@@ -24,7 +24,7 @@ TEST_F (ParameterDeliveryFixture, EverySetReachesTheListenerOnce)
     EXPECT_EQ (handler.deliveries[(size_t) clock].load(), 1);
     EXPECT_EQ (handler.lastValue[(size_t) clock].load(), 3.0f);
 
-    // The value-tree state stays silent for a value it already has; the set still arrives, once.
+    // A value the parameter already has still arrives, once.
     handler.setParameterByIndex (clock, 3.0f);
     EXPECT_EQ (handler.deliveries[(size_t) clock].load(), 2);
     EXPECT_EQ (handler.lastValue[(size_t) clock].load(), 3.0f);
@@ -68,8 +68,7 @@ TEST_F (ParameterDeliveryFixture, ASetNestedInTheListenerOfTheSameParameterArriv
 
 // A value set for later (as a restore sets its values while it holds the lock saves wait for)
 // reaches the listener at once and the host only when told, once. The report is no change for the
-// listener, even where the value-tree state kept the set silent (JUCE's counts a first change to
-// -1 as none) and so passes the report on as one.
+// listener.
 TEST_F (ParameterDeliveryFixture, AValueSetForLaterReachesTheListenerAtOnceAndTheHostWhenTold)
 {
     struct HostReports final : public juce::AudioProcessorListener
@@ -102,5 +101,45 @@ TEST_F (ParameterDeliveryFixture, AValueSetForLaterReachesTheListenerAtOnceAndTh
         EXPECT_EQ (host.reports[0].first, index);
         EXPECT_FLOAT_EQ (host.reports[0].second, handler.getValueTreeState().getParameter (c.id)->convertTo0to1 (c.value));
         EXPECT_EQ (handler.deliveries[(size_t) index].load(), before + 1) << "the report is no change";
+    }
+}
+
+// Hosts keep seeing each parameter as the value-tree state's own parameters showed it (projects
+// and automation lanes name them by these): its name, label, steps, kind, default and texts.
+TEST_F (ParameterDeliveryFixture, HostsSeeEachParameterAsTheValueTreeStateMadeIt)
+{
+    const auto& table = handler.getParameterTable();
+
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+    {
+        const auto* parameter = processor.getParameters()[i];
+        ASSERT_NE (parameter, nullptr);
+        SCOPED_TRACE (table.getId (i));
+
+        const juce::AudioProcessorValueTreeState::Parameter stateParameter (
+            juce::ParameterID { table.getId (i), 1 }, table.getName (i), table.getRange (i), table.getDefault (i),
+            juce::AudioProcessorValueTreeStateParameterAttributes().withLabel (table.getName (i))
+                                                                   .withAutomatable (table.isAutomatable (i))
+                                                                   .withMeta (false)
+                                                                   .withDiscrete (false)
+                                                                   .withBoolean (false)
+                                                                   .withCategory (juce::AudioProcessorParameter::genericParameter));
+        const juce::AudioProcessorParameter& made = stateParameter;
+
+        EXPECT_EQ (parameter->getName (100), made.getName (100));
+        EXPECT_EQ (parameter->getLabel(), made.getLabel());
+        EXPECT_EQ (parameter->getNumSteps(), made.getNumSteps());
+        EXPECT_EQ (parameter->isDiscrete(), made.isDiscrete());
+        EXPECT_EQ (parameter->isBoolean(), made.isBoolean());
+        EXPECT_EQ (parameter->isAutomatable(), made.isAutomatable());
+        EXPECT_EQ (parameter->isMetaParameter(), made.isMetaParameter());
+        EXPECT_EQ (parameter->getCategory(), made.getCategory());
+        EXPECT_EQ (parameter->getDefaultValue(), made.getDefaultValue());
+
+        for (const auto value : { 0.0f, 0.37f, 1.0f })
+        {
+            EXPECT_EQ (parameter->getText (value, 100), made.getText (value, 100));
+            EXPECT_EQ (parameter->getValueForText (made.getText (value, 100)), made.getValueForText (made.getText (value, 100)));
+        }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/Kovastrata2_freeAudioProcessor.h"
 #include "harness/HostHarness.h"
+#include "support/WatchedProcessor.h"
 
 #include <atomic>
 #include <thread>
@@ -12,8 +13,8 @@ namespace
 {
     struct DispatchFixture : public ::testing::Test
     {
-        HostHarness host { 48000.0, 512 };
-        Kovastrata2_freeAudioProcessor& processor = host.getProcessorAs<Kovastrata2_freeAudioProcessor>();
+        HostHarness host { 48000.0, 512, [] { return new WatchedProcessor(); } };
+        WatchedProcessor& processor = host.getProcessorAs<WatchedProcessor>();
 
         int indexOf (const juce::String& id) const { return processor.getParameterTable().indexOf (id); }
     };
@@ -22,28 +23,26 @@ namespace
 namespace
 {
     /** Lets a second thread select another snapshot at a value the push writes, as host
-        automation on the audio thread may do while the message thread pushes. The value-tree
-        state's listeners hear of the value there, while the push is under way. */
-    struct SelectDuringPush : public juce::AudioProcessorValueTreeState::Listener
+        automation on the audio thread may do while the message thread pushes. The processor has
+        taken the value there, while the push is under way. */
+    struct SelectDuringPush
     {
-        SelectDuringPush (Kovastrata2_freeAudioProcessor& p, int snapshot) : processor (p), snapshotToSelect (snapshot)
+        SelectDuringPush (WatchedProcessor& p, int snapshot) : processor (p), snapshotToSelect (snapshot)
         {
-            processor.getValueTreeState().addParameterListener ("seq_gate", this);
+            processor.onValueTaken = [this, watchedIndex = processor.getParameterTable().indexOf ("seq_gate")] (int index, float)
+            {
+                if (index != watchedIndex || fired)
+                    return;
+
+                fired = true;
+                std::thread otherThread ([this] { processor.parameterChanged ("snapshot_snap", (float) snapshotToSelect); });
+                otherThread.join();
+            };
         }
 
-        ~SelectDuringPush() override { processor.getValueTreeState().removeParameterListener ("seq_gate", this); }
+        ~SelectDuringPush() { processor.onValueTaken = nullptr; }
 
-        void parameterChanged (const juce::String&, float) override
-        {
-            if (fired)
-                return;
-
-            fired = true;
-            std::thread otherThread ([this] { processor.parameterChanged ("snapshot_snap", (float) snapshotToSelect); });
-            otherThread.join();
-        }
-
-        Kovastrata2_freeAudioProcessor& processor;
+        WatchedProcessor& processor;
         const int snapshotToSelect;
         bool fired = false;
     };

@@ -4,6 +4,7 @@
 #include "harness/HostHarness.h"
 #include "support/HostAnswerLock.h"
 #include "support/MessageLoop.h"
+#include "support/WatchedProcessor.h"
 
 #include <atomic>
 #include <thread>
@@ -32,21 +33,29 @@ namespace
 
     /** Calls during() once, on the thread of the first parameter a restore changes, while that
         restore is under way: the point at which another thread's state call would find it half
-        done. The value-tree state's listeners hear of the value there, before the host does.
-        The listener then gives that call a moment to finish before the restore goes on; a call
-        the restore holds back simply finishes later. */
-    class MidRestore final : public juce::AudioProcessorValueTreeState::Listener
+        done. The processor has taken the value there, before the host hears of it. The call
+        then gives that call a moment to finish before the restore goes on; a call the restore
+        holds back simply finishes later. */
+    class MidRestore final
     {
     public:
-        MidRestore (Processor& p, std::function<void()> duringRestore)
+        MidRestore (WatchedProcessor& p, std::function<void()> duringRestore)
             : processor (p), during (std::move (duringRestore))
         {
-            processor.getValueTreeState().addParameterListener (watched, this);
+            processor.onValueTaken = [this, watchedIndex = processor.getParameterTable().indexOf (watched)] (int index, float)
+            {
+                if (index == watchedIndex)
+                    valueTaken();
+            };
         }
 
-        ~MidRestore() override { processor.getValueTreeState().removeParameterListener (watched, this); }
+        ~MidRestore() { processor.onValueTaken = nullptr; }
 
-        void parameterChanged (const juce::String&, float) override
+        void arm() { armed = true; }
+        void join() { if (otherThread.joinable()) otherThread.join(); }
+
+    private:
+        void valueTaken()
         {
             if (! armed.exchange (false))
                 return;
@@ -63,14 +72,10 @@ namespace
             otherThread = std::move (other);
         }
 
-        void arm() { armed = true; }
-        void join() { if (otherThread.joinable()) otherThread.join(); }
-
-    private:
         /** One that every state here sets apart. */
         static constexpr const char* watched = "seq_gate";
 
-        Processor& processor;
+        WatchedProcessor& processor;
         std::function<void()> during;
         std::atomic<bool> armed { false };
         juce::WaitableEvent finished;
@@ -79,8 +84,8 @@ namespace
 
     struct StateCalls : public ::testing::Test
     {
-        HostHarness host { 48000.0, 512 };
-        Processor& processor = host.getProcessorAs<Processor>();
+        HostHarness host { 48000.0, 512, [] { return new WatchedProcessor(); } };
+        WatchedProcessor& processor = host.getProcessorAs<WatchedProcessor>();
 
         int indexOf (const juce::String& id) const { return processor.getParameterTable().indexOf (id); }
         void set (const juce::String& id, float value) { processor.setParameterByIndex (indexOf (id), value); }

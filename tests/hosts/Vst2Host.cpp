@@ -285,7 +285,7 @@ VstIntPtr Vst2Host::setChunk (std::vector<char> chunk)
 }
 
 //==============================================================================
-VstIntPtr Vst2Host::hostCallback (AEffect* effect, int opcode, int, VstIntPtr value, void* ptr, float)
+VstIntPtr Vst2Host::hostCallback (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt)
 {
     // What the host does here (recording the events it receives) is not the plug-in's work: a
     // guard that counts the plug-in's allocations leaves it out.
@@ -294,7 +294,7 @@ VstIntPtr Vst2Host::hostCallback (AEffect* effect, int opcode, int, VstIntPtr va
     // The plug-in calls before it has an effect and while it builds it, before we set the user
     // field: those calls only get the answers that need no host state.
     if (effect != nullptr && effect->user != nullptr)
-        return static_cast<Vst2Host*> (effect->user)->answerRequest (opcode, value, ptr);
+        return static_cast<Vst2Host*> (effect->user)->answerRequest (opcode, index, value, ptr, opt);
 
     return answerStatelessRequest (opcode, ptr);
 }
@@ -331,9 +331,16 @@ void Vst2Host::answerReportsWith (std::function<void()> answer)
     reportAnswer = std::move (answer);
 }
 
-VstIntPtr Vst2Host::answerRequest (int opcode, VstIntPtr value, void* ptr)
+void Vst2Host::answerAutomationWith (std::function<void (int, float)> answer)
+{
+    const std::lock_guard<std::mutex> lock (callbackLock);
+    automationAnswer = std::move (answer);
+}
+
+VstIntPtr Vst2Host::answerRequest (int opcode, int index, VstIntPtr value, void* ptr, float opt)
 {
     std::function<void()> answer;
+    std::function<void (int, float)> answerAutomation;
 
     {
         const std::lock_guard<std::mutex> lock (callbackLock);
@@ -341,10 +348,16 @@ VstIntPtr Vst2Host::answerRequest (int opcode, VstIntPtr value, void* ptr)
 
         if (isReport (opcode))
             answer = reportAnswer;
+
+        if (opcode == audioMasterAutomate)
+            answerAutomation = automationAnswer;
     }
 
     if (answer != nullptr)
         answer();
+
+    if (answerAutomation != nullptr)
+        answerAutomation (index, opt);
 
     switch (opcode)
     {

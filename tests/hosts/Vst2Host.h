@@ -119,6 +119,10 @@ public:
         gesture, a display or bus change) call answer first, on the plug-in's calling thread. */
     void answerReportsWith (std::function<void()> answer);
 
+    /** Has the host's answer to each audioMasterAutomate call answer with the parameter's index
+        and value, on the plug-in's calling thread, after any answer of answerReportsWith. */
+    void answerAutomationWith (std::function<void (int index, float value)> answer);
+
     /** How often the plug-in has called back with an opcode, from any thread. */
     int getNumCallbacks (int opcode) const;
 
@@ -141,7 +145,7 @@ public:
 private:
     static VstIntPtr hostCallback (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt);
     static VstIntPtr answerStatelessRequest (int opcode, void* ptr);
-    VstIntPtr answerRequest (int opcode, VstIntPtr value, void* ptr);
+    VstIntPtr answerRequest (int opcode, int index, VstIntPtr value, void* ptr, float opt);
     void receiveEvents (const VstEvents& events);
     void close();
     /** Points the channel pointers handed to the plug-in at the channels' storage. */
@@ -171,6 +175,7 @@ private:
     mutable std::mutex callbackLock;
     std::map<int, int> callbacksByOpcode;
     std::function<void()> reportAnswer;
+    std::function<void (int, float)> automationAnswer;
 
     Vst2Host (const Vst2Host&) = delete;
     Vst2Host& operator= (const Vst2Host&) = delete;

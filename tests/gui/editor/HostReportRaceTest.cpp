@@ -1,0 +1,155 @@
+#include "PresetEditorFixture.h"
+
+#include "support/CaseName.h"
+#include "support/HostReportRace.h"
+
+#include <cmath>
+#include <thread>
+
+// The plug-in tells the host of the values a restore, a snapshot push or a preset load set, once
+// it has let go of the lock saves wait for. Meanwhile the host may set the same parameter: on its
+// audio thread just as the value is reported, or from inside its answer to the report. Its value
+// is the one that counts, for the parameter, for what the engine plays and the snapshot stores,
+// and for the host's own record, round after round. The editor is open.
+namespace
+{
+    using Set = HostReportRace::Set;
+
+    enum class Change { restore, snapshotPush, presetLoad };
+
+    struct RaceCase
+    {
+        Change change;
+        Set set;
+        const char* name;
+    };
+
+    void PrintTo (const RaceCase& raceCase, std::ostream* stream) { *stream << raceCase.name; }
+
+    /** The host's answers to the processor's reports, for the life of the scope. */
+    class HostAnswers final : public juce::AudioProcessorListener
+    {
+    public:
+        HostAnswers (juce::AudioProcessor& p, HostReportRace& raceToAnswer) : processor (p), race (raceToAnswer) { processor.addListener (this); }
+        ~HostAnswers() override { processor.removeListener (this); }
+
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            const auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[index]);
+            race.answer (index, parameter != nullptr ? parameter->convertFrom0to1 (value) : value);
+        }
+
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    private:
+        juce::AudioProcessor& processor;
+        HostReportRace& race;
+    };
+}
+
+class HostReportRaceTest : public PresetEditorFixture,
+                           public ::testing::WithParamInterface<RaceCase>
+{
+protected:
+    static constexpr const char* target = "seq_velo";
+    static constexpr int rounds = 2000;
+
+    const int targetIndex = processor.getParameterTable().indexOf (target);
+    const std::array<float, 2> changeValues { 0.2f, 0.3f };
+    const std::array<float, 3> hostValues { 0.6f, 0.7f, 0.8f };
+
+    /** The value of the target that the engine plays and the selected snapshot stores. */
+    float recorded() const
+    {
+        return processor.seqCtrlParams.snapshots[(size_t) processor.getCurrentSnapshot()][SeqCtrlGroup::velo].value.load();
+    }
+
+    void setAsHost (float value) { setParam (target, value); }
+
+    /** The two states the rounds change to in turn, as chunks or preset files, each with another
+        value of the target; a snapshot push selects snapshots 1 and 2 in turn, which hold them. */
+    juce::MemoryBlock chunks[2];
+    juce::File presets[2];
+
+    void SetUp() override
+    {
+        // The first restore of a new instance is a full load; these restore presets.
+        processor.timerCallback (Kovastrata2_freeAudioProcessor::initialLoadTimer);
+
+        for (size_t i = 0; i < 2; ++i)
+        {
+            setAsHost (changeValues[i]);
+            processor.getStateInformation (chunks[i]);
+            presets[i] = writePreset ("Race" + juce::String ((int) i) + ".zip", "Race");
+            processor.seqCtrlParams.setParameter (target, changeValues[i], (int) i);
+        }
+    }
+
+    /** Makes the change of one round, which reports the values it set. */
+    void change (int round)
+    {
+        const auto i = (size_t) (round % 2);
+
+        switch (GetParam().change)
+        {
+            case Change::restore:
+            {
+                // A preset browser's thread of the host's.
+                std::thread browser ([&] { processor.setStateInformation (chunks[i].getData(), (int) chunks[i].getSize()); });
+                browser.join();
+                break;
+            }
+
+            case Change::snapshotPush:
+                setParam ("snapshot_snap", (float) i);
+                break;
+
+            case Change::presetLoad:
+                EXPECT_TRUE (editor.loadPresetFile (presets[i]));
+                break;
+        }
+    }
+};
+
+TEST_P (HostReportRaceTest, TheHostsSetDuringAReportReachesTheParameterTheRecordsAndTheHost)
+{
+    HostReportRace race (targetIndex, GetParam().set, [this] (float value) { setAsHost (value); });
+    const HostAnswers answers (processor, race);
+    int firstDisagreement = -1, disagreements = 0;
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        const auto hostValue = hostValues[(size_t) (round % 3)];
+        race.arm (hostValue);
+        change (round);
+        ASSERT_TRUE (race.waitForTheSet()) << "round " << round << ": the host's set was never made";
+
+        // What the change handed to the message thread, so that nothing piles up.
+        dispatchPendingMessages();
+
+        const auto parameter = processor.getParameterByIndex (targetIndex);
+
+        if (parameter != hostValue || recorded() != hostValue || race.getRecord() != hostValue)
+        {
+            if (disagreements++ == 0)
+                firstDisagreement = round;
+
+            ADD_FAILURE() << "round " << round << ": the host set " << hostValue << "; the parameter holds " << parameter
+                          << ", the records " << recorded() << ", the host's record " << race.getRecord();
+
+            if (disagreements == 3)
+                break;
+        }
+    }
+
+    EXPECT_EQ (disagreements, 0) << "first at round " << firstDisagreement;
+}
+
+INSTANTIATE_TEST_SUITE_P (Reports, HostReportRaceTest,
+                          ::testing::Values (RaceCase { Change::restore, Set::onAnotherThread, "RestoreWithAutomation" },
+                                             RaceCase { Change::restore, Set::inTheAnswer, "RestoreWithSetInAnswer" },
+                                             RaceCase { Change::snapshotPush, Set::onAnotherThread, "SnapshotPushWithAutomation" },
+                                             RaceCase { Change::snapshotPush, Set::inTheAnswer, "SnapshotPushWithSetInAnswer" },
+                                             RaceCase { Change::presetLoad, Set::onAnotherThread, "PresetLoadWithAutomation" },
+                                             RaceCase { Change::presetLoad, Set::inTheAnswer, "PresetLoadWithSetInAnswer" }),
+                          caseName);

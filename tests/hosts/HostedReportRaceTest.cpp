@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "HostedStateDocument.h"
+#include "Vst2Host.h"
+#include "support/CaseName.h"
+#include "support/HostReportRace.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <thread>
+
+// The built VST 2.4, as a host drives it: after a restore from its preset browser's thread, or a
+// snapshot selected on one of its threads and pushed by the plug-in's message thread, the plug-in
+// tells the host of the values it set (audioMasterAutomate). Meanwhile the host sets the same
+// parameter by setParameter: on its audio thread just as the value is reported, or from inside its
+// answer to the report. Its value is the one that counts, round after round: the parameter holds
+// it, the selected snapshot stores it (the saved chunk shows both), and the host's record of the
+// parameter ends with it.
+namespace
+{
+    using Set = HostReportRace::Set;
+
+    enum class Change { restore, snapshotPush };
+
+    struct RaceCase
+    {
+        Change change;
+        Set set;
+        int rounds;
+        const char* name;
+    };
+
+    void PrintTo (const RaceCase& raceCase, std::ostream* stream) { *stream << raceCase.name; }
+
+    constexpr const char* target = "seq_velo"; // 0 to 1: its value is its normalised value
+    constexpr int numSnapshots = 12;
+
+    float normalisedSnapshot (int snapshot) { return (float) snapshot / (float) (numSnapshots - 1); }
+
+    /** The target's value in the chunk, and the value the selected snapshot stores for it. */
+    struct Saved
+    {
+        std::optional<double> parameter, snapshot;
+    };
+
+    Saved read (const juce::MemoryBlock& chunk)
+    {
+        const auto document = HostedStateDocument::read (chunk);
+
+        if (document == nullptr || ! document->hasAttribute (target))
+            return {};
+
+        Saved saved;
+        saved.parameter = document->getDoubleAttribute (target);
+
+        const auto selected = document->getIntAttribute ("snapshot_snap");
+
+        if (const auto* snapshots = document->getChildByName ("SeqCtrl_Snapshot"))
+            if (const auto* snapshot = snapshots->getChildByName ("snap" + juce::String (selected + 1)))
+                if (snapshot->hasAttribute (target))
+                    saved.snapshot = snapshot->getDoubleAttribute (target);
+
+        return saved;
+    }
+
+    /** The chunk with the value that snapshot stores for the target set, and shown when it is
+        the selected one. */
+    juce::MemoryBlock withTarget (const juce::MemoryBlock& chunk, int snapshot, float value)
+    {
+        auto document = HostedStateDocument::read (chunk);
+        auto* snapshots = document != nullptr ? document->getChildByName ("SeqCtrl_Snapshot") : nullptr;
+
+        if (snapshots == nullptr)
+            return {};
+
+        if (document->getIntAttribute ("snapshot_snap") == snapshot)
+            document->setAttribute (target, value);
+
+        const auto name = "snap" + juce::String (snapshot + 1);
+        auto* stored = snapshots->getChildByName (name);
+        (stored != nullptr ? stored : snapshots->createNewChildElement (name))->setAttribute (target, value);
+        return HostedStateDocument::write (*document);
+    }
+
+    bool isNear (std::optional<double> value, double expected)
+    {
+        return value.has_value() && std::abs (*value - expected) < 1.0e-6;
+    }
+}
+
+class HostedReportRaceTest : public ::testing::TestWithParam<RaceCase>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE (host.getEffect(), nullptr) << host.getError();
+        host.open (48000.0f, 512);
+        host.start();
+        targetIndex = host.findParameter ("SEQ Velo");
+        snapshotIndex = host.findParameter ("Snapshot");
+        ASSERT_GE (targetIndex, 0);
+        ASSERT_GE (snapshotIndex, 0);
+    }
+
+    void TearDown() override
+    {
+        host.answerAutomationWith (nullptr);
+        host.stop();
+    }
+
+    /** The host's set and the plug-in's report each wait up to so many spins: the moments at
+        which the set meets the report of its parameter, round after round. */
+    static constexpr int longestPause = 300;
+
+    Vst2Host host { KOVA_VST2_PLUGIN_FILE };
+    int targetIndex = -1, snapshotIndex = -1;
+};
+
+TEST_P (HostedReportRaceTest, TheHostsSetDuringAReportReachesTheParameterTheSnapshotAndTheHost)
+{
+    const auto& raceCase = GetParam();
+    const std::array<float, 2> changeValues { 0.2f, 0.3f };
+    const std::array<float, 3> hostValues { 0.6f, 0.7f, 0.8f };
+
+    // Two states for the restores in turn; for the pushes, snapshots 1 and 2 storing the two.
+    const auto saved = HostedStateDocument::fromBytes (host.getChunk());
+    const juce::MemoryBlock chunks[] { withTarget (saved, 0, changeValues[0]), withTarget (saved, 0, changeValues[1]) };
+    ASSERT_FALSE (chunks[0].isEmpty());
+    host.setChunk (HostedStateDocument::toBytes (withTarget (chunks[0], 1, changeValues[1])));
+
+    HostReportRace race (targetIndex, raceCase.set, [this] (float value) { host.setParameter (targetIndex, value); }, longestPause);
+    host.answerAutomationWith ([&race] (int index, float value) { race.answer (index, value); });
+    int disagreements = 0;
+
+    for (int round = 0; round < raceCase.rounds && disagreements < 3; ++round)
+    {
+        // Snapshot 2 first: a selection of the one already selected changes nothing.
+        const auto i = (size_t) ((round + 1) % 2);
+        const auto hostValue = hostValues[(size_t) (round % 3)];
+        race.arm (hostValue);
+
+        if (raceCase.change == Change::restore)
+        {
+            std::thread browser ([&] { host.setChunk (HostedStateDocument::toBytes (chunks[i])); });
+            browser.join();
+        }
+        else
+        {
+            std::thread hostThread ([&] { host.setParameter (snapshotIndex, normalisedSnapshot ((int) i)); });
+            hostThread.join();
+        }
+
+        ASSERT_TRUE (race.waitForTheSet()) << "round " << round << ": the host's set was never made";
+
+        // The report may still be under way on the plug-in's message thread: a watchdog, not a
+        // timing.
+        Saved now;
+        const auto agrees = [&]
+        {
+            now = read (HostedStateDocument::fromBytes (host.getChunk()));
+            return isNear (now.parameter, hostValue) && isNear (now.snapshot, hostValue) && race.getRecord() == hostValue;
+        };
+
+        const auto end = juce::Time::getMillisecondCounter() + 10000;
+
+        while (! agrees() && juce::Time::getMillisecondCounter() < end)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
+        if (! agrees())
+        {
+            ++disagreements;
+            ADD_FAILURE() << "round " << round << ": the host set " << hostValue << "; the chunk holds " << now.parameter.value_or (-1.0)
+                          << ", the snapshot " << now.snapshot.value_or (-1.0) << ", the host's record " << race.getRecord();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Vst2, HostedReportRaceTest,
+                          ::testing::Values (RaceCase { Change::restore, Set::onAnotherThread, 1000, "RestoreWithAutomation" },
+                                             RaceCase { Change::restore, Set::inTheAnswer, 200, "RestoreWithSetInAnswer" },
+                                             RaceCase { Change::snapshotPush, Set::onAnotherThread, 1000, "SnapshotPushWithAutomation" },
+                                             RaceCase { Change::snapshotPush, Set::inTheAnswer, 100, "SnapshotPushWithSetInAnswer" }),
+                          caseName);
