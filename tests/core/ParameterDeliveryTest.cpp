@@ -143,3 +143,27 @@ TEST_F (ParameterDeliveryFixture, HostsSeeEachParameterAsTheValueTreeStateMadeIt
         }
     }
 }
+
+// A set for later that fails once the value is stored (a listener throwing as memory runs out)
+// has changed the value all the same: the host still hears of it.
+TEST_F (ParameterDeliveryFixture, AValueSetForLaterWhoseDeliveryFailsIsStillToldToTheHost)
+{
+    struct HostReports final : public juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { reports.emplace_back (index, value); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        std::vector<std::pair<int, float>> reports;
+    } host;
+
+    handler.onDelivery = [] (int, float) { throw std::bad_alloc(); };
+    handler.setParameterByIndex (clock, 3.0f, KovaValueTreeHandler::HostNotice::later);
+    handler.onDelivery = nullptr;
+    EXPECT_EQ (handler.getParameterByIndex (clock), 3.0f);
+
+    processor.addListener (&host);
+    handler.tellHostOfLaterValues();
+    processor.removeListener (&host);
+
+    const auto normalised = handler.getValueTreeState().getParameter ("seq_clock")->convertTo0to1 (3.0f);
+    EXPECT_EQ (host.reports, (std::vector<std::pair<int, float>> { { clock, normalised } }));
+}
