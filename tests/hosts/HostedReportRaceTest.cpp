@@ -103,16 +103,15 @@ protected:
         ASSERT_GE (snapshotIndex, 0);
     }
 
-    void TearDown() override
-    {
-        host.answerAutomationWith (nullptr);
-        host.stop();
-    }
+    void TearDown() override { host.stop(); }
 
     /** The host's set and the plug-in's report each wait up to so many spins: the moments at
         which the set meets the report of its parameter, round after round. */
     static constexpr int longestPause = 300;
 
+    // Made by the test, and gone only after the host has closed the plug-in: a report on the
+    // plug-in's message thread may still be under way when the last round ends.
+    std::optional<HostReportRace> race;
     Vst2Host host { KOVA_VST2_PLUGIN_FILE };
     int targetIndex = -1, snapshotIndex = -1;
 };
@@ -129,8 +128,8 @@ TEST_P (HostedReportRaceTest, TheHostsSetDuringAReportReachesTheParameterTheSnap
     ASSERT_FALSE (chunks[0].isEmpty());
     host.setChunk (HostedStateDocument::toBytes (withTarget (chunks[0], 1, changeValues[1])));
 
-    HostReportRace race (targetIndex, raceCase.set, [this] (float value) { host.setParameter (targetIndex, value); }, longestPause);
-    host.answerAutomationWith ([&race] (int index, float value) { race.answer (index, value); });
+    race.emplace (targetIndex, raceCase.set, [this] (float value) { host.setParameter (targetIndex, value); }, longestPause);
+    host.answerAutomationWith ([this] (int index, float value) { race->answer (index, value); });
     int disagreements = 0;
 
     for (int round = 0; round < raceCase.rounds && disagreements < 3; ++round)
@@ -138,7 +137,7 @@ TEST_P (HostedReportRaceTest, TheHostsSetDuringAReportReachesTheParameterTheSnap
         // Snapshot 2 first: a selection of the one already selected changes nothing.
         const auto i = (size_t) ((round + 1) % 2);
         const auto hostValue = hostValues[(size_t) (round % 3)];
-        race.arm (hostValue);
+        race->arm (hostValue);
 
         if (raceCase.change == Change::restore)
         {
@@ -151,7 +150,7 @@ TEST_P (HostedReportRaceTest, TheHostsSetDuringAReportReachesTheParameterTheSnap
             hostThread.join();
         }
 
-        ASSERT_TRUE (race.waitForTheSet()) << "round " << round << ": the host's set was never made";
+        ASSERT_TRUE (race->waitForTheSet()) << "round " << round << ": the host's set was never made";
 
         // The report may still be under way on the plug-in's message thread: a watchdog, not a
         // timing.
@@ -159,7 +158,7 @@ TEST_P (HostedReportRaceTest, TheHostsSetDuringAReportReachesTheParameterTheSnap
         const auto agrees = [&]
         {
             now = read (HostedStateDocument::fromBytes (host.getChunk()));
-            return isNear (now.parameter, hostValue) && isNear (now.snapshot, hostValue) && race.getRecord() == hostValue;
+            return isNear (now.parameter, hostValue) && isNear (now.snapshot, hostValue) && race->getRecord() == hostValue;
         };
 
         const auto end = juce::Time::getMillisecondCounter() + 10000;
@@ -171,7 +170,7 @@ TEST_P (HostedReportRaceTest, TheHostsSetDuringAReportReachesTheParameterTheSnap
         {
             ++disagreements;
             ADD_FAILURE() << "round " << round << ": the host set " << hostValue << "; the chunk holds " << now.parameter.value_or (-1.0)
-                          << ", the snapshot " << now.snapshot.value_or (-1.0) << ", the host's record " << race.getRecord();
+                          << ", the snapshot " << now.snapshot.value_or (-1.0) << ", the host's record " << race->getRecord();
         }
     }
 }
