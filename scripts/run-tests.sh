@@ -40,8 +40,10 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[
       -DKOVA_BUILD_BENCHMARKS=OFF
 cmake --build build/tsan -j "$jobs" --target kova_concurrency_tests
 bash scripts/check-patched-juce.sh build/tsan kova_concurrency_tests
+# ThreadSanitizer slows the tests that paint an open window while other threads run by ten times
+# and more on two cores: they get twice the debug stage's bound.
 (cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    xvfb-run -a ctest -L concurrency --output-on-failure --timeout 900 -j "$jobs")
+    xvfb-run -a ctest -L concurrency --output-on-failure --timeout 1800 -j "$jobs")
 
 echo "== the state, preset-zip and preset-file readers under AddressSanitizer: hostile inputs, then 60 s of fuzzing"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
