@@ -1,6 +1,22 @@
 #include "core/KovaValueTreeHandler.h"
 
 #include <algorithm>
+#include <cmath>
+
+namespace
+{
+    /** How often a delivery hands on a value that other threads changed meanwhile, and how many
+        passes one report makes over values that changed while they were told, before the rest
+        is left to a later call. Two threads setting one value at once settle within a round or
+        two; only a value set over and over meanwhile needs more. */
+    constexpr int maxDeliveryRounds = 4;
+    constexpr int maxReportPasses = 3;
+
+    bool isSameValue (float a, float b) noexcept
+    {
+        return a == b || (std::isnan (a) && std::isnan (b));
+    }
+}
 
 class KovaValueTreeHandler::HostParameter final : public juce::AudioParameterFloat
 {
@@ -27,7 +43,7 @@ private:
     /** [any thread] Called by setValue on the setting thread, with the value it stored, before
         any listener hears of it. Neither allocates nor locks: host automation arrives here on the
         audio thread. */
-    void valueChanged (float newValue) override { owner.parameterChangedAt (index, newValue); }
+    void valueChanged (float newValue) override { owner.deliver (index, newValue); }
 
     KovaValueTreeHandler& owner;
     const int index;
@@ -124,8 +140,13 @@ void KovaValueTreeHandler::setParameterByIndex (int index, float value, HostNoti
 
     // Marked before the value changes: a set that fails once it has stored the value (a
     // listener throwing as memory runs out) has changed it all the same, and the host must hear.
+    // And marked again once it is stored (below): a report on another thread may have taken the
+    // first mark and told the old value before the store.
     if (notice == HostNotice::later)
+    {
         untoldToHost[(size_t) index] = true;
+        valueAboutToBeStored (index);
+    }
 
     // The records hear of the value from setValue, before any listener: a listener that fails (a
     // host's or an editor control's) leaves the others unnotified, never the records.
@@ -139,14 +160,53 @@ void KovaValueTreeHandler::setParameterByIndex (int index, float value, HostNoti
     catch (...)
     {
     }
+
+    if (notice == HostNotice::later)
+        untoldToHost[(size_t) index] = true;
+}
+
+void KovaValueTreeHandler::deliver (int index, float value)
+{
+    const auto& parameter = *static_cast<const HostParameter*> (parameterByIndex.getUnchecked (index));
+
+    // Whichever thread hands on a value last sees the parameter's value once it has: the records
+    // end with the value the parameter ends with.
+    for (int round = 0;; ++round)
+    {
+        parameterChangedAt (index, value);
+        const auto now = parameter.get();
+
+        if (isSameValue (now, value))
+            return;
+
+        if (round + 1 == maxDeliveryRounds)
+        {
+            unsettled[(size_t) index] = true;
+            return;
+        }
+
+        value = now;
+    }
+}
+
+void KovaValueTreeHandler::deliverUnsettledValues()
+{
+    for (int i = 0; i < parameterByIndex.size(); ++i)
+        if (unsettled[(size_t) i].exchange (false))
+            deliver (i, static_cast<const HostParameter*> (parameterByIndex.getUnchecked (i))->get());
+}
+
+bool KovaValueTreeHandler::hasUntoldValues() const noexcept
+{
+    return std::any_of (untoldToHost.begin(), untoldToHost.end(), [] (const auto& untold) { return untold.load(); });
 }
 
 void KovaValueTreeHandler::tellHostOfLaterValues() noexcept
 {
     // One thread reports at a time, whichever thread set the values: one that finds another
     // reporting leaves its values to it. The reporter looks again once it has let go, for values
-    // set for later meanwhile.
-    do
+    // set for later meanwhile, a few times: what is still untold then waits for the next call.
+    for (int pass = 0; pass < maxReportPasses && (pass == 0 || hasUntoldValues()); ++pass)
     {
         if (reporting.exchange (true))
             return;
@@ -154,7 +214,6 @@ void KovaValueTreeHandler::tellHostOfLaterValues() noexcept
         reportUntoldValues();
         reporting = false;
     }
-    while (std::any_of (untoldToHost.begin(), untoldToHost.end(), [] (const auto& untold) { return untold.load(); }));
 }
 
 void KovaValueTreeHandler::reportUntoldValues() noexcept

@@ -31,10 +31,20 @@ public:
     /** Tells the host of every value set for later that it has not heard of yet: each parameter's
         value as it is now, whichever thread set it, and again where the value changed while it
         was told (a set on another thread, or the host's own in its answer). While another thread
-        tells it, that thread tells these values too, and this call returns at once. Call it
-        holding no lock that a host entry may wait for. A report is no change: the records never
-        hear of it. Nothing leaves it as an exception. */
+        tells it, that thread tells these values too, and this call returns at once. A value that
+        keeps changing while it is told (a host automating it faster than it answers) is told a
+        few times at most here, and the rest is left to the next call: the report ends whatever
+        other threads do. Call it holding no lock that a host entry may wait for. A report is no
+        change: the records never hear of it. Nothing leaves it as an exception. */
     void tellHostOfLaterValues() noexcept;
+
+    /** True while a value set for later has not been told to the host. */
+    bool hasUntoldValues() const noexcept;
+
+    /** Delivers again, to parameterChangedAt, the value of each parameter whose delivery was cut
+        short while other threads kept changing it (see deliver), so that the records end with the
+        parameter's value. Call it now and then, on a thread that may store into the records. */
+    void deliverUnsettledValues();
 
     /** The current value of a parameter by host index, in its own units. */
     float getParameterByIndex (int index) const;
@@ -72,6 +82,10 @@ protected:
         looked up. */
     virtual void parameterChangedAt (int index, float value) = 0;
 
+    /** Called by setParameterByIndex once a value set for later is marked untold and before the
+        parameter stores it: a report on another thread may run in between. */
+    virtual void valueAboutToBeStored (int /*index*/) noexcept {}
+
     /** True once every host parameter exists. */
     std::atomic<bool> parametersCreated { false };
 
@@ -98,6 +112,16 @@ private:
     juce::Array<juce::RangedAudioParameter*> parameterByIndex;
 
     void reportUntoldValues() noexcept;
+
+    /** Hands value, which parameter index has just taken, to parameterChangedAt, and then the
+        parameter's own value again for as long as it differs from the one handed on: of two
+        threads that set one parameter at once, the one that stores into the parameter last need
+        not be the one that stores into the records last. A value that other threads keep changing
+        is left, after a few rounds, to deliverUnsettledValues. Neither allocates nor locks. */
+    void deliver (int index, float value);
+
+    /** The parameters whose delivery was cut short: deliverUnsettledValues hands them on again. */
+    std::array<std::atomic<bool>, ParameterTable::numParameters> unsettled {};
 
     /** The parameters set for later whose values the host has not been told yet, and whether a
         thread is telling it now. */

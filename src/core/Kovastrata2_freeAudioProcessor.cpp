@@ -315,6 +315,7 @@ Kovastrata2_freeAudioProcessor::StateCallScope::StateCallScope (Kovastrata2_free
 
     ++processor.stateCallDepth;
 
+    // A change told by the timer leaves its values marked untold for it.
     if (call == Call::change)
         processor.stateChangedUnderLock = true;
 }

@@ -137,10 +137,14 @@ public:
 
     /** Writes the selected snapshot's sequencer-control and Hexa values into the host
         parameters: at once on the message thread, elsewhere (the audio thread among them) through
-        the hand-over timer. */
+        the hand-over timer. Called where a parameter has just taken a new value, which may be
+        inside the host's own parameter call, where the wrappers drop what the plug-in reports:
+        the host hears of the values from the hand-over timer. */
     void pushSnapshotToParameters();
 
-    /** Copies sequencer-control and Hexa snapshot from into snapshot to. */
+    /** Copies sequencer-control and Hexa snapshot from into snapshot to, and marks the preset
+        modified; a copy onto the selected snapshot brings the parameters, and the host, to the
+        copied values. [message thread] */
     void copySnapshotData (int from, int to);
 
     /** Returns the sequencer-control and Hexa snapshots to their defaults. */
@@ -269,8 +273,13 @@ private:
     void requestPresetModifiedMark();
     static bool isMessageThreadNow() noexcept;
     void markPresetModifiedIfEdited();
-    /** [message thread] The push itself: the hand-over timer's, and pushSnapshotToParameters'. */
-    void pushSelectedSnapshot();
+    /** When the host hears of the values a push sets: once the push has let go of the state
+        lock, or from the next tick of the hand-over timer. */
+    enum class PushReport { afterPush, fromTimer };
+
+    /** [message thread] The push itself: the hand-over timer's, a copy's and
+        pushSnapshotToParameters'. */
+    void pushSelectedSnapshot (PushReport report);
     void drainMidiMapQueue();
     void publishEngineDisplay();
 
@@ -337,6 +346,12 @@ private:
     /** Applies a state read and prepared; false when it could not, with nothing changed. */
     bool applyState (ReadState& read, bool fullLoad);
     bool applyEnvelopePoints (const juce::ValueTree& points);
+    /** The value a save writes for parameter index, with snapshot selected. */
+    double savedValue (int index, int snapshot) const;
+    /** The value a restore sets parameter index to, with snapshot selected. */
+    float restoredValue (const ReadState& read, int index, int snapshot) const noexcept;
+    /** The snapshot a value of the snapshot parameter selects. */
+    static int snapshotNumberOf (float value) noexcept;
     EditorTreesHandOver::Trees editorTreesToSave();
 
     /** [message thread] The live trees have taken a restore: the rack plays its order, and an
@@ -361,7 +376,9 @@ private:
     class StateCallScope
     {
     public:
-        enum class Call { save, change };
+        /** A save; a change, whose values the host hears of as the outermost scope lets go; or
+            a change whose values the hand-over timer tells the host of. */
+        enum class Call { save, change, changeToldByTimer };
         enum class Wait { untilLocked, no };
 
         StateCallScope (Kovastrata2_freeAudioProcessor& owner, Call call, Wait wait);

@@ -1,37 +1,7 @@
 // The processor's parameter dispatch, snapshot push and snapshot copy.
 
 #include "core/Kovastrata2_freeAudioProcessor.h"
-
-namespace
-{
-    /** Marks the calling thread as pushing a snapshot for the scope's life; a push nested in
-        another (a listener selecting a snapshot) restores the outer one when it ends. */
-    class PushPin
-    {
-    public:
-        PushPin (std::atomic<juce::Thread::ThreadID>& threadToSet, std::atomic<int>& snapshotToSet, int snapshot) noexcept
-            : thread (threadToSet), pinnedSnapshot (snapshotToSet),
-              previousThread (threadToSet.load()), previousSnapshot (snapshotToSet.load())
-        {
-            pinnedSnapshot = snapshot;
-            thread = juce::Thread::getCurrentThreadId();
-        }
-
-        ~PushPin()
-        {
-            thread = previousThread;
-            pinnedSnapshot = previousSnapshot;
-        }
-
-    private:
-        std::atomic<juce::Thread::ThreadID>& thread;
-        std::atomic<int>& pinnedSnapshot;
-        const juce::Thread::ThreadID previousThread;
-        const int previousSnapshot;
-
-        JUCE_DECLARE_NON_COPYABLE (PushPin)
-    };
-}
+#include "core/StoresPin.h"
 
 int Kovastrata2_freeAudioProcessor::getSnapshotForStores() const noexcept
 {
@@ -162,7 +132,7 @@ void Kovastrata2_freeAudioProcessor::parameterChangedAt (int index, float value)
 
     if (index == hostIndices.snapshot)
     {
-        currentSnapshot = juce::jlimit (0, SeqCtrlParams::numSnapshots - 1, ParamStores::truncateToInt (value));
+        currentSnapshot = snapshotNumberOf (value);
         pushSnapshotToParameters();
     }
     else if (index == hostIndices.seqMode)
@@ -172,6 +142,11 @@ void Kovastrata2_freeAudioProcessor::parameterChangedAt (int index, float value)
 
     if (! isDepthClearedWithoutSource (index, value))
         afterParameterChange();
+}
+
+int Kovastrata2_freeAudioProcessor::snapshotNumberOf (float value) noexcept
+{
+    return juce::jlimit (0, SeqCtrlParams::numSnapshots - 1, ParamStores::truncateToInt (value));
 }
 
 bool Kovastrata2_freeAudioProcessor::isDepthClearedWithoutSource (int index, float value) const noexcept
@@ -238,19 +213,25 @@ void Kovastrata2_freeAudioProcessor::pushSnapshotToParameters()
         return;
 
     // The push notifies the host some 170 times and takes a lock: on any thread but the message
-    // thread, as JUCE names it now, the hand-over timer does it.
+    // thread, as JUCE names it now, the hand-over timer does it. On the message thread it runs
+    // at once, yet this may be the host's GUI thread inside its own parameter call, whose
+    // wrapper drops what the plug-in reports meanwhile (JUCE's VST3 wrapper all of it, the VST
+    // 2.4 wrapper the first value): the host hears of the values from the hand-over timer.
     if (isMessageThreadNow())
-        pushSelectedSnapshot();
+        pushSelectedSnapshot (PushReport::fromTimer);
     else
         pushRequested = true;
 }
 
-void Kovastrata2_freeAudioProcessor::pushSelectedSnapshot()
+void Kovastrata2_freeAudioProcessor::pushSelectedSnapshot (PushReport report)
 {
     // Never into the middle of a restore or a save on another thread, nor waiting for one: the
     // next tick of the hand-over timer tries again. The host hears of the values once the lock
-    // is free.
-    const StateCallScope stateCall (*this, StateCallScope::Call::change, StateCallScope::Wait::no);
+    // is free, or from the timer.
+    const StateCallScope stateCall (*this,
+                                    report == PushReport::afterPush ? StateCallScope::Call::change
+                                                                    : StateCallScope::Call::changeToldByTimer,
+                                    StateCallScope::Wait::no);
 
     if (! stateCall.isLocked())
     {
@@ -260,7 +241,7 @@ void Kovastrata2_freeAudioProcessor::pushSelectedSnapshot()
 
     const juce::ScopedLock sl (processorLock);
     const auto s = currentSnapshot.load();
-    const PushPin pin (pushingThread, pushedSnapshot, s);
+    const StoresPin pin (pushingThread, pushedSnapshot, s);
 
     // Each value goes back as its binding reads it: a depth as the knob value, never as the shaped
     // value the engines use, so that a push does not shape it a second time.
@@ -278,9 +259,22 @@ void Kovastrata2_freeAudioProcessor::copySnapshotData (int from, int to)
     if (! juce::isPositiveAndBelow (from, SeqCtrlParams::numSnapshots) || ! juce::isPositiveAndBelow (to, SeqCtrlParams::numSnapshots))
         return;
 
-    const juce::ScopedLock sl (processorLock);
-    seqCtrlParams.snapshots[(size_t) to] = seqCtrlParams.snapshots[(size_t) from];
-    hexaParams.snapshots[(size_t) to] = hexaParams.snapshots[(size_t) from];
+    {
+        // A save holds the snapshots and the parameters from before the copy or after it.
+        const StateCallScope stateCall (*this, StateCallScope::Call::change, StateCallScope::Wait::untilLocked);
+
+        {
+            const juce::ScopedLock sl (processorLock);
+            seqCtrlParams.snapshots[(size_t) to] = seqCtrlParams.snapshots[(size_t) from];
+            hexaParams.snapshots[(size_t) to] = hexaParams.snapshots[(size_t) from];
+        }
+
+        // The engine plays the selected snapshot's values: its knobs, and the host, show them too.
+        if (to == currentSnapshot.load())
+            pushSelectedSnapshot (PushReport::afterPush);
+    }
+
+    requestPresetModifiedMark();
 }
 
 void Kovastrata2_freeAudioProcessor::resetSnapshotData()

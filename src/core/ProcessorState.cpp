@@ -6,6 +6,7 @@
 #include "core/KovaStateChunk.h"
 #include "core/StateBounds.h"
 #include "core/StrictNumber.h"
+#include "core/StoresPin.h"
 
 #include <cmath>
 #include <cstring>
@@ -362,8 +363,10 @@ void Kovastrata2_freeAudioProcessor::writeStateToXml (juce::XmlElement& xml)
     xml.setAttribute (KovaStateChunk::versionKey, juce::String (KOVA_PLUGIN_VERSION).getDoubleValue());
     xml.setAttribute (KovaStateChunk::presetNameKey, StateBounds::boundedText (getPresetName(), StateBounds::maxPresetNameLength, missingPresetName));
 
+    const auto selected = snapshotNumberOf (getParameterByIndex (hostIndices.snapshot));
+
     for (int i = 0; i < ParameterTable::numParameters; ++i)
-        xml.setAttribute (getIdList()[i], (double) getParameterByIndex (i));
+        xml.setAttribute (getIdList()[i], savedValue (i, selected));
 
     seqCtrlParams.saveSnapshots();
     appendTree (xml, seqCtrlParams.snapshotTree);
@@ -612,15 +615,33 @@ bool Kovastrata2_freeAudioProcessor::applyState (ReadState& read, bool fullLoad)
 
     setPresetName (read.presetName);
 
-    for (int i = 0; i < ParameterTable::numParameters; ++i)
-        if (shouldRestoreParameter (hostIndices, i, fullLoad, read.effectLock))
-            setParameterByIndex (i, read.parameterValues[(size_t) i], HostNotice::later);
-
+    // The snapshots first, then the parameters, each of which stores into the records as it is
+    // set: a value that another thread sets meanwhile lands in the parameter and the selected
+    // snapshot both, or in neither, and none is overwritten by the snapshots afterwards.
     if (read.seqCtrlSnapshots != nullptr)
         std::copy (read.seqCtrlSnapshots->begin(), read.seqCtrlSnapshots->end(), seqCtrlParams.snapshots.begin());
 
     if (read.hexaSnapshots != nullptr)
         std::copy (read.hexaSnapshots->begin(), read.hexaSnapshots->end(), hexaParams.snapshots.begin());
+
+    const auto restoresSnapshot = shouldRestoreParameter (hostIndices, hostIndices.snapshot, fullLoad, read.effectLock);
+    const auto selected = restoresSnapshot ? snapshotNumberOf (read.parameterValues[(size_t) hostIndices.snapshot])
+                                           : currentSnapshot.load();
+
+    // The parameters take the selected snapshot's values here: a push asked for before the
+    // restore would only set them again, and mark the preset modified.
+    pushRequested = false;
+
+    // This thread's stores go into the snapshot the document selects, and it is selected first,
+    // so that the values of a document without snapshot trees land there and nowhere else.
+    const StoresPin pin (pushingThread, pushedSnapshot, selected);
+
+    if (restoresSnapshot)
+        setParameterByIndex (hostIndices.snapshot, read.parameterValues[(size_t) hostIndices.snapshot], HostNotice::later);
+
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+        if (i != hostIndices.snapshot && shouldRestoreParameter (hostIndices, i, fullLoad, read.effectLock))
+            setParameterByIndex (i, restoredValue (read, i, selected), HostNotice::later);
 
     // The engine plays the restored rack order and scale map from its next block, whichever
     // thread this is; the editor's trees follow on the message thread.
@@ -638,6 +659,39 @@ bool Kovastrata2_freeAudioProcessor::applyState (ReadState& read, bool fullLoad)
         allNotesOffTimerRequested = true;
 
     return true;
+}
+
+double Kovastrata2_freeAudioProcessor::savedValue (int index, int snapshot) const
+{
+    // A value that lives in a snapshot is saved as the selected snapshot stores it, which is what
+    // plays: a push on its way from a selection made off the message thread has not brought it
+    // into the parameter yet.
+    const auto& route = routes[(size_t) index];
+
+    if (route.owner != nullptr && route.owner->getBinding (route.position).isInSnapshot())
+        return route.owner->load (route.position, snapshot);
+
+    return (double) getParameterByIndex (index);
+}
+
+float Kovastrata2_freeAudioProcessor::restoredValue (const ReadState& read, int index, int snapshot) const noexcept
+{
+    // A value that lives in a snapshot is the one the document's snapshot tree holds for the
+    // snapshot it selects, which the engine plays: a document saved while a push was on its way
+    // holds the newly selected snapshot beside the old one's parameter values.
+    const auto& route = routes[(size_t) index];
+
+    if (route.owner != nullptr && route.owner->getBinding (route.position).isInSnapshot())
+    {
+        const auto hasTree = route.owner == &seqCtrlParams.bindings ? read.seqCtrlSnapshots != nullptr
+                           : route.owner == &hexaParams.bindings    ? read.hexaSnapshots != nullptr
+                                                                    : false;
+
+        if (hasTree)
+            return (float) route.owner->load (route.position, snapshot);
+    }
+
+    return read.parameterValues[(size_t) index];
 }
 
 void Kovastrata2_freeAudioProcessor::editorTreesRestored()

@@ -148,7 +148,14 @@ void Kovastrata2_freeAudioProcessor::timerCallback (int timerId)
                 drainMidiMapQueue();
 
             if (pushRequested.exchange (false))
-                pushSelectedSnapshot();
+                pushSelectedSnapshot (PushReport::afterPush);
+
+            // What a delivery or a report left for later: the records take the parameters' values
+            // and the host hears of what it has not.
+            deliverUnsettledValues();
+
+            if (hasUntoldValues())
+                tellHostOfLaterValues();
 
             if (presetModifiedRequested.exchange (false))
                 juce::MultiTimer::startTimer (presetModifiedTimer, presetModifiedDelayMs);

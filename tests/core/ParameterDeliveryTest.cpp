@@ -38,7 +38,9 @@ TEST_F (ParameterDeliveryFixture, AValueFromTheHostReachesTheListenerOnce)
 }
 
 // A listener that sets the same parameter again while its first value is delivered: each of the
-// two sets arrives once, whether the nested one changes the value or not.
+// two sets arrives once, whether the nested one changes the value or not, and the records end with
+// the parameter's value: where the nested set changed it, the outer delivery hands that value on
+// once more, as it would for another thread's set that reached the records before its own.
 TEST_F (ParameterDeliveryFixture, ASetNestedInTheListenerOfTheSameParameterArrivesOnceAsDoesTheOuter)
 {
     for (const auto nestedValue : { 2.0f, 4.0f })
@@ -61,7 +63,7 @@ TEST_F (ParameterDeliveryFixture, ASetNestedInTheListenerOfTheSameParameterArriv
         handler.onDelivery = nullptr;
 
         EXPECT_TRUE (nested);
-        EXPECT_EQ (handler.deliveries[(size_t) clock].load(), before + 2);
+        EXPECT_EQ (handler.deliveries[(size_t) clock].load(), before + (nestedValue != 4.0f ? 3 : 2));
         EXPECT_EQ (handler.lastValue[(size_t) clock].load(), nestedValue);
     }
 }

@@ -365,6 +365,7 @@ TEST_F (DispatchFixture, SelectingASnapshotNotifiesTheHostOfEveryValueOnceWithou
     HostView hostView;
     processor.addListener (&hostView);
     processor.setParameterByIndex (snapIndex, 2.0f);
+    processor.timerCallback (Kovastrata2_freeAudioProcessor::handOverTimer);
     processor.removeListener (&hostView);
 
     for (int i = firstPushed; i <= lastPushed; ++i)
@@ -380,6 +381,84 @@ TEST_F (DispatchFixture, SelectingASnapshotNotifiesTheHostOfEveryValueOnceWithou
     // Neither snapshot was written into; only the selection moved.
     EXPECT_EQ (changedParts (before, fingerprint (processor)), "seqctrl");
     EXPECT_EQ (processor.getCurrentSnapshot(), 2);
+}
+
+namespace
+{
+    /** A host whose wrapper drops what the plug-in reports inside the host's own parameter call,
+        as JUCE's VST3 wrapper does on the thread of a host's setParamNormalized. */
+    struct HostDroppingReportsInItsCall : public HostView
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor* p, int index, float normalised) override
+        {
+            if (! inItsCall)
+                HostView::audioProcessorParameterChanged (p, index, normalised);
+        }
+
+        void set (juce::AudioProcessorParameter& parameter, float normalised)
+        {
+            inItsCall = true;
+            parameter.setValueNotifyingHost (normalised);
+            inItsCall = false;
+            lastValue[parameter.getParameterIndex()] = normalised;
+        }
+
+        bool inItsCall = false;
+    };
+}
+
+TEST_F (DispatchFixture, ASnapshotTheHostSelectsOnTheMessageThreadReachesTheHostOnceItsCallHasReturned)
+{
+    processor.seqCtrlParams.setParameter ("seq_dir", 4.0, 1);
+    processor.seqCtrlParams.setParameter ("seq_velo", 0.9, 1);
+    processor.hexaParams.setParameter ("hexa_pitch1", 5.0f, 1);
+
+    HostDroppingReportsInItsCall hostView;
+    processor.addListener (&hostView);
+    auto& snapshot = *static_cast<juce::RangedAudioParameter*> (processor.getParameters()[indexOf ("snapshot_snap")]);
+    hostView.set (snapshot, snapshot.convertTo0to1 (1.0f));
+    processor.timerCallback (Kovastrata2_freeAudioProcessor::handOverTimer);
+    processor.removeListener (&hostView);
+
+    for (const auto* id : { "seq_dir", "seq_velo", "hexa_pitch1" })
+        EXPECT_EQ (hostView.lastValue[indexOf (id)], processor.getParameters()[indexOf (id)]->getValue()) << id;
+
+    EXPECT_FLOAT_EQ (processor.getParameterByIndex (indexOf ("seq_dir")), 4.0f);
+}
+
+TEST_F (DispatchFixture, ACopyOntoTheSelectedSnapshotShowsItAndAnyCopyMarksThePreset)
+{
+    auto& p = processor;
+    p.setPresetName ("Copied");
+    p.seqCtrlParams.setParameter ("seq_dir", 3.0, 4);
+    p.hexaParams.setParameter ("hexa_pitch1", 6.0f, 4);
+
+    const auto markedAfter = [&p] (auto&& edit)
+    {
+        p.setPresetName ("Copied");
+        edit();
+        p.timerCallback (Kovastrata2_freeAudioProcessor::presetModifiedTimer);
+        return p.getPresetName() == "Copied*";
+    };
+
+    EXPECT_FALSE (markedAfter ([] {}));
+
+    // Onto another snapshot: the parameters stay.
+    EXPECT_TRUE (markedAfter ([&p] { p.copySnapshotData (4, 7); }));
+    EXPECT_FLOAT_EQ (p.getParameterByIndex (indexOf ("seq_dir")), 0.0f);
+
+    // Onto the selected one: the parameters, and the host, show what the engine now plays.
+    HostView hostView;
+    p.addListener (&hostView);
+    EXPECT_TRUE (markedAfter ([&p] { p.copySnapshotData (4, 0); }));
+    p.removeListener (&hostView);
+
+    for (const auto& [id, value] : { std::pair ("seq_dir", 3.0f), std::pair ("hexa_pitch1", 6.0f) })
+    {
+        const auto index = indexOf (id);
+        EXPECT_FLOAT_EQ (p.getParameterByIndex (index), value) << id;
+        EXPECT_FLOAT_EQ (hostView.lastValue[index], p.getParameters()[index]->getValue()) << id;
+    }
 }
 
 TEST_F (DispatchFixture, DepthsSurviveAnySnapshotRoundTrip)

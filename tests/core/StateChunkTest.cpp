@@ -386,6 +386,10 @@ TEST_P (AttributeTest, RestoresTheRangeOrZero)
     const auto& c = GetParam();
     const auto document = processor.createStateXml();
 
+    // Without the snapshots, a value that lives in one is read from its attribute too.
+    document->deleteAllChildElementsWithTagName ("SeqCtrl_Snapshot");
+    document->deleteAllChildElementsWithTagName ("Hexa_Snapshot");
+
     if (c.text == nullptr)
         document->removeAttribute (c.id);
     else
@@ -636,6 +640,8 @@ TEST_F (StateFixture, RestoredValuesAreCappedOrReadAsTheirDefaults)
 TEST_F (StateFixture, ARepeatedAttributeRefusesTheDocumentAndHundredsOfOthersAreIgnored)
 {
     const auto document = processor.createStateXml();
+    document->deleteAllChildElementsWithTagName ("SeqCtrl_Snapshot"); // so that the attributes count
+    document->deleteAllChildElementsWithTagName ("Hexa_Snapshot");
     document->setAttribute ("seq_gate", "0.25");
     document->removeAttribute ("seq_size");
     const auto text = document->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());

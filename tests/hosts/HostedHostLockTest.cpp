@@ -35,14 +35,18 @@ namespace
 
     constexpr double restoredVelocity = 0.3;
 
-    /** The chunk with another velocity shown and another preset name. */
+    /** The chunk with another velocity in the selected snapshot, and shown, and another preset
+        name. */
     juce::MemoryBlock withOtherValues (const juce::MemoryBlock& chunk)
     {
         auto document = HostedStateDocument::read (chunk);
+        auto* snapshots = document != nullptr ? document->getChildByName ("SeqCtrl_Snapshot") : nullptr;
+        auto* selected = snapshots != nullptr ? snapshots->getChildByName ("snap" + juce::String (TwoSnapshots::first + 1)) : nullptr;
 
-        if (document == nullptr)
+        if (selected == nullptr)
             return {};
 
+        selected->setAttribute ("seq_velo", restoredVelocity);
         document->setAttribute ("seq_velo", restoredVelocity);
         document->setAttribute ("presetName", "Restored");
         return HostedStateDocument::write (*document);

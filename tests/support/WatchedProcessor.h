@@ -5,20 +5,31 @@
 #include <functional>
 
 /** The plug-in's processor, calling back on each value a host parameter takes, on the thread that
-    set it, once the processor has taken it: inside a restore or a snapshot push, the moment at
-    which that value is in place and the ones after it not yet. */
+    set it: before the processor takes it, and once it has (inside a restore or a snapshot push,
+    the moment at which that value is in place and the ones after it not yet); and on a value set
+    for later, between its mark for the host and its store into the parameter. */
 class WatchedProcessor final : public Kovastrata2_freeAudioProcessor
 {
 public:
-    /** Set before any other thread may set a value, and cleared after. */
-    std::function<void (int index, float value)> onValueTaken;
+    /** Each set before any other thread may set a value, and cleared after. */
+    std::function<void (int index, float value)> onValueArriving, onValueTaken;
+    std::function<void (int index)> onValueAboutToBeStored;
 
 protected:
     void parameterChangedAt (int index, float value) override
     {
+        if (onValueArriving != nullptr)
+            onValueArriving (index, value);
+
         Kovastrata2_freeAudioProcessor::parameterChangedAt (index, value);
 
         if (onValueTaken != nullptr)
             onValueTaken (index, value);
+    }
+
+    void valueAboutToBeStored (int index) noexcept override
+    {
+        if (onValueAboutToBeStored != nullptr)
+            onValueAboutToBeStored (index);
     }
 };

@@ -101,7 +101,9 @@ protected:
             }
 
             case Change::snapshotPush:
+                // Pushed at once; told from the hand-over timer, once the set has returned.
                 setParam ("snapshot_snap", (float) i);
+                processor.timerCallback (Kovastrata2_freeAudioProcessor::handOverTimer);
                 break;
 
             case Change::presetLoad:

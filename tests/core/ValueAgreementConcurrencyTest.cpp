@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include "core/Kovastrata2_freeAudioProcessor.h"
+#include "harness/HostHarness.h"
+#include "support/MessageLoop.h"
+#include "support/WatchedProcessor.h"
+
+#include <array>
+#include <atomic>
+#include <thread>
+
+// A value lives in three places: the host parameter, the record the engine plays (for a value
+// that lives in a snapshot, the selected snapshot's), and the host's record of what it was told.
+// Whatever other threads do at the same moment (a host automating on its audio thread, a control
+// on the GUI thread, a preset browser restoring), the three agree once they stop. Each test forces
+// the interleaving that once left them apart.
+namespace
+{
+    using Processor = Kovastrata2_freeAudioProcessor;
+
+    /** Runs call on a thread of the host's own and waits for it. */
+    template <typename Call>
+    void onOtherThread (Call&& call)
+    {
+        std::thread other (std::forward<Call> (call));
+        other.join();
+    }
+
+    /** What the host was told last of each parameter (normalised), and how often, whichever
+        thread told it. */
+    class HostRecord final : public juce::AudioProcessorListener
+    {
+    public:
+        explicit HostRecord (Processor& p) : processor (p)
+        {
+            for (int i = 0; i < ParameterTable::numParameters; ++i)
+                told[(size_t) i] = processor.getParameters()[i]->getValue();
+
+            processor.addListener (this);
+        }
+
+        ~HostRecord() override { processor.removeListener (this); }
+
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float normalised) override
+        {
+            told[(size_t) index] = normalised;
+            ++reports[(size_t) index];
+
+            if (onReport != nullptr)
+                onReport (index);
+        }
+
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        float getTold (int index) const { return told[(size_t) index].load(); }
+        int getReports (int index) const { return reports[(size_t) index].load(); }
+
+        /** Called on the reporting thread after each report; set before reports may come. */
+        std::function<void (int index)> onReport;
+
+    private:
+        Processor& processor;
+        std::array<std::atomic<float>, ParameterTable::numParameters> told {};
+        std::array<std::atomic<int>, ParameterTable::numParameters> reports {};
+    };
+
+    struct ValueAgreement : public ::testing::Test
+    {
+        HostHarness host { 48000.0, 512, [] { return new WatchedProcessor(); } };
+        WatchedProcessor& processor = host.getProcessorAs<WatchedProcessor>();
+
+        int indexOf (const juce::String& id) const { return processor.getParameterTable().indexOf (id); }
+        void set (const juce::String& id, float value) { processor.setParameterByIndex (indexOf (id), value); }
+        float get (const juce::String& id) const { return processor.getParameterByIndex (indexOf (id)); }
+
+        /** What the engine plays for id: the selected snapshot's value for one that lives there. */
+        float played (const juce::String& id) const
+        {
+            const auto route = processor.getParameterRoute (indexOf (id));
+            return (float) route.owner->load (route.position, processor.getCurrentSnapshot());
+        }
+
+        /** What snapshot stores for id. */
+        float stored (const juce::String& id, int snapshot) const
+        {
+            const auto route = processor.getParameterRoute (indexOf (id));
+            return (float) route.owner->load (route.position, snapshot);
+        }
+
+        juce::MemoryBlock save()
+        {
+            juce::MemoryBlock chunk;
+            processor.getStateInformation (chunk);
+            return chunk;
+        }
+
+        void restore (const juce::MemoryBlock& chunk) { processor.setStateInformation (chunk.getData(), (int) chunk.getSize()); }
+
+        /** The hand-over timer's ticks, and the messages and the preset mark they start, as the
+            message loop would run them. */
+        void runMessageThreadWork (int ticks = 3)
+        {
+            for (int i = 0; i < ticks; ++i)
+            {
+                processor.timerCallback (Processor::handOverTimer);
+                dispatchPendingMessages();
+            }
+
+            if (processor.juce::MultiTimer::isTimerRunning (Processor::presetModifiedTimer))
+                processor.timerCallback (Processor::presetModifiedTimer);
+        }
+
+        void SetUp() override
+        {
+            // The first restores of a new instance are full loads; these restore presets.
+            processor.timerCallback (Processor::initialLoadTimer);
+        }
+
+        void TearDown() override
+        {
+            processor.onValueArriving = nullptr;
+            processor.onValueTaken = nullptr;
+            processor.onValueAboutToBeStored = nullptr;
+        }
+    };
+}
+
+//==============================================================================
+// Of two threads setting one parameter at once, the one that stores into the parameter last need
+// not store into the records last.
+TEST_F (ValueAgreement, TwoThreadsSettingOneParameterLeaveTheRecordsWithTheParametersValue)
+{
+    for (const auto* id : { "seq_dir", "mod1_lfo_rate" })
+    {
+        SCOPED_TRACE (id);
+        const auto index = indexOf (id);
+        const auto range = processor.getParameterTable().getRange (index);
+        std::atomic<bool> armed { true };
+
+        // This thread's value has reached the parameter and is about to reach the records when
+        // the other thread sets and stores its own, start to end.
+        processor.onValueArriving = [&] (int i, float)
+        {
+            if (i == index && armed.exchange (false))
+                onOtherThread ([&] { processor.setParameterByIndex (index, range.end); });
+        };
+
+        set (id, range.start);
+        processor.onValueArriving = nullptr;
+
+        EXPECT_EQ (get (id), range.end);
+        EXPECT_EQ (played (id), range.end);
+    }
+}
+
+TEST_F (ValueAgreement, ADeliveryWhileAnotherThreadKeepsSettingEndsAndTheNextTickSettlesIt)
+{
+    const auto index = indexOf ("mod1_lfo_rate");
+    const auto thisThread = std::this_thread::get_id();
+    int arrivalsHere = 0;
+    float next = 0.0f;
+
+    // Each time this thread hands on a value, the other thread sets a new one.
+    processor.onValueArriving = [&] (int i, float)
+    {
+        if (i != index || std::this_thread::get_id() != thisThread || arrivalsHere++ > 50)
+            return;
+
+        next += 0.01f;
+        onOtherThread ([&] { processor.setParameterByIndex (index, next); });
+    };
+
+    set ("mod1_lfo_rate", 0.9f);
+    processor.onValueArriving = nullptr;
+
+    EXPECT_LE (arrivalsHere, 8) << "the set waited for the other thread to stop";
+    EXPECT_FLOAT_EQ (get ("mod1_lfo_rate"), next);
+
+    runMessageThreadWork (1);
+    EXPECT_FLOAT_EQ (played ("mod1_lfo_rate"), next);
+}
+
+//==============================================================================
+// A value set for later is told to the host even when a report on another thread takes its mark
+// before the value is stored.
+TEST_F (ValueAgreement, AValueSetForLaterIsToldEvenIfAReportRanBetweenItsMarkAndItsStore)
+{
+    const auto index = indexOf ("seq_velo");
+    set ("seq_velo", 0.25f);
+
+    HostRecord hostRecord (processor);
+    processor.onValueAboutToBeStored = [&] (int i)
+    {
+        if (i == index)
+            onOtherThread ([&] { processor.tellHostOfLaterValues(); });
+    };
+
+    processor.setParameterByIndex (index, 0.75f, Processor::HostNotice::later);
+    processor.onValueAboutToBeStored = nullptr;
+    processor.tellHostOfLaterValues();
+
+    EXPECT_FLOAT_EQ (hostRecord.getTold (index), 0.75f);
+}
+
+//==============================================================================
+// A report ends while the host keeps setting the value it reports, faster than it answers.
+TEST_F (ValueAgreement, AReportEndsWhileTheHostKeepsSettingTheReportedValue)
+{
+    const auto index = indexOf ("seq_velo");
+    HostRecord hostRecord (processor);
+    std::atomic<int> setsLeft { 200 };
+
+    // Each answer of the host's: its automation has set the value again meanwhile (a host's own
+    // value, which it needs no report of).
+    hostRecord.onReport = [&] (int i)
+    {
+        if (i != index || setsLeft.fetch_sub (1) <= 0)
+            return;
+
+        const auto value = (float) (setsLeft.load() % 100) / 100.0f;
+        onOtherThread ([&] { processor.getParameters()[index]->setValue (value); });
+    };
+
+    processor.setParameterByIndex (index, 0.5f, Processor::HostNotice::later);
+    processor.tellHostOfLaterValues();
+
+    EXPECT_GT (hostRecord.getReports (index), 0);
+    EXPECT_LT (hostRecord.getReports (index), 20) << "the report went on for as long as the host set the value";
+
+    setsLeft = 0;
+    runMessageThreadWork();
+
+    EXPECT_FLOAT_EQ (hostRecord.getTold (index), processor.getParameters()[index]->getValue());
+    EXPECT_FLOAT_EQ (played ("seq_velo"), get ("seq_velo"));
+}
+
+//==============================================================================
+// A restore leaves every value that lives in a snapshot as the selected snapshot stores it, and a
+// value another thread sets meanwhile lands in the parameter and the records, or in neither.
+namespace
+{
+    /** The moment of a restore at which another thread sets seq_dir: as the restore hands on
+        the value of id to the records, before or after it is taken. */
+    struct Moment
+    {
+        const char* id;
+        bool afterTaken;
+    };
+}
+
+TEST_F (ValueAgreement, AValueSetOnAnotherThreadWhileARestoreRunsLandsInTheParameterAndTheRecordsOrNeither)
+{
+    // The state: snapshot 2 selected, its seq_dir 1; the parameter seq_dir shows it.
+    set ("snapshot_snap", 2.0f);
+    set ("seq_dir", 1.0f);
+    set ("seq_gate", 0.3f);
+    const auto state = save();
+
+    const Moment moments[] { { "snapshot_snap", false }, { "snapshot_snap", true }, { "seq_gate", true },
+                             { "seq_dir", false }, { "seq_dir", true }, { "seq_mode", true },
+                             { "rnd_button10", true } };
+
+    for (const auto& moment : moments)
+    {
+        SCOPED_TRACE (juce::String (moment.id) + (moment.afterTaken ? " taken" : " arriving"));
+        set ("snapshot_snap", 0.0f);
+        set ("seq_dir", 4.0f);
+
+        std::atomic<bool> armed { true };
+        const auto watched = indexOf (moment.id);
+        const auto hostSets = [&] (int i, float)
+        {
+            if (i == watched && armed.exchange (false))
+                onOtherThread ([&] { set ("seq_dir", 3.0f); });
+        };
+
+        (moment.afterTaken ? processor.onValueTaken : processor.onValueArriving) = hostSets;
+        onOtherThread ([&] { restore (state); });
+        processor.onValueTaken = nullptr;
+        processor.onValueArriving = nullptr;
+        runMessageThreadWork();
+
+        EXPECT_FALSE (armed.load());
+        EXPECT_EQ (processor.getCurrentSnapshot(), 2);
+        EXPECT_EQ (get ("seq_dir"), played ("seq_dir"));
+        EXPECT_EQ (get ("seq_gate"), played ("seq_gate"));
+    }
+}
+
+namespace
+{
+    /** The state's document, changed by edit, as a chunk. */
+    template <typename Edit>
+    juce::MemoryBlock edited (const juce::MemoryBlock& chunk, Edit&& edit)
+    {
+        auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+        edit (*xml);
+        juce::MemoryBlock result;
+        juce::AudioProcessor::copyXmlToBinary (*xml, result);
+        return result;
+    }
+}
+
+TEST_F (ValueAgreement, ARestoreShowsTheValuesTheSelectedSnapshotStoresWithoutMarkingThePreset)
+{
+    // Saved while a push was on its way: snapshot 4 selected, the parameters still snapshot 0's.
+    processor.seqCtrlParams.setParameter ("seq_dir", 2.0, 4);
+    processor.seqCtrlParams.setParameter ("seq_velo", 0.8, 4);
+    processor.hexaParams.setParameter ("hexa_pitch1", 7.0f, 4);
+    processor.setPresetName ("Saved");
+    const auto state = edited (save(), [] (juce::XmlElement& xml) { xml.setAttribute ("snapshot_snap", 4.0); });
+
+    // A push asked for before the restore is no longer needed once it has run.
+    onOtherThread ([&] { set ("snapshot_snap", 9.0f); });
+    onOtherThread ([&] { restore (state); });
+    runMessageThreadWork();
+
+    EXPECT_EQ (processor.getCurrentSnapshot(), 4);
+
+    for (const auto* id : { "seq_dir", "seq_velo", "hexa_pitch1" })
+        EXPECT_EQ (get (id), played (id)) << id;
+
+    EXPECT_FLOAT_EQ (get ("seq_dir"), 2.0f);
+    EXPECT_FLOAT_EQ (get ("seq_velo"), 0.8f);
+    EXPECT_FLOAT_EQ (get ("hexa_pitch1"), 7.0f);
+    EXPECT_EQ (processor.getPresetName(), "Saved");
+}
+
+TEST_F (ValueAgreement, AStateWithoutSnapshotsStoresItsValuesIntoTheSnapshotItSelectsAlone)
+{
+    const auto state = edited (save(), [] (juce::XmlElement& xml)
+    {
+        xml.deleteAllChildElementsWithTagName ("SeqCtrl_Snapshot");
+        xml.deleteAllChildElementsWithTagName ("Hexa_Snapshot");
+        xml.setAttribute ("snapshot_snap", 1.0);
+        xml.setAttribute ("seq_dir", 3.0);
+    });
+
+    set ("snapshot_snap", 5.0f);
+    set ("seq_dir", 2.0f);
+    onOtherThread ([&] { restore (state); });
+    runMessageThreadWork();
+
+    EXPECT_EQ (processor.getCurrentSnapshot(), 1);
+    EXPECT_FLOAT_EQ (get ("seq_dir"), 3.0f);
+    EXPECT_FLOAT_EQ (stored ("seq_dir", 1), 3.0f);
+    EXPECT_FLOAT_EQ (stored ("seq_dir", 5), 2.0f);
+}
