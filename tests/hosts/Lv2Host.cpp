@@ -20,8 +20,8 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 namespace
@@ -41,6 +41,12 @@ namespace
 
             uris.emplace_back (uri);
             return (LV2_URID) uris.size();
+        }
+
+        std::string unmap (LV2_URID urid)
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            return urid >= 1 && urid <= uris.size() ? uris[urid - 1] : std::string();
         }
 
         LV2_URID_Map feature { this, [] (LV2_URID_Map_Handle handle, const char* uri)
@@ -83,7 +89,7 @@ struct Lv2Host::Plugin
 
     void connectPorts();
     void writeInput();
-    void writePendingParameter();
+    void writePendingParameters();
     void readOutput();
 
     juce::DynamicLibrary library;
@@ -139,7 +145,21 @@ struct Lv2Host::Plugin
     const LV2_URID patchSet = urids.map (LV2_PATCH__Set);
     const LV2_URID patchProperty = urids.map (LV2_PATCH__property);
     const LV2_URID patchValue = urids.map (LV2_PATCH__value);
-    std::optional<std::pair<LV2_URID, float>> pendingParameter;
+    const LV2_URID atomObject = urids.map (LV2_ATOM__Object);
+    const LV2_URID atomUrid = urids.map (LV2_ATOM__URID);
+    const LV2_URID atomFloat = urids.map (LV2_ATOM__Float);
+
+    // Room for more sets than a test puts in one run, so that adding one allocates nothing.
+    std::vector<std::pair<LV2_URID, float>> pendingParameters = []
+    {
+        std::vector<std::pair<LV2_URID, float>> sets;
+        sets.reserve (32);
+        return sets;
+    }();
+
+    /** The host's record: the last value of each parameter that the host set or the plug-in
+        reported. */
+    std::map<LV2_URID, float> hostsRecord;
 
     bool playing = false;
     std::int64_t transportFrame = 0;
@@ -191,7 +211,7 @@ void Lv2Host::Plugin::writeInput()
     lv2_atom_forge_key (&forge, beatsPerMinute);
     lv2_atom_forge_float (&forge, (float) bpm);
     lv2_atom_forge_pop (&forge, &object);
-    writePendingParameter();
+    writePendingParameters();
     lv2_atom_forge_pop (&forge, &sequence);
 
     auto* output = reinterpret_cast<LV2_Atom_Sequence*> (sequenceOut.data());
@@ -199,7 +219,8 @@ void Lv2Host::Plugin::writeInput()
     output->atom.size = (uint32_t) (sequenceOut.size() * sizeof (std::uint64_t) - sizeof (LV2_Atom));
 }
 
-/** Counts the note-ons of the output sequence and moves the transport on. */
+/** Counts the note-ons of the output sequence, keeps the values the plug-in reported in the
+    host's record and moves the transport on. */
 void Lv2Host::Plugin::readOutput()
 {
     const auto* output = reinterpret_cast<const LV2_Atom_Sequence*> (sequenceOut.data());
@@ -212,10 +233,56 @@ void Lv2Host::Plugin::readOutput()
 
         if (event->body.type == midiEvent && event->body.size == 3 && (bytes[0] & 0xf0) == 0x90 && bytes[2] > 0)
             ++numNoteOns;
+
+        if (event->body.type != atomObject)
+            continue;
+
+        const auto* object = reinterpret_cast<const LV2_Atom_Object*> (&event->body);
+        const LV2_Atom* property = nullptr;
+        const LV2_Atom* value = nullptr;
+
+        if (object->body.otype == patchSet
+            && lv2_atom_object_get (object, patchProperty, &property, patchValue, &value, 0) == 2
+            && property->type == atomUrid && value->type == atomFloat)
+        {
+            hostsRecord[reinterpret_cast<const LV2_Atom_URID*> (property)->body] = reinterpret_cast<const LV2_Atom_Float*> (value)->body;
+        }
     }
 
     if (playing)
         transportFrame += blockLength;
+}
+
+std::vector<Lv2Host::Parameter> Lv2Host::readParameters()
+{
+    // JUCE writes each parameter as one block: "plug:<id>", then its properties a line each, the
+    // last ending with " .".
+    juce::StringArray lines;
+    juce::File (KOVA_LV2_BUNDLE).getChildFile ("dsp.ttl").readLines (lines);
+    std::vector<Parameter> parameters;
+
+    for (int i = 0; i + 1 < lines.size(); ++i)
+    {
+        if (! lines[i].startsWith ("plug:") || lines[i + 1].trim() != "a lv2:Parameter ;")
+            continue;
+
+        Parameter parameter { lines[i].fromFirstOccurrenceOf ("plug:", false, false).trim() };
+
+        for (auto j = i + 2; j < lines.size() && lines[j - 1].trim().endsWithChar (';'); ++j)
+        {
+            const auto property = lines[j].trim();
+            const auto value = property.fromFirstOccurrenceOf (" ", false, false).getFloatValue();
+
+            if (property.startsWith ("lv2:minimum "))
+                parameter.minimum = value;
+            else if (property.startsWith ("lv2:maximum "))
+                parameter.maximum = value;
+        }
+
+        parameters.push_back (parameter);
+    }
+
+    return parameters;
 }
 
 Lv2Host::Lv2Host (int maxBlockLength)
@@ -374,7 +441,18 @@ int Lv2Host::getNumNoteOns() const
 void Lv2Host::setParameterInNextRun (const juce::String& parameterId, float value)
 {
     const auto uri = juce::String (KovaExpected::lv2Uri) + ":" + parameterId;
-    plugin->pendingParameter.emplace (plugin->urids.map (uri.toRawUTF8()), value);
+    plugin->pendingParameters.emplace_back (plugin->urids.map (uri.toRawUTF8()), value);
+}
+
+std::map<juce::String, float> Lv2Host::getHostsRecord() const
+{
+    const auto prefix = juce::String (KovaExpected::lv2Uri) + ":";
+    std::map<juce::String, float> record;
+
+    for (const auto& [urid, value] : plugin->hostsRecord)
+        record[juce::String (plugin->urids.unmap (urid)).fromFirstOccurrenceOf (prefix, false, false)] = value;
+
+    return record;
 }
 
 void* Lv2Host::getInstanceHandle() const
@@ -382,20 +460,22 @@ void* Lv2Host::getInstanceHandle() const
     return plugin->handle;
 }
 
-void Lv2Host::Plugin::writePendingParameter()
+void Lv2Host::Plugin::writePendingParameters()
 {
-    if (! pendingParameter.has_value())
-        return;
+    for (const auto& [property, value] : pendingParameters)
+    {
+        lv2_atom_forge_frame_time (&forge, 0);
+        LV2_Atom_Forge_Frame set;
+        lv2_atom_forge_object (&forge, &set, 0, patchSet);
+        lv2_atom_forge_key (&forge, patchProperty);
+        lv2_atom_forge_urid (&forge, property);
+        lv2_atom_forge_key (&forge, patchValue);
+        lv2_atom_forge_float (&forge, value);
+        lv2_atom_forge_pop (&forge, &set);
+        hostsRecord[property] = value;
+    }
 
-    lv2_atom_forge_frame_time (&forge, 0);
-    LV2_Atom_Forge_Frame set;
-    lv2_atom_forge_object (&forge, &set, 0, patchSet);
-    lv2_atom_forge_key (&forge, patchProperty);
-    lv2_atom_forge_urid (&forge, pendingParameter->first);
-    lv2_atom_forge_key (&forge, patchValue);
-    lv2_atom_forge_float (&forge, pendingParameter->second);
-    lv2_atom_forge_pop (&forge, &set);
-    pendingParameter.reset();
+    pendingParameters.clear();
 }
 
 LV2_State_Status Lv2Host::restoreFromAnyThread (const std::string& stateString)

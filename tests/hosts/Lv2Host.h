@@ -4,8 +4,10 @@
 
 #include <lv2/state/state.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 /** The built LV2 plug-in instantiated as an LV2 host does, through the descriptor its binary
     exports, to reach what JUCE's LV2 hosting hides: the status with which the plug-in's state
@@ -15,6 +17,17 @@
 class Lv2Host
 {
 public:
+    /** A parameter as the bundle's dsp.ttl describes it to a host, in its own range. */
+    struct Parameter
+    {
+        juce::String id;
+        float minimum = 0.0f, maximum = 1.0f;
+    };
+
+    /** The parameters the bundle lists (each "plug:<id> a lv2:Parameter"), in its order; empty
+        when it cannot be read. */
+    static std::vector<Parameter> readParameters();
+
     /** Instantiates with a bufs:maxBlockLength of maxBlockLength samples. */
     explicit Lv2Host (int maxBlockLength = 512);
     ~Lv2Host();
@@ -54,9 +67,14 @@ public:
     int getNumNoteOns() const;
 
     /** Puts a patch:Set of the parameter with this id, its value in the parameter's own range, at
-        the start of the next run's input, as a host automates a parameter. Call it on the thread
-        that runs the plug-in. */
+        the start of the next run's input, as a host automates a parameter; each call adds one, in
+        order. Call it on the thread that runs the plug-in. */
     void setParameterInNextRun (const juce::String& parameterId, float value);
+
+    /** The host's record of each parameter it has heard of, by id, in the parameter's own range:
+        the last value it set, or the plug-in reported since (a patch:Set on run()'s output).
+        Call it on the thread that runs the plug-in. */
+    std::map<juce::String, float> getHostsRecord() const;
 
     /** As restore, but safe to call from several threads at once: each call hands the plug-in
         its own copy of the string (restore keeps one for the host). */
