@@ -232,6 +232,11 @@ void Vst2Host::setParameter (int index, float value)
     effect->setParameter (effect, index, value);
 }
 
+float Vst2Host::getParameter (int index)
+{
+    return effect->getParameter (effect, index);
+}
+
 int Vst2Host::findParameter (const std::string& name)
 {
     for (int index = 0; index < effect->numParams; ++index)

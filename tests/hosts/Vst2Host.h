@@ -105,8 +105,9 @@ public:
     /** effCanDo with one of the interface's canDo strings: 1 yes, -1 no, 0 don't know. */
     VstIntPtr canDo (const char* what);
 
-    /** The effect's setParameter, value normalised to 0..1. */
+    /** The effect's setParameter and getParameter, values normalised to 0..1. */
     void setParameter (int index, float value);
+    float getParameter (int index);
 
     /** effEditIdle, which a host sends over and over while the plug-in's editor is open: JUCE's
         wrapper delivers its pending messages in it. */

@@ -1,0 +1,636 @@
+#include <gtest/gtest.h>
+
+#include "HostedStateDocument.h"
+#include "Vst2Host.h"
+#include "support/CaseName.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The built VST 2.4 while a host's threads meet in it: two of its threads setting one parameter,
+// a set within a restore, a save while a selected snapshot's values are still on their way, a
+// restore while the host's automation keeps changing a value the plug-in is telling it of. Once
+// the calls have returned and the plug-in's message thread has had a few ticks, a per-snapshot
+// parameter's value agrees in its three places: the parameter (the saved chunk's root attribute),
+// the selected snapshot's stored value (the chunk's snapshot trees) and the host's record of it.
+namespace
+{
+    using Clock = std::chrono::steady_clock;
+
+    constexpr const char* direction = "seq_dir"; // 0..5 in steps
+    constexpr int directionIndex = 5;
+    constexpr float directionSteps = 5.0f;
+    constexpr int numSnapshots = 12;
+    constexpr double tolerance = 1.0e-5;
+
+    float normalisedDirection (int value) { return (float) value / directionSteps; }
+    float normalisedSnapshot (int snapshot) { return (float) snapshot / (float) (numSnapshots - 1); }
+
+    /** A bound on every wait: a test fails instead of hanging. */
+    constexpr auto watchdog = std::chrono::seconds (10);
+
+    template <typename Condition>
+    bool spinUntil (Condition&& done)
+    {
+        const auto end = Clock::now() + watchdog;
+
+        while (! done())
+            if (Clock::now() > end)
+                return false;
+
+        return true;
+    }
+
+    /** Waits, a millisecond at a time, until done() holds or maxMilliseconds have passed; returns
+        done(). The plug-in's message thread ticks meanwhile. */
+    template <typename Condition>
+    bool sleepUntil (Condition&& done, int maxMilliseconds)
+    {
+        const auto end = Clock::now() + std::chrono::milliseconds (maxMilliseconds);
+
+        for (;;)
+        {
+            if (done())
+                return true;
+
+            if (Clock::now() > end)
+                return false;
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    }
+
+    /** Threads that arrive here go on together, once the last has arrived. */
+    class StartLine
+    {
+    public:
+        explicit StartLine (int numThreads) : waiting (numThreads) {}
+
+        void arriveAndWait()
+        {
+            --waiting;
+            spinUntil ([this] { return waiting.load() <= 0; });
+        }
+
+    private:
+        std::atomic<int> waiting;
+    };
+
+    /** The host's record of one parameter: the last normalised value the plug-in told it of
+        (audioMasterAutomate), or that it set itself, recorded once its set has returned. */
+    class HostRecord
+    {
+    public:
+        void record (float normalised)
+        {
+            const std::lock_guard<std::mutex> hold (lock);
+            value = normalised;
+        }
+
+        float get() const
+        {
+            const std::lock_guard<std::mutex> hold (lock);
+            return value;
+        }
+
+    private:
+        mutable std::mutex lock;
+        float value = -1.0f;
+    };
+
+    /** The selected snapshot's child in one of the state's snapshot trees, or nullptr. */
+    const juce::XmlElement* selectedSnapshot (const juce::XmlElement& document, const char* treeName)
+    {
+        const auto* tree = document.getChildByName (treeName);
+        const auto selected = document.getIntAttribute ("snapshot_snap");
+        return tree != nullptr ? tree->getChildByName ("snap" + juce::String (selected + 1)) : nullptr;
+    }
+
+    /** What a saved state holds for the direction: the parameter's value and the selected
+        snapshot's stored value. */
+    struct Direction
+    {
+        std::optional<double> parameter, snapshot;
+
+        bool agrees() const { return parameter.has_value() && snapshot.has_value() && std::abs (*parameter - *snapshot) < tolerance; }
+
+        std::string describe() const
+        {
+            const auto text = [] (std::optional<double> v) { return v.has_value() ? juce::String (*v).toStdString() : std::string ("none"); };
+            return "the parameter " + text (parameter) + ", the selected snapshot " + text (snapshot);
+        }
+    };
+
+    Direction readDirection (const juce::MemoryBlock& chunk)
+    {
+        const auto document = HostedStateDocument::read (chunk);
+        Direction saved;
+
+        if (document == nullptr)
+            return saved;
+
+        if (document->hasAttribute (direction))
+            saved.parameter = document->getDoubleAttribute (direction);
+
+        if (const auto* snapshot = selectedSnapshot (*document, "SeqCtrl_Snapshot"); snapshot != nullptr && snapshot->hasAttribute (direction))
+            saved.snapshot = snapshot->getDoubleAttribute (direction);
+
+        return saved;
+    }
+
+    /** Each value of the selected snapshot's sequencer-control and Hexa trees that the parameter
+        of its name does not hold, as "id parameter/snapshot"; for a state whose snapshots all
+        differ from the defaults, and so are all saved. */
+    std::vector<std::string> valuesApart (const juce::MemoryBlock& chunk)
+    {
+        const auto document = HostedStateDocument::read (chunk);
+
+        if (document == nullptr)
+            return { "no state" };
+
+        std::vector<std::string> apart;
+
+        for (const auto* treeName : { "SeqCtrl_Snapshot", "Hexa_Snapshot" })
+        {
+            const auto* snapshot = selectedSnapshot (*document, treeName);
+
+            if (snapshot == nullptr)
+            {
+                apart.push_back (std::string ("no selected snapshot in ") + treeName);
+                continue;
+            }
+
+            for (int i = 0; i < snapshot->getNumAttributes(); ++i)
+            {
+                const auto& name = snapshot->getAttributeName (i);
+
+                if (! document->hasAttribute (name))
+                    continue; // a flag of the snapshot's own, no parameter
+
+                const auto parameter = document->getDoubleAttribute (name);
+                const auto stored = snapshot->getAttributeValue (i).getDoubleValue();
+
+                if (std::abs (parameter - stored) > tolerance)
+                    apart.push_back ((name + " " + juce::String (parameter) + "/" + juce::String (stored)).toStdString());
+            }
+        }
+
+        return apart;
+    }
+
+    std::string joined (const std::vector<std::string>& texts)
+    {
+        std::string all;
+
+        for (const auto& text : texts)
+            all += (all.empty() ? "" : ", ") + text;
+
+        return all;
+    }
+
+    /** The chunk with the direction's value set in the parameter and in the selected snapshot. */
+    juce::MemoryBlock withDirection (const juce::MemoryBlock& chunk, int value)
+    {
+        auto document = HostedStateDocument::read (chunk);
+        auto* snapshots = document != nullptr ? document->getChildByName ("SeqCtrl_Snapshot") : nullptr;
+        auto* selected = snapshots != nullptr ? snapshots->getChildByName ("snap" + juce::String (document->getIntAttribute ("snapshot_snap") + 1))
+                                              : nullptr;
+
+        if (selected == nullptr)
+            return {};
+
+        document->setAttribute (direction, value);
+        selected->setAttribute (direction, value);
+        return HostedStateDocument::write (*document);
+    }
+
+    /** Snapshots 1 and 6, as the user numbers them, with values clearly apart in both trees,
+        snapshot 6 selected. */
+    namespace DistinctSnapshots
+    {
+        constexpr int first = 0, second = 5;
+
+        struct Values
+        {
+            const char* id;
+            double inFirst, inSecond;
+        };
+
+        constexpr Values values[] { { "seq_dir", 1.0, 4.0 },        { "seq_velo", 0.2, 0.9 },      { "seq_size", 7.0, 12.0 },
+                                    { "hexa_pitch1", 3.0, 9.0 },    { "hexa_trigprob", 0.25, 0.75 } };
+
+        /** The chunk with the two snapshots: copies of the plug-in's own full snapshot 1 in each
+            tree (a snapshot that lacks a value reads a fallback of its own), their values changed.
+            Empty when the chunk lacks a snapshot 1 in either tree. */
+        juce::MemoryBlock make (const juce::MemoryBlock& chunk)
+        {
+            auto document = HostedStateDocument::read (chunk);
+
+            if (document == nullptr)
+                return {};
+
+            document->setAttribute ("snapshot_snap", second);
+
+            for (const auto* treeName : { "SeqCtrl_Snapshot", "Hexa_Snapshot" })
+            {
+                auto* tree = document->getChildByName (treeName);
+                auto* firstSnapshot = tree != nullptr ? tree->getChildByName ("snap1") : nullptr;
+
+                if (firstSnapshot == nullptr)
+                    return {};
+
+                auto* secondSnapshot = new juce::XmlElement (*firstSnapshot);
+                secondSnapshot->setTagName ("snap" + juce::String (second + 1));
+                tree->addChildElement (secondSnapshot);
+
+                for (const auto& v : values)
+                {
+                    if (firstSnapshot->hasAttribute (v.id))
+                    {
+                        firstSnapshot->setAttribute (v.id, v.inFirst);
+                        secondSnapshot->setAttribute (v.id, v.inSecond);
+                    }
+                }
+            }
+
+            for (const auto& v : values)
+                document->setAttribute (v.id, v.inSecond);
+
+            return HostedStateDocument::write (*document);
+        }
+    }
+}
+
+//==============================================================================
+class HostedValueAgreementTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE (host->getEffect(), nullptr) << host->getError();
+        host->open (48000.0f, 512);
+        host->start();
+        ASSERT_EQ (host->findParameter ("SEQ Dir"), directionIndex);
+        snapshotIndex = host->findParameter ("Snapshot");
+        ASSERT_GE (snapshotIndex, 0);
+    }
+
+    void TearDown() override
+    {
+        if (host != nullptr)
+            host->stop();
+    }
+
+    juce::MemoryBlock save() { return HostedStateDocument::fromBytes (host->getChunk()); }
+    void restore (const juce::MemoryBlock& chunk) { host->setChunk (HostedStateDocument::toBytes (chunk)); }
+
+    /** A state whose selected snapshot 1 holds every sequencer-control and Hexa value, and
+        keeps them whatever the direction: a set has the plug-in store the snapshot whole, and a
+        snapshot with only default values is not saved. */
+    juce::MemoryBlock saveWithFullSnapshot()
+    {
+        const auto velocity = host->findParameter ("SEQ Velo"), pitch = host->findParameter ("Hexa Pitch0");
+
+        if (velocity < 0 || pitch < 0)
+            return {};
+
+        host->setParameter (directionIndex, normalisedDirection (3));
+        host->setParameter (velocity, 0.3f);
+        host->setParameter (pitch, 0.25f);
+        return save();
+    }
+
+    std::unique_ptr<Vst2Host> host = std::make_unique<Vst2Host> (KOVA_VST2_PLUGIN_FILE);
+    int snapshotIndex = -1;
+};
+
+//==============================================================================
+// Races of a host's threads on the direction, round after round: after each, the saved chunk's
+// parameter holds what the selected snapshot stores, and where the plug-in tells the host of a
+// restored value, the host's record holds it too.
+namespace
+{
+    enum class Race
+    {
+        twoSetsAtOnce,   // two host threads set the direction at the same moment, with different values
+        setWithinRestore // the audio thread sets it at a moment within a restore from the preset browser's thread
+    };
+
+    struct RaceCase
+    {
+        Race race;
+        int rounds;
+        const char* name;
+    };
+
+    void PrintTo (const RaceCase& raceCase, std::ostream* stream) { *stream << raceCase.name; }
+}
+
+class HostedValueRaceTest : public HostedValueAgreementTest,
+                            public ::testing::WithParamInterface<RaceCase>
+{
+protected:
+    /** Two host threads, let go together; the second starts its call after delayMicroseconds of
+        spinning. */
+    template <typename First, typename Second>
+    static void runTogether (First first, Second second, int delayMicroseconds)
+    {
+        StartLine startLine (2);
+        std::thread one ([&] { startLine.arriveAndWait(); first(); });
+        std::thread other ([&]
+        {
+            startLine.arriveAndWait();
+            const auto until = Clock::now() + std::chrono::microseconds (delayMicroseconds);
+            spinUntil ([until] { return Clock::now() >= until; });
+            second();
+        });
+
+        one.join();
+        other.join();
+    }
+
+    /** How long a restore of chunk takes here, in microseconds: the window for a set within it. */
+    int measureRestore (const juce::MemoryBlock& chunk)
+    {
+        std::vector<std::int64_t> durations;
+
+        for (int i = 0; i < 5; ++i)
+        {
+            const auto start = Clock::now();
+            restore (chunk);
+            durations.push_back (std::chrono::duration_cast<std::chrono::microseconds> (Clock::now() - start).count());
+        }
+
+        std::sort (durations.begin(), durations.end());
+        return (int) durations[durations.size() / 2];
+    }
+
+    HostRecord hostRecord;
+};
+
+TEST_P (HostedValueRaceTest, TheParameterItsSnapshotAndTheHostAgreeAfterEachRound)
+{
+    const auto& raceCase = GetParam();
+    const auto base = saveWithFullSnapshot();
+    const juce::MemoryBlock restoreChunks[] { withDirection (base, 1), withDirection (base, 2) };
+    ASSERT_FALSE (restoreChunks[0].isEmpty());
+
+    // The restores tell the host of their values; the host records its own sets as they return.
+    const auto restoreWindow = raceCase.race == Race::setWithinRestore ? measureRestore (restoreChunks[0]) : 0;
+    host->answerAutomationWith ([this] (int index, float value)
+    {
+        if (index == directionIndex)
+            hostRecord.record (value);
+    });
+
+    const auto setAsHost = [this] (int value)
+    {
+        host->setParameter (directionIndex, normalisedDirection (value));
+        hostRecord.record (normalisedDirection (value));
+    };
+
+    // Each round's values differ from the round before's, so that every set and restore changes
+    // the direction.
+    static constexpr int pairs[][2] { { 1, 4 }, { 2, 5 }, { 0, 3 } };
+    std::mt19937 random (20240521);
+
+    // A few rounds apart show the fault: the test stops there rather than run on.
+    static constexpr int mostRoundsApart = 3;
+    int roundsApart = 0, round = 0;
+
+    for (; round < raceCase.rounds && roundsApart < mostRoundsApart; ++round)
+    {
+        int valuesSet[2] {};
+
+        if (raceCase.race == Race::twoSetsAtOnce)
+        {
+            const auto* pair = pairs[round % 3];
+            valuesSet[0] = pair[0];
+            valuesSet[1] = pair[1];
+            runTogether ([&] { setAsHost (pair[0]); }, [&] { setAsHost (pair[1]); }, 0);
+        }
+        else
+        {
+            const auto& chunk = restoreChunks[round % 2];
+            valuesSet[0] = 1 + round % 2;
+            valuesSet[1] = 4 + round % 2;
+            const auto delay = std::uniform_int_distribution<int> (0, restoreWindow) (random);
+            runTogether ([&] { restore (chunk); }, [&] { setAsHost (valuesSet[1]); }, delay);
+        }
+
+        // At rest, the values agree: at once, or after a few ticks of the plug-in's message
+        // thread, which may tell the host of a restored value. Two sets at once tell the host
+        // nothing: its record is its own.
+        const auto checksRecord = raceCase.race == Race::setWithinRestore;
+        const auto recordHolds = [&] (float normalised) { return ! checksRecord || std::abs (hostRecord.get() - normalised) < tolerance; };
+        sleepUntil ([&] { return recordHolds (host->getParameter (directionIndex)); }, 500);
+
+        Direction saved;
+        const auto agrees = [&]
+        {
+            saved = readDirection (save());
+            const auto isOneSet = saved.parameter == valuesSet[0] || saved.parameter == valuesSet[1];
+            return saved.agrees() && isOneSet && recordHolds (normalisedDirection ((int) std::lround (*saved.parameter)));
+        };
+
+        if (sleepUntil (agrees, 500))
+            continue;
+
+        ++roundsApart;
+        ADD_FAILURE() << "round " << round << ": the values were " << valuesSet[0] << " and " << valuesSet[1] << "; the chunk holds "
+                      << saved.describe() << ", the host's record " << hostRecord.get() * directionSteps;
+    }
+
+    EXPECT_EQ (roundsApart, 0) << "in the first " << round << " of " << raceCase.rounds << " rounds";
+}
+
+INSTANTIATE_TEST_SUITE_P (Vst2, HostedValueRaceTest,
+                          ::testing::Values (RaceCase { Race::twoSetsAtOnce, 1000, "TwoSetsAtOnce" },
+                                             RaceCase { Race::setWithinRestore, 2000, "SetWithinRestore" }),
+                          caseName);
+
+//==============================================================================
+// The host's automation selects a snapshot on its audio thread, and the host saves before the
+// plug-in's message thread has pushed the snapshot's values into the parameters (its hand-over
+// timer ticks every 10 ms). Whatever moment the save caught, the state loads into a new instance
+// whole: there, every per-snapshot parameter holds the selected snapshot's stored value, at once
+// and after some ticks of the new instance's message thread.
+TEST_F (HostedValueAgreementTest, AStateSavedBeforeAPendingPushLoadsWithItsSnapshotsValues)
+{
+    static constexpr int rounds = 60;
+    static constexpr int latestSaveMilliseconds = 20;
+
+    const auto distinct = DistinctSnapshots::make (saveWithFullSnapshot());
+    ASSERT_FALSE (distinct.isEmpty());
+    restore (distinct);
+    ASSERT_TRUE (sleepUntil ([&] { return valuesApart (save()).empty(); }, 2000)) << joined (valuesApart (save()));
+
+    // The host's audio thread: a block about every 2 ms, a selection just before one when asked.
+    std::atomic<int> selectionRequested { -1 };
+    std::atomic<bool> selected { false }, stopping { false };
+    std::atomic<Clock::time_point> selectedAt {};
+    std::thread audioThread ([&]
+    {
+        while (! stopping)
+        {
+            if (const auto snapshot = selectionRequested.exchange (-1); snapshot >= 0)
+            {
+                host->setParameter (snapshotIndex, normalisedSnapshot (snapshot));
+                selectedAt = Clock::now();
+                selected = true;
+            }
+
+            host->process (512);
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    });
+
+    std::mt19937 random (20240522);
+    std::vector<juce::MemoryBlock> saves;
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        selected = false;
+        selectionRequested = round % 2 == 0 ? DistinctSnapshots::first : DistinctSnapshots::second;
+
+        if (! sleepUntil ([&] { return selected.load(); }, 10000))
+            break;
+
+        const auto delay = std::chrono::microseconds (std::uniform_int_distribution<int> (0, latestSaveMilliseconds * 1000) (random));
+        std::this_thread::sleep_until (selectedAt.load() + delay);
+        saves.push_back (save());
+
+        // The push has come before the next selection.
+        std::this_thread::sleep_for (std::chrono::milliseconds (latestSaveMilliseconds + 10));
+    }
+
+    stopping = true;
+    audioThread.join();
+    ASSERT_EQ ((int) saves.size(), rounds) << "the audio thread stopped selecting";
+
+    int loadsApart = 0;
+
+    for (size_t i = 0; i < saves.size(); ++i)
+    {
+        Vst2Host reopened (KOVA_VST2_PLUGIN_FILE);
+        ASSERT_NE (reopened.getEffect(), nullptr) << reopened.getError();
+        reopened.open (48000.0f, 512);
+        reopened.start();
+        reopened.setChunk (HostedStateDocument::toBytes (saves[i]));
+
+        const auto atOnce = valuesApart (HostedStateDocument::fromBytes (reopened.getChunk()));
+        std::this_thread::sleep_for (std::chrono::milliseconds (30));
+        const auto afterTicks = valuesApart (HostedStateDocument::fromBytes (reopened.getChunk()));
+        reopened.stop();
+
+        if (atOnce.empty() && afterTicks.empty())
+            continue;
+
+        if (++loadsApart <= 3)
+            ADD_FAILURE() << "save " << i << ", loaded: at once " << joined (atOnce) << "; after some ticks " << joined (afterTicks)
+                          << "; in the save itself " << joined (valuesApart (saves[i]));
+    }
+
+    EXPECT_EQ (loadsApart, 0) << "of " << saves.size() << " saves";
+}
+
+//==============================================================================
+// A host whose answer to a report of the direction takes 5 ms, while its audio thread sets the
+// direction every millisecond: a restore from another thread tells the host of the direction a
+// bounded number of times and returns, however long the automation goes on. Once the automation
+// stops, the host's record of the direction, after some ticks of the plug-in's message thread,
+// is the parameter's value.
+TEST_F (HostedValueAgreementTest, ARestoreEndsWhileTheHostAutomatesAParameterItReports)
+{
+    static constexpr int mostReportsInARestore = 20;
+    static constexpr auto longestAutomation = std::chrono::seconds (2);
+
+    const auto chunk = withDirection (saveWithFullSnapshot(), 2);
+    ASSERT_FALSE (chunk.isEmpty());
+
+    // Shared with the threads and the host's answer, which outlive the test when a restore
+    // never returns.
+    struct Run
+    {
+        HostRecord record;
+        std::atomic<bool> restoring { false }, restored { false }, automating { true };
+        std::atomic<std::thread::id> restoringThread {};
+        std::atomic<int> reportsInRestore { 0 };
+    };
+
+    const auto run = std::make_shared<Run>();
+
+    host->answerAutomationWith ([run] (int index, float value)
+    {
+        if (index != directionIndex)
+            return;
+
+        run->record.record (value);
+
+        if (run->restoring && run->restoringThread.load() == std::this_thread::get_id())
+            ++run->reportsInRestore;
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    });
+
+    auto* effect = host->getEffect();
+    std::thread automation ([run, effect]
+    {
+        for (int i = 0; run->automating; ++i)
+        {
+            const auto value = normalisedDirection (i % 6);
+            effect->setParameter (effect, directionIndex, value);
+            run->record.record (value);
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    });
+
+    std::thread browser ([run, effect, bytes = HostedStateDocument::toBytes (chunk)]() mutable
+    {
+        run->restoringThread = std::this_thread::get_id();
+        run->restoring = true;
+        effect->dispatcher (effect, effSetChunk, 0, (VstIntPtr) bytes.size(), bytes.data(), 0.0f);
+        run->restoring = false;
+        run->restored = true;
+    });
+
+    const auto automationEnd = Clock::now() + longestAutomation;
+
+    while (! run->restored && Clock::now() < automationEnd)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
+    run->automating = false;
+    automation.join();
+
+    if (! sleepUntil ([&] { return run->restored.load(); }, 30000))
+    {
+        // The plug-in is still in the restore: it and the host stay, for the thread in it.
+        browser.detach();
+        host.release();
+        FAIL() << "the restore had not returned 30 s after the automation stopped; it told the host of the direction "
+               << run->reportsInRestore << " times";
+    }
+
+    browser.join();
+    EXPECT_LE (run->reportsInRestore.load(), mostReportsInARestore) << "reports of the direction within one restore";
+
+    Direction saved;
+    const auto agrees = [&]
+    {
+        saved = readDirection (save());
+        return saved.agrees() && std::abs (run->record.get() - normalisedDirection ((int) std::lround (saved.parameter.value_or (-1.0)))) < tolerance;
+    };
+
+    EXPECT_TRUE (sleepUntil (agrees, 2000)) << "the chunk holds " << saved.describe() << ", the host's record "
+                                            << run->record.get() * directionSteps;
+}
