@@ -75,6 +75,7 @@ namespace
         void processBlock() override { host.process (blockSize); }
         void selectSnapshot (int snapshot) override { host.setParameter (snapshotIndex, normalisedSnapshot (snapshot)); }
         void answerReportsWith (std::function<void()> answer) override { host.answerReportsWith (std::move (answer)); }
+        std::vector<float> getHostRecord() override { return host.getParameterRecord(); }
 
     private:
         Vst2Host host { KOVA_VST2_PLUGIN_FILE };
@@ -167,6 +168,18 @@ namespace
         void idle() override {}
         void processBlock() override { processEmptyBlock (*instance, buffer); }
         void selectSnapshot (int index) override { snapshot->setValue (normalisedSnapshot (index)); }
+
+        // JUCE's hosted parameters keep the host's side: a value set through them, or the plug-in's
+        // performEdit, or what the edit controller gives after a state is restored.
+        std::vector<float> getHostRecord() override
+        {
+            std::vector<float> record;
+
+            for (const auto* parameter : instance->getParameters())
+                record.push_back (parameter->getValue());
+
+            return record;
+        }
 
         void answerReportsWith (std::function<void()> answer) override
         {
@@ -271,6 +284,7 @@ namespace
         void processBlock() override { host.run (blockSize); }
         void selectSnapshot (int snapshot) override { host.setParameterInNextRun ("snapshot_snap", (float) snapshot); }
         void answerReportsWith (std::function<void()>) override {}
+        std::vector<float> getHostRecord() override { return {}; }
 
     private:
         Lv2Host host;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 /** The built plug-in in one format, driven as that format's host drives it from each of its
     threads: the state saved and restored, the editor shown in a window of the host's, the GUI
@@ -56,6 +57,12 @@ public:
         first, on the thread the plug-in reports from. LV2 reports through run()'s output, which
         the host reads itself. [before the plug-in reports] */
     virtual void answerReportsWith (std::function<void()> answer) = 0;
+
+    /** The host's record of each parameter in the plug-in's order, normalised to 0..1: the last
+        value the plug-in reported (VST 2.4 audioMasterAutomate, VST3 performEdit) or the host
+        set or read itself. Empty for LV2, whose host reads the reports from run()'s output and
+        keeps no record here. [GUI thread] */
+    virtual std::vector<float> getHostRecord() = 0;
 
     /** About 10 ms of a host's GUI thread: its own message loop, then idle(). [GUI thread] */
     void driveGuiThread();

@@ -114,6 +114,17 @@ void Vst2Host::open (float newSampleRate, int maxBlockSize)
     dispatch (effSetSampleRate, 0, 0, nullptr, sampleRate);
     dispatch (effSetBlockSize, 0, blockSize);
 
+    // A host reads every parameter once it has opened the plug-in, and keeps the values from then on.
+    std::vector<float> values;
+
+    for (int index = 0; index < effect->numParams; ++index)
+        values.push_back (effect->getParameter (effect, index));
+
+    {
+        const std::lock_guard<std::mutex> lock (callbackLock);
+        parameterRecord = std::move (values);
+    }
+
     // A host provides one buffer for every input and output the effect reports, even for inputs
     // it has nothing to send to.
     const auto numInputs = static_cast<size_t> (std::max (0, effect->numInputs));
@@ -229,12 +240,26 @@ int Vst2Host::getNumCallbacks (int opcode) const
 
 void Vst2Host::setParameter (int index, float value)
 {
+    {
+        const std::lock_guard<std::mutex> lock (callbackLock);
+
+        if (index >= 0 && (size_t) index < parameterRecord.size())
+            parameterRecord[(size_t) index] = value;
+    }
+
+    // Unlocked: the plug-in may report from inside the call.
     effect->setParameter (effect, index, value);
 }
 
 float Vst2Host::getParameter (int index)
 {
     return effect->getParameter (effect, index);
+}
+
+std::vector<float> Vst2Host::getParameterRecord() const
+{
+    const std::lock_guard<std::mutex> lock (callbackLock);
+    return parameterRecord;
 }
 
 int Vst2Host::findParameter (const std::string& name)
@@ -355,7 +380,12 @@ VstIntPtr Vst2Host::answerRequest (int opcode, int index, VstIntPtr value, void*
             answer = reportAnswer;
 
         if (opcode == audioMasterAutomate)
+        {
             answerAutomation = automationAnswer;
+
+            if (index >= 0 && (size_t) index < parameterRecord.size())
+                parameterRecord[(size_t) index] = opt;
+        }
     }
 
     if (answer != nullptr)

@@ -105,9 +105,15 @@ public:
     /** effCanDo with one of the interface's canDo strings: 1 yes, -1 no, 0 don't know. */
     VstIntPtr canDo (const char* what);
 
-    /** The effect's setParameter and getParameter, values normalised to 0..1. */
+    /** The effect's setParameter and getParameter, values normalised to 0..1; the host's record
+        of the parameter takes a value it sets first. */
     void setParameter (int index, float value);
     float getParameter (int index);
+
+    /** The host's record of every parameter, normalised to 0..1: what it read when it opened the
+        plug-in, then the last value it set or the plug-in reported (audioMasterAutomate, from
+        any thread). Empty before open. */
+    std::vector<float> getParameterRecord() const;
 
     /** effEditIdle, which a host sends over and over while the plug-in's editor is open: JUCE's
         wrapper delivers its pending messages in it. */
@@ -177,6 +183,7 @@ private:
     std::map<int, int> callbacksByOpcode;
     std::function<void()> reportAnswer;
     std::function<void (int, float)> automationAnswer;
+    std::vector<float> parameterRecord;
 
     Vst2Host (const Vst2Host&) = delete;
     Vst2Host& operator= (const Vst2Host&) = delete;
