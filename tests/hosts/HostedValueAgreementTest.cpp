@@ -2,6 +2,7 @@
 
 #include "HostedStateDocument.h"
 #include "Vst2Host.h"
+#include "core/ParameterTable.h"
 #include "support/CaseName.h"
 
 #include <algorithm>
@@ -87,7 +88,8 @@ namespace
     };
 
     /** The host's record of one parameter: the last normalised value the plug-in told it of
-        (audioMasterAutomate), or that it set itself, recorded once its set has returned. */
+        (audioMasterAutomate), or that it set itself, recorded as it sets it (a host's automation
+        lane holds the value before the plug-in hears of it). */
     class HostRecord
     {
     public:
@@ -116,8 +118,9 @@ namespace
         return tree != nullptr ? tree->getChildByName ("snap" + juce::String (selected + 1)) : nullptr;
     }
 
-    /** What a saved state holds for the direction: the parameter's value and the selected
-        snapshot's stored value. */
+    /** The direction as the parameter holds it (the host reads it with getParameter) and as the
+        selected snapshot stores it (in the saved state, whose own attribute is saved from that
+        snapshot, which is what plays). */
     struct Direction
     {
         std::optional<double> parameter, snapshot;
@@ -131,16 +134,14 @@ namespace
         }
     };
 
-    Direction readDirection (const juce::MemoryBlock& chunk)
+    Direction readDirection (Vst2Host& host, const juce::MemoryBlock& chunk)
     {
         const auto document = HostedStateDocument::read (chunk);
         Direction saved;
+        saved.parameter = host.getParameter (directionIndex) * directionSteps;
 
         if (document == nullptr)
             return saved;
-
-        if (document->hasAttribute (direction))
-            saved.parameter = document->getDoubleAttribute (direction);
 
         if (const auto* snapshot = selectedSnapshot (*document, "SeqCtrl_Snapshot"); snapshot != nullptr && snapshot->hasAttribute (direction))
             saved.snapshot = snapshot->getDoubleAttribute (direction);
@@ -149,10 +150,11 @@ namespace
     }
 
     /** Each value of the selected snapshot's sequencer-control and Hexa trees that the parameter
-        of its name does not hold, as "id parameter/snapshot"; for a state whose snapshots all
-        differ from the defaults, and so are all saved. */
-    std::vector<std::string> valuesApart (const juce::MemoryBlock& chunk)
+        of its name does not hold as the host reads it (getParameter), as "id parameter/snapshot",
+        normalised; for a state whose snapshots all differ from the defaults, and so are all saved. */
+    std::vector<std::string> valuesApart (Vst2Host& host, const juce::MemoryBlock& chunk)
     {
+        const auto& table = ParameterTable::shared();
         const auto document = HostedStateDocument::read (chunk);
 
         if (document == nullptr)
@@ -173,12 +175,13 @@ namespace
             for (int i = 0; i < snapshot->getNumAttributes(); ++i)
             {
                 const auto& name = snapshot->getAttributeName (i);
+                const auto index = table.indexOf (name);
 
-                if (! document->hasAttribute (name))
+                if (index < 0)
                     continue; // a flag of the snapshot's own, no parameter
 
-                const auto parameter = document->getDoubleAttribute (name);
-                const auto stored = snapshot->getAttributeValue (i).getDoubleValue();
+                const auto parameter = (double) host.getParameter (index);
+                const auto stored = (double) table.getRange (index).convertTo0to1 ((float) snapshot->getAttributeValue (i).getDoubleValue());
 
                 if (std::abs (parameter - stored) > tolerance)
                     apart.push_back ((name + " " + juce::String (parameter) + "/" + juce::String (stored)).toStdString());
@@ -315,9 +318,11 @@ protected:
 };
 
 //==============================================================================
-// Races of a host's threads on the direction, round after round: after each, the saved chunk's
-// parameter holds what the selected snapshot stores, and where the plug-in tells the host of a
-// restored value, the host's record holds it too.
+// Races of a host's threads on the direction, round after round: after each, the parameter holds
+// what the selected snapshot stores and the engine plays, one of the values set. (The host's
+// record is not compared: a restore's report of its own value may reach the host between the
+// moment a host records a set of its own and the set itself, which no plug-in sees before it
+// lands.)
 namespace
 {
     enum class Race
@@ -374,30 +379,17 @@ protected:
         std::sort (durations.begin(), durations.end());
         return (int) durations[durations.size() / 2];
     }
-
-    HostRecord hostRecord;
 };
 
-TEST_P (HostedValueRaceTest, TheParameterItsSnapshotAndTheHostAgreeAfterEachRound)
+TEST_P (HostedValueRaceTest, TheParameterAndItsSnapshotAgreeAfterEachRound)
 {
     const auto& raceCase = GetParam();
     const auto base = saveWithFullSnapshot();
     const juce::MemoryBlock restoreChunks[] { withDirection (base, 1), withDirection (base, 2) };
     ASSERT_FALSE (restoreChunks[0].isEmpty());
 
-    // The restores tell the host of their values; the host records its own sets as they return.
     const auto restoreWindow = raceCase.race == Race::setWithinRestore ? measureRestore (restoreChunks[0]) : 0;
-    host->answerAutomationWith ([this] (int index, float value)
-    {
-        if (index == directionIndex)
-            hostRecord.record (value);
-    });
-
-    const auto setAsHost = [this] (int value)
-    {
-        host->setParameter (directionIndex, normalisedDirection (value));
-        hostRecord.record (normalisedDirection (value));
-    };
+    const auto setAsHost = [this] (int value) { host->setParameter (directionIndex, normalisedDirection (value)); };
 
     // Each round's values differ from the round before's, so that every set and restore changes
     // the direction.
@@ -429,18 +421,13 @@ TEST_P (HostedValueRaceTest, TheParameterItsSnapshotAndTheHostAgreeAfterEachRoun
         }
 
         // At rest, the values agree: at once, or after a few ticks of the plug-in's message
-        // thread, which may tell the host of a restored value. Two sets at once tell the host
-        // nothing: its record is its own.
-        const auto checksRecord = raceCase.race == Race::setWithinRestore;
-        const auto recordHolds = [&] (float normalised) { return ! checksRecord || std::abs (hostRecord.get() - normalised) < tolerance; };
-        sleepUntil ([&] { return recordHolds (host->getParameter (directionIndex)); }, 500);
-
+        // thread.
         Direction saved;
         const auto agrees = [&]
         {
-            saved = readDirection (save());
-            const auto isOneSet = saved.parameter == valuesSet[0] || saved.parameter == valuesSet[1];
-            return saved.agrees() && isOneSet && recordHolds (normalisedDirection ((int) std::lround (*saved.parameter)));
+            saved = readDirection (*host, save());
+            const auto isOneSet = std::abs (*saved.parameter - valuesSet[0]) < tolerance || std::abs (*saved.parameter - valuesSet[1]) < tolerance;
+            return saved.agrees() && isOneSet;
         };
 
         if (sleepUntil (agrees, 500))
@@ -448,7 +435,7 @@ TEST_P (HostedValueRaceTest, TheParameterItsSnapshotAndTheHostAgreeAfterEachRoun
 
         ++roundsApart;
         ADD_FAILURE() << "round " << round << ": the values were " << valuesSet[0] << " and " << valuesSet[1] << "; the chunk holds "
-                      << saved.describe() << ", the host's record " << hostRecord.get() * directionSteps;
+                      << saved.describe();
     }
 
     EXPECT_EQ (roundsApart, 0) << "in the first " << round << " of " << raceCase.rounds << " rounds";
@@ -473,7 +460,7 @@ TEST_F (HostedValueAgreementTest, AStateSavedBeforeAPendingPushLoadsWithItsSnaps
     const auto distinct = DistinctSnapshots::make (saveWithFullSnapshot());
     ASSERT_FALSE (distinct.isEmpty());
     restore (distinct);
-    ASSERT_TRUE (sleepUntil ([&] { return valuesApart (save()).empty(); }, 2000)) << joined (valuesApart (save()));
+    ASSERT_TRUE (sleepUntil ([&] { return valuesApart (*host, save()).empty(); }, 2000)) << joined (valuesApart (*host, save()));
 
     // The host's audio thread: a block about every 2 ms, a selection just before one when asked.
     std::atomic<int> selectionRequested { -1 };
@@ -528,17 +515,16 @@ TEST_F (HostedValueAgreementTest, AStateSavedBeforeAPendingPushLoadsWithItsSnaps
         reopened.start();
         reopened.setChunk (HostedStateDocument::toBytes (saves[i]));
 
-        const auto atOnce = valuesApart (HostedStateDocument::fromBytes (reopened.getChunk()));
+        const auto atOnce = valuesApart (reopened, HostedStateDocument::fromBytes (reopened.getChunk()));
         std::this_thread::sleep_for (std::chrono::milliseconds (30));
-        const auto afterTicks = valuesApart (HostedStateDocument::fromBytes (reopened.getChunk()));
+        const auto afterTicks = valuesApart (reopened, HostedStateDocument::fromBytes (reopened.getChunk()));
         reopened.stop();
 
         if (atOnce.empty() && afterTicks.empty())
             continue;
 
         if (++loadsApart <= 3)
-            ADD_FAILURE() << "save " << i << ", loaded: at once " << joined (atOnce) << "; after some ticks " << joined (afterTicks)
-                          << "; in the save itself " << joined (valuesApart (saves[i]));
+            ADD_FAILURE() << "save " << i << ", loaded: at once " << joined (atOnce) << "; after some ticks " << joined (afterTicks);
     }
 
     EXPECT_EQ (loadsApart, 0) << "of " << saves.size() << " saves";
@@ -589,8 +575,8 @@ TEST_F (HostedValueAgreementTest, ARestoreEndsWhileTheHostAutomatesAParameterItR
         for (int i = 0; run->automating; ++i)
         {
             const auto value = normalisedDirection (i % 6);
-            effect->setParameter (effect, directionIndex, value);
             run->record.record (value);
+            effect->setParameter (effect, directionIndex, value);
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
     });
@@ -627,7 +613,7 @@ TEST_F (HostedValueAgreementTest, ARestoreEndsWhileTheHostAutomatesAParameterItR
     Direction saved;
     const auto agrees = [&]
     {
-        saved = readDirection (save());
+        saved = readDirection (*host, save());
         return saved.agrees() && std::abs (run->record.get() - normalisedDirection ((int) std::lround (saved.parameter.value_or (-1.0)))) < tolerance;
     };
 
