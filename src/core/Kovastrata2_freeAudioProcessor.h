@@ -350,6 +350,9 @@ private:
     double savedValue (int index, int snapshot) const;
     /** The value a restore sets parameter index to, with snapshot selected. */
     float restoredValue (const ReadState& read, int index, int snapshot) const noexcept;
+    /** Whether parameter index's value lives in a snapshot (the sequencer controls' and the
+        Hexa's, the values a push writes back). */
+    bool livesInSnapshot (int index) const noexcept;
     /** The snapshot a value of the snapshot parameter selects. */
     static int snapshotNumberOf (float value) noexcept;
     EditorTreesHandOver::Trees editorTreesToSave();

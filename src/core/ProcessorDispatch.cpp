@@ -144,6 +144,12 @@ void Kovastrata2_freeAudioProcessor::parameterChangedAt (int index, float value)
         afterParameterChange();
 }
 
+bool Kovastrata2_freeAudioProcessor::livesInSnapshot (int index) const noexcept
+{
+    const auto& route = routes[(size_t) index];
+    return route.owner != nullptr && route.owner->getBinding (route.position).isInSnapshot();
+}
+
 int Kovastrata2_freeAudioProcessor::snapshotNumberOf (float value) noexcept
 {
     return juce::jlimit (0, SeqCtrlParams::numSnapshots - 1, ParamStores::truncateToInt (value));

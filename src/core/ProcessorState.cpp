@@ -666,10 +666,11 @@ double Kovastrata2_freeAudioProcessor::savedValue (int index, int snapshot) cons
     // A value that lives in a snapshot is saved as the selected snapshot stores it, which is what
     // plays: a push on its way from a selection made off the message thread has not brought it
     // into the parameter yet.
-    const auto& route = routes[(size_t) index];
-
-    if (route.owner != nullptr && route.owner->getBinding (route.position).isInSnapshot())
+    if (livesInSnapshot (index))
+    {
+        const auto& route = routes[(size_t) index];
         return route.owner->load (route.position, snapshot);
+    }
 
     return (double) getParameterByIndex (index);
 }
@@ -679,10 +680,9 @@ float Kovastrata2_freeAudioProcessor::restoredValue (const ReadState& read, int 
     // A value that lives in a snapshot is the one the document's snapshot tree holds for the
     // snapshot it selects, which the engine plays: a document saved while a push was on its way
     // holds the newly selected snapshot beside the old one's parameter values.
-    const auto& route = routes[(size_t) index];
-
-    if (route.owner != nullptr && route.owner->getBinding (route.position).isInSnapshot())
+    if (livesInSnapshot (index))
     {
+        const auto& route = routes[(size_t) index];
         const auto hasTree = route.owner == &seqCtrlParams.bindings ? read.seqCtrlSnapshots != nullptr
                            : route.owner == &hexaParams.bindings    ? read.hexaSnapshots != nullptr
                                                                     : false;

@@ -253,38 +253,6 @@ void Lv2Host::Plugin::readOutput()
         transportFrame += blockLength;
 }
 
-std::vector<Lv2Host::Parameter> Lv2Host::readParameters()
-{
-    // JUCE writes each parameter as one block: "plug:<id>", then its properties a line each, the
-    // last ending with " .".
-    juce::StringArray lines;
-    juce::File (KOVA_LV2_BUNDLE).getChildFile ("dsp.ttl").readLines (lines);
-    std::vector<Parameter> parameters;
-
-    for (int i = 0; i + 1 < lines.size(); ++i)
-    {
-        if (! lines[i].startsWith ("plug:") || lines[i + 1].trim() != "a lv2:Parameter ;")
-            continue;
-
-        Parameter parameter { lines[i].fromFirstOccurrenceOf ("plug:", false, false).trim() };
-
-        for (auto j = i + 2; j < lines.size() && lines[j - 1].trim().endsWithChar (';'); ++j)
-        {
-            const auto property = lines[j].trim();
-            const auto value = property.fromFirstOccurrenceOf (" ", false, false).getFloatValue();
-
-            if (property.startsWith ("lv2:minimum "))
-                parameter.minimum = value;
-            else if (property.startsWith ("lv2:maximum "))
-                parameter.maximum = value;
-        }
-
-        parameters.push_back (parameter);
-    }
-
-    return parameters;
-}
-
 Lv2Host::Lv2Host (int maxBlockLength)
     : plugin (std::make_unique<Plugin>())
 {

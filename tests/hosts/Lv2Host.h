@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 /** The built LV2 plug-in instantiated as an LV2 host does, through the descriptor its binary
     exports, to reach what JUCE's LV2 hosting hides: the status with which the plug-in's state
@@ -17,17 +16,6 @@
 class Lv2Host
 {
 public:
-    /** A parameter as the bundle's dsp.ttl describes it to a host, in its own range. */
-    struct Parameter
-    {
-        juce::String id;
-        float minimum = 0.0f, maximum = 1.0f;
-    };
-
-    /** The parameters the bundle lists (each "plug:<id> a lv2:Parameter"), in its order; empty
-        when it cannot be read. */
-    static std::vector<Parameter> readParameters();
-
     /** Instantiates with a bufs:maxBlockLength of maxBlockLength samples. */
     explicit Lv2Host (int maxBlockLength = 512);
     ~Lv2Host();

@@ -3,6 +3,7 @@
 #include "HostedStateDocument.h"
 #include "Lv2Host.h"
 #include "PluginExpectations.h"
+#include "core/ParameterTable.h"
 
 #include <algorithm>
 #include <chrono>
@@ -32,30 +33,33 @@ namespace
     constexpr auto automationTime = std::chrono::milliseconds (40);
     constexpr int numRounds = 20;
 
+    const ParameterTable& table = ParameterTable::shared();
+
     /** The parameters' values in a state string: attributes of its root element. */
-    Values readValues (const std::string& stateString, const std::vector<Lv2Host::Parameter>& parameters)
+    Values readValues (const std::string& stateString)
     {
         const auto document = HostedStateDocument::read (HostedStateDocument::fromLv2String (stateString));
         Values values;
 
         if (document != nullptr)
-            for (const auto& parameter : parameters)
-                if (document->hasAttribute (parameter.id))
-                    values[parameter.id] = document->getDoubleAttribute (parameter.id);
+            for (const auto& id : table.getIds())
+                if (document->hasAttribute (id))
+                    values[id] = document->getDoubleAttribute (id);
 
         return values;
     }
 
     /** The end of the parameter's range farther from value. */
-    double farEnd (const Lv2Host::Parameter& parameter, double value)
+    double farEnd (const juce::String& id, double value)
     {
-        return std::abs (value - parameter.minimum) < std::abs (value - parameter.maximum) ? parameter.maximum : parameter.minimum;
+        const auto range = table.getRange (table.indexOf (id));
+        return std::abs (value - range.start) < std::abs (value - range.end) ? range.end : range.start;
     }
 
     /** The state with snapshot 1 (index 0) holding, for every parameter, the end of its range
         farther from its value now, and snapshot 2 selected, which holds the values now: a switch
         between them changes every value that a snapshot keeps. Empty without a state. */
-    std::string withFirstSnapshotApart (const std::string& stateString, const std::vector<Lv2Host::Parameter>& parameters)
+    std::string withFirstSnapshotApart (const std::string& stateString)
     {
         auto document = HostedStateDocument::read (HostedStateDocument::fromLv2String (stateString));
 
@@ -75,9 +79,9 @@ namespace
             snapshots->deleteAllChildElements();
             auto* first = snapshots->createNewChildElement ("snap1");
 
-            for (const auto& parameter : parameters)
-                if (parameter.id != automated && parameter.id != selection)
-                    first->setAttribute (parameter.id, farEnd (parameter, document->getDoubleAttribute (parameter.id)));
+            for (const auto& id : table.getIds())
+                if (id != automated && id != selection)
+                    first->setAttribute (id, farEnd (id, document->getDoubleAttribute (id)));
         }
 
         return HostedStateDocument::toLv2String (HostedStateDocument::write (*document));
@@ -109,13 +113,10 @@ namespace
 
 TEST (Lv2HostRecordTest, SnapshotPushDuringAutomationReachesTheHostsRecord)
 {
-    const auto parameters = Lv2Host::readParameters();
-    ASSERT_EQ (parameters.size(), (size_t) KovaExpected::numParameters);
-
     Lv2Host host;
     ASSERT_TRUE (host.getError().isEmpty()) << host.getError();
 
-    const auto state = withFirstSnapshotApart (host.save(), parameters);
+    const auto state = withFirstSnapshotApart (host.save());
     ASSERT_FALSE (state.empty());
     ASSERT_EQ (host.restore (state), LV2_STATE_SUCCESS);
 
@@ -124,8 +125,8 @@ TEST (Lv2HostRecordTest, SnapshotPushDuringAutomationReachesTheHostsRecord)
 
     // The host's record starts with the restored values; the plug-in's reports and the host's own
     // sets change it from there.
-    const auto restored = readValues (host.save(), parameters);
-    ASSERT_EQ (restored.size(), parameters.size());
+    const auto restored = readValues (host.save());
+    ASSERT_EQ (restored.size(), (size_t) KovaExpected::numParameters);
 
     const auto hostsRecord = [&]
     {
@@ -137,9 +138,7 @@ TEST (Lv2HostRecordTest, SnapshotPushDuringAutomationReachesTheHostsRecord)
         return record;
     };
 
-    const auto velocity = std::find_if (parameters.begin(), parameters.end(), [] (const auto& p) { return p.id == shownValue; });
-    ASSERT_NE (velocity, parameters.end());
-    const double shownBySnapshot[] { farEnd (*velocity, restored.at (shownValue)), restored.at (shownValue) };
+    const double shownBySnapshot[] { farEnd (shownValue, restored.at (shownValue)), restored.at (shownValue) };
     int channel = 0;
 
     for (int round = 0; round < numRounds; ++round)
@@ -165,7 +164,7 @@ TEST (Lv2HostRecordTest, SnapshotPushDuringAutomationReachesTheHostsRecord)
         {
             host.run (blockSize);
             std::this_thread::sleep_for (std::chrono::milliseconds (2));
-            plugin = readValues (host.save(), parameters);
+            plugin = readValues (host.save());
             apart = disagreements (plugin, hostsRecord());
         }
         while ((! isNear (plugin[shownValue], shownBySnapshot[snapshot]) || ! apart.isEmpty()) && Clock::now() < deadline);
