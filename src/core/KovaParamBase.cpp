@@ -38,7 +38,7 @@ KovaParamBase::~KovaParamBase()
         stopTimer (id);
 }
 
-void KovaParamBase::parameterChangedAt (int index, float value)
+void KovaParamBase::parameterChangedAt (int index, float value, int)
 {
     parameterChanged (getIdList()[index], value);
 }
@@ -68,6 +68,8 @@ void KovaParamBase::loadInitPreset()
 
         setParameterByIndex (i, getParameterTable().getDefault (i));
     }
+
+    stateLoaded();
 }
 
 void KovaParamBase::randomizeHexaPitchParameters (int mode)

@@ -19,6 +19,10 @@ public:
     /** Returns the sequencer-control and Hexa snapshots to their defaults. */
     virtual void resetSnapshotData() {}
 
+    /** Called once a state has been loaded whole: the initialise command's defaults, or a
+        restore. */
+    virtual void stateLoaded() {}
+
     void timerCallback (int) override {}
 
     /** Every parameter to its default, except "seq_midich" and, while the effect lock is on,
@@ -58,7 +62,7 @@ public:
 protected:
     /** Hands the change to parameterChanged with the parameter's id; the processor dispatches by
         index instead. */
-    void parameterChangedAt (int index, float value) override;
+    void parameterChangedAt (int index, float value, int snapshot) override;
 
     /** True when the midifx tree's "midifx_lock" reads as an integer above 0. */
     bool isEffectLockOn() const;

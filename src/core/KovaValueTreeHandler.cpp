@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -12,9 +13,25 @@ namespace
     constexpr int maxDeliveryRounds = 4;
     constexpr int maxReportPasses = 3;
 
+    /** For how many ticks of the caller's timer a report watches its parameter for a set of the
+        host's that may land after the host took the report. A host's set that it recorded before
+        the report reached it is on its way by then: it lands within the host's own call. */
+    constexpr int ticksWatchedAfterReport = 5;
+
     bool isSameValue (float a, float b) noexcept
     {
         return a == b || (std::isnan (a) && std::isnan (b));
+    }
+
+    const juce::Identifier stateValueKey ("value");
+    const juce::Identifier stateIdKey ("id");
+
+    /** The value-tree state listens to its own tree through a private base, and answers every
+        change of a parameter's record by setting the parameter. The cast notation converts to an
+        unambiguous base whatever its access, which lets a record change without that answer. */
+    juce::ValueTree::Listener* listenerOf (juce::AudioProcessorValueTreeState& state) noexcept
+    {
+        return (juce::ValueTree::Listener*) &state;
     }
 }
 
@@ -30,24 +47,71 @@ public:
                                                                     .withCategory (juce::AudioProcessorParameter::genericParameter)),
           owner (ownerIn),
           index (indexIn),
-          unsnappedDefault (rangeIn.convertTo0to1 (defaultValue))
+          unsnappedDefault (rangeIn.convertTo0to1 (defaultValue)),
+          held (pack ({ defaultValue, false, noSnapshot }))
     {
     }
+
+    /** The value a parameter holds, in its own units, and how it came by it: set for a snapshot
+        (noSnapshot for a value that lives in none), or pushed back from the records. */
+    struct Held
+    {
+        float value;
+        bool pushed;
+        int snapshot;
+    };
+
+    Held load() const noexcept { return unpack (held.load()); }
+
+    /** Takes normalised as set for snapshot, or pushed; returns the value held, in own units. */
+    float hold (float normalised, bool pushed, int snapshot) noexcept
+    {
+        const auto taken = convertFrom0to1 (normalised);
+        held.store (pack ({ taken, pushed, snapshot }));
+        return taken;
+    }
+
+    float get() const noexcept              { return load().value; }
+    operator float() const noexcept         { return get(); }
+
+    float getValue() const override         { return convertTo0to1 (get()); }
 
     // Hosts keep seeing what they saw of the value-tree state's own parameters: the default as
     // given, unsnapped, and the steps of the range's interval.
     float getDefaultValue() const override  { return unsnappedDefault; }
     int getNumSteps() const override        { return RangedAudioParameter::getNumSteps(); }
 
-private:
-    /** [any thread] Called by setValue on the setting thread, with the value it stored, before
-        any listener hears of it. Neither allocates nor locks: host automation arrives here on the
+    /** [any thread] Every set passes through here, the host's, a control's and ours, a report to
+        the host never does. Neither allocates nor locks: host automation arrives here on the
         audio thread. */
-    void valueChanged (float newValue) override { owner.deliver (index, newValue); }
+    void setValue (float newValue) override { owner.take (*this, index, newValue); }
+
+private:
+
+    // The value and its origin change together in one word, so that a thread that finds a value
+    // there also knows which snapshot it was set for, or that it was pushed.
+    static constexpr std::uint64_t pushedBit = std::uint64_t { 1 } << 63;
+
+    static std::uint64_t pack (Held h) noexcept
+    {
+        std::uint32_t bits = 0;
+        std::memcpy (&bits, &h.value, sizeof (bits));
+        const auto snapshot = (std::uint64_t) (std::uint32_t) (h.snapshot + 1);
+        return (h.pushed ? pushedBit : 0) | (snapshot << 32) | bits;
+    }
+
+    static Held unpack (std::uint64_t word) noexcept
+    {
+        const auto bits = (std::uint32_t) word;
+        float value = 0.0f;
+        std::memcpy (&value, &bits, sizeof (value));
+        return { value, (word & pushedBit) != 0, (int) (std::uint32_t) ((word & ~pushedBit) >> 32) - 1 };
+    }
 
     KovaValueTreeHandler& owner;
     const int index;
     const float unsnappedDefault;
+    std::atomic<std::uint64_t> held;
 
     JUCE_DECLARE_NON_COPYABLE (HostParameter)
 };
@@ -78,11 +142,19 @@ void KovaValueTreeHandler::createParameters (const juce::String& stateTag)
             std::make_unique<HostParameter> (*this, i, id, name, table.getRange (i), defaultValue, table.isAutomatable (i))));
         jassert (parameter != nullptr);
         parameterByIndex.add (parameter);
+        stateValueByIndex.push_back (valueTreeState.getRawParameterValue (id));
 
-        parameterChangedAt (i, defaultValue);
+        parameterChangedAt (i, defaultValue, snapshotOfSet (i));
     }
 
+    // The state makes one child tree per parameter as it takes its tree.
     valueTreeState.state = juce::ValueTree (stateTag);
+    stateTreeByIndex.resize (ParameterTable::numParameters);
+
+    for (const auto& child : valueTreeState.state)
+        if (const auto i = getIndexOfId (child[stateIdKey].toString()); i >= 0)
+            stateTreeByIndex.setUnchecked (i, child);
+
     createExtraTrees();
 }
 
@@ -144,7 +216,7 @@ void KovaValueTreeHandler::setParameterByIndex (int index, float value, HostNoti
     // first mark and told the old value before the store.
     if (notice == HostNotice::later)
     {
-        untoldToHost[(size_t) index] = true;
+        untoldToHost[(size_t) index].fetch_or (untold | watchAfterTold);
         valueAboutToBeStored (index);
     }
 
@@ -153,30 +225,74 @@ void KovaValueTreeHandler::setParameterByIndex (int index, float value, HostNoti
     try
     {
         if (notice == HostNotice::now)
+        {
             parameter->setValueNotifyingHost (normalised);
+            watchAfterReport (index, normalised);
+        }
         else
+        {
             parameter->setValue (normalised);
+        }
     }
     catch (...)
     {
     }
 
     if (notice == HostNotice::later)
-        untoldToHost[(size_t) index] = true;
+        untoldToHost[(size_t) index].fetch_or (untold | watchAfterTold);
 }
 
-void KovaValueTreeHandler::deliver (int index, float value)
+void KovaValueTreeHandler::pushParameterByIndex (int index, float value) noexcept
 {
-    const auto& parameter = *static_cast<const HostParameter*> (parameterByIndex.getUnchecked (index));
+    jassert (juce::isPositiveAndBelow (index, parameterByIndex.size()));
+    auto& parameter = *parameterByIndex.getUnchecked (index);
+
+    // Marked before and after, as a value set for later (above).
+    untoldToHost[(size_t) index].fetch_or (untold | watchAfterTold);
+    valueAboutToBeStored (index);
+    parameter.hold (parameter.convertTo0to1 (value), true, noSnapshot);
+    untoldToHost[(size_t) index].fetch_or (untold | watchAfterTold);
+    valuePushed (index);
+}
+
+void KovaValueTreeHandler::take (HostParameter& parameter, int index, float normalised)
+{
+    // The snapshot is chosen before the parameter takes the value, and named with it; a restore
+    // that selects another snapshot meanwhile waits for this set to end.
+    const SetsUnderWay::Section section (setsUnderWay);
+    const auto snapshot = snapshotOfSet (index);
+    deliver (index, parameter.hold (normalised, false, snapshot), snapshot);
+}
+
+void KovaValueTreeHandler::dispatchValue (int index, float value)
+{
+    const SetsUnderWay::Section section (setsUnderWay);
+    parameterChangedAt (index, value, snapshotOfSet (index));
+}
+
+void KovaValueTreeHandler::deliver (int index, float value, int snapshot)
+{
+    const auto& parameter = *parameterByIndex.getUnchecked (index);
 
     // Whichever thread hands on a value last sees the parameter's value once it has: the records
     // end with the value the parameter ends with.
     for (int round = 0;; ++round)
     {
-        parameterChangedAt (index, value);
-        const auto now = parameter.get();
+        parameterChangedAt (index, value, snapshot);
+        const auto now = parameter.load();
 
-        if (isSameValue (now, value))
+        if (isSameValue (now.value, value))
+            return;
+
+        // A push read the records before this set stored into them: they hold what was set.
+        if (now.pushed)
+        {
+            valuePushedOver (index);
+            return;
+        }
+
+        // Set for another snapshot: the thread that set it stores it there.
+        if (now.snapshot != snapshot)
             return;
 
         if (round + 1 == maxDeliveryRounds)
@@ -185,20 +301,31 @@ void KovaValueTreeHandler::deliver (int index, float value)
             return;
         }
 
-        value = now;
+        value = now.value;
     }
 }
 
 void KovaValueTreeHandler::deliverUnsettledValues()
 {
     for (int i = 0; i < parameterByIndex.size(); ++i)
-        if (unsettled[(size_t) i].exchange (false))
-            deliver (i, static_cast<const HostParameter*> (parameterByIndex.getUnchecked (i))->get());
+    {
+        if (! unsettled[(size_t) i].exchange (false))
+            continue;
+
+        const SetsUnderWay::Section section (setsUnderWay);
+        const auto now = parameterByIndex.getUnchecked (i)->load();
+
+        // Only into the snapshot the value was set for, while it is still the one a set stores
+        // into: a pushed value is the records' own, and one set for a snapshot that is no longer
+        // selected went there with its own set.
+        if (! now.pushed && now.snapshot == snapshotOfSet (i))
+            deliver (i, now.value, now.snapshot);
+    }
 }
 
 bool KovaValueTreeHandler::hasUntoldValues() const noexcept
 {
-    return std::any_of (untoldToHost.begin(), untoldToHost.end(), [] (const auto& untold) { return untold.load(); });
+    return std::any_of (untoldToHost.begin(), untoldToHost.end(), [] (const auto& flags) { return flags.load() != 0; });
 }
 
 void KovaValueTreeHandler::tellHostOfLaterValues() noexcept
@@ -222,27 +349,111 @@ void KovaValueTreeHandler::reportUntoldValues() noexcept
     {
         // Cleared before the value is read: a value set for later meanwhile is either read here
         // or marked again for the next report.
-        if (! untoldToHost[(size_t) i].exchange (false))
+        const auto flags = untoldToHost[(size_t) i].exchange (0);
+
+        if ((flags & untold) != 0)
+            reportValue (i, (flags & watchAfterTold) != 0);
+    }
+}
+
+void KovaValueTreeHandler::reportValue (int index, bool watched) noexcept
+{
+    auto* parameter = parameterByIndex.getUnchecked (index);
+    const auto told = parameter->getValue();
+
+    // A listener that fails (memory running out) costs the others this value, as in a set.
+    try
+    {
+        parameter->sendValueChangedMessageToListeners (told);
+    }
+    catch (...)
+    {
+    }
+
+    if (watched)
+        watchAfterReport (index, told);
+
+    // A set made while the report was under way (host automation on another thread, or the
+    // host's own answer to it) may have reached the host before the older value told here:
+    // the host hears the parameter again.
+    if (parameter->getValue() != told)
+        untoldToHost[(size_t) index].fetch_or (watched ? untold | watchAfterTold : untold);
+}
+
+void KovaValueTreeHandler::watchAfterReport (int index, float told) noexcept
+{
+    lastTold[(size_t) index] = told;
+    ticksWatched[(size_t) index] = ticksWatchedAfterReport;
+}
+
+void KovaValueTreeHandler::tellHostOfValuesChangedSinceTold() noexcept
+{
+    auto anyChanged = false;
+
+    for (int i = 0; i < parameterByIndex.size(); ++i)
+    {
+        auto ticks = ticksWatched[(size_t) i].load();
+
+        if (ticks <= 0)
             continue;
 
-        auto* parameter = parameterByIndex.getUnchecked (i);
-        const auto told = parameter->getValue();
-
-        // A listener that fails (memory running out) costs the others this value, as in a set.
-        try
+        // Told once, without watching again: a host that keeps setting the value would otherwise
+        // hear its own sets back at every tick.
+        if (parameterByIndex.getUnchecked (i)->getValue() != lastTold[(size_t) i].load())
         {
-            parameter->sendValueChangedMessageToListeners (told);
+            if (ticksWatched[(size_t) i].compare_exchange_strong (ticks, 0))
+            {
+                untoldToHost[(size_t) i].fetch_or (untold);
+                anyChanged = true;
+            }
         }
-        catch (...)
+        else
         {
+            ticksWatched[(size_t) i].compare_exchange_strong (ticks, ticks - 1);
         }
-
-        // A set made while the report was under way (host automation on another thread, or the
-        // host's own answer to it) may have reached the host before the older value told here:
-        // the host hears the parameter again.
-        if (parameter->getValue() != told)
-            untoldToHost[(size_t) i] = true;
     }
+
+    if (anyChanged)
+        tellHostOfLaterValues();
+}
+
+void KovaValueTreeHandler::recordValuesWithoutUndo (const std::vector<int>& indices)
+{
+    for (const auto i : indices)
+    {
+        auto* parameter = parameterByIndex.getUnchecked (i);
+        auto& record = *stateValueByIndex[(size_t) i];
+
+        // The state takes a parameter's value when it hears of it, as the host does: one it has
+        // not heard of yet is told now, so that it cannot take it after the record is written.
+        if (record.load() != parameter->convertFrom0to1 (parameter->getValue()))
+        {
+            untoldToHost[(size_t) i].exchange (0);
+            reportValue (i, true);
+        }
+
+        const auto recorded = record.load();
+        auto& tree = stateTreeByIndex.getReference (i);
+
+        if ((float) tree[stateValueKey] != recorded)
+            tree.setPropertyExcludingListener (listenerOf (valueTreeState), stateValueKey, recorded, nullptr);
+    }
+}
+
+float KovaValueTreeHandler::getValueTreeRecord (int index) const
+{
+    return (float) stateTreeByIndex[index][stateValueKey];
+}
+
+KovaValueTreeHandler::UnheardRecordChanges::UnheardRecordChanges (KovaValueTreeHandler& handler)
+    : owner (handler)
+{
+    owner.valueTreeState.state.removeListener (listenerOf (owner.valueTreeState));
+}
+
+KovaValueTreeHandler::UnheardRecordChanges::~UnheardRecordChanges()
+{
+    owner.valueTreeState.state.addListener (listenerOf (owner.valueTreeState));
 }
 
 float KovaValueTreeHandler::getParameterByIndex (int index) const
@@ -250,6 +461,13 @@ float KovaValueTreeHandler::getParameterByIndex (int index) const
     jassert (juce::isPositiveAndBelow (index, parameterByIndex.size()));
     const auto* parameter = parameterByIndex.getUnchecked (index);
     return parameter->convertFrom0to1 (parameter->getValue());
+}
+
+float KovaValueTreeHandler::valueAsTaken (int index, float value) const
+{
+    jassert (juce::isPositiveAndBelow (index, parameterByIndex.size()));
+    const auto* parameter = parameterByIndex.getUnchecked (index);
+    return parameter->convertFrom0to1 (parameter->convertTo0to1 (value));
 }
 
 void KovaValueTreeHandler::undo()

@@ -2,7 +2,13 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
 #include "core/ParameterTable.h"
+#include "core/SetsUnderWay.h"
 
 /** Owns the host parameters' value-tree state, the parameter table and the small state trees
     beside them (uistate, midifx, velocurve, scale) and the rack-order value.
@@ -14,6 +20,9 @@ public:
     virtual ~KovaValueTreeHandler();
 
     virtual juce::AudioProcessorValueTreeState& getValueTreeState() = 0;
+
+    /** The snapshot a set stores into, for a value that lives in none. */
+    static constexpr int noSnapshot = -1;
 
     /** When the host hears of a value set here. */
     enum class HostNotice
@@ -41,6 +50,13 @@ public:
     /** True while a value set for later has not been told to the host. */
     bool hasUntoldValues() const noexcept;
 
+    /** Tells the host, once, the value of each parameter that no longer holds what a report told
+        it a moment ago: a host that recorded a value of its own before that report reached it,
+        and whose set reached the plug-in only after, would keep the older value. Where the
+        parameter still holds what was told, a host's later sets are its own and are not echoed.
+        Call it from each tick of a timer, holding no lock that a host entry may wait for. */
+    void tellHostOfValuesChangedSinceTold() noexcept;
+
     /** Delivers again, to parameterChangedAt, the value of each parameter whose delivery was cut
         short while other threads kept changing it (see deliver), so that the records end with the
         parameter's value. Call it now and then, on a thread that may store into the records. */
@@ -48,6 +64,9 @@ public:
 
     /** The current value of a parameter by host index, in its own units. */
     float getParameterByIndex (int index) const;
+
+    /** The value parameter index takes when set to value: limited to its range, on its steps. */
+    float valueAsTaken (int index, float value) const;
 
     const ParameterTable& getParameterTable() const noexcept { return table; }
     const juce::StringArray& getIdList() const noexcept { return table.getIds(); }
@@ -68,23 +87,77 @@ public:
     juce::ValueTree& getScaleTree() noexcept       { return scaleTree; }
     juce::Value& getRackOrderValue() noexcept      { return rackOrderValue; }
 
-    void undo();
-    void redo();
+    /** Take back the last step of the undo history, or make it again; nothing when there is
+        none. [message thread] */
+    virtual void undo();
+    virtual void redo();
 
 protected:
     /** Creates the 390 host parameters in table order and delivers each default once through
         parameterChangedAt; then builds the extra trees. Called once by the processor's constructor. */
     void createParameters (const juce::String& stateTag);
 
-    /** Every value a host parameter takes arrives here once, value in the parameter's own units,
-        on the thread that set it, before any listener of the parameter hears of it; a report to
-        the host is no change and never arrives. Each parameter knows its index, so nothing is
-        looked up. */
-    virtual void parameterChangedAt (int index, float value) = 0;
+    /** Every value a host parameter is set to arrives here once, value in the parameter's own
+        units, on the thread that set it, before any listener of the parameter hears of it, with
+        the snapshot that set chose to store into (noSnapshot for a value that lives in none); a
+        report to the host is no change and never arrives, nor does a value pushed back from the
+        records (pushParameterByIndex). Each parameter knows its index, so nothing is looked up. */
+    virtual void parameterChangedAt (int index, float value, int snapshot) = 0;
+
+    /** The snapshot a set of parameter index that begins now stores into, or noSnapshot. Asked
+        once per set, before the parameter takes the value, so that the value the parameter holds
+        always names the snapshot it belongs to. */
+    virtual int snapshotOfSet (int /*index*/) const noexcept { return noSnapshot; }
+
+    /** A set's value was replaced in its parameter by a pushed one before the set had stored
+        it: the parameter may now show the records as they were before that store. */
+    virtual void valuePushedOver (int /*index*/) noexcept {}
 
     /** Called by setParameterByIndex once a value set for later is marked untold and before the
         parameter stores it: a report on another thread may run in between. */
     virtual void valueAboutToBeStored (int /*index*/) noexcept {}
+
+    /** Called once pushParameterByIndex has stored a value into the parameter. */
+    virtual void valuePushed (int /*index*/) noexcept {}
+
+    /** Hands value to parameterChangedAt as a set of parameter index would, without setting the
+        parameter. */
+    void dispatchValue (int index, float value);
+
+    /** Writes value, which the records hold already, back into parameter index, for the host to
+        hear of from the next tellHostOfLaterValues: no set, so parameterChangedAt never hears of
+        it, and a set on another thread that finds it there stores nothing of it. */
+    void pushParameterByIndex (int index, float value) noexcept;
+
+    /** Waits until every set that began before this call has ended (see SetsUnderWay). Never
+        call it from within a set. */
+    void waitForEarlierSets() const noexcept { setsUnderWay.waitForEarlierSets(); }
+
+    /** Brings the value-tree state's record of each parameter of indices to the parameter's
+        value without an undo step, telling the host at once of any value it has not heard of
+        yet: the state records a difference between the two into the undo manager on its own
+        timer, which would make a step of values the undo history keeps otherwise, or of a step
+        just taken back. Holding no lock that a host entry may wait for. [message thread] */
+    void recordValuesWithoutUndo (const std::vector<int>& indices);
+
+    /** The value the value-tree state's tree holds for parameter index, in its own units. */
+    float getValueTreeRecord (int index) const;
+
+    /** While one lives, the value-tree state hears nothing of changes to its tree, which it
+        otherwise answers by setting the parameter whose record changed: the undo manager can take
+        the records back or forth, and the caller decides what the parameters take. [message
+        thread] */
+    class UnheardRecordChanges
+    {
+    public:
+        explicit UnheardRecordChanges (KovaValueTreeHandler& handler);
+        ~UnheardRecordChanges();
+
+    private:
+        KovaValueTreeHandler& owner;
+
+        JUCE_DECLARE_NON_COPYABLE (UnheardRecordChanges)
+    };
 
     /** True once every host parameter exists. */
     std::atomic<bool> parametersCreated { false };
@@ -106,27 +179,58 @@ private:
         set stored: every set of a parameter (the host's, a control's, ours) passes through
         setValue, a report to the host (sendValueChangedMessageToListeners) never does. The
         value-tree state's own listener keeps one record of the value for all threads, in which
-        one thread's notification can stand in for another's set and swallow it. */
+        one thread's notification can stand in for another's set and swallow it. It holds its
+        value together with where the value came from (the snapshot a set chose, or a push), in
+        one atomic word. */
     class HostParameter;
 
-    juce::Array<juce::RangedAudioParameter*> parameterByIndex;
+    juce::Array<HostParameter*> parameterByIndex;
+
+    /** The value-tree state's child tree and its own record of each parameter, by index. */
+    juce::Array<juce::ValueTree> stateTreeByIndex;
+    std::vector<std::atomic<float>*> stateValueByIndex;
+
+    /** How the host hears of a value: told once (untold), or told and then watched for a set of
+        the host's that may land after the host took this report (see
+        tellHostOfValuesChangedSinceTold), which a follow-up report is not. */
+    enum UntoldFlags : std::uint8_t
+    {
+        untold = 1,
+        watchAfterTold = 2
+    };
 
     void reportUntoldValues() noexcept;
+    /** Tells the host of parameter index's value now, whether another thread reports or not;
+        watched, a value the parameter takes in the next few ticks is told once more. */
+    void reportValue (int index, bool watched) noexcept;
+    void watchAfterReport (int index, float told) noexcept;
 
-    /** Hands value, which parameter index has just taken, to parameterChangedAt, and then the
-        parameter's own value again for as long as it differs from the one handed on: of two
-        threads that set one parameter at once, the one that stores into the parameter last need
-        not be the one that stores into the records last. A value that other threads keep changing
-        is left, after a few rounds, to deliverUnsettledValues. Neither allocates nor locks. */
-    void deliver (int index, float value);
+    /** A set of a host parameter (the host's, a control's, ours), on the thread that made it. */
+    void take (HostParameter& parameter, int index, float normalised);
+
+    /** Hands value, which parameter index has just taken for snapshot, to parameterChangedAt, and
+        then the parameter's own value again for as long as it differs from the one handed on and
+        was set for the same snapshot: of two threads that set one parameter at once, the one that
+        stores into the parameter last need not be the one that stores into the records last. A
+        value another thread set for another snapshot is that thread's to store; a pushed one is
+        no set at all. A value that other threads keep changing is left, after a few rounds, to
+        deliverUnsettledValues. Neither allocates nor locks. */
+    void deliver (int index, float value, int snapshot);
 
     /** The parameters whose delivery was cut short: deliverUnsettledValues hands them on again. */
     std::array<std::atomic<bool>, ParameterTable::numParameters> unsettled {};
 
-    /** The parameters set for later whose values the host has not been told yet, and whether a
-        thread is telling it now. */
-    std::array<std::atomic<bool>, ParameterTable::numParameters> untoldToHost {};
+    /** The parameters set for later whose values the host has not been told yet (Untold), and
+        whether a thread is telling it now. */
+    std::array<std::atomic<std::uint8_t>, ParameterTable::numParameters> untoldToHost {};
     std::atomic<bool> reporting { false };
+
+    /** What the last report told the host of each parameter (normalised), and for how many more
+        ticks a value the parameter took since is told once more. */
+    std::array<std::atomic<float>, ParameterTable::numParameters> lastTold {};
+    std::array<std::atomic<int>, ParameterTable::numParameters> ticksWatched {};
+
+    SetsUnderWay setsUnderWay;
 
     juce::ValueTree uistateTree, midifxTree, velocurveTree, scaleTree;
     juce::Value rackOrderValue;

@@ -14,6 +14,7 @@
 #include "core/MidiMapQueue.h"
 #include "common/MidiTriggerSettings.h"
 #include "core/PluginSettingState.h"
+#include "core/SnapshotHistory.h"
 #include "engine/ChainerParams.h"
 #include "common/EventRecords.h"
 #include "engine/HexaParams.h"
@@ -150,6 +151,16 @@ public:
     /** Returns the sequencer-control and Hexa snapshots to their defaults. */
     void resetSnapshotData() override;
 
+    /** A load begins a new undo history: there is nothing to take back past it. */
+    void stateLoaded() override;
+
+    /** Takes back the last step of the undo history, or makes it again: the selection and every
+        snapshot as they were before the step, or after it, and each value the step changed that
+        lives in no snapshot; the parameters then show the selected snapshot. Nothing when there is
+        no step, nor past a load. [message thread] */
+    void undo() override;
+    void redo() override;
+
     void timerCallback (int timerId) override;
     using KovaMidiLearnHandler::timerCallback;
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
@@ -260,8 +271,16 @@ public:
 
 protected:
     /** The single dispatch of every host parameter change, by index: the route resolved at
-        construction stores it, with no look-up, allocation or lock. */
-    void parameterChangedAt (int index, float value) override;
+        construction stores it, into snapshot for a value that lives in one, with no look-up,
+        allocation or lock. */
+    void parameterChangedAt (int index, float value, int snapshot) override;
+
+    /** A value that lives in a snapshot goes into the selected one, or the one this thread's
+        restore selects. */
+    int snapshotOfSet (int index) const noexcept override;
+
+    /** The selected snapshot is pushed again from the hand-over timer. */
+    void valuePushedOver (int index) noexcept override;
 
 private:
     void buildOwnerIds();
@@ -280,6 +299,8 @@ private:
     /** [message thread] The push itself: the hand-over timer's, a copy's and
         pushSnapshotToParameters'. */
     void pushSelectedSnapshot (PushReport report);
+    /** Writes snapshot's values back into the host parameters (pushParameterByIndex). */
+    void writeSnapshotToParameters (int snapshot);
     void drainMidiMapQueue();
     void publishEngineDisplay();
 
@@ -426,12 +447,30 @@ private:
     std::atomic<bool> rackOrderTimerRequested { false };
     std::atomic<bool> midiMapEventsQueued { false };
 
+    /** Counts the values stored into any snapshot, so that the undo history looks for a change
+        only when there may be one. */
+    std::atomic<std::uint32_t> snapshotEdits { 0 };
+
+    // The undo history (ProcessorHistory.cpp). [message thread]
+    SnapshotHistory snapshotHistory { undoManager, seqCtrlParams, hexaParams };
+    std::uint32_t snapshotEditsRecorded = 0;
+    /** Set by a load on any thread: the message thread begins a new history. */
+    std::atomic<bool> historyRestartRequested { false };
+
+    /** Makes a step of the snapshots' changes since the last, in the current transaction. */
+    void recordSnapshotHistory();
+    /** Takes the loaded state as the history's start, with nothing to undo. */
+    void restartHistory();
+    void replayHistory (bool forward);
+    /** Under stateCallLock: false when a load has come since the last step, and nothing was done. */
+    bool replayHistoryStep (bool forward);
+
     friend struct StateFuzzerAccess;   // the state fuzzer reopens the first-load window
 
-    // The thread running a push and the snapshot it writes back into: the stores the push causes
-    // go there even if another thread selects another snapshot meanwhile.
-    std::atomic<juce::Thread::ThreadID> pushingThread { nullptr };
-    std::atomic<int> pushedSnapshot { 0 };
+    // The thread applying a restore and the snapshot it selects: its sets go there even if
+    // another thread selects another snapshot meanwhile.
+    std::atomic<juce::Thread::ThreadID> pinnedThread { nullptr };
+    std::atomic<int> pinnedSnapshot { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kovastrata2_freeAudioProcessor)
 };

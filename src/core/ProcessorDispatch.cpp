@@ -1,16 +1,26 @@
 // The processor's parameter dispatch, snapshot push and snapshot copy.
 
 #include "core/Kovastrata2_freeAudioProcessor.h"
-#include "core/StoresPin.h"
 
 int Kovastrata2_freeAudioProcessor::getSnapshotForStores() const noexcept
 {
     // A thread id comparison, not the message manager's (locking) check: this runs on the
     // audio thread for every automated value.
-    if (pushingThread.load() == juce::Thread::getCurrentThreadId())
-        return pushedSnapshot.load();
+    if (pinnedThread.load() == juce::Thread::getCurrentThreadId())
+        return pinnedSnapshot.load();
 
     return currentSnapshot.load();
+}
+
+int Kovastrata2_freeAudioProcessor::snapshotOfSet (int index) const noexcept
+{
+    return juce::isPositiveAndBelow (index, ParameterTable::numParameters) && livesInSnapshot (index) ? getSnapshotForStores()
+                                                                                                      : noSnapshot;
+}
+
+void Kovastrata2_freeAudioProcessor::valuePushedOver (int) noexcept
+{
+    pushRequested = true;
 }
 
 std::vector<const ParamBindings*> Kovastrata2_freeAudioProcessor::getOwnersInDispatchOrder()
@@ -106,7 +116,7 @@ void Kovastrata2_freeAudioProcessor::parameterChanged (const juce::String& id, f
 {
     if (const auto index = getIndexOfId (id); index >= 0)
     {
-        parameterChangedAt (index, value);
+        dispatchValue (index, value);
         return;
     }
 
@@ -118,7 +128,7 @@ void Kovastrata2_freeAudioProcessor::parameterChanged (const juce::String& id, f
     afterParameterChange();
 }
 
-void Kovastrata2_freeAudioProcessor::parameterChangedAt (int index, float value)
+void Kovastrata2_freeAudioProcessor::parameterChangedAt (int index, float value, int snapshot)
 {
     jassert (juce::isPositiveAndBelow (index, ParameterTable::numParameters));
 
@@ -128,7 +138,17 @@ void Kovastrata2_freeAudioProcessor::parameterChangedAt (int index, float value)
     const auto& route = routes[(size_t) index];
 
     if (route.owner != nullptr)
-        route.owner->store (route.position, value, getSnapshotForStores());
+        route.owner->store (route.position, value, snapshot);
+
+    if (snapshot != noSnapshot)
+    {
+        ++snapshotEdits;
+
+        // Set for a snapshot that another thread has unselected meanwhile: the value is stored
+        // where it was set, and the parameter shows the selected snapshot again from the next tick.
+        if (snapshot != currentSnapshot.load())
+            pushRequested = true;
+    }
 
     if (index == hostIndices.snapshot)
     {
@@ -246,15 +266,19 @@ void Kovastrata2_freeAudioProcessor::pushSelectedSnapshot (PushReport report)
     }
 
     const juce::ScopedLock sl (processorLock);
-    const auto s = currentSnapshot.load();
-    const StoresPin pin (pushingThread, pushedSnapshot, s);
+    writeSnapshotToParameters (currentSnapshot.load());
+}
 
+void Kovastrata2_freeAudioProcessor::writeSnapshotToParameters (int snapshot)
+{
     // Each value goes back as its binding reads it: a depth as the knob value, never as the shaped
-    // value the engines use, so that a push does not shape it a second time.
+    // value the engines use. It is no set: nothing is stored, so a push that another thread's
+    // selection overtakes writes into no snapshot, and the next push brings the parameters to the
+    // newly selected one.
     for (const auto index : *pushedIndices)
     {
         const auto& route = routes[(size_t) index];
-        setParameterByIndex (index, (float) route.owner->load (route.position, s), HostNotice::later);
+        pushParameterByIndex (index, (float) route.owner->load (route.position, snapshot));
     }
 }
 
@@ -265,6 +289,10 @@ void Kovastrata2_freeAudioProcessor::copySnapshotData (int from, int to)
     if (! juce::isPositiveAndBelow (from, SeqCtrlParams::numSnapshots) || ! juce::isPositiveAndBelow (to, SeqCtrlParams::numSnapshots))
         return;
 
+    // The copy is a step of the undo history of its own.
+    recordSnapshotHistory();
+    undoManager.beginNewTransaction();
+
     {
         // A save holds the snapshots and the parameters from before the copy or after it.
         const StateCallScope stateCall (*this, StateCallScope::Call::change, StateCallScope::Wait::untilLocked);
@@ -273,6 +301,7 @@ void Kovastrata2_freeAudioProcessor::copySnapshotData (int from, int to)
             const juce::ScopedLock sl (processorLock);
             seqCtrlParams.snapshots[(size_t) to] = seqCtrlParams.snapshots[(size_t) from];
             hexaParams.snapshots[(size_t) to] = hexaParams.snapshots[(size_t) from];
+            ++snapshotEdits;
         }
 
         // The engine plays the selected snapshot's values: its knobs, and the host, show them too.
@@ -280,6 +309,7 @@ void Kovastrata2_freeAudioProcessor::copySnapshotData (int from, int to)
             pushSelectedSnapshot (PushReport::afterPush);
     }
 
+    recordSnapshotHistory();
     requestPresetModifiedMark();
 }
 

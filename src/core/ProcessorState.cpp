@@ -615,29 +615,34 @@ bool Kovastrata2_freeAudioProcessor::applyState (ReadState& read, bool fullLoad)
 
     setPresetName (read.presetName);
 
-    // The snapshots first, then the parameters, each of which stores into the records as it is
-    // set: a value that another thread sets meanwhile lands in the parameter and the selected
-    // snapshot both, or in neither, and none is overwritten by the snapshots afterwards.
+    // The parameters take the selected snapshot's values here: a push asked for before the
+    // restore would only set them again.
+    pushRequested = false;
+
+    // The document's snapshot is selected first, as the parameter reads the number, and this
+    // thread's sets go into it: the values of a document without snapshot trees land there and
+    // nowhere else.
+    const auto restoresSnapshot = shouldRestoreParameter (hostIndices, hostIndices.snapshot, fullLoad, read.effectLock);
+    const auto snapshotValue = valueAsTaken (hostIndices.snapshot, read.parameterValues[(size_t) hostIndices.snapshot]);
+    const auto selected = restoresSnapshot ? snapshotNumberOf (snapshotValue) : currentSnapshot.load();
+    const StoresPin pin (pinnedThread, pinnedSnapshot, selected);
+
+    if (restoresSnapshot)
+        setParameterByIndex (hostIndices.snapshot, snapshotValue, HostNotice::later);
+
+    // A set on another thread that chose the snapshot selected before has stored by now, and
+    // every later one stores into the selected snapshot: the snapshots copied in now keep the
+    // document's values but for what such a set stores into the selected one, which also reaches
+    // its parameter, or is overwritten in both by the values set below.
+    waitForEarlierSets();
+
     if (read.seqCtrlSnapshots != nullptr)
         std::copy (read.seqCtrlSnapshots->begin(), read.seqCtrlSnapshots->end(), seqCtrlParams.snapshots.begin());
 
     if (read.hexaSnapshots != nullptr)
         std::copy (read.hexaSnapshots->begin(), read.hexaSnapshots->end(), hexaParams.snapshots.begin());
 
-    const auto restoresSnapshot = shouldRestoreParameter (hostIndices, hostIndices.snapshot, fullLoad, read.effectLock);
-    const auto selected = restoresSnapshot ? snapshotNumberOf (read.parameterValues[(size_t) hostIndices.snapshot])
-                                           : currentSnapshot.load();
-
-    // The parameters take the selected snapshot's values here: a push asked for before the
-    // restore would only set them again, and mark the preset modified.
-    pushRequested = false;
-
-    // This thread's stores go into the snapshot the document selects, and it is selected first,
-    // so that the values of a document without snapshot trees land there and nowhere else.
-    const StoresPin pin (pushingThread, pushedSnapshot, selected);
-
-    if (restoresSnapshot)
-        setParameterByIndex (hostIndices.snapshot, read.parameterValues[(size_t) hostIndices.snapshot], HostNotice::later);
+    ++snapshotEdits;
 
     for (int i = 0; i < ParameterTable::numParameters; ++i)
         if (i != hostIndices.snapshot && shouldRestoreParameter (hostIndices, i, fullLoad, read.effectLock))
@@ -658,6 +663,7 @@ bool Kovastrata2_freeAudioProcessor::applyState (ReadState& read, bool fullLoad)
     if (! fullLoad)
         allNotesOffTimerRequested = true;
 
+    stateLoaded();
     return true;
 }
 

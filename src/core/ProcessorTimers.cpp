@@ -157,6 +157,15 @@ void Kovastrata2_freeAudioProcessor::timerCallback (int timerId)
             if (hasUntoldValues())
                 tellHostOfLaterValues();
 
+            tellHostOfValuesChangedSinceTold();
+
+            // The undo history: a load begins it anew, and the snapshots' changes join the
+            // current step.
+            if (historyRestartRequested.exchange (false))
+                restartHistory();
+
+            recordSnapshotHistory();
+
             if (presetModifiedRequested.exchange (false))
                 juce::MultiTimer::startTimer (presetModifiedTimer, presetModifiedDelayMs);
 

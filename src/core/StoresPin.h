@@ -4,10 +4,9 @@
 
 #include <atomic>
 
-/** Marks the calling thread as the one whose stores into the per-snapshot records go into one
-    snapshot, for the scope's life, whichever snapshot another thread selects meanwhile: a push
-    writes back into the snapshot it reads, a restore into the snapshot it selects. A pin nested
-    in another (a listener selecting a snapshot) restores the outer one when it ends. */
+/** Marks the calling thread as the one whose sets of per-snapshot values go into one snapshot,
+    for the scope's life, whichever snapshot another thread selects meanwhile: a restore's values
+    go into the snapshot it selects. A pin nested in another restores the outer one when it ends. */
 class StoresPin
 {
 public:

@@ -60,4 +60,18 @@ namespace SnapshotTrees
                 if (isFlag (p) == flags)
                     p.binding.store (readValue (p, tree), snapshot);
     }
+
+    void capture (const PropertyList& properties, const void* snapshot, double* values) noexcept
+    {
+        for (const auto& p : properties)
+            *values++ = p.binding.load (snapshot);
+    }
+
+    void assign (const PropertyList& properties, void* snapshot, const double* values) noexcept
+    {
+        for (const auto flags : { false, true })
+            for (size_t i = 0; i < properties.size(); ++i)
+                if (isFlag (properties[i]) == flags)
+                    properties[i].binding.store (values[i], snapshot);
+    }
 }

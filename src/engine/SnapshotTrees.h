@@ -78,6 +78,13 @@ namespace SnapshotTrees
         tree holds rather than those that storing a source or a depth derives. */
     void read (const PropertyList& properties, void* snapshot, const juce::ValueTree& tree);
 
+    /** The values of snapshot's properties in list order, as their bindings read them. */
+    void capture (const PropertyList& properties, const void* snapshot, double* values) noexcept;
+
+    /** Stores values, as capture gives them, into snapshot's properties; the flags last, as read
+        does, so that they keep the values given. */
+    void assign (const PropertyList& properties, void* snapshot, const double* values) noexcept;
+
     /** Rebuilds tree from the first count snapshots; writeOne (snapshot, tree) writes one. */
     template <typename SnapshotArray, typename WriteOne>
     void save (const SnapshotArray& snapshots, int count, juce::ValueTree& tree, const juce::ValueTree& defaultTree, WriteOne&& writeOne)

@@ -22,7 +22,7 @@ struct CountingHandler final : public KovaValueTreeHandler
 
     juce::AudioProcessorValueTreeState& getValueTreeState() override { return valueTreeState; }
 
-    void parameterChangedAt (int index, float value) override
+    void parameterChangedAt (int index, float value, int) override
     {
         ++deliveries[(size_t) index];
         lastValue[(size_t) index] = value;

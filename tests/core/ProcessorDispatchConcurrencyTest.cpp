@@ -23,13 +23,13 @@ namespace
 namespace
 {
     /** Lets a second thread select another snapshot at a value the push writes, as host
-        automation on the audio thread may do while the message thread pushes. The processor has
-        taken the value there, while the push is under way. */
+        automation on the audio thread may do while the message thread pushes. The parameter holds
+        the value there, while the push is under way. */
     struct SelectDuringPush
     {
         SelectDuringPush (WatchedProcessor& p, int snapshot) : processor (p), snapshotToSelect (snapshot)
         {
-            processor.onValueTaken = [this, watchedIndex = processor.getParameterTable().indexOf ("seq_gate")] (int index, float)
+            processor.onValuePushed = [this, watchedIndex = processor.getParameterTable().indexOf ("seq_gate")] (int index)
             {
                 if (index != watchedIndex || fired)
                     return;
@@ -40,7 +40,7 @@ namespace
             };
         }
 
-        ~SelectDuringPush() { processor.onValueTaken = nullptr; }
+        ~SelectDuringPush() { processor.onValuePushed = nullptr; }
 
         WatchedProcessor& processor;
         const int snapshotToSelect;

@@ -121,6 +121,15 @@ namespace
             processor.onValueArriving = nullptr;
             processor.onValueTaken = nullptr;
             processor.onValueAboutToBeStored = nullptr;
+            processor.onValuePushed = nullptr;
+        }
+
+        /** Gives every snapshot s its own value f (s) of id. */
+        template <typename Value>
+        void storeInEverySnapshot (const juce::String& id, Value&& f)
+        {
+            for (int s = 0; s < SeqCtrlParams::numSnapshots; ++s)
+                processor.seqCtrlParams.setParameter (id, f (s), s);
         }
     };
 }
@@ -345,4 +354,249 @@ TEST_F (ValueAgreement, AStateWithoutSnapshotsStoresItsValuesIntoTheSnapshotItSe
     EXPECT_FLOAT_EQ (get ("seq_dir"), 3.0f);
     EXPECT_FLOAT_EQ (stored ("seq_dir", 1), 3.0f);
     EXPECT_FLOAT_EQ (stored ("seq_dir", 5), 2.0f);
+}
+
+//==============================================================================
+// A set on the audio thread that chose the snapshot selected before a restore selects another, and
+// stores only after the restore has begun: every snapshot the restore does not select holds the
+// document's values, and the set lands in the selected snapshot and its parameter, or neither.
+namespace
+{
+    /** Waits for done, for at most a moment. */
+    template <typename Condition>
+    void waitAMomentFor (Condition&& done)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 200;
+
+        while (! done() && juce::Time::getMillisecondCounter() < end)
+            std::this_thread::yield();
+    }
+
+    float shuffleOf (int snapshot) { return 0.05f + 0.07f * (float) snapshot; }
+}
+
+TEST_F (ValueAgreement, ASetThatChoseTheSnapshotARestoreUnselectsStoresNothingIntoItAfterTheRestore)
+{
+    // The document: snapshot 5 selected, each snapshot with a shuffle of its own.
+    storeInEverySnapshot ("seq_shuffle", [] (int s) { return shuffleOf (s); });
+    set ("snapshot_snap", 5.0f);
+    const auto state = save();
+
+    set ("snapshot_snap", 2.0f);
+    storeInEverySnapshot ("seq_shuffle", [] (int) { return 0.5; });
+    runMessageThreadWork();
+
+    const auto index = indexOf ("seq_shuffle");
+    std::atomic<bool> armed { true }, restored { false };
+    std::thread browser;
+
+    // The host's set has chosen snapshot 2 and is about to store when the restore starts; it
+    // stores once the restore has run as far as it can meanwhile.
+    processor.onValueArriving = [&] (int i, float)
+    {
+        if (i != index || ! armed.exchange (false))
+            return;
+
+        browser = std::thread ([&] { restore (state); restored = true; });
+        waitAMomentFor ([&] { return restored.load(); });
+    };
+
+    onOtherThread ([&] { set ("seq_shuffle", 0.95f); });
+    browser.join();
+    processor.onValueArriving = nullptr;
+    runMessageThreadWork();
+
+    EXPECT_EQ (processor.getCurrentSnapshot(), 5);
+
+    for (int s = 0; s < SeqCtrlParams::numSnapshots; ++s)
+    {
+        if (s != 5)
+        {
+            EXPECT_FLOAT_EQ (stored ("seq_shuffle", s), shuffleOf (s)) << "snapshot " << s + 1;
+        }
+    }
+
+    EXPECT_EQ (get ("seq_shuffle"), played ("seq_shuffle"));
+    EXPECT_TRUE (juce::approximatelyEqual (played ("seq_shuffle"), shuffleOf (5)) || juce::approximatelyEqual (played ("seq_shuffle"), 0.95f));
+}
+
+TEST_F (ValueAgreement, RestoresWhileTheAudioThreadSetsAValueChangeNoSnapshotTheyDoNotSelectButFromTheDocument)
+{
+    // Two documents, each selecting another snapshot, with the same shuffles elsewhere.
+    storeInEverySnapshot ("seq_shuffle", [] (int s) { return shuffleOf (s); });
+    set ("snapshot_snap", 3.0f);
+    const auto selectsThree = save();
+    set ("snapshot_snap", 8.0f);
+    const auto selectsEight = save();
+
+    std::atomic<bool> done { false };
+    std::thread audio ([&]
+    {
+        juce::Random random (11);
+
+        while (! done)
+            processor.getParameters()[indexOf ("seq_shuffle")]->setValue (0.9f + 0.1f * random.nextFloat());
+    });
+
+    const juce::ScopeGuard stopAudio { [&]
+    {
+        done = true;
+        audio.join();
+    } };
+
+    for (int round = 0; round < 200; ++round)
+    {
+        const auto selected = round % 2 == 0 ? 3 : 8;
+        restore (selected == 3 ? selectsThree : selectsEight);
+
+        for (int s = 0; s < SeqCtrlParams::numSnapshots; ++s)
+        {
+            if (s != selected)
+            {
+                ASSERT_FLOAT_EQ (stored ("seq_shuffle", s), shuffleOf (s)) << "round " << round << ", snapshot " << s + 1;
+            }
+        }
+    }
+}
+
+//==============================================================================
+// A push of the selected snapshot on the message thread, overtaken by the host's audio thread
+// selecting another snapshot and setting a value for it: as if one had happened after the other,
+// the pushed snapshot keeps its own values and the newly selected one holds the host's.
+namespace
+{
+    enum class HostTurn
+    {
+        atTheFirstPushedValue,       // selects and sets, whole, as the push writes its first value
+        aroundThePushedShuffle       // selects and sets as the push is about to write the shuffle,
+                                     // and looks at the parameter again only once it has
+    };
+
+    struct OvertakenPush
+    {
+        HostTurn turn;
+        const char* name;
+    };
+}
+
+TEST_F (ValueAgreement, APushOvertakenByTheHostsSelectionWritesIntoNoSnapshot)
+{
+    const auto shuffle = indexOf ("seq_shuffle");
+    constexpr int pushed = 4, hostSelects = 9;
+    constexpr float hostValue = 0.93f;
+
+    for (const auto& c : { OvertakenPush { HostTurn::atTheFirstPushedValue, "at the first pushed value" },
+                           OvertakenPush { HostTurn::aroundThePushedShuffle, "around the pushed shuffle" } })
+    {
+        SCOPED_TRACE (c.name);
+        set ("snapshot_snap", 0.0f);
+        storeInEverySnapshot ("seq_shuffle", [] (int s) { return shuffleOf (s); });
+        runMessageThreadWork();
+
+        std::atomic<bool> armed { true }, hostStored { false }, shufflePushed { false };
+        std::thread hostThread;
+
+        const auto hostSelectsAndSets = [&]
+        {
+            set ("snapshot_snap", (float) hostSelects);
+            set ("seq_shuffle", hostValue);
+        };
+
+        // The host's set has stored its value; it looks at the parameter again only once the push
+        // has written the shuffle (the push's next value is under way then).
+        processor.onValueTaken = [&] (int i, float)
+        {
+            if (i == shuffle && c.turn == HostTurn::aroundThePushedShuffle && ! hostStored.exchange (true))
+                waitAMomentFor ([&] { return shufflePushed.load(); });
+        };
+
+        processor.onValueAboutToBeStored = [&] (int i)
+        {
+            if (std::this_thread::get_id() == hostThread.get_id())
+                return;
+
+            if (hostStored && i > shuffle)
+                shufflePushed = true;
+
+            const auto isTurn = c.turn == HostTurn::atTheFirstPushedValue ? true : i == shuffle;
+
+            if (! isTurn || ! armed.exchange (false))
+                return;
+
+            if (c.turn == HostTurn::atTheFirstPushedValue)
+            {
+                onOtherThread (hostSelectsAndSets);
+                return;
+            }
+
+            hostThread = std::thread (hostSelectsAndSets);
+            waitAMomentFor ([&] { return hostStored.load(); });
+        };
+
+        set ("snapshot_snap", (float) pushed);
+        processor.onValueAboutToBeStored = nullptr;
+
+        if (hostThread.joinable())
+            hostThread.join();
+
+        processor.onValueTaken = nullptr;
+        runMessageThreadWork();
+
+        EXPECT_FALSE (armed.load());
+        EXPECT_EQ (processor.getCurrentSnapshot(), hostSelects);
+        EXPECT_FLOAT_EQ (stored ("seq_shuffle", pushed), shuffleOf (pushed));
+        EXPECT_FLOAT_EQ (stored ("seq_shuffle", hostSelects), hostValue);
+        EXPECT_FLOAT_EQ (get ("seq_shuffle"), hostValue);
+    }
+}
+
+//==============================================================================
+// A document whose snapshot number is not a whole number selects the snapshot the parameter reads
+// it as, and its values are that snapshot's.
+TEST_F (ValueAgreement, AFractionalSnapshotNumberRestoresTheValuesOfTheSnapshotItSelects)
+{
+    storeInEverySnapshot ("seq_shuffle", [] (int s) { return shuffleOf (s); });
+    const auto base = save();
+
+    for (const auto& [number, selects] : { std::pair { 5.7, 6 }, std::pair { 10.6, 11 }, std::pair { 3.2, 3 } })
+    {
+        SCOPED_TRACE (number);
+        set ("snapshot_snap", 0.0f);
+        onOtherThread ([&] { restore (edited (base, [number = number] (juce::XmlElement& xml) { xml.setAttribute ("snapshot_snap", number); })); });
+        runMessageThreadWork();
+
+        EXPECT_EQ (processor.getCurrentSnapshot(), selects);
+        EXPECT_FLOAT_EQ (get ("seq_shuffle"), shuffleOf (selects));
+        EXPECT_EQ (get ("seq_shuffle"), played ("seq_shuffle"));
+    }
+}
+
+//==============================================================================
+// The host records a value of its own, the plug-in's report of an older value overwrites that
+// record, and only then does the host's set land (its own, whose echo a wrapper drops): at rest
+// the host's record is the parameter's value. A host's set long after a report is not echoed.
+TEST_F (ValueAgreement, AHostsSetThatLandsAfterAReportOfAnOlderValueIsToldOnceAtTheNextTicks)
+{
+    for (const auto* id : { "seq_gate", "mod1_lfo_rate" })
+    {
+        SCOPED_TRACE (id);
+        const auto index = indexOf (id);
+        auto* parameter = processor.getParameters()[index];
+        HostRecord hostRecord (processor);
+
+        processor.setParameterByIndex (index, processor.getParameterTable().getRange (index).convertFrom0to1 (0.25f), Processor::HostNotice::later);
+        onOtherThread ([&] { processor.tellHostOfLaterValues(); });
+        ASSERT_FLOAT_EQ (hostRecord.getTold (index), 0.25f);
+
+        onOtherThread ([&] { parameter->setValue (0.75f); });
+        runMessageThreadWork();
+        EXPECT_FLOAT_EQ (hostRecord.getTold (index), parameter->getValue());
+
+        // Some ticks later the host's sets are its own: the plug-in tells it nothing of them.
+        runMessageThreadWork (10);
+        const auto reports = hostRecord.getReports (index);
+        onOtherThread ([&] { parameter->setValue (0.5f); });
+        runMessageThreadWork (10);
+        EXPECT_EQ (hostRecord.getReports (index), reports);
+    }
 }

@@ -320,9 +320,7 @@ protected:
 //==============================================================================
 // Races of a host's threads on the direction, round after round: after each, the parameter holds
 // what the selected snapshot stores and the engine plays, one of the values set. (The host's
-// record is not compared: a restore's report of its own value may reach the host between the
-// moment a host records a set of its own and the set itself, which no plug-in sees before it
-// lands.)
+// record after a set that lands behind a restore's report is HostedLateSetTest's.)
 namespace
 {
     enum class Race
@@ -620,3 +618,110 @@ TEST_F (HostedValueAgreementTest, ARestoreEndsWhileTheHostAutomatesAParameterItR
     EXPECT_TRUE (sleepUntil (agrees, 2000)) << "the chunk holds " << saved.describe() << ", the host's record "
                                             << run->record.get() * directionSteps;
 }
+
+//==============================================================================
+// A host writes a value of its own into its record of a parameter (its automation lane) as it
+// sets it, yet the set may reach the plug-in only after a restore's report of the document's
+// older value has reached the host and overwritten that record: the plug-in then holds the host's
+// value and the host shows the document's. Whichever came last, once the calls have returned and
+// the plug-in's message thread has had a few ticks, the host's record is the parameter's value.
+namespace
+{
+    /** When the host's set reaches the plug-in, after the restore's report of the direction has
+        reached the host. */
+    enum class LateSet
+    {
+        onceReported, // at once, while the restore may still be telling the host of other values
+        onceRestored  // once the restore has returned, as from the host's audio thread's next block
+    };
+
+    struct LateSetCase
+    {
+        LateSet set;
+        const char* name;
+    };
+
+    void PrintTo (const LateSetCase& lateSetCase, std::ostream* stream) { *stream << lateSetCase.name; }
+}
+
+class HostedLateSetTest : public HostedValueAgreementTest,
+                          public ::testing::WithParamInterface<LateSetCase>
+{
+};
+
+TEST_P (HostedLateSetTest, TheHostsRecordEndsWithTheParameterWhenItsSetLandsAfterARestoresReport)
+{
+    static constexpr int rounds = 200;
+    static constexpr int mostRoundsApart = 3;
+
+    const auto base = saveWithFullSnapshot();
+    const juce::MemoryBlock chunks[] { withDirection (base, 1), withDirection (base, 2) };
+    ASSERT_FALSE (chunks[0].isEmpty());
+
+    // Shared with the host's answer, which the plug-in's message thread may still call after the
+    // last round.
+    struct Lane
+    {
+        HostRecord record;
+        std::atomic<float> awaitedReport { -1.0f };
+        std::atomic<bool> reported { false };
+    };
+
+    const auto lane = std::make_shared<Lane>();
+
+    host->answerAutomationWith ([lane] (int index, float value)
+    {
+        if (index != directionIndex)
+            return;
+
+        lane->record.record (value);
+
+        if (std::abs (value - lane->awaitedReport.load()) < tolerance)
+            lane->reported = true;
+    });
+
+    int roundsApart = 0, round = 0;
+
+    for (; round < rounds && roundsApart < mostRoundsApart; ++round)
+    {
+        // Each restore changes the direction from the host's value of the round before, and the
+        // host's value differs from the document's, so that there is a report and a set to meet.
+        const auto documentValue = 1 + round % 2, hostValue = 4 + round % 2;
+        lane->reported = false;
+        lane->awaitedReport = normalisedDirection (documentValue);
+        lane->record.record (normalisedDirection (hostValue));
+
+        std::atomic<bool> restored { false };
+        std::thread browser ([&] { restore (chunks[round % 2]); restored = true; });
+
+        const auto reported = spinUntil ([&] { return lane->reported.load(); });
+        const auto setLands = reported && (GetParam().set == LateSet::onceReported || spinUntil ([&] { return restored.load(); }));
+
+        if (setLands)
+            host->setParameter (directionIndex, normalisedDirection (hostValue));
+
+        browser.join();
+        ASSERT_TRUE (setLands) << "round " << round << ": the restore never told the host of the direction " << documentValue;
+
+        float plugIn = 0.0f;
+        const auto agrees = [&]
+        {
+            plugIn = host->getParameter (directionIndex);
+            return std::abs (plugIn - lane->record.get()) < tolerance;
+        };
+
+        if (sleepUntil (agrees, 500))
+            continue;
+
+        ++roundsApart;
+        ADD_FAILURE() << "round " << round << ": the document held " << documentValue << ", the host set " << hostValue
+                      << "; at rest the plug-in holds " << plugIn * directionSteps << ", the host's record " << lane->record.get() * directionSteps;
+    }
+
+    EXPECT_EQ (roundsApart, 0) << "in the first " << round << " of " << rounds << " rounds";
+}
+
+INSTANTIATE_TEST_SUITE_P (Vst2, HostedLateSetTest,
+                          ::testing::Values (LateSetCase { LateSet::onceReported, "SetOnceReported" },
+                                             LateSetCase { LateSet::onceRestored, "SetOnceRestored" }),
+                          caseName);

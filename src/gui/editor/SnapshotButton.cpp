@@ -54,6 +54,7 @@ SnapshotButton::~SnapshotButton()
 void SnapshotButton::attach (juce::AudioProcessorValueTreeState& state)
 {
     attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, "snapshot_snap", hiddenSlider);
+    undoManager = state.undoManager;
     currentIndex = juce::jlimit (0, SnapButtonBase::numSnapshots - 1, (int) hiddenSlider.getValue());
     buttons[(size_t) currentIndex]->setToggleState (true, juce::dontSendNotification);
 }
@@ -67,6 +68,10 @@ void SnapshotButton::buttonClicked (juce::Button* b)
 
     if (n != currentIndex + 1 && n - 1 >= 0)
     {
+        // The hidden slider sets its parameter without a gesture, which begins no step.
+        if (undoManager != nullptr)
+            undoManager->beginNewTransaction();
+
         currentIndex = n - 1;
         hiddenSlider.setValue (n - 1, juce::sendNotification);
     }

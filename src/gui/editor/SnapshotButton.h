@@ -8,7 +8,8 @@
 #include "gui/kit/controls/KitSlider.h"
 
 /** The twelve snapshot buttons over a hidden slider bound to "snapshot_snap": a click selects,
-    a change of the parameter lights its button within 100 ms without being sent back. [message thread] */
+    as a step of the undo history of its own, and a change of the parameter lights its button
+    within 100 ms without being sent back. [message thread] */
 class SnapshotButton : public KovaStrata2_GuiBase
 {
 public:
@@ -37,6 +38,7 @@ private:
     KitSlider hiddenSlider;
     std::array<std::unique_ptr<SnapButtonBase>, SnapButtonBase::numSnapshots> buttons;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    juce::UndoManager* undoManager = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SnapshotButton)
 };
