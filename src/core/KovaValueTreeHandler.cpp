@@ -417,17 +417,25 @@ void KovaValueTreeHandler::tellHostOfValuesChangedSinceTold() noexcept
         tellHostOfLaterValues();
 }
 
-void KovaValueTreeHandler::recordValuesWithoutUndo (const std::vector<int>& indices)
+bool KovaValueTreeHandler::recordValuesWithoutUndo (const std::vector<int>& indices, UnheardValues unheard)
 {
+    auto allRecorded = true;
+
     for (const auto i : indices)
     {
         auto* parameter = parameterByIndex.getUnchecked (i);
         auto& record = *stateValueByIndex[(size_t) i];
 
-        // The state takes a parameter's value when it hears of it, as the host does: one it has
-        // not heard of yet is told now, so that it cannot take it after the record is written.
+        // The state takes a parameter's value when it hears of it, as the host does: a value it
+        // has not heard of yet would reach its record after the record is written.
         if (record.load() != parameter->convertFrom0to1 (parameter->getValue()))
         {
+            if (unheard == UnheardValues::leave)
+            {
+                allRecorded = false;
+                continue;
+            }
+
             untoldToHost[(size_t) i].exchange (0);
             reportValue (i, true);
         }
@@ -438,6 +446,8 @@ void KovaValueTreeHandler::recordValuesWithoutUndo (const std::vector<int>& indi
         if ((float) tree[stateValueKey] != recorded)
             tree.setPropertyExcludingListener (listenerOf (valueTreeState), stateValueKey, recorded, nullptr);
     }
+
+    return allRecorded;
 }
 
 float KovaValueTreeHandler::getValueTreeRecord (int index) const

@@ -133,12 +133,18 @@ protected:
         call it from within a set. */
     void waitForEarlierSets() const noexcept { setsUnderWay.waitForEarlierSets(); }
 
+    /** Whether recordValuesWithoutUndo tells the host of a value it has not heard of yet, or
+        leaves that value's record to a later call. */
+    enum class UnheardValues { tellNow, leave };
+
     /** Brings the value-tree state's record of each parameter of indices to the parameter's
-        value without an undo step, telling the host at once of any value it has not heard of
-        yet: the state records a difference between the two into the undo manager on its own
-        timer, which would make a step of values the undo history keeps otherwise, or of a step
-        just taken back. Holding no lock that a host entry may wait for. [message thread] */
-    void recordValuesWithoutUndo (const std::vector<int>& indices);
+        value without an undo step: the state records a difference between the two into the undo
+        manager on its own timer, which would make a step of values the undo history keeps
+        otherwise, or of a step just taken back. The state takes a value as the host hears of it:
+        a value still on its way to the host is told now, or its record left alone. True when
+        every record holds its parameter's value. Holding no lock that a host entry may wait for.
+        [message thread] */
+    bool recordValuesWithoutUndo (const std::vector<int>& indices, UnheardValues unheard);
 
     /** The value the value-tree state's tree holds for parameter index, in its own units. */
     float getValueTreeRecord (int index) const;

@@ -456,6 +456,7 @@ private:
     std::uint32_t snapshotEditsRecorded = 0;
     /** Set by a load on any thread: the message thread begins a new history. */
     std::atomic<bool> historyRestartRequested { false };
+    int historyRestartTries = 0;
 
     /** Makes a step of the snapshots' changes since the last, in the current transaction. */
     void recordSnapshotHistory();

@@ -7,6 +7,9 @@
 
 namespace
 {
+    /** How many ticks a new history waits for a load's own report to reach the value-tree state. */
+    constexpr int ticksForLoadReport = 10;
+
     const std::vector<int>& everyParameter()
     {
         static const auto indices = []
@@ -39,9 +42,20 @@ void Kovastrata2_freeAudioProcessor::recordSnapshotHistory()
 
 void Kovastrata2_freeAudioProcessor::restartHistory()
 {
-    // The value-tree state takes the loaded values as its records without a step of them, and
-    // the history starts over from the loaded snapshots.
-    recordValuesWithoutUndo (everyParameter());
+    // The value-tree state takes the loaded values as its records without a step of them, once
+    // the load's report has told them all (a restore on a host's thread reports them there):
+    // until then it waits a few ticks, and then tells the host of them itself. The history
+    // starts over from the loaded snapshots.
+    const auto unheard = ++historyRestartTries < ticksForLoadReport ? UnheardValues::leave : UnheardValues::tellNow;
+
+    if (! recordValuesWithoutUndo (everyParameter(), unheard))
+    {
+        historyRestartRequested = true;
+        return;
+    }
+
+    historyRestartTries = 0;
+
     undoManager.clearUndoHistory();
     snapshotEditsRecorded = snapshotEdits.load();
     snapshotHistory.restart (currentSnapshot.load());
@@ -76,7 +90,7 @@ void Kovastrata2_freeAudioProcessor::replayHistory (bool forward)
 
     // The value-tree state would otherwise record the difference between what it replayed and
     // what the parameters took as a new step, which would end what there is to redo.
-    recordValuesWithoutUndo (everyParameter());
+    recordValuesWithoutUndo (everyParameter(), UnheardValues::tellNow);
 }
 
 bool Kovastrata2_freeAudioProcessor::replayHistoryStep (bool forward)
