@@ -72,7 +72,6 @@ public:
     }
 
     float get() const noexcept              { return load().value; }
-    operator float() const noexcept         { return get(); }
 
     float getValue() const override         { return convertTo0to1 (get()); }
 
@@ -87,7 +86,6 @@ public:
     void setValue (float newValue) override { owner.take (*this, index, newValue); }
 
 private:
-
     // The value and its origin change together in one word, so that a thread that finds a value
     // there also knows which snapshot it was set for, or that it was pushed.
     static constexpr std::uint64_t pushedBit = std::uint64_t { 1 } << 63;

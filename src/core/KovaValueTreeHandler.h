@@ -131,7 +131,7 @@ protected:
 
     /** Waits until every set that began before this call has ended (see SetsUnderWay). Never
         call it from within a set. */
-    void waitForEarlierSets() const noexcept { setsUnderWay.waitForEarlierSets(); }
+    void waitForEarlierSets() noexcept { setsUnderWay.waitForEarlierSets(); }
 
     /** Whether recordValuesWithoutUndo tells the host of a value it has not heard of yet, or
         leaves that value's record to a later call. */

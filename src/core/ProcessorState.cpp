@@ -642,8 +642,6 @@ bool Kovastrata2_freeAudioProcessor::applyState (ReadState& read, bool fullLoad)
     if (read.hexaSnapshots != nullptr)
         std::copy (read.hexaSnapshots->begin(), read.hexaSnapshots->end(), hexaParams.snapshots.begin());
 
-    ++snapshotEdits;
-
     for (int i = 0; i < ParameterTable::numParameters; ++i)
         if (i != hostIndices.snapshot && shouldRestoreParameter (hostIndices, i, fullLoad, read.effectLock))
             setParameterByIndex (i, restoredValue (read, i, selected), HostNotice::later);

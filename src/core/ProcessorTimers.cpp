@@ -160,11 +160,12 @@ void Kovastrata2_freeAudioProcessor::timerCallback (int timerId)
             tellHostOfValuesChangedSinceTold();
 
             // The undo history: a load begins it anew, and the snapshots' changes join the
-            // current step.
+            // current step; none is made of a load whose new history waits for its report.
             if (historyRestartRequested.exchange (false))
                 restartHistory();
 
-            recordSnapshotHistory();
+            if (! historyRestartRequested)
+                recordSnapshotHistory();
 
             if (presetModifiedRequested.exchange (false))
                 juce::MultiTimer::startTimer (presetModifiedTimer, presetModifiedDelayMs);

@@ -36,7 +36,7 @@ public:
 
     /** Returns once every set that began before this call has ended. Never call it within a
         Section of the same thread. */
-    void waitForEarlierSets() const noexcept
+    void waitForEarlierSets() noexcept
     {
         const auto& earlier = counts[(size_t) (turn.fetch_add (1) & 1u)];
 
@@ -56,6 +56,6 @@ private:
         return count;
     }
 
-    mutable std::atomic<std::uint32_t> turn { 0 };
+    std::atomic<std::uint32_t> turn { 0 };
     std::array<std::atomic<int>, 2> counts {};
 };

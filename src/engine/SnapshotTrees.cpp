@@ -27,6 +27,17 @@ namespace SnapshotTrees
             return p.read == Read::numberFlag || p.read == Read::varFlag;
         }
 
+        /** Stores valueOf (i) through each property i, the flags last, so that they keep the
+            values given rather than those that storing a source or a depth derives. */
+        template <typename ValueOf>
+        void storeFlagsLast (const PropertyList& properties, void* snapshot, ValueOf&& valueOf)
+        {
+            for (const auto flags : { false, true })
+                for (size_t i = 0; i < properties.size(); ++i)
+                    if (isFlag (properties[i]) == flags)
+                        properties[i].binding.store (valueOf (i), snapshot);
+        }
+
         /** The value to store for p, in the units its binding takes. */
         double readValue (const Property& p, const juce::ValueTree& tree)
         {
@@ -55,10 +66,7 @@ namespace SnapshotTrees
 
     void read (const PropertyList& properties, void* snapshot, const juce::ValueTree& tree)
     {
-        for (const auto flags : { false, true })
-            for (const auto& p : properties)
-                if (isFlag (p) == flags)
-                    p.binding.store (readValue (p, tree), snapshot);
+        storeFlagsLast (properties, snapshot, [&] (size_t i) { return readValue (properties[i], tree); });
     }
 
     void capture (const PropertyList& properties, const void* snapshot, double* values) noexcept
@@ -69,9 +77,6 @@ namespace SnapshotTrees
 
     void assign (const PropertyList& properties, void* snapshot, const double* values) noexcept
     {
-        for (const auto flags : { false, true })
-            for (size_t i = 0; i < properties.size(); ++i)
-                if (isFlag (properties[i]) == flags)
-                    properties[i].binding.store (values[i], snapshot);
+        storeFlagsLast (properties, snapshot, [values] (size_t i) noexcept { return values[i]; });
     }
 }
