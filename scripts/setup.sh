@@ -11,7 +11,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth matchbox-window-manager x11-utils
-    python3-mido midicsv valgrind
+    python3-mido midicsv valgrind gdb
     jackd2 jalv
 )
 
