@@ -206,6 +206,10 @@ kova_patch_juce_module (juce_gui_basics
     PATCHES
         gui-x11-missing-window-manager-atoms.patch)
 
+kova_patch_juce_module (juce_audio_processors
+    PATCHES
+        processors-host-told-without-parameter-lock.patch)
+
 kova_use_juce_modules_folder ()
 cmake_language (DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL kova_check_juce_modules_folder)
 
