@@ -23,19 +23,10 @@ namespace
         return a == b || (std::isnan (a) && std::isnan (b));
     }
 
-    const juce::Identifier stateValueKey ("value");
-    const juce::Identifier stateIdKey ("id");
-
-    /** The value-tree state listens to its own tree through a private base, and answers every
-        change of a parameter's record by setting the parameter. The cast notation converts to an
-        unambiguous base whatever its access, which lets a record change without that answer. */
-    juce::ValueTree::Listener* listenerOf (juce::AudioProcessorValueTreeState& state) noexcept
-    {
-        return (juce::ValueTree::Listener*) &state;
-    }
 }
 
-class KovaValueTreeHandler::HostParameter final : public juce::AudioParameterFloat
+class KovaValueTreeHandler::HostParameter final : public juce::AudioParameterFloat,
+                                                  private juce::AudioProcessorParameter::Listener
 {
 public:
     HostParameter (KovaValueTreeHandler& ownerIn, int indexIn, const juce::String& idIn, const juce::String& nameIn,
@@ -50,7 +41,10 @@ public:
           unsnappedDefault (rangeIn.convertTo0to1 (defaultValue)),
           held (pack ({ defaultValue, false, noSnapshot }))
     {
+        addListener (this);
     }
+
+    ~HostParameter() override { removeListener (this); }
 
     /** The value a parameter holds, in its own units, and how it came by it: set for a snapshot
         (noSnapshot for a value that lives in none), or pushed back from the records. */
@@ -86,6 +80,15 @@ public:
     void setValue (float newValue) override { owner.take (*this, index, newValue); }
 
 private:
+    // A gesture begins before the host hears of it: the undo history ends the step before it.
+    void parameterGestureChanged (int, bool gestureIsStarting) override
+    {
+        if (gestureIsStarting)
+            owner.editGestureBegan();
+    }
+
+    void parameterValueChanged (int, float) override {}
+
     // The value and its origin change together in one word, so that a thread that finds a value
     // there also knows which snapshot it was set for, or that it was pushed.
     static constexpr std::uint64_t pushedBit = std::uint64_t { 1 } << 63;
@@ -115,7 +118,7 @@ private:
 };
 
 KovaValueTreeHandler::KovaValueTreeHandler (juce::AudioProcessor& processor)
-    : valueTreeState (processor, &undoManager)
+    : valueTreeState (processor, nullptr)
 {
 }
 
@@ -140,19 +143,11 @@ void KovaValueTreeHandler::createParameters (const juce::String& stateTag)
             std::make_unique<HostParameter> (*this, i, id, name, table.getRange (i), defaultValue, table.isAutomatable (i))));
         jassert (parameter != nullptr);
         parameterByIndex.add (parameter);
-        stateValueByIndex.push_back (valueTreeState.getRawParameterValue (id));
 
         parameterChangedAt (i, defaultValue, snapshotOfSet (i));
     }
 
-    // The state makes one child tree per parameter as it takes its tree.
     valueTreeState.state = juce::ValueTree (stateTag);
-    stateTreeByIndex.resize (ParameterTable::numParameters);
-
-    for (const auto& child : valueTreeState.state)
-        if (const auto i = getIndexOfId (child[stateIdKey].toString()); i >= 0)
-            stateTreeByIndex.setUnchecked (i, child);
-
     createExtraTrees();
 }
 
@@ -413,55 +408,6 @@ void KovaValueTreeHandler::tellHostOfValuesChangedSinceTold() noexcept
 
     if (anyChanged)
         tellHostOfLaterValues();
-}
-
-bool KovaValueTreeHandler::recordValuesWithoutUndo (const std::vector<int>& indices, UnheardValues unheard)
-{
-    auto allRecorded = true;
-
-    for (const auto i : indices)
-    {
-        auto* parameter = parameterByIndex.getUnchecked (i);
-        auto& record = *stateValueByIndex[(size_t) i];
-
-        // The state takes a parameter's value when it hears of it, as the host does: a value it
-        // has not heard of yet would reach its record after the record is written.
-        if (record.load() != parameter->convertFrom0to1 (parameter->getValue()))
-        {
-            if (unheard == UnheardValues::leave)
-            {
-                allRecorded = false;
-                continue;
-            }
-
-            untoldToHost[(size_t) i].exchange (0);
-            reportValue (i, true);
-        }
-
-        const auto recorded = record.load();
-        auto& tree = stateTreeByIndex.getReference (i);
-
-        if ((float) tree[stateValueKey] != recorded)
-            tree.setPropertyExcludingListener (listenerOf (valueTreeState), stateValueKey, recorded, nullptr);
-    }
-
-    return allRecorded;
-}
-
-float KovaValueTreeHandler::getValueTreeRecord (int index) const
-{
-    return (float) stateTreeByIndex[index][stateValueKey];
-}
-
-KovaValueTreeHandler::UnheardRecordChanges::UnheardRecordChanges (KovaValueTreeHandler& handler)
-    : owner (handler)
-{
-    owner.valueTreeState.state.removeListener (listenerOf (owner.valueTreeState));
-}
-
-KovaValueTreeHandler::UnheardRecordChanges::~UnheardRecordChanges()
-{
-    owner.valueTreeState.state.addListener (listenerOf (owner.valueTreeState));
 }
 
 float KovaValueTreeHandler::getParameterByIndex (int index) const

@@ -92,6 +92,11 @@ public:
     virtual void undo();
     virtual void redo();
 
+    /** The undo history: the steps of the user's edits, and of the trees that editors change
+        with it. The value-tree state records nothing into it (it has no undo manager): a value
+        it hears of may be the host's automation as well as the user's edit. [message thread] */
+    juce::UndoManager& getUndoManager() noexcept { return undoManager; }
+
 protected:
     /** Creates the 390 host parameters in table order and delivers each default once through
         parameterChangedAt; then builds the extra trees. Called once by the processor's constructor. */
@@ -120,6 +125,10 @@ protected:
     /** Called once pushParameterByIndex has stored a value into the parameter. */
     virtual void valuePushed (int /*index*/) noexcept {}
 
+    /** A control has begun an edit gesture of a parameter (beginChangeGesture), on the thread
+        that began it, before the host hears of it. */
+    virtual void editGestureBegan() {}
+
     /** Hands value to parameterChangedAt as a set of parameter index would, without setting the
         parameter. */
     void dispatchValue (int index, float value);
@@ -133,46 +142,16 @@ protected:
         call it from within a set. */
     void waitForEarlierSets() noexcept { setsUnderWay.waitForEarlierSets(); }
 
-    /** Whether recordValuesWithoutUndo tells the host of a value it has not heard of yet, or
-        leaves that value's record to a later call. */
-    enum class UnheardValues { tellNow, leave };
-
-    /** Brings the value-tree state's record of each parameter of indices to the parameter's
-        value without an undo step: the state records a difference between the two into the undo
-        manager on its own timer, which would make a step of values the undo history keeps
-        otherwise, or of a step just taken back. The state takes a value as the host hears of it:
-        a value still on its way to the host is told now, or its record left alone. True when
-        every record holds its parameter's value. Holding no lock that a host entry may wait for.
-        [message thread] */
-    bool recordValuesWithoutUndo (const std::vector<int>& indices, UnheardValues unheard);
-
-    /** The value the value-tree state's tree holds for parameter index, in its own units. */
-    float getValueTreeRecord (int index) const;
-
-    /** While one lives, the value-tree state hears nothing of changes to its tree, which it
-        otherwise answers by setting the parameter whose record changed: the undo manager can take
-        the records back or forth, and the caller decides what the parameters take. [message
-        thread] */
-    class UnheardRecordChanges
-    {
-    public:
-        explicit UnheardRecordChanges (KovaValueTreeHandler& handler);
-        ~UnheardRecordChanges();
-
-    private:
-        KovaValueTreeHandler& owner;
-
-        JUCE_DECLARE_NON_COPYABLE (UnheardRecordChanges)
-    };
-
     /** True once every host parameter exists. */
     std::atomic<bool> parametersCreated { false };
 
     juce::CriticalSection handlerLock;
 
-    // The undo manager is declared before the value-tree state that points at it, so that it
-    // outlives it.
-    juce::UndoManager undoManager;
+    /** How much the undo history keeps, in its steps' units (about a byte each): a turn of a knob
+        counts under a hundred. At least minUndoSteps steps are kept, however large. */
+    static constexpr int undoUnitsKept = 64 * 1024, minUndoSteps = 30;
+
+    juce::UndoManager undoManager { undoUnitsKept, minUndoSteps };
     juce::AudioProcessorValueTreeState valueTreeState;
 
 private:
@@ -191,10 +170,6 @@ private:
     class HostParameter;
 
     juce::Array<HostParameter*> parameterByIndex;
-
-    /** The value-tree state's child tree and its own record of each parameter, by index. */
-    juce::Array<juce::ValueTree> stateTreeByIndex;
-    std::vector<std::atomic<float>*> stateValueByIndex;
 
     /** How the host hears of a value: told once (untold), or told and then watched for a set of
         the host's that may land after the host took this report (see

@@ -69,8 +69,7 @@ Kovastrata2_freeAudioProcessor::Kovastrata2_freeAudioProcessor (EditorFactory ed
     createParameters (stateTag);
     engine->setHostStartSync (hostNeedsStartSync (juce::PluginHostType().type));
     parametersCreated = true;
-    snapshotHistory.restart (currentSnapshot.load());
-    snapshotEditsRecorded = snapshotEdits.load();
+    editHistory.restart (currentSnapshot.load());
 
     loadSettings();
     midiMapStateTree.addListener (this);

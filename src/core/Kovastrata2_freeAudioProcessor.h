@@ -14,7 +14,7 @@
 #include "core/MidiMapQueue.h"
 #include "common/MidiTriggerSettings.h"
 #include "core/PluginSettingState.h"
-#include "core/SnapshotHistory.h"
+#include "core/EditHistory.h"
 #include "engine/ChainerParams.h"
 #include "common/EventRecords.h"
 #include "engine/HexaParams.h"
@@ -154,12 +154,16 @@ public:
     /** A load begins a new undo history: there is nothing to take back past it. */
     void stateLoaded() override;
 
-    /** Takes back the last step of the undo history, or makes it again: the selection and every
-        snapshot as they were before the step, or after it, and each value the step changed that
-        lives in no snapshot; the parameters then show the selected snapshot. Nothing when there is
-        no step, nor past a load. [message thread] */
+    /** Takes back the last step of the undo history, or makes it again: each value the user
+        changed in it, in the snapshots and out of them, as it was before the step, or after it,
+        and the selection if the step changed it; the parameters then show the selected snapshot.
+        Nothing when there is no step, nor past a load. [message thread] */
     void undo() override;
     void redo() override;
+
+    /** Ends the undo history's step under way and begins a new one, for what the user does next:
+        a control's gesture, a click on a snapshot button, a command. [message thread] */
+    void beginUndoStep();
 
     void timerCallback (int timerId) override;
     using KovaMidiLearnHandler::timerCallback;
@@ -281,6 +285,9 @@ protected:
 
     /** The selected snapshot is pushed again from the hand-over timer. */
     void valuePushedOver (int index) noexcept override;
+
+    /** A gesture of the user's begins a step of the undo history of its own. */
+    void editGestureBegan() override;
 
 private:
     void buildOwnerIds();
@@ -447,19 +454,41 @@ private:
     std::atomic<bool> rackOrderTimerRequested { false };
     std::atomic<bool> midiMapEventsQueued { false };
 
-    /** Counts the values stored into any snapshot, so that the undo history looks for a change
-        only when there may be one. */
-    std::atomic<std::uint32_t> snapshotEdits { 0 };
-
     // The undo history (ProcessorHistory.cpp). [message thread]
-    SnapshotHistory snapshotHistory { undoManager, seqCtrlParams, hexaParams };
-    std::uint32_t snapshotEditsRecorded = 0;
+    EditHistory editHistory { undoManager, seqCtrlParams, hexaParams, ParameterTable::numParameters,
+                              [this] (int index) { return getParameterByIndex (index); } };
     /** Set by a load on any thread: the message thread begins a new history. */
     std::atomic<bool> historyRestartRequested { false };
-    int historyRestartTries = 0;
 
-    /** Makes a step of the snapshots' changes since the last, in the current transaction. */
-    void recordSnapshotHistory();
+    /** What the user edited since the history last looked: values set on the message thread by
+        the editor's controls and commands, which every other set (a host's, a restore's, a MIDI
+        key's, a replay's) leaves alone. Written and read on the message thread; atomic, as that
+        thread may be another one each time a host drives the window. */
+    std::atomic<std::uint32_t> editedSnapshots { 0 };
+    std::atomic<bool> selectionEdited { false };
+    std::array<std::atomic<bool>, ParameterTable::numParameters> editedValues {};
+    /** While above 0, the message thread's sets are no edits of the user's. */
+    std::atomic<int> setsThatAreNoEdits { 0 };
+
+    /** Marks the set of index for snapshot as the user's edit, where it is one. */
+    void noteEdit (int index, int snapshot) noexcept;
+    EditHistory::Edits takeEdits();
+
+    /** [message thread] While one lives, the sets made are no edits of the user's. */
+    class NoEdits
+    {
+    public:
+        explicit NoEdits (Kovastrata2_freeAudioProcessor& owner) noexcept : processor (owner) { ++processor.setsThatAreNoEdits; }
+        ~NoEdits() { --processor.setsThatAreNoEdits; }
+
+    private:
+        Kovastrata2_freeAudioProcessor& processor;
+
+        JUCE_DECLARE_NON_COPYABLE (NoEdits)
+    };
+
+    /** Makes a step of the user's edits since the last look, in the current transaction. */
+    void recordEditHistory();
     /** Takes the loaded state as the history's start, with nothing to undo. */
     void restartHistory();
     void replayHistory (bool forward);

@@ -140,15 +140,12 @@ void Kovastrata2_freeAudioProcessor::parameterChangedAt (int index, float value,
     if (route.owner != nullptr)
         route.owner->store (route.position, value, snapshot);
 
-    if (snapshot != noSnapshot)
-    {
-        ++snapshotEdits;
+    noteEdit (index, snapshot);
 
-        // Set for a snapshot that another thread has unselected meanwhile: the value is stored
-        // where it was set, and the parameter shows the selected snapshot again from the next tick.
-        if (snapshot != currentSnapshot.load())
-            pushRequested = true;
-    }
+    // Set for a snapshot that another thread has unselected meanwhile: the value is stored where
+    // it was set, and the parameter shows the selected snapshot again from the next tick.
+    if (snapshot != noSnapshot && snapshot != currentSnapshot.load())
+        pushRequested = true;
 
     if (index == hostIndices.snapshot)
     {
@@ -290,8 +287,7 @@ void Kovastrata2_freeAudioProcessor::copySnapshotData (int from, int to)
         return;
 
     // The copy is a step of the undo history of its own.
-    recordSnapshotHistory();
-    undoManager.beginNewTransaction();
+    beginUndoStep();
 
     {
         // A save holds the snapshots and the parameters from before the copy or after it.
@@ -301,7 +297,7 @@ void Kovastrata2_freeAudioProcessor::copySnapshotData (int from, int to)
             const juce::ScopedLock sl (processorLock);
             seqCtrlParams.snapshots[(size_t) to] = seqCtrlParams.snapshots[(size_t) from];
             hexaParams.snapshots[(size_t) to] = hexaParams.snapshots[(size_t) from];
-            ++snapshotEdits;
+            editedSnapshots.fetch_or (1u << (unsigned) to);
         }
 
         // The engine plays the selected snapshot's values: its knobs, and the host, show them too.
@@ -309,7 +305,7 @@ void Kovastrata2_freeAudioProcessor::copySnapshotData (int from, int to)
             pushSelectedSnapshot (PushReport::afterPush);
     }
 
-    recordSnapshotHistory();
+    recordEditHistory();
     requestPresetModifiedMark();
 }
 

@@ -1,64 +1,63 @@
-// The processor's undo history: the value-tree state's records of the parameters, and the
-// snapshots' own record beside them.
+// The processor's undo history: the user's edits, told from every other change of the values.
 
 #include "core/Kovastrata2_freeAudioProcessor.h"
-
-#include <numeric>
-
-namespace
-{
-    /** How many ticks a new history waits for a load's own report to reach the value-tree state. */
-    constexpr int ticksForLoadReport = 10;
-
-    const std::vector<int>& everyParameter()
-    {
-        static const auto indices = []
-        {
-            std::vector<int> all ((size_t) ParameterTable::numParameters);
-            std::iota (all.begin(), all.end(), 0);
-            return all;
-        }();
-
-        return indices;
-    }
-}
 
 void Kovastrata2_freeAudioProcessor::stateLoaded()
 {
     historyRestartRequested = true;
 }
 
-void Kovastrata2_freeAudioProcessor::recordSnapshotHistory()
+void Kovastrata2_freeAudioProcessor::noteEdit (int index, int snapshot) noexcept
 {
-    const auto edits = snapshotEdits.load();
-    const auto selected = currentSnapshot.load();
-
-    if (edits == snapshotEditsRecorded && selected == snapshotHistory.getSelected())
+    // The user edits on the message thread, through the editor; a host's automation, a restore's
+    // sets and the MIDI keys' selections are no edits to take back, whatever thread they run on.
+    if (! parametersCreated || ! isMessageThreadNow() || setsThatAreNoEdits.load() > 0 || isRestoringOnThisThread())
         return;
 
-    snapshotEditsRecorded = edits;
-    snapshotHistory.record (selected);
+    if (index == hostIndices.snapshot)
+        selectionEdited = true;
+    else if (snapshot != noSnapshot)
+        editedSnapshots.fetch_or (1u << (unsigned) snapshot);
+    else
+        editedValues[(size_t) index] = true;
+}
+
+EditHistory::Edits Kovastrata2_freeAudioProcessor::takeEdits()
+{
+    EditHistory::Edits edits;
+    edits.snapshots = editedSnapshots.exchange (0);
+    edits.selection = selectionEdited.exchange (false);
+    edits.values.resize (editedValues.size());
+
+    for (size_t i = 0; i < editedValues.size(); ++i)
+        edits.values[i] = editedValues[i].exchange (false);
+
+    return edits;
+}
+
+void Kovastrata2_freeAudioProcessor::recordEditHistory()
+{
+    editHistory.record (currentSnapshot.load(), takeEdits());
+}
+
+void Kovastrata2_freeAudioProcessor::beginUndoStep()
+{
+    recordEditHistory();
+    undoManager.beginNewTransaction();
+}
+
+void Kovastrata2_freeAudioProcessor::editGestureBegan()
+{
+    if (isMessageThreadNow())
+        beginUndoStep();
 }
 
 void Kovastrata2_freeAudioProcessor::restartHistory()
 {
-    // The value-tree state takes the loaded values as its records without a step of them, once
-    // the load's report has told them all (a restore on a host's thread reports them there):
-    // until then it waits a few ticks, and then tells the host of them itself. The history
-    // starts over from the loaded snapshots.
-    const auto unheard = ++historyRestartTries < ticksForLoadReport ? UnheardValues::leave : UnheardValues::tellNow;
-
-    if (! recordValuesWithoutUndo (everyParameter(), unheard))
-    {
-        historyRestartRequested = true;
-        return;
-    }
-
-    historyRestartTries = 0;
-
+    // The history starts over from the loaded state; the edits made before it are gone with it.
     undoManager.clearUndoHistory();
-    snapshotEditsRecorded = snapshotEdits.load();
-    snapshotHistory.restart (currentSnapshot.load());
+    takeEdits();
+    editHistory.restart (currentSnapshot.load());
 }
 
 void Kovastrata2_freeAudioProcessor::undo()
@@ -83,14 +82,7 @@ void Kovastrata2_freeAudioProcessor::replayHistory (bool forward)
     }
 
     if (! replayed)
-    {
         restartHistory();
-        return;
-    }
-
-    // The value-tree state would otherwise record the difference between what it replayed and
-    // what the parameters took as a new step, which would end what there is to redo.
-    recordValuesWithoutUndo (everyParameter(), UnheardValues::tellNow);
 }
 
 bool Kovastrata2_freeAudioProcessor::replayHistoryStep (bool forward)
@@ -100,48 +92,34 @@ bool Kovastrata2_freeAudioProcessor::replayHistoryStep (bool forward)
         return false;
 
     // What is not recorded yet is the last step: a value changed a moment ago is taken back first.
-    valueTreeState.copyState();
-    recordSnapshotHistory();
+    recordEditHistory();
 
     if (! (forward ? undoManager.canRedo() : undoManager.canUndo()))
         return true;
 
-    std::vector<float> recordsBefore;
-    recordsBefore.reserve ((size_t) ParameterTable::numParameters);
+    const NoEdits replaying (*this);
 
-    for (const auto i : everyParameter())
-        recordsBefore.push_back (getValueTreeRecord (i));
+    if (forward)
+        undoManager.redo();
+    else
+        undoManager.undo();
 
-    {
-        const UnheardRecordChanges unheard (*this);
+    // The snapshots hold the step's values already; the parameters that live in none, and the
+    // selection, take theirs here.
+    auto [selection, values] = editHistory.takeReplayedValues();
 
-        if (forward)
-            undoManager.redo();
-        else
-            undoManager.undo();
-    }
+    for (const auto& [index, value] : values)
+        setParameterByIndex (index, value, HostNotice::later);
 
-    // A value that lives in no snapshot takes its record back or forth. The selection and the
-    // values that live in snapshots are the snapshots' history's: what the value-tree state
-    // replayed of them depends on when it happened to record them, and is no edit.
-    for (const auto i : everyParameter())
-    {
-        const auto record = getValueTreeRecord (i);
-
-        if (i != hostIndices.snapshot && ! livesInSnapshot (i) && record != recordsBefore[(size_t) i])
-            setParameterByIndex (i, record, HostNotice::later);
-    }
-
-    if (const auto selected = snapshotHistory.getSelected(); selected != currentSnapshot.load())
-        setParameterByIndex (hostIndices.snapshot, (float) selected, HostNotice::later);
+    if (selection.has_value() && *selection != currentSnapshot.load())
+        setParameterByIndex (hostIndices.snapshot, (float) *selection, HostNotice::later);
 
     {
         const juce::ScopedLock sl (processorLock);
         writeSnapshotToParameters (currentSnapshot.load());
     }
 
-    snapshotEditsRecorded = snapshotEdits.load();
-    snapshotHistory.restart (currentSnapshot.load());
+    editHistory.restart (currentSnapshot.load());
     requestPresetModifiedMark();
     return true;
 }

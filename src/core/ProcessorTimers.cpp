@@ -84,6 +84,8 @@ void Kovastrata2_freeAudioProcessor::routeMidiInputNotes (const juce::MidiBuffer
 
 void Kovastrata2_freeAudioProcessor::drainMidiMapQueue()
 {
+    // A key plays the plug-in: what it selects or transposes is no edit to take back.
+    const NoEdits playing (*this);
     MidiMapEvent event;
 
     while (midiMapQueue.pop (event))
@@ -151,21 +153,22 @@ void Kovastrata2_freeAudioProcessor::timerCallback (int timerId)
                 pushSelectedSnapshot (PushReport::afterPush);
 
             // What a delivery or a report left for later: the records take the parameters' values
-            // and the host hears of what it has not.
-            deliverUnsettledValues();
+            // (other threads' sets, no edits here) and the host hears of what it has not.
+            {
+                const NoEdits delivering (*this);
+                deliverUnsettledValues();
+            }
 
             if (hasUntoldValues())
                 tellHostOfLaterValues();
 
             tellHostOfValuesChangedSinceTold();
 
-            // The undo history: a load begins it anew, and the snapshots' changes join the
-            // current step; none is made of a load whose new history waits for its report.
+            // The undo history: a load begins it anew, and the user's edits join the current step.
             if (historyRestartRequested.exchange (false))
                 restartHistory();
-
-            if (! historyRestartRequested)
-                recordSnapshotHistory();
+            else
+                recordEditHistory();
 
             if (presetModifiedRequested.exchange (false))
                 juce::MultiTimer::startTimer (presetModifiedTimer, presetModifiedDelayMs);

@@ -20,7 +20,7 @@ namespace
         {
             case MidiFxUnitType::Velocity:
             {
-                auto unit = std::make_unique<KovaMidiFX_Velo> (p.getVeloCurveTree(), state.undoManager, p.veloData);
+                auto unit = std::make_unique<KovaMidiFX_Velo> (p.getVeloCurveTree(), &p.getUndoManager(), p.veloData);
                 unit->attachVeloUnit (state);
                 return unit;
             }

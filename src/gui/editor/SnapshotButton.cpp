@@ -54,7 +54,7 @@ SnapshotButton::~SnapshotButton()
 void SnapshotButton::attach (juce::AudioProcessorValueTreeState& state)
 {
     attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, "snapshot_snap", hiddenSlider);
-    undoManager = state.undoManager;
+    parameter = state.getParameter ("snapshot_snap");
     currentIndex = juce::jlimit (0, SnapButtonBase::numSnapshots - 1, (int) hiddenSlider.getValue());
     buttons[(size_t) currentIndex]->setToggleState (true, juce::dontSendNotification);
 }
@@ -68,12 +68,17 @@ void SnapshotButton::buttonClicked (juce::Button* b)
 
     if (n != currentIndex + 1 && n - 1 >= 0)
     {
-        // The hidden slider sets its parameter without a gesture, which begins no step.
-        if (undoManager != nullptr)
-            undoManager->beginNewTransaction();
-
+        // A click is a whole gesture, as a button's attachment makes one: a step of the undo
+        // history of its own, and an edit the host may record.
         currentIndex = n - 1;
-        hiddenSlider.setValue (n - 1, juce::sendNotification);
+
+        if (parameter != nullptr)
+            parameter->beginChangeGesture();
+
+        hiddenSlider.setValue (n - 1, juce::sendNotificationSync);
+
+        if (parameter != nullptr)
+            parameter->endChangeGesture();
     }
 }
 

@@ -38,7 +38,7 @@ private:
     KitSlider hiddenSlider;
     std::array<std::unique_ptr<SnapButtonBase>, SnapButtonBase::numSnapshots> buttons;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
-    juce::UndoManager* undoManager = nullptr;
+    juce::RangedAudioParameter* parameter = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SnapshotButton)
 };

@@ -29,7 +29,7 @@ MidiFxRackSources MidiFxRackSources::fromProcessor (Kovastrata2_freeAudioProcess
     auto& state = p.getValueTreeState();
     return { state, p.getMidiFxTree(), p.getScaleTree(), p.midiMapStateTree, p.octData, p.transpData, p.scaleData,
              p.veloData, p.harmonizerData, p.noteChanceData, p.noteEchoData, p.midiCtrlData, p.ccData,
-             p.getVeloCurveTree(), state.undoManager };
+             p.getVeloCurveTree(), &p.getUndoManager() };
 }
 
 //==============================================================================

@@ -64,11 +64,11 @@ TEST_F (MenuBar, ShowsTheModifiedMarkAfterAChangeAndNeverABlankName)
 TEST_F (MenuBar, UndoAndRedoTakeBackAndRedoAKnobTurn)
 {
     auto* gate = state.getParameter ("seq_gate");
-    processor.getValueTreeState().undoManager->beginNewTransaction();
+    processor.getUndoManager().beginNewTransaction();
     gate->setValueNotifyingHost (gate->convertTo0to1 (0.8f));
 
     // The state records the change into the undo manager on its own timer.
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return processor.getValueTreeState().undoManager->canUndo(); }));
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return processor.getUndoManager().canUndo(); }));
 
     barButton (KovaStrata2_MenuPanel::undo).triggerClick();
     EXPECT_TRUE (runMessageLoopUntil ([this] { return std::abs (param ("seq_gate") - 0.5f) < 1.0e-4f; }));

@@ -8,14 +8,14 @@
 
 // The menu bar's Undo and Redo take back and bring again what the user did in the open editor: a
 // click on a snapshot button, a turn of a knob whose value lives in the selected snapshot, or a
-// step that holds both. The value-tree state records a step's values into the undo manager on its
-// own flush timer, in id order, and hears of the values a selection pushes only once the
-// processor reports them: so a selection's step holds the selection before or after its pushed
-// values. Whatever the order, after Undo the selection and every snapshot are as they were before
-// the step, after Redo as they were after it, and the knobs show the selected snapshot's values.
+// step that holds both. The value-tree state takes in the parameters' values on its own flush
+// timer, in id order, and hears of the values a selection pushes only once the processor reports
+// them, while the undo history looks on the hand-over timer's ticks. Whatever the order, after
+// Undo the selection and every snapshot are as they were before the step, after Redo as they were
+// after it, and the knobs show the selected snapshot's values.
 namespace
 {
-    /** When the value-tree state records what a step changed. */
+    /** When the value-tree state takes in what a step changed. */
     enum class Recording
     {
         asTheTimersRun,   // the state's flush timer and the processor's hand-over timer as they fall
@@ -130,7 +130,7 @@ protected:
     const int gateIndex = table.indexOf ("seq_gate");
     const std::vector<int> inSnapshots = indicesInSnapshots();
     KovaQuilt2_SeqModeMainPanel& panel = *editor.getMainPanel()->getSeqModePanel();
-    juce::UndoManager& undoManager = *state.undoManager;
+    juce::UndoManager& undoManager = processor.getUndoManager();
 
     SnapshotUndoFixture()
     {
@@ -206,8 +206,8 @@ protected:
     }
 
     /** Lets the timers run, as they do while the user moves on, until the value-tree state has
-        recorded every value (so that the step is whole in the undo manager) and the parameters
-        show the selected snapshot's values. */
+        taken in every value, the host has heard of each, and the parameters show the selected
+        snapshot's values. */
     void settle (const std::string& after)
     {
         runMessageLoopUntil ([this] { return allRecorded() && parametersOffTheSelection().isEmpty(); }, 3000);
@@ -295,7 +295,7 @@ private:
     }
 
     /** Whether the value-tree state's tree holds every parameter's value and the host has heard of
-        every value, so that the undo manager holds all that has changed. */
+        every value: every timer has had its turn at what has changed. */
     bool allRecorded() const
     {
         for (const auto& child : state.state)

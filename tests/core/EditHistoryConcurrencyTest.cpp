@@ -15,11 +15,11 @@ namespace
     using Processor = Kovastrata2_freeAudioProcessor;
 }
 
-TEST (SnapshotHistoryConcurrency, UndoAndRedoWhileTheHostRestoresAndAutomatesLeaveTheParametersWithTheSelectedSnapshot)
+TEST (EditHistoryConcurrency, UndoAndRedoWhileTheHostRestoresAndAutomatesLeaveTheParametersWithTheSelectedSnapshot)
 {
     HostHarness host { 48000.0, 512 };
     auto& processor = host.getProcessorAs<Processor>();
-    auto& undoManager = *processor.getValueTreeState().undoManager;
+    auto& undoManager = processor.getUndoManager();
     processor.timerCallback (Processor::initialLoadTimer);
 
     const auto indexOf = [&processor] (const char* id) { return processor.getParameterTable().indexOf (id); };

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include "engine/HexaParams.h"
+#include "engine/SeqCtrlParams.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+/** The undo history of the user's edits: which snapshot is selected, what each snapshot holds and
+    the value of each parameter that lives in no snapshot.
+
+    The history keeps a point, all of those as they were when it last looked, and compares them
+    with what they are now. What the user changed since (the values set on the message thread by
+    the editor's controls and commands) becomes a step of the undo manager's current transaction,
+    or joins the step already there: a step holds, once, each value it changed, before and after.
+    What changed otherwise (host automation, the MIDI keys, a restore) moves the point along and
+    makes no step: however long a host automates, the history holds no more than it did.
+
+    Taking a step back writes back the values it holds as they were before it, and the selection
+    if the step changed it; making it again writes them as they were after it. Snapshots' values
+    go straight into the snapshots; the selection and the parameters' values are handed to the
+    owner (takeReplayedValues), which sets them.
+
+    [message thread] */
+class EditHistory
+{
+public:
+    /** What the user edited since the history last looked. */
+    struct Edits
+    {
+        std::uint32_t snapshots = 0;   // bit s: a value of snapshot s
+        bool selection = false;
+        std::vector<bool> values;      // by parameter index, for values that live in no snapshot
+
+        bool any() const noexcept;
+    };
+
+    /** readParameter gives a parameter's value, by index of numParameters, in its own units. */
+    EditHistory (juce::UndoManager& undoManager, SeqCtrlParams& seqCtrl, HexaParams& hexa,
+                 int numParameters, std::function<float (int)> readParameter);
+    ~EditHistory();
+
+    /** Looks at what changed since the point: the user's edits make a step in the current
+        transaction, or join its step; the rest moves the point along. */
+    void record (int selected, const Edits& edits);
+
+    /** Takes what is now, with selected, as the history's point, without a step: after a load,
+        or once a step has been taken back or made again. */
+    void restart (int selected);
+
+    /** What the step just taken back or made again left to set: the snapshot to select, if it
+        changed the selection, and each parameter's value by index. */
+    struct Replayed
+    {
+        std::optional<int> selection;
+        std::vector<std::pair<int, float>> values;
+    };
+
+    Replayed takeReplayedValues() noexcept { return std::exchange (replayed, {}); }
+
+private:
+    class Step;
+
+    /** The selection, every snapshot's values snapshot by snapshot (the sequencer controls'
+        properties, then the Hexa's) and every parameter's value. */
+    struct Contents
+    {
+        int selected = 0;
+        std::vector<double> values;
+    };
+
+    Contents capture (int selected) const;
+    void captureSnapshots (double* values) const;
+    void captureParameters (double* values) const;
+    size_t valuesPerSnapshot() const noexcept;
+    size_t numSnapshotValues() const noexcept;
+    bool isEdited (size_t slot, const Edits& edits) const noexcept;
+    void writeSnapshot (int snapshot, const double* values);
+    void readSnapshot (int snapshot, double* values) const;
+
+    juce::UndoManager& undoManager;
+    SeqCtrlParams& seqCtrl;
+    HexaParams& hexa;
+    const int numParameters;
+    const std::function<float (int)> readParameter;
+
+    Contents recorded;
+    std::vector<double> now;   // what record compares with the point, kept to be filled again
+    Replayed replayed;
+
+    JUCE_DECLARE_NON_COPYABLE (EditHistory)
+};

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "core/Kovastrata2_freeAudioProcessor.h"
+#include "harness/HostHarness.h"
+#include "support/CaseName.h"
+
+#include <malloc.h>
+
+#include <thread>
+
+// The undo history keeps every snapshot: a step taken back or made again brings back the
+// selection and the snapshots as they were, and the values that live in no snapshot with them.
+// It holds the user's edits only: a host's automation makes no step and joins none, so that the
+// history stays the size it was however long the host plays, and Undo takes back what the user
+// did; and a step counts what it holds, so that Undo reaches back hundreds of knob turns.
+namespace
+{
+    using Processor = Kovastrata2_freeAudioProcessor;
+
+    struct EditHistoryFixture : public ::testing::Test
+    {
+        HostHarness host { 48000.0, 512 };
+        Processor& processor = host.getProcessorAs<Processor>();
+        juce::UndoManager& undoManager = processor.getUndoManager();
+
+        int indexOf (const juce::String& id) const { return processor.getParameterTable().indexOf (id); }
+        float get (const juce::String& id) const { return processor.getParameterByIndex (indexOf (id)); }
+
+        float stored (const juce::String& id, int snapshot) const
+        {
+            const auto route = processor.getParameterRoute (indexOf (id));
+            return (float) route.owner->load (route.position, snapshot);
+        }
+
+        /** A step of its own, as a control's gesture begins one, recorded by a tick. */
+        void step (const juce::String& id, float value)
+        {
+            undoManager.beginNewTransaction();
+            processor.setParameterByIndex (indexOf (id), value);
+            tick();
+        }
+
+        /** A turn of a control's knob, as the user makes it: a whole gesture on the message thread. */
+        void turn (const juce::String& id, float value)
+        {
+            auto& parameter = *processor.getParameters()[indexOf (id)];
+            parameter.beginChangeGesture();
+            parameter.setValueNotifyingHost (dynamic_cast<juce::RangedAudioParameter&> (parameter).convertTo0to1 (value));
+            parameter.endChangeGesture();
+            tick();
+        }
+
+        /** Sets as a host's automation does: through the parameter's setter, as the wrappers
+            call it, on a thread of the host's. */
+        void automate (const std::vector<std::pair<const char*, float>>& values)
+        {
+            std::thread automation ([&]
+            {
+                for (const auto& [id, value] : values)
+                {
+                    auto& parameter = dynamic_cast<juce::RangedAudioParameter&> (*processor.getParameters()[indexOf (id)]);
+                    parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
+                }
+            });
+            automation.join();
+        }
+
+        void tick() { processor.timerCallback (Processor::handOverTimer); }
+
+        /** A tick, and the value-tree state's own timer, which records into its tree what it heard. */
+        void tickBothTimers()
+        {
+            tick();
+            processor.getValueTreeState().copyState();
+        }
+
+        void SetUp() override
+        {
+            processor.seqCtrlParams.setParameter ("seq_gate", 0.2, 1);
+            processor.seqCtrlParams.setParameter ("seq_gate", 0.8, 5);
+            tick();
+            undoManager.clearUndoHistory();
+        }
+    };
+}
+
+TEST_F (EditHistoryFixture, ACopyIsAStepOfItsOwn)
+{
+    step ("seq_velo", 0.9f);
+    processor.copySnapshotData (1, 5);
+
+    processor.undo();
+    EXPECT_FLOAT_EQ (stored ("seq_gate", 5), 0.8f);
+    EXPECT_FLOAT_EQ (get ("seq_velo"), 0.9f);
+
+    processor.redo();
+    EXPECT_FLOAT_EQ (stored ("seq_gate", 5), 0.2f);
+}
+
+TEST_F (EditHistoryFixture, AStepOfASelectionAndAValueInNoSnapshotTakesBothBack)
+{
+    step ("snapshot_snap", 5.0f);
+    undoManager.beginNewTransaction();
+    processor.setParameterByIndex (indexOf ("mod1_lfo_rate"), 0.9f);
+    processor.setParameterByIndex (indexOf ("snapshot_snap"), 1.0f);
+    tick();
+
+    processor.undo();
+    EXPECT_EQ (processor.getCurrentSnapshot(), 5);
+    EXPECT_FLOAT_EQ (get ("seq_gate"), 0.8f);
+    EXPECT_NE (get ("mod1_lfo_rate"), 0.9f);
+
+    processor.redo();
+    EXPECT_EQ (processor.getCurrentSnapshot(), 1);
+    EXPECT_FLOAT_EQ (get ("seq_gate"), 0.2f);
+    EXPECT_FLOAT_EQ (get ("mod1_lfo_rate"), 0.9f);
+    EXPECT_FLOAT_EQ (stored ("seq_gate", 5), 0.8f);
+}
+
+TEST_F (EditHistoryFixture, TheHostsAutomationMakesNoStepAndTheHistoryKeepsItsSize)
+{
+    turn ("seq_gate", 0.6f);
+    const auto unitsBefore = undoManager.getNumberOfUnitsTakenUpByStoredCommands();
+    const auto heapBefore = mallinfo2().uordblks;
+
+    // A snapshot switch at every tick, each pushing every value that lives in a snapshot, and
+    // values in no snapshot moved in turn.
+    for (int round = 0; round < 1500; ++round)
+    {
+        automate ({ { "snapshot_snap", (float) (round % 2 == 0 ? 1 : 5) },
+                    { "seq_velo", 0.1f + 0.0005f * (float) round },
+                    { "mod1_lfo_rate", 0.2f + 0.0003f * (float) round },
+                    { "mod1_plfo_rate", 0.7f - 0.0003f * (float) round } });
+        tickBothTimers();
+    }
+
+    EXPECT_EQ (undoManager.getNumberOfUnitsTakenUpByStoredCommands(), unitsBefore);
+    EXPECT_EQ (undoManager.getNumActionsInCurrentTransaction(), 1);
+    EXPECT_LT (mallinfo2().uordblks, heapBefore + 1024 * 1024) << "the heap grew while the host automated";
+
+    // Undo takes back the user's turn, in the snapshot it was made in, and none of the host's moves.
+    const auto selected = processor.getCurrentSnapshot();
+    const auto velocity = stored ("seq_velo", 5);
+    const auto rate = get ("mod1_lfo_rate");
+    processor.undo();
+
+    EXPECT_FLOAT_EQ (stored ("seq_gate", 0), 0.5f);
+    EXPECT_EQ (processor.getCurrentSnapshot(), selected);
+    EXPECT_FLOAT_EQ (stored ("seq_velo", 5), velocity);
+    EXPECT_FLOAT_EQ (get ("mod1_lfo_rate"), rate);
+
+    processor.redo();
+    EXPECT_FLOAT_EQ (stored ("seq_gate", 0), 0.6f);
+}
+
+TEST_F (EditHistoryFixture, AnEditWhileTheHostAutomatesTakesBackOnlyTheUsersValues)
+{
+    // The host moves a value of the selected snapshot while the user turns another one in it.
+    automate ({ { "seq_velo", 0.3f } });
+    tick();
+
+    auto& gate = *processor.getParameters()[indexOf ("seq_gate")];
+    gate.beginChangeGesture();
+    gate.setValueNotifyingHost (0.7f);
+    automate ({ { "mod1_lfo_rate", 0.9f } });
+    tick();
+    gate.endChangeGesture();
+
+    processor.undo();
+    EXPECT_FLOAT_EQ (stored ("seq_gate", 0), 0.5f);
+    EXPECT_FLOAT_EQ (stored ("seq_velo", 0), 0.3f);
+    EXPECT_FLOAT_EQ (get ("mod1_lfo_rate"), 0.9f);
+}
+
+namespace
+{
+    struct ReachCase
+    {
+        const char* id;
+        int turns;
+        const char* name;
+    };
+
+    void PrintTo (const ReachCase& reachCase, std::ostream* stream) { *stream << reachCase.name; }
+
+    class EditHistoryReach : public EditHistoryFixture,
+                                 public ::testing::WithParamInterface<ReachCase>
+    {
+    };
+}
+
+TEST_P (EditHistoryReach, UndoTakesBackEveryTurnOfAKnob)
+{
+    const auto [id, turns, name] = GetParam();
+    const auto start = get (id);
+    const auto valueOfTurn = [] (int t) { return 0.1f + 0.8f * (float) (t % 97) / 97.0f; };
+
+    for (int t = 1; t <= turns; ++t)
+        turn (id, valueOfTurn (t));
+
+    for (int t = turns - 1; t >= 0; --t)
+    {
+        processor.undo();
+        ASSERT_NEAR (get (id), t == 0 ? start : valueOfTurn (t), 1.0e-5f) << "after " << turns - t << " undos";
+    }
+
+    EXPECT_FALSE (undoManager.canUndo());
+}
+
+INSTANTIATE_TEST_SUITE_P (Knobs, EditHistoryReach,
+                          ::testing::Values (ReachCase { "seq_gate", 60, "SnapshotValue60Turns" },
+                                             ReachCase { "seq_gate", 200, "SnapshotValue200Turns" },
+                                             ReachCase { "mod1_lfo_rate", 200, "ValueInNoSnapshot200Turns" }),
+                          caseName);
