@@ -10,7 +10,7 @@ packages=(
     juce-modules-source fst-dev lv2-dev lilv-utils libexpat1-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth matchbox-window-manager x11-utils
+    xvfb xauth matchbox-window-manager x11-utils libxtst-dev
     python3-mido midicsv valgrind gdb
     jackd2 jalv
 )

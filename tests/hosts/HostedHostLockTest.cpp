@@ -3,6 +3,7 @@
 #include "HostedFormatHost.h"
 #include "HostedStateDocument.h"
 #include "HostedTwoSnapshots.h"
+#include "HostThread.h"
 #include "support/CaseName.h"
 #include "support/HostAnswerLock.h"
 
@@ -61,24 +62,6 @@ namespace
     {
         return value.has_value() && std::abs (*value - expected) < 1.0e-6;
     }
-
-    /** A thread of the host's that runs a job and says when it has ended. */
-    class HostThread
-    {
-    public:
-        explicit HostThread (std::function<void()> job)
-            : thread ([this, work = std::move (job)] { work(); done = true; })
-        {
-        }
-
-        ~HostThread() { thread.join(); }
-
-        bool isDone() const noexcept { return done.load(); }
-
-    private:
-        std::atomic<bool> done { false };
-        std::thread thread;
-    };
 }
 
 class HostedHostLockTest : public ::testing::TestWithParam<LockCase> {};

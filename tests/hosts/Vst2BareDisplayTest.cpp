@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestOnOwnDisplay.h"
 #include "Vst2Host.h"
 
 #include <juce_core/juce_core.h>
@@ -7,9 +8,7 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
-#include <optional>
 #include <thread>
-#include <utility>
 
 // A host's window on a display where no window manager has ever run, with Xlib's default error
 // handler in place, which ends the process at the first X error (a host that installs no handler
@@ -18,9 +17,6 @@
 // WM_STATE) are None, and the plug-in's window must not use them in a request.
 namespace
 {
-    /** Set in the process the test starts on a display of its own. */
-    constexpr auto onBareDisplay = "KOVA_ON_BARE_DISPLAY";
-
     /** A window of the host's own, made with Xlib on its own connection, for the editor. */
     class BareHostWindow
     {
@@ -55,44 +51,13 @@ namespace
 
         JUCE_DECLARE_NON_COPYABLE (BareHostWindow)
     };
-
-    /** Runs the current test again in a process of its own on a new virtual display (xvfb-run
-        takes the first free one from a number of its own, so that runs at once seldom try the
-        same); returns its exit code and output, or nothing when it did not end. */
-    std::optional<std::pair<int, juce::String>> runOnNewDisplay()
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-        const auto firstDisplay = 1000 + juce::Random::getSystemRandom().nextInt (30000);
-        juce::ChildProcess child;
-
-        if (! child.start (juce::StringArray { "xvfb-run", "-a", "-n", juce::String (firstDisplay),
-                                               "env", juce::String (onBareDisplay) + "=1", self.getFullPathName(),
-                                               juce::String ("--gtest_filter=") + info->test_suite_name() + "." + info->name() }))
-            return std::nullopt;
-
-        // Its few lines fit in the pipe, so it ends without being read.
-        if (! child.waitForProcessToFinish (120000))
-        {
-            child.kill();
-            return std::nullopt;
-        }
-
-        const auto output = child.readAllProcessOutput();
-        return std::make_pair ((int) child.getExitCode(), output);
-    }
 }
 
 TEST (Vst2BareDisplay, TheEditorOpensAndClosesInAHostWindowOnADisplayNoWindowManagerRanOn)
 {
-    if (juce::SystemStats::getEnvironmentVariable (onBareDisplay, {}).isEmpty())
+    if (! isOnOwnDisplay())
     {
-        if (! juce::File ("/usr/bin/xvfb-run").existsAsFile())
-            GTEST_SKIP() << "needs xvfb-run";
-
-        const auto result = runOnNewDisplay();
-        ASSERT_TRUE (result.has_value()) << "the host on its own display did not end within 120 s";
-        EXPECT_EQ (result->first, 0) << result->second;
+        runCurrentTestOnNewDisplay (120);
         return;
     }
 

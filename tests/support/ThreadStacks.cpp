@@ -100,3 +100,25 @@ void failWithEveryThreadsStack (const std::string& what)
     std::cerr << what << std::endl;
     std::_Exit (EXIT_FAILURE);
 }
+
+StackWatchdog::StackWatchdog (std::chrono::seconds bound, std::string what)
+    : thread ([this, bound, message = std::move (what)]
+              {
+                  std::unique_lock<std::mutex> hold (lock);
+
+                  if (! finishedChanged.wait_for (hold, bound, [this] { return finished; }))
+                      failWithEveryThreadsStack (message);
+              })
+{
+}
+
+StackWatchdog::~StackWatchdog()
+{
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        finished = true;
+    }
+
+    finishedChanged.notify_one();
+    thread.join();
+}
