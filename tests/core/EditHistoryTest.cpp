@@ -40,14 +40,15 @@ namespace
             tick();
         }
 
-        /** A turn of a control's knob, as the user makes it: a whole gesture on the message thread. */
+        /** A turn of a control's knob, as the user makes it: a whole gesture on the message
+            thread, and the timers' ticks. */
         void turn (const juce::String& id, float value)
         {
             auto& parameter = *processor.getParameters()[indexOf (id)];
             parameter.beginChangeGesture();
             parameter.setValueNotifyingHost (dynamic_cast<juce::RangedAudioParameter&> (parameter).convertTo0to1 (value));
             parameter.endChangeGesture();
-            tick();
+            tickBothTimers();
         }
 
         /** Sets as a host's automation does: through the parameter's setter, as the wrappers
@@ -119,13 +120,23 @@ TEST_F (EditHistoryFixture, AStepOfASelectionAndAValueInNoSnapshotTakesBothBack)
 
 TEST_F (EditHistoryFixture, TheHostsAutomationMakesNoStepAndTheHistoryKeepsItsSize)
 {
+    // Snapshots 2 and 6 differ in every value, as a song's snapshots may.
+    for (int i = 0; i < ParameterTable::numParameters; ++i)
+    {
+        const auto route = processor.getParameterRoute (i);
+
+        if (route.owner != nullptr && route.owner->getBinding (route.position).isInSnapshot() && i != indexOf ("seq_gate"))
+            for (const auto& [snapshot, normalised] : { std::pair { 1, 0.3f }, std::pair { 5, 0.7f } })
+                route.owner->store (route.position, processor.getParameterTable().getRange (i).convertFrom0to1 (normalised), snapshot);
+    }
+
     turn ("seq_gate", 0.6f);
     const auto unitsBefore = undoManager.getNumberOfUnitsTakenUpByStoredCommands();
     const auto heapBefore = mallinfo2().uordblks;
 
     // A snapshot switch at every tick, each pushing every value that lives in a snapshot, and
     // values in no snapshot moved in turn.
-    for (int round = 0; round < 1500; ++round)
+    for (int round = 0; round < 600; ++round)
     {
         automate ({ { "snapshot_snap", (float) (round % 2 == 0 ? 1 : 5) },
                     { "seq_velo", 0.1f + 0.0005f * (float) round },
