@@ -294,6 +294,7 @@ TEST_P (EditsDuringLockedRestore, NoThreadWaitsForGoodAndTheValuesSettleOnTheSel
 INSTANTIATE_TEST_SUITE_P (Edits, EditsDuringLockedRestore,
                           ::testing::Values (EditCase { "UndoAndRedo", { undoStep, redoStep } },
                                              EditCase { "KnobDrags", { turn (SnapshotEditorFixture::gateKnob), turn (SnapshotEditorFixture::veloKnob) } },
+                                             EditCase { "SnapshotClicks", { clickOn (2), clickOn (3), clickOn (6) } },
                                              EditCase { "SnapshotClicksWithDrags",
                                                         { clickOn (2), turn (SnapshotEditorFixture::gateKnob), clickOn (3),
                                                           turn (SnapshotEditorFixture::veloKnob), clickOn (6) } }),
