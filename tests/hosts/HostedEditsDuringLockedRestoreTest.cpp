@@ -250,8 +250,10 @@ namespace
     private:
         static constexpr int bound = 90;
 
-        const StackWatchdog watchdog { std::chrono::seconds (bound),
-                                       "The case did not end within " + std::to_string (bound) + " s: threads wait for each other" };
+        const StackWatchdog watchdog { std::chrono::seconds (bound), []
+        {
+            return "The case did not end within " + std::to_string (bound) + " s: threads wait for each other";
+        } };
         Vst2Host host { KOVA_VST2_PLUGIN_FILE };
         HostWindow window;
         XTestMouse mouse;

@@ -101,13 +101,13 @@ void failWithEveryThreadsStack (const std::string& what)
     std::_Exit (EXIT_FAILURE);
 }
 
-StackWatchdog::StackWatchdog (std::chrono::seconds bound, std::string what)
-    : thread ([this, bound, message = std::move (what)]
+StackWatchdog::StackWatchdog (std::chrono::seconds bound, std::function<std::string()> what)
+    : thread ([this, bound, describe = std::move (what)]
               {
                   std::unique_lock<std::mutex> hold (lock);
 
                   if (! finishedChanged.wait_for (hold, bound, [this] { return finished; }))
-                      failWithEveryThreadsStack (message);
+                      failWithEveryThreadsStack (describe());
               })
 {
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,11 +19,12 @@ std::string describeEveryThreadsStack();
 
 /** Waits on a thread of its own for the test to finish what it watches, and fails it with every
     thread's stack (above) when that has not happened within bound: for threads that may wait for
-    each other for good, so that the test neither hangs nor joins them. Finished when it goes. */
+    each other for good, so that the test neither hangs nor joins them. Finished when it goes.
+    what says what was under way, asked at the timeout. */
 class StackWatchdog
 {
 public:
-    StackWatchdog (std::chrono::seconds bound, std::string what);
+    StackWatchdog (std::chrono::seconds bound, std::function<std::string()> what);
     ~StackWatchdog();
 
 private:
