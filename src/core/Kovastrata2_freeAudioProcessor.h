@@ -459,6 +459,10 @@ private:
                               [this] (int index) { return getParameterByIndex (index); } };
     /** Set by a load on any thread: the message thread begins a new history. */
     std::atomic<bool> historyRestartRequested { false };
+    /** Counts the values set, on any thread, so that the history looks only when one was; and
+        their count when it last looked. */
+    std::atomic<std::uint32_t> valuesSet { 0 };
+    std::uint32_t valuesSetWhenRecorded = 0;
 
     /** What the user edited since the history last looked: values set on the message thread by
         the editor's controls and commands, which every other set (a host's, a restore's, a MIDI
@@ -489,6 +493,8 @@ private:
 
     /** Makes a step of the user's edits since the last look, in the current transaction. */
     void recordEditHistory();
+    /** recordEditHistory, where a value was set since the last look. */
+    void recordEditHistoryIfSet();
     /** Takes the loaded state as the history's start, with nothing to undo. */
     void restartHistory();
     void replayHistory (bool forward);

@@ -140,6 +140,7 @@ void Kovastrata2_freeAudioProcessor::parameterChangedAt (int index, float value,
     if (route.owner != nullptr)
         route.owner->store (route.position, value, snapshot);
 
+    ++valuesSet;
     noteEdit (index, snapshot);
 
     // Set for a snapshot that another thread has unselected meanwhile: the value is stored where

@@ -37,7 +37,15 @@ EditHistory::Edits Kovastrata2_freeAudioProcessor::takeEdits()
 
 void Kovastrata2_freeAudioProcessor::recordEditHistory()
 {
+    // Counted before the look: a value set while the history looks is looked at again.
+    valuesSetWhenRecorded = valuesSet.load();
     editHistory.record (currentSnapshot.load(), takeEdits());
+}
+
+void Kovastrata2_freeAudioProcessor::recordEditHistoryIfSet()
+{
+    if (valuesSet.load() != valuesSetWhenRecorded)
+        recordEditHistory();
 }
 
 void Kovastrata2_freeAudioProcessor::beginUndoStep()
@@ -57,6 +65,7 @@ void Kovastrata2_freeAudioProcessor::restartHistory()
     // The history starts over from the loaded state; the edits made before it are gone with it.
     undoManager.clearUndoHistory();
     takeEdits();
+    valuesSetWhenRecorded = valuesSet.load();
     editHistory.restart (currentSnapshot.load());
 }
 
@@ -119,6 +128,7 @@ bool Kovastrata2_freeAudioProcessor::replayHistoryStep (bool forward)
         writeSnapshotToParameters (currentSnapshot.load());
     }
 
+    valuesSetWhenRecorded = valuesSet.load();
     editHistory.restart (currentSnapshot.load());
     requestPresetModifiedMark();
     return true;

@@ -168,7 +168,7 @@ void Kovastrata2_freeAudioProcessor::timerCallback (int timerId)
             if (historyRestartRequested.exchange (false))
                 restartHistory();
             else
-                recordEditHistory();
+                recordEditHistoryIfSet();
 
             if (presetModifiedRequested.exchange (false))
                 juce::MultiTimer::startTimer (presetModifiedTimer, presetModifiedDelayMs);
