@@ -119,42 +119,48 @@ TEST (HostThreadRestoreWithEditor, RestoresOnAHostThreadWhileTheWindowIsOpenAndT
     editor->setVisible (true);
     runMessageLoopUntil ([] { return false; }, 100);
 
-    std::atomic<bool> done { false };
-    std::atomic<int> audioBlocks { 0 }, restores { 0 };
+    // The host makes a fixed number of restores: that bounds the run. The message loop's own
+    // count would not, as JUCE's queue delivers every message that keeps arriving in one go.
+    constexpr size_t restoresToMake = 60;
+    std::atomic<bool> audioDone { false }, hostDone { false };
+    std::atomic<int> audioBlocks { 0 };
     std::atomic<size_t> lastRestored { 0 };
 
     std::thread audio ([&]
     {
-        while (! done)
+        while (! audioDone)
         {
             host.processBlock (256);
+            // Nothing reads what the blocks play: kept, it would grow for as long as the loop runs.
+            host.clearCaptured();
             ++audioBlocks;
         }
     });
 
     std::thread hostThread ([&]
     {
-        for (size_t i = 0; ! done; ++i)
+        for (size_t i = 0; i < restoresToMake; ++i)
         {
             const auto& state = states[i % states.size()];
             processor.setStateInformation (state.getData(), (int) state.getSize());
             lastRestored = i % states.size();
-            ++restores;
 
             juce::MemoryBlock saved;
             processor.getStateInformation (saved);
             processor.getProgramName (0);
         }
+
+        hostDone = true;
     });
 
     // The message thread delivers the restores to the trees and the editor, and repaints it.
-    for (int i = 0; i < 100 || restores.load() < 10; ++i)
+    for (int i = 0; i < 100 || ! hostDone; ++i)
     {
         editor->repaint();
         runMessageLoopUntil ([] { return false; }, 2);
     }
 
-    done = true;
+    audioDone = true;
     audio.join();
     hostThread.join();
     dispatchPendingMessages();
