@@ -13,16 +13,35 @@ namespace
     constexpr int maxDeliveryRounds = 4;
     constexpr int maxReportPasses = 3;
 
-    /** For how many ticks of the caller's timer a report watches its parameter for a set of the
-        host's that may land after the host took the report. A host's set that it recorded before
-        the report reached it is on its way by then: it lands within the host's own call. */
-    constexpr int ticksWatchedAfterReport = 5;
+    /** How often a report looks at a value again that other threads keep changing as it notes it
+        as told, before it tells the one it found last. */
+    constexpr int maxReportLooks = 4;
 
     bool isSameValue (float a, float b) noexcept
     {
         return a == b || (std::isnan (a) && std::isnan (b));
     }
 
+    std::uint32_t bitsOf (float value) noexcept
+    {
+        std::uint32_t bits = 0;
+        std::memcpy (&bits, &value, sizeof (bits));
+        return bits;
+    }
+
+    float valueOf (std::uint32_t bits) noexcept
+    {
+        float value = 0.0f;
+        std::memcpy (&value, &bits, sizeof (value));
+        return value;
+    }
+
+    /** A place in a word of told values that holds none, and a value not told yet: a NaN, which
+        equals no value. */
+    constexpr std::uint32_t noValueBits = 0x7fc00001u;
+    constexpr std::uint64_t noToldValues = ((std::uint64_t) noValueBits << 32) | noValueBits;
+
+    constexpr std::uint64_t watchedBit = std::uint64_t { 1 } << 32;
 }
 
 class KovaValueTreeHandler::HostParameter final : public juce::AudioParameterFloat,
@@ -39,7 +58,7 @@ public:
           owner (ownerIn),
           index (indexIn),
           unsnappedDefault (rangeIn.convertTo0to1 (defaultValue)),
-          held (pack ({ defaultValue, false, noSnapshot }))
+          held (pack ({ defaultValue, false, noSnapshot, false }))
     {
         addListener (this);
     }
@@ -47,21 +66,31 @@ public:
     ~HostParameter() override { removeListener (this); }
 
     /** The value a parameter holds, in its own units, and how it came by it: set for a snapshot
-        (noSnapshot for a value that lives in none), or pushed back from the records. */
+        (noSnapshot for a value that lives in none), or pushed back from the records; and whether
+        it is the plug-in's own, set for later or pushed, rather than the host's or a control's. */
     struct Held
     {
         float value;
         bool pushed;
         int snapshot;
+        bool own;
     };
 
     Held load() const noexcept { return unpack (held.load()); }
 
+    /** The value and its origin as one word, to compare two looks at them. */
+    std::uint64_t loadWord() const noexcept { return held.load(); }
+    static Held unpack (std::uint64_t word) noexcept
+    {
+        return { valueOf ((std::uint32_t) word), (word & pushedBit) != 0,
+                 (int) (std::uint32_t) ((word & ~(pushedBit | ownBit)) >> 32) - 1, (word & ownBit) != 0 };
+    }
+
     /** Takes normalised as set for snapshot, or pushed; returns the value held, in own units. */
-    float hold (float normalised, bool pushed, int snapshot) noexcept
+    float hold (float normalised, bool pushed, int snapshot, bool own) noexcept
     {
         const auto taken = convertFrom0to1 (normalised);
-        held.store (pack ({ taken, pushed, snapshot }));
+        held.store (pack ({ taken, pushed, snapshot, own }));
         return taken;
     }
 
@@ -77,7 +106,7 @@ public:
     /** [any thread] Every set passes through here, the host's, a control's and ours, a report to
         the host never does. Neither allocates nor locks: host automation arrives here on the
         audio thread. */
-    void setValue (float newValue) override { owner.take (*this, index, newValue); }
+    void setValue (float newValue) override { owner.take (*this, index, newValue, Origin::hostOrControl); }
 
 private:
     // A gesture begins before the host hears of it: the undo history ends the step before it.
@@ -90,23 +119,14 @@ private:
     void parameterValueChanged (int, float) override {}
 
     // The value and its origin change together in one word, so that a thread that finds a value
-    // there also knows which snapshot it was set for, or that it was pushed.
+    // there also knows which snapshot it was set for, that it was pushed, and whose it is.
     static constexpr std::uint64_t pushedBit = std::uint64_t { 1 } << 63;
+    static constexpr std::uint64_t ownBit = std::uint64_t { 1 } << 62;
 
     static std::uint64_t pack (Held h) noexcept
     {
-        std::uint32_t bits = 0;
-        std::memcpy (&bits, &h.value, sizeof (bits));
         const auto snapshot = (std::uint64_t) (std::uint32_t) (h.snapshot + 1);
-        return (h.pushed ? pushedBit : 0) | (snapshot << 32) | bits;
-    }
-
-    static Held unpack (std::uint64_t word) noexcept
-    {
-        const auto bits = (std::uint32_t) word;
-        float value = 0.0f;
-        std::memcpy (&value, &bits, sizeof (value));
-        return { value, (word & pushedBit) != 0, (int) (std::uint32_t) ((word & ~pushedBit) >> 32) - 1 };
+        return (h.pushed ? pushedBit : 0) | (h.own ? ownBit : 0) | (snapshot << 32) | bitsOf (h.value);
     }
 
     KovaValueTreeHandler& owner;
@@ -117,9 +137,34 @@ private:
     JUCE_DECLARE_NON_COPYABLE (HostParameter)
 };
 
+/** Marks a report under way, from its value's mark to the host's answer: a set of its parameter
+    to its value that the host makes within that answer, on the reporting thread, is its echo. */
+class KovaValueTreeHandler::ReportUnderWay
+{
+public:
+    ReportUnderWay (KovaValueTreeHandler& ownerIn, int index, float told) noexcept : owner (ownerIn)
+    {
+        owner.reportingThread = juce::Thread::getCurrentThreadId();
+        owner.reportingValue = told;
+        owner.reportingIndex = index;
+    }
+
+    ~ReportUnderWay() { owner.reportingIndex = -1; }
+
+private:
+    KovaValueTreeHandler& owner;
+
+    JUCE_DECLARE_NON_COPYABLE (ReportUnderWay)
+};
+
 KovaValueTreeHandler::KovaValueTreeHandler (juce::AudioProcessor& processor)
     : valueTreeState (processor, nullptr)
 {
+    for (auto& told : lastTold)
+        told = valueOf (noValueBits);
+
+    for (auto& echoes : expectedEchoes)
+        echoes = noToldValues;
 }
 
 KovaValueTreeHandler::~KovaValueTreeHandler() = default;
@@ -206,25 +251,26 @@ void KovaValueTreeHandler::setParameterByIndex (int index, float value, HostNoti
     // Marked before the value changes: a set that fails once it has stored the value (a
     // listener throwing as memory runs out) has changed it all the same, and the host must hear.
     // And marked again once it is stored (below): a report on another thread may have taken the
-    // first mark and told the old value before the store.
+    // first mark and found the old value before the store.
     if (notice == HostNotice::later)
     {
-        untoldToHost[(size_t) index].fetch_or (untold | watchAfterTold);
+        untoldToHost[(size_t) index].fetch_or (untold);
         valueAboutToBeStored (index);
     }
 
-    // The records hear of the value from setValue, before any listener: a listener that fails (a
+    // The records hear of the value from the set, before any listener: a listener that fails (a
     // host's or an editor control's) leaves the others unnotified, never the records.
     try
     {
         if (notice == HostNotice::now)
         {
-            parameter->setValueNotifyingHost (normalised);
-            watchAfterReport (index, normalised);
+            // As setValueNotifyingHost, but as the plug-in's own set, which is no echo.
+            take (*parameter, index, normalised, Origin::ownTold);
+            parameter->sendValueChangedMessageToListeners (normalised);
         }
         else
         {
-            parameter->setValue (normalised);
+            take (*parameter, index, normalised, Origin::ownForLater);
         }
     }
     catch (...)
@@ -232,7 +278,7 @@ void KovaValueTreeHandler::setParameterByIndex (int index, float value, HostNoti
     }
 
     if (notice == HostNotice::later)
-        untoldToHost[(size_t) index].fetch_or (untold | watchAfterTold);
+        untoldToHost[(size_t) index].fetch_or (untold);
 }
 
 void KovaValueTreeHandler::pushParameterByIndex (int index, float value) noexcept
@@ -241,20 +287,73 @@ void KovaValueTreeHandler::pushParameterByIndex (int index, float value) noexcep
     auto& parameter = *parameterByIndex.getUnchecked (index);
 
     // Marked before and after, as a value set for later (above).
-    untoldToHost[(size_t) index].fetch_or (untold | watchAfterTold);
+    untoldToHost[(size_t) index].fetch_or (untold);
     valueAboutToBeStored (index);
-    parameter.hold (parameter.convertTo0to1 (value), true, noSnapshot);
-    untoldToHost[(size_t) index].fetch_or (untold | watchAfterTold);
+    parameter.hold (parameter.convertTo0to1 (value), true, noSnapshot, true);
+    expectEchoOfLastTold (index);
+    untoldToHost[(size_t) index].fetch_or (untold);
     valuePushed (index);
 }
 
-void KovaValueTreeHandler::take (HostParameter& parameter, int index, float normalised)
+void KovaValueTreeHandler::take (HostParameter& parameter, int index, float normalised, Origin origin)
 {
     // The snapshot is chosen before the parameter takes the value, and named with it; a restore
     // that selects another snapshot meanwhile waits for this set to end.
     const SetsUnderWay::Section section (setsUnderWay);
+    auto usersSet = false;
+
+    if (origin == Origin::hostOrControl)
+    {
+        const auto echo = isEchoWithinReport (index, normalised);
+        usersSet = ! echo && isUsersSet (index);
+
+        if (echo || (! usersSet && isEchoOfEarlierReport (parameter, index, normalised)))
+        {
+            // The parameter keeps the value the echo would overwrite, and the host, whose record
+            // may hold the echoed value, hears it again.
+            if (parameter.getValue() != normalised)
+                untoldToHost[(size_t) index].fetch_or (tellAgain);
+
+            return;
+        }
+    }
+
     const auto snapshot = snapshotOfSet (index);
-    deliver (index, parameter.hold (normalised, false, snapshot), snapshot);
+    const auto own = origin == Origin::ownForLater;
+    const auto taken = parameter.hold (normalised, false, snapshot, own);
+
+    // The plug-in's own value may yet meet an echo of its last report. Once the host or a control
+    // has set a value, whatever the host had queued of the reports before is behind it, but for
+    // the report under way.
+    if (own)
+        expectEchoOfLastTold (index);
+    else
+        forgetEarlierReports (index);
+
+    // A control's set is the user's, told to the host by the control itself, as a set of the
+    // plug-in's own that tells it at once is: the plug-in watches for a set of the host's that
+    // crosses that report, as it does after a report of a value set for later.
+    if (usersSet || origin == Origin::ownTold)
+    {
+        noteTold (index, normalised);
+        watchAfterReport (index, normalised);
+    }
+
+    deliver (index, taken, snapshot);
+}
+
+bool KovaValueTreeHandler::isEchoWithinReport (int index, float normalised) const noexcept
+{
+    return reportingIndex.load() == index && reportingThread.load() == juce::Thread::getCurrentThreadId()
+           && reportingValue.load() == normalised;
+}
+
+bool KovaValueTreeHandler::isEchoOfEarlierReport (const HostParameter& parameter, int index, float normalised) noexcept
+{
+    // A report of an older value that reaches the host only after the plug-in changed the value
+    // again (a restore, a push), and that the host sets back later, out of a queue of its own.
+    const auto held = parameter.load();
+    return held.own && parameter.convertTo0to1 (held.value) != normalised && takeExpectedEcho (index, normalised);
 }
 
 void KovaValueTreeHandler::dispatchValue (int index, float value)
@@ -342,41 +441,135 @@ void KovaValueTreeHandler::reportUntoldValues() noexcept
     {
         // Cleared before the value is read: a value set for later meanwhile is either read here
         // or marked again for the next report.
-        const auto flags = untoldToHost[(size_t) i].exchange (0);
-
-        if ((flags & untold) != 0)
-            reportValue (i, (flags & watchAfterTold) != 0);
+        if (const auto flags = untoldToHost[(size_t) i].exchange (0); flags != 0)
+            reportValue (i, flags);
     }
 }
 
-void KovaValueTreeHandler::reportValue (int index, bool watched) noexcept
+void KovaValueTreeHandler::reportValue (int index, std::uint8_t flags) noexcept
 {
     auto* parameter = parameterByIndex.getUnchecked (index);
-    const auto told = parameter->getValue();
+    auto word = parameter->loadWord();
+    auto ownValue = false;
+    auto told = 0.0f;
+
+    // The value is noted as told before the parameter is looked at again: a value of the plug-in's
+    // own that replaces it in between is told instead, and one that replaces it after the second
+    // look finds this value noted, and expects its echo.
+    for (int look = 1;; ++look)
+    {
+        const auto held = HostParameter::unpack (word);
+
+        // A value of the plug-in's own that the host or a control has set over since: the host
+        // set it, or the control told it, and telling it again could only cross a later change
+        // of the value on its way back from the host.
+        ownValue = (flags & untold) != 0 && held.own;
+
+        if (! ownValue && (flags & tellAgain) == 0)
+        {
+            // Not told after all: the host's set that replaced the value is behind what was.
+            if (look > 1)
+                lastTold[(size_t) index] = valueOf (noValueBits);
+
+            return;
+        }
+
+        told = parameter->convertTo0to1 (held.value);
+        noteTold (index, told);
+
+        const auto again = parameter->loadWord();
+
+        if (again == word || look == maxReportLooks)
+            break;
+
+        word = again;
+    }
 
     // A listener that fails (memory running out) costs the others this value, as in a set.
     try
     {
+        const ReportUnderWay underWay (*this, index, told);
         parameter->sendValueChangedMessageToListeners (told);
     }
     catch (...)
     {
     }
 
-    if (watched)
+    // A value told again is what the watch looks for from now on, where it still looks.
+    if (ownValue)
         watchAfterReport (index, told);
+    else
+        watchAgainAfterReport (index, told);
 
     // A set made while the report was under way (host automation on another thread, or the
     // host's own answer to it) may have reached the host before the older value told here:
     // the host hears the parameter again.
     if (parameter->getValue() != told)
-        untoldToHost[(size_t) index].fetch_or (watched ? untold | watchAfterTold : untold);
+        untoldToHost[(size_t) index].fetch_or (tellAgain);
+}
+
+void KovaValueTreeHandler::noteTold (int index, float normalised) noexcept
+{
+    lastTold[(size_t) index] = normalised;
+}
+
+void KovaValueTreeHandler::expectEchoOfLastTold (int index) noexcept
+{
+    const auto told = lastTold[(size_t) index].load();
+    auto& echoes = expectedEchoes[(size_t) index];
+    auto word = echoes.load();
+
+    // The latest in the low half, the one before in the high half.
+    while (! std::isnan (told) && valueOf ((std::uint32_t) word) != told
+           && ! echoes.compare_exchange_weak (word, (word << 32) | bitsOf (told)))
+    {
+    }
+}
+
+void KovaValueTreeHandler::forgetEarlierReports (int index) noexcept
+{
+    if (expectedEchoes[(size_t) index].load() != noToldValues)
+        expectedEchoes[(size_t) index] = noToldValues;
+
+    if (reportingIndex.load() != index && ! std::isnan (lastTold[(size_t) index].load()))
+        lastTold[(size_t) index] = valueOf (noValueBits);
+}
+
+bool KovaValueTreeHandler::takeExpectedEcho (int index, float normalised) noexcept
+{
+    auto& echoes = expectedEchoes[(size_t) index];
+    auto word = echoes.load();
+
+    for (;;)
+    {
+        const auto latest = (std::uint32_t) word, before = (std::uint32_t) (word >> 32);
+        std::uint32_t kept = 0;
+
+        if (valueOf (latest) == normalised)
+            kept = before;
+        else if (valueOf (before) == normalised)
+            kept = latest;
+        else
+            return false;
+
+        if (echoes.compare_exchange_weak (word, ((std::uint64_t) noValueBits << 32) | kept))
+            return true;
+    }
 }
 
 void KovaValueTreeHandler::watchAfterReport (int index, float told) noexcept
 {
-    lastTold[(size_t) index] = told;
-    ticksWatched[(size_t) index] = ticksWatchedAfterReport;
+    watched[(size_t) index] = watchedBit | bitsOf (told);
+}
+
+void KovaValueTreeHandler::watchAgainAfterReport (int index, float told) noexcept
+{
+    auto& watch = watched[(size_t) index];
+    auto word = watch.load();
+
+    while ((word & watchedBit) != 0 && ! watch.compare_exchange_weak (word, watchedBit | bitsOf (told)))
+    {
+    }
 }
 
 void KovaValueTreeHandler::tellHostOfValuesChangedSinceTold() noexcept
@@ -385,24 +578,25 @@ void KovaValueTreeHandler::tellHostOfValuesChangedSinceTold() noexcept
 
     for (int i = 0; i < parameterByIndex.size(); ++i)
     {
-        auto ticks = ticksWatched[(size_t) i].load();
+        auto watch = watched[(size_t) i].load();
 
-        if (ticks <= 0)
+        // A report of the parameter under way looks at its value itself once the host answered.
+        if ((watch & watchedBit) == 0 || reportingIndex.load() == i)
+            continue;
+
+        const auto held = parameterByIndex.getUnchecked (i)->load();
+
+        // A value of the plug-in's own is told, and watched, by its own report.
+        if (held.own)
             continue;
 
         // Told once, without watching again: a host that keeps setting the value would otherwise
-        // hear its own sets back at every tick.
-        if (parameterByIndex.getUnchecked (i)->getValue() != lastTold[(size_t) i].load())
+        // hear its own sets back.
+        if (parameterByIndex.getUnchecked (i)->convertTo0to1 (held.value) != valueOf ((std::uint32_t) watch)
+            && watched[(size_t) i].compare_exchange_strong (watch, 0))
         {
-            if (ticksWatched[(size_t) i].compare_exchange_strong (ticks, 0))
-            {
-                untoldToHost[(size_t) i].fetch_or (untold);
-                anyChanged = true;
-            }
-        }
-        else
-        {
-            ticksWatched[(size_t) i].compare_exchange_strong (ticks, ticks - 1);
+            untoldToHost[(size_t) i].fetch_or (tellAgain);
+            anyChanged = true;
         }
     }
 

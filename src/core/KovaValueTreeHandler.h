@@ -37,24 +37,29 @@ public:
         answer may wait for a lock of its own, held by a thread that waits for ours. */
     void setParameterByIndex (int index, float value, HostNotice notice = HostNotice::now);
 
-    /** Tells the host of every value set for later that it has not heard of yet: each parameter's
-        value as it is now, whichever thread set it, and again where the value changed while it
-        was told (a set on another thread, or the host's own in its answer). While another thread
-        tells it, that thread tells these values too, and this call returns at once. A value that
-        keeps changing while it is told (a host automating it faster than it answers) is told a
-        few times at most here, and the rest is left to the next call: the report ends whatever
-        other threads do. Call it holding no lock that a host entry may wait for. A report is no
-        change: the records never hear of it. Nothing leaves it as an exception. */
+    /** Tells the host of every value set for later that it has not heard of yet, and of each
+        value to tell again (see tellHostOfValuesChangedSinceTold): each parameter's value as it is
+        now, whichever thread set it, and again where the value changed while it was told (a set
+        on another thread, or the host's own in its answer). A value set for later that a set of
+        the host's or a control's has replaced since is not told: the host set it, or the control
+        told it. While another thread tells the host, that thread tells these values too, and this
+        call returns at once. A value that keeps changing while it is told (a host automating it
+        faster than it answers) is told a few times at most here, and the rest is left to the next
+        call: the report ends whatever other threads do. Call it holding no lock that a host entry
+        may wait for. A report is no change: the records never hear of it. Nothing leaves it as an
+        exception. */
     void tellHostOfLaterValues() noexcept;
 
-    /** True while a value set for later has not been told to the host. */
+    /** True while a value set for later, or a value to tell again, has not been told to the host. */
     bool hasUntoldValues() const noexcept;
 
-    /** Tells the host, once, the value of each parameter that no longer holds what a report told
-        it a moment ago: a host that recorded a value of its own before that report reached it,
-        and whose set reached the plug-in only after, would keep the older value. Where the
-        parameter still holds what was told, a host's later sets are its own and are not echoed.
-        Call it from each tick of a timer, holding no lock that a host entry may wait for. */
+    /** Tells the host, once, the value of each parameter that no longer holds what the plug-in
+        last told it of it (a value set for later, a control's or a set made with HostNotice::now):
+        the host may have recorded a value of its own before that report reached it and set it
+        only after, however long after, and would keep the older value. Once told again, the
+        parameter is not watched until the plug-in tells the host a value of its own again, so
+        that a host that keeps setting it does not hear its own sets back. Call it from each tick
+        of a timer, holding no lock that a host entry may wait for. */
     void tellHostOfValuesChangedSinceTold() noexcept;
 
     /** Delivers again, to parameterChangedAt, the value of each parameter whose delivery was cut
@@ -129,6 +134,11 @@ protected:
         that began it, before the host hears of it. */
     virtual void editGestureBegan() {}
 
+    /** Whether a set of parameter index arriving now is the user's, through a control of the
+        editor that tells the host of it itself (setValueNotifyingHost): asked on the thread of
+        every set that is not the plug-in's own, the audio thread among them. */
+    virtual bool isUsersSet (int /*index*/) const noexcept { return false; }
+
     /** Hands value to parameterChangedAt as a set of parameter index would, without setting the
         parameter. */
     void dispatchValue (int index, float value);
@@ -171,23 +181,58 @@ private:
 
     juce::Array<HostParameter*> parameterByIndex;
 
-    /** How the host hears of a value: told once (untold), or told and then watched for a set of
-        the host's that may land after the host took this report (see
-        tellHostOfValuesChangedSinceTold), which a follow-up report is not. */
+    /** What the host is still to hear of a parameter: a value of the plug-in's own set for later
+        or pushed (untold), told only while the parameter holds such a value, which it then
+        watches (see tellHostOfValuesChangedSinceTold); or the parameter's value as it is now
+        (tellAgain), which the host may no longer hold, told without watching. */
     enum UntoldFlags : std::uint8_t
     {
         untold = 1,
-        watchAfterTold = 2
+        tellAgain = 2
+    };
+
+    /** Where a set of a parameter comes from: the host or a control (setValue), the plug-in's own
+        set that tells the host at once, or one that leaves that to tellHostOfLaterValues. */
+    enum class Origin
+    {
+        hostOrControl,
+        ownTold,
+        ownForLater
     };
 
     void reportUntoldValues() noexcept;
-    /** Tells the host of parameter index's value now, whether another thread reports or not;
-        watched, a value the parameter takes in the next few ticks is told once more. */
-    void reportValue (int index, bool watched) noexcept;
+    /** Tells the host of parameter index's value now, whether another thread reports or not. */
+    void reportValue (int index, std::uint8_t flags) noexcept;
+    /** Notes normalised as told to the host, before it is told. */
+    void noteTold (int index, float normalised) noexcept;
+
+    /** The plug-in's own value has just replaced another in parameter index (set for later, or
+        pushed): the value last told the host, where it differs, may still come back from the
+        host, out of a queue of its own, and is kept as an echo to expect (the two latest). */
+    void expectEchoOfLastTold (int index) noexcept;
+    /** A set of the host's or a control's has reached parameter index: no earlier report of it
+        is expected back, but for one under way. */
+    void forgetEarlierReports (int index) noexcept;
+    /** True, and the echo no longer expected, when normalised is an echo to expect of index. */
+    bool takeExpectedEcho (int index, float normalised) noexcept;
+
+    /** Watches parameter index for a value other than told, which the host may not hold. */
     void watchAfterReport (int index, float told) noexcept;
+    /** Where parameter index is watched, watches it for a value other than told from now on. */
+    void watchAgainAfterReport (int index, float told) noexcept;
+
+    /** True when a set of parameter index to normalised echoes the report under way on this
+        thread: the host (or its side of the wrapper) sets the reported value back within its
+        answer. */
+    bool isEchoWithinReport (int index, float normalised) const noexcept;
+
+    /** True, and the echo no longer expected, when a set of the host's of parameter index to
+        normalised comes while the parameter holds a value of the plug-in's own (set for later or
+        pushed) and sets back the value the plug-in told the host before its own replaced it. */
+    bool isEchoOfEarlierReport (const HostParameter& parameter, int index, float normalised) noexcept;
 
     /** A set of a host parameter (the host's, a control's, ours), on the thread that made it. */
-    void take (HostParameter& parameter, int index, float normalised);
+    void take (HostParameter& parameter, int index, float normalised, Origin origin);
 
     /** Hands value, which parameter index has just taken for snapshot, to parameterChangedAt, and
         then the parameter's own value again for as long as it differs from the one handed on and
@@ -201,15 +246,24 @@ private:
     /** The parameters whose delivery was cut short: deliverUnsettledValues hands them on again. */
     std::array<std::atomic<bool>, ParameterTable::numParameters> unsettled {};
 
-    /** The parameters set for later whose values the host has not been told yet (Untold), and
-        whether a thread is telling it now. */
+    /** What the host is still to hear of each parameter (UntoldFlags), and whether a thread is
+        telling it now. */
     std::array<std::atomic<std::uint8_t>, ParameterTable::numParameters> untoldToHost {};
     std::atomic<bool> reporting { false };
 
-    /** What the last report told the host of each parameter (normalised), and for how many more
-        ticks a value the parameter took since is told once more. */
+    /** The parameter a report is telling the host of now, the value it tells and the thread that
+        tells it, for as long as the host's answer lasts (one report at a time). */
+    std::atomic<int> reportingIndex { -1 };
+    std::atomic<float> reportingValue { 0.0f };
+    std::atomic<juce::Thread::ThreadID> reportingThread { nullptr };
+    class ReportUnderWay;
+
+    /** Per parameter, the value last told the host (normalised); the echoes to expect of earlier
+        reports, two values in 32 bits each of one word; and the value watched after a report,
+        with a bit that says it is watched. */
     std::array<std::atomic<float>, ParameterTable::numParameters> lastTold {};
-    std::array<std::atomic<int>, ParameterTable::numParameters> ticksWatched {};
+    std::array<std::atomic<std::uint64_t>, ParameterTable::numParameters> expectedEchoes {};
+    std::array<std::atomic<std::uint64_t>, ParameterTable::numParameters> watched {};
 
     SetsUnderWay setsUnderWay;
 

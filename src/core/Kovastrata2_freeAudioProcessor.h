@@ -289,6 +289,9 @@ protected:
     /** A gesture of the user's begins a step of the undo history of its own. */
     void editGestureBegan() override;
 
+    /** A set on the message thread that no restore, replay or MIDI key makes: a control's. */
+    bool isUsersSet (int index) const noexcept override;
+
 private:
     void buildOwnerIds();
     void resolveParameterRoutes();

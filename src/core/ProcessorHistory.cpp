@@ -7,11 +7,16 @@ void Kovastrata2_freeAudioProcessor::stateLoaded()
     historyRestartRequested = true;
 }
 
-void Kovastrata2_freeAudioProcessor::noteEdit (int index, int snapshot) noexcept
+bool Kovastrata2_freeAudioProcessor::isUsersSet (int) const noexcept
 {
     // The user edits on the message thread, through the editor; a host's automation, a restore's
     // sets and the MIDI keys' selections are no edits to take back, whatever thread they run on.
-    if (! parametersCreated || ! isMessageThreadNow() || setsThatAreNoEdits.load() > 0 || isRestoringOnThisThread())
+    return parametersCreated && isMessageThreadNow() && setsThatAreNoEdits.load() == 0 && ! isRestoringOnThisThread();
+}
+
+void Kovastrata2_freeAudioProcessor::noteEdit (int index, int snapshot) noexcept
+{
+    if (! isUsersSet (index))
         return;
 
     if (index == hostIndices.snapshot)

@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <thread>
+#include <utility>
 
 // A value lives in three places: the host parameter, the record the engine plays (for a value
 // that lives in a snapshot, the selected snapshot's), and the host's record of what it was told.
@@ -598,5 +599,50 @@ TEST_F (ValueAgreement, AHostsSetThatLandsAfterAReportOfAnOlderValueIsToldOnceAt
         onOtherThread ([&] { parameter->setValue (0.5f); });
         runMessageThreadWork (10);
         EXPECT_EQ (hostRecord.getReports (index), reports);
+    }
+}
+
+//==============================================================================
+// A restore crosses a report: the plug-in tells the host a value it read before the restore began,
+// and while the host answers, its browser thread restores a state. A format's wrapper (JUCE's VST3)
+// then sets the reported value back into the parameter, as it differs from the one there now, and
+// the host records it. The restore holds all the same: the parameter keeps the restored value,
+// and the host hears it after the older one.
+TEST_F (ValueAgreement, AReportThatARestoreCrossesPutsNoOlderValueBackAndIsFollowedByTheRestoredOne)
+{
+    for (const auto* id : { "seq_gate", "mod1_lfo_rate" })
+    {
+        SCOPED_TRACE (id);
+        const auto index = indexOf (id);
+        auto* parameter = processor.getParameters()[index];
+        const auto& range = processor.getParameterTable().getRange (index);
+
+        processor.setParameterByIndex (index, range.convertFrom0to1 (0.25f));
+        const auto chunk = save();
+        processor.setParameterByIndex (index, range.convertFrom0to1 (0.75f), Processor::HostNotice::later);
+
+        HostRecord hostRecord (processor);
+        bool crossed = false;
+
+        hostRecord.onReport = [&] (int i)
+        {
+            if (i != index || std::exchange (crossed, true))
+                return;
+
+            onOtherThread ([&] { restore (chunk); });
+
+            // The wrapper's side of the report: the parameter no longer holds what was told.
+            if (parameter->getValue() != 0.75f)
+                parameter->setValueNotifyingHost (0.75f);
+        };
+
+        processor.tellHostOfLaterValues();
+        ASSERT_TRUE (crossed);
+        hostRecord.onReport = nullptr;
+        runMessageThreadWork();
+
+        EXPECT_FLOAT_EQ (parameter->getValue(), 0.25f);
+        EXPECT_FLOAT_EQ (hostRecord.getTold (index), 0.25f);
+        EXPECT_FLOAT_EQ (played (id), range.convertFrom0to1 (0.25f));
     }
 }

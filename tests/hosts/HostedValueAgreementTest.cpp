@@ -623,21 +623,18 @@ TEST_F (HostedValueAgreementTest, ARestoreEndsWhileTheHostAutomatesAParameterItR
 // A host writes a value of its own into its record of a parameter (its automation lane) as it
 // sets it, yet the set may reach the plug-in only after a restore's report of the document's
 // older value has reached the host and overwritten that record: the plug-in then holds the host's
-// value and the host shows the document's. Whichever came last, once the calls have returned and
-// the plug-in's message thread has had a few ticks, the host's record is the parameter's value.
+// value and the host shows the document's. Whichever came last, and however long the host's set
+// was held up after the report reached the host, once the calls have returned and the plug-in's
+// message thread has had its ticks, the host's record is the parameter's value.
 namespace
 {
-    /** When the host's set reaches the plug-in, after the restore's report of the direction has
-        reached the host. */
-    enum class LateSet
-    {
-        onceReported, // at once, while the restore may still be telling the host of other values
-        onceRestored  // once the restore has returned, as from the host's audio thread's next block
-    };
-
+    /** When the host's set reaches the plug-in: so long after the restore's report of the
+        direction has reached the host (while the restore may still be telling the host of other
+        values), or once the restore has returned, as from the host's audio thread's next block. */
     struct LateSetCase
     {
-        LateSet set;
+        int delayMilliseconds; // from the report; -1: once the restore has returned
+        int rounds;
         const char* name;
     };
 
@@ -651,8 +648,8 @@ class HostedLateSetTest : public HostedValueAgreementTest,
 
 TEST_P (HostedLateSetTest, TheHostsRecordEndsWithTheParameterWhenItsSetLandsAfterARestoresReport)
 {
-    static constexpr int rounds = 200;
     static constexpr int mostRoundsApart = 3;
+    const auto [delayMilliseconds, rounds, name] = GetParam();
 
     const auto base = saveWithFullSnapshot();
     const juce::MemoryBlock chunks[] { withDirection (base, 1), withDirection (base, 2) };
@@ -695,10 +692,13 @@ TEST_P (HostedLateSetTest, TheHostsRecordEndsWithTheParameterWhenItsSetLandsAfte
         std::thread browser ([&] { restore (chunks[round % 2]); restored = true; });
 
         const auto reported = spinUntil ([&] { return lane->reported.load(); });
-        const auto setLands = reported && (GetParam().set == LateSet::onceReported || spinUntil ([&] { return restored.load(); }));
+        const auto setLands = reported && (delayMilliseconds >= 0 || spinUntil ([&] { return restored.load(); }));
 
         if (setLands)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (juce::jmax (0, delayMilliseconds)));
             host->setParameter (directionIndex, normalisedDirection (hostValue));
+        }
 
         browser.join();
         ASSERT_TRUE (setLands) << "round " << round << ": the restore never told the host of the direction " << documentValue;
@@ -710,7 +710,7 @@ TEST_P (HostedLateSetTest, TheHostsRecordEndsWithTheParameterWhenItsSetLandsAfte
             return std::abs (plugIn - lane->record.get()) < tolerance;
         };
 
-        if (sleepUntil (agrees, 500))
+        if (sleepUntil (agrees, 2000))
             continue;
 
         ++roundsApart;
@@ -722,6 +722,84 @@ TEST_P (HostedLateSetTest, TheHostsRecordEndsWithTheParameterWhenItsSetLandsAfte
 }
 
 INSTANTIATE_TEST_SUITE_P (Vst2, HostedLateSetTest,
-                          ::testing::Values (LateSetCase { LateSet::onceReported, "SetOnceReported" },
-                                             LateSetCase { LateSet::onceRestored, "SetOnceRestored" }),
+                          ::testing::Values (LateSetCase { 0, 200, "SetOnceReported" },
+                                             LateSetCase { 20, 40, "Set20msAfterTheReport" },
+                                             LateSetCase { 100, 15, "Set100msAfterTheReport" },
+                                             LateSetCase { 1000, 4, "Set1000msAfterTheReport" },
+                                             LateSetCase { -1, 200, "SetOnceRestored" }),
+                          caseName);
+
+//==============================================================================
+// After a restore's report, a host that keeps automating the parameter, faster than the plug-in's
+// message thread ticks or slower, hears its value back once at most: the plug-in tells it again
+// only a value set over the one it told. And at rest the host's record is the parameter's value.
+namespace
+{
+    struct AutomationCase
+    {
+        int sets;
+        int millisecondsBetweenSets;
+        const char* name;
+    };
+
+    void PrintTo (const AutomationCase& automationCase, std::ostream* stream) { *stream << automationCase.name; }
+}
+
+class HostedKeepsAutomatingTest : public HostedValueAgreementTest,
+                                  public ::testing::WithParamInterface<AutomationCase>
+{
+};
+
+TEST_P (HostedKeepsAutomatingTest, TheHostHearsItsOwnValuesBackOnceAtMost)
+{
+    static constexpr int mostReportsBack = 2;
+    const auto [sets, millisecondsBetweenSets, name] = GetParam();
+
+    const auto chunk = withDirection (saveWithFullSnapshot(), 2);
+    ASSERT_FALSE (chunk.isEmpty());
+
+    struct Lane
+    {
+        HostRecord record;
+        std::atomic<bool> automating { false };
+        std::atomic<int> reportsBack { 0 };
+    };
+
+    const auto lane = std::make_shared<Lane>();
+
+    host->answerAutomationWith ([lane] (int index, float value)
+    {
+        if (index != directionIndex)
+            return;
+
+        lane->record.record (value);
+
+        if (lane->automating)
+            ++lane->reportsBack;
+    });
+
+    restore (chunk);
+    ASSERT_TRUE (sleepUntil ([&] { return std::abs (lane->record.get() - normalisedDirection (2)) < tolerance; }, 2000));
+    lane->automating = true;
+
+    for (int i = 0; i < sets; ++i)
+    {
+        const auto value = normalisedDirection (i % 6);
+        lane->record.record (value);
+        host->setParameter (directionIndex, value);
+        std::this_thread::sleep_for (std::chrono::milliseconds (millisecondsBetweenSets));
+    }
+
+    const auto agrees = [&] { return std::abs (host->getParameter (directionIndex) - lane->record.get()) < tolerance; };
+    EXPECT_TRUE (sleepUntil (agrees, 2000)) << "the plug-in holds " << host->getParameter (directionIndex) * directionSteps
+                                            << ", the host's record " << lane->record.get() * directionSteps;
+
+    // A few ticks more, for a report that would come late.
+    std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    EXPECT_LE (lane->reportsBack.load(), mostReportsBack) << "of " << sets << " sets";
+}
+
+INSTANTIATE_TEST_SUITE_P (Vst2, HostedKeepsAutomatingTest,
+                          ::testing::Values (AutomationCase { 300, 1, "FasterThanTheTicks" },
+                                             AutomationCase { 30, 25, "SlowerThanTheTicks" }),
                           caseName);

@@ -5,6 +5,9 @@
 #include "gui/kit/controls/KovaModulatableNumbBox.h"
 #include "support/CaseName.h"
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
     juce::DragAndDropTarget::SourceDetails dragOf (const juce::String& description)
@@ -113,6 +116,67 @@ TEST_F (KitFixture, OnlyTheAttachAndTheUsersChoiceClearADepthWithoutASource)
     dispatchPendingMessages();
     EXPECT_EQ (param ("seq_velo_modsrc1"), 0.0f);
     EXPECT_EQ (param ("seq_velo_moddep1"), 0.0f);
+}
+
+/** The user turns a knob. The host holds the report of its value in its answer while another of
+    its threads sets the same parameter, recording its value as it sets it, and records the knob's
+    value only then. Once the plug-in's message thread has ticked, the host's record and the
+    parameter agree, on the host's newer value. */
+TEST_F (KitFixture, AKnobsReportThatAHostsSetCrossesIsFollowedByTheValueAsItIsNow)
+{
+    class HoldingHost final : public juce::AudioProcessorListener
+    {
+    public:
+        HoldingHost (juce::AudioProcessor& p, juce::AudioProcessorParameter& target, float valueToSet)
+            : processor (p), parameter (target), hostValue (valueToSet)
+        {
+            processor.addListener (this);
+        }
+
+        ~HoldingHost() override { processor.removeListener (this); }
+
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            // The host's own set comes back through the wrapper, which tells the host nothing of it.
+            if (index != parameter.getParameterIndex() || std::this_thread::get_id() == settingThread)
+                return;
+
+            if (std::exchange (setWhileAnswering, false))
+            {
+                std::thread ([this]
+                {
+                    settingThread = std::this_thread::get_id();
+                    record = hostValue;
+                    parameter.setValueNotifyingHost (hostValue);
+                }).join();
+            }
+
+            record = value;
+        }
+
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        float getRecord() const { return record; }
+
+    private:
+        juce::AudioProcessor& processor;
+        juce::AudioProcessorParameter& parameter;
+        const float hostValue;
+        bool setWhileAnswering = true;
+        std::atomic<float> record { -1.0f };
+        std::atomic<std::thread::id> settingThread {};
+    };
+
+    BoundKnob b (*this);
+    auto& velocity = *state.getParameter ("seq_velo");
+    const HoldingHost holdingHost (processor, velocity, 0.8f);
+
+    b.knob.getMainKnob().setValue (0.3, juce::sendNotificationSync);
+    ASSERT_FLOAT_EQ (holdingHost.getRecord(), 0.3f) << "the host recorded the knob's value last";
+
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return holdingHost.getRecord() == velocity.getValue(); }, 2000))
+        << "the parameter holds " << velocity.getValue() << ", the host's record " << holdingHost.getRecord();
+    EXPECT_FLOAT_EQ (velocity.getValue(), 0.8f);
 }
 
 TEST_F (KitFixture, TheSourceMenuHasThirteenItemsAndOpensInsideTheEditor)

@@ -86,13 +86,16 @@ TEST_F (RackFixture, TheTransposeKeysFollowAndSetTheAmount)
 
 /** The lit key only shows the amount: following an amount, it writes none back. A restore on the
     host's thread can set the next amount before the key followed the last one, and a write of the
-    key's own would put the older amount back. */
+    key's own would put the older amount back. (The plug-in may tell the host the amount it holds,
+    which the host set over the one told before: that is no write of the key's.) */
 TEST_F (RackFixture, AKeyFollowingTheHostWritesNoAmountBack)
 {
     struct Writes : public juce::AudioProcessorParameter::Listener
     {
-        void parameterValueChanged (int, float) override { ++count; }
+        explicit Writes (float heldIn) : held (heldIn) {}
+        void parameterValueChanged (int, float value) override { count += value != held ? 1 : 0; }
         void parameterGestureChanged (int, bool) override {}
+        const float held;
         int count = 0;
     };
 
@@ -101,8 +104,8 @@ TEST_F (RackFixture, AKeyFollowingTheHostWritesNoAmountBack)
     std::thread ([this] { setParam ("fx_tp", 12.0f); }).join();
     tp.handleUpdateNowIfNeeded(); // the knob still shows -12: its key follows
 
-    Writes writes;
     auto& parameter = *state.getParameter ("fx_tp");
+    Writes writes (parameter.getValue());
     parameter.addListener (&writes);
     dispatchPendingMessages();
     parameter.removeListener (&writes);
