@@ -1,5 +1,7 @@
 #include "core/EditHistory.h"
 
+#include "core/ParameterTable.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,7 +27,8 @@ namespace
 
 bool EditHistory::Edits::any() const noexcept
 {
-    return snapshots != 0 || selection || std::find (values.begin(), values.end(), true) != values.end();
+    return wholeSnapshots != 0 || selection || std::find (values.begin(), values.end(), true) != values.end()
+           || std::any_of (snapshotValues.begin(), snapshotValues.end(), [] (std::uint32_t s) { return s != 0; });
 }
 
 //==============================================================================
@@ -119,19 +122,22 @@ private:
         const auto perSnapshot = history.valuesPerSnapshot();
         const auto snapshotValues = history.numSnapshotValues();
         const auto valueOf = [forward] (const Change& c) { return forward ? c.after : c.before; };
-        std::vector<double> snapshot (perSnapshot);
         auto change = changes.begin();
 
-        // A snapshot's values are written all at once, so that its flags keep the values given.
+        // A snapshot's values each by itself, its flags last, so that a flag that a copy brought
+        // keeps its value, while the values derive their own flags as the user's sets did.
         while (change != changes.end() && change->slot < snapshotValues)
         {
             const auto s = change->slot / perSnapshot;
-            history.readSnapshot ((int) s, snapshot.data());
+            const auto first = change;
 
-            for (; change != changes.end() && change->slot / perSnapshot == s && change->slot < snapshotValues; ++change)
-                snapshot[change->slot - s * perSnapshot] = valueOf (*change);
+            while (change != changes.end() && change->slot < snapshotValues && change->slot / perSnapshot == s)
+                ++change;
 
-            history.writeSnapshot ((int) s, snapshot.data());
+            for (const auto flags : { false, true })
+                for (auto c = first; c != change; ++c)
+                    if (history.isFlagPlace (c->slot - s * perSnapshot) == flags)
+                        history.writeValue ((int) s, c->slot - s * perSnapshot, valueOf (*c));
         }
 
         for (; change != changes.end(); ++change)
@@ -176,11 +182,36 @@ void EditHistory::readSnapshot (int snapshot, double* values) const
     SnapshotTrees::capture (propertiesOf (hexa), &hexa.snapshots[(size_t) snapshot], values + seqCtrlProperties.size());
 }
 
-void EditHistory::writeSnapshot (int snapshot, const double* values)
+const SnapshotTrees::Property& EditHistory::propertyAt (size_t place) const noexcept
 {
     const auto& seqCtrlProperties = propertiesOf (seqCtrl);
-    SnapshotTrees::assign (seqCtrlProperties, &seqCtrl.snapshots[(size_t) snapshot], values);
-    SnapshotTrees::assign (propertiesOf (hexa), &hexa.snapshots[(size_t) snapshot], values + seqCtrlProperties.size());
+    return place < seqCtrlProperties.size() ? seqCtrlProperties[place] : propertiesOf (hexa)[place - seqCtrlProperties.size()];
+}
+
+bool EditHistory::isFlagPlace (size_t place) const noexcept
+{
+    return SnapshotTrees::isFlag (propertyAt (place));
+}
+
+void EditHistory::writeValue (int snapshot, size_t place, double value)
+{
+    const auto inSeqCtrl = place < propertiesOf (seqCtrl).size();
+    void* object = inSeqCtrl ? static_cast<void*> (&seqCtrl.snapshots[(size_t) snapshot])
+                             : static_cast<void*> (&hexa.snapshots[(size_t) snapshot]);
+    propertyAt (place).binding.store (value, object);
+}
+
+const std::vector<int>& EditHistory::parameterOfPlace() const
+{
+    if (parameterOfPlaceInSnapshot.empty())
+    {
+        const auto& table = ParameterTable::shared();
+
+        for (size_t place = 0; place < valuesPerSnapshot(); ++place)
+            parameterOfPlaceInSnapshot.push_back (table.indexOf (propertyAt (place).key.toString()));
+    }
+
+    return parameterOfPlaceInSnapshot;
 }
 
 void EditHistory::captureSnapshots (double* values) const
@@ -203,12 +234,20 @@ EditHistory::Contents EditHistory::capture (int selected) const
     return contents;
 }
 
-bool EditHistory::isEdited (size_t slot, const Edits& edits) const noexcept
+bool EditHistory::isEdited (size_t slot, const Edits& edits) const
 {
     const auto snapshotValues = numSnapshotValues();
 
     if (slot < snapshotValues)
-        return ((edits.snapshots >> (slot / valuesPerSnapshot())) & 1u) != 0;
+    {
+        const auto snapshot = (unsigned) (slot / valuesPerSnapshot());
+
+        if (((edits.wholeSnapshots >> snapshot) & 1u) != 0)
+            return true;
+
+        const auto index = parameterOfPlace()[slot % valuesPerSnapshot()];
+        return index >= 0 && (size_t) index < edits.snapshotValues.size() && ((edits.snapshotValues[(size_t) index] >> snapshot) & 1u) != 0;
+    }
 
     const auto index = slot - snapshotValues;
     return index < edits.values.size() && edits.values[index];

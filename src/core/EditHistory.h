@@ -15,27 +15,31 @@
     the value of each parameter that lives in no snapshot.
 
     The history keeps a point, all of those as they were when it last looked, and compares them
-    with what they are now. What the user changed since (the values set on the message thread by
-    the editor's controls and commands) becomes a step of the undo manager's current transaction,
-    or joins the step already there: a step holds, once, each value it changed, before and after.
-    What changed otherwise (host automation, the MIDI keys, a restore) moves the point along and
-    makes no step: however long a host automates, the history holds no more than it did.
+    with what they are now. What the user changed since (each value set on the message thread by
+    the editor's controls and commands, in the snapshot it was set in) becomes a step of the undo
+    manager's current transaction, or joins the step already there: a step holds, once, each value
+    it changed, before and after. What changed otherwise (host automation, the MIDI keys, the
+    chainer, a restore), in whichever snapshot, moves the point along and makes no step: however
+    long a host automates, the history holds no more than it did, and a step never takes back a
+    value that the host set beside the user's.
 
     Taking a step back writes back the values it holds as they were before it, and the selection
     if the step changed it; making it again writes them as they were after it. Snapshots' values
-    go straight into the snapshots; the selection and the parameters' values are handed to the
-    owner (takeReplayedValues), which sets them.
+    go straight into the snapshots, each through its own binding, which derives the flags of a
+    source or a depth as the user's set did; the selection and the parameters' values are handed
+    to the owner (takeReplayedValues), which sets them.
 
     [message thread] */
 class EditHistory
 {
 public:
-    /** What the user edited since the history last looked. */
+    /** What the user edited since the history last looked: each value by itself. */
     struct Edits
     {
-        std::uint32_t snapshots = 0;   // bit s: a value of snapshot s
+        std::uint32_t wholeSnapshots = 0;          // bit s: every value of snapshot s (a copy onto it)
         bool selection = false;
-        std::vector<bool> values;      // by parameter index, for values that live in no snapshot
+        std::vector<bool> values;                  // by parameter index, for values that live in no snapshot
+        std::vector<std::uint32_t> snapshotValues; // by parameter index, bit s: its value in snapshot s
 
         bool any() const noexcept;
     };
@@ -79,8 +83,15 @@ private:
     void captureParameters (double* values) const;
     size_t valuesPerSnapshot() const noexcept;
     size_t numSnapshotValues() const noexcept;
-    bool isEdited (size_t slot, const Edits& edits) const noexcept;
-    void writeSnapshot (int snapshot, const double* values);
+    bool isEdited (size_t slot, const Edits& edits) const;
+    /** The parameter index of each value of a snapshot, by its place there (-1 for a flag that
+        no parameter sets, which storing a source or a depth derives). */
+    const std::vector<int>& parameterOfPlace() const;
+    /** The property at place in a snapshot: the sequencer controls', then the Hexa's. */
+    const SnapshotTrees::Property& propertyAt (size_t place) const noexcept;
+    bool isFlagPlace (size_t place) const noexcept;
+    /** Stores value into the value at place of snapshot, through its binding. */
+    void writeValue (int snapshot, size_t place, double value);
     void readSnapshot (int snapshot, double* values) const;
 
     juce::UndoManager& undoManager;
@@ -92,6 +103,7 @@ private:
     Contents recorded;
     std::vector<double> now;   // what record compares with the point, kept to be filled again
     Replayed replayed;
+    mutable std::vector<int> parameterOfPlaceInSnapshot;
 
     JUCE_DECLARE_NON_COPYABLE (EditHistory)
 };

@@ -471,9 +471,12 @@ private:
         the editor's controls and commands, which every other set (a host's, a restore's, a MIDI
         key's, a replay's) leaves alone. Written and read on the message thread; atomic, as that
         thread may be another one each time a host drives the window. */
-    std::atomic<std::uint32_t> editedSnapshots { 0 };
     std::atomic<bool> selectionEdited { false };
+    /** By parameter index: the values in no snapshot edited, and the snapshots (bit s) whose
+        value of it the user edited; and the snapshots a copy wrote whole. */
     std::array<std::atomic<bool>, ParameterTable::numParameters> editedValues {};
+    std::array<std::atomic<std::uint32_t>, ParameterTable::numParameters> editedInSnapshots {};
+    std::atomic<std::uint32_t> snapshotsEditedWhole { 0 };
     /** While above 0, the message thread's sets are no edits of the user's. */
     std::atomic<int> setsThatAreNoEdits { 0 };
 

@@ -298,7 +298,7 @@ void Kovastrata2_freeAudioProcessor::copySnapshotData (int from, int to)
             const juce::ScopedLock sl (processorLock);
             seqCtrlParams.snapshots[(size_t) to] = seqCtrlParams.snapshots[(size_t) from];
             hexaParams.snapshots[(size_t) to] = hexaParams.snapshots[(size_t) from];
-            editedSnapshots.fetch_or (1u << (unsigned) to);
+            snapshotsEditedWhole.fetch_or (1u << (unsigned) to);
         }
 
         // The engine plays the selected snapshot's values: its knobs, and the host, show them too.

@@ -22,7 +22,7 @@ void Kovastrata2_freeAudioProcessor::noteEdit (int index, int snapshot) noexcept
     if (index == hostIndices.snapshot)
         selectionEdited = true;
     else if (snapshot != noSnapshot)
-        editedSnapshots.fetch_or (1u << (unsigned) snapshot);
+        editedInSnapshots[(size_t) index].fetch_or (1u << (unsigned) snapshot);
     else
         editedValues[(size_t) index] = true;
 }
@@ -30,12 +30,16 @@ void Kovastrata2_freeAudioProcessor::noteEdit (int index, int snapshot) noexcept
 EditHistory::Edits Kovastrata2_freeAudioProcessor::takeEdits()
 {
     EditHistory::Edits edits;
-    edits.snapshots = editedSnapshots.exchange (0);
+    edits.wholeSnapshots = snapshotsEditedWhole.exchange (0);
     edits.selection = selectionEdited.exchange (false);
     edits.values.resize (editedValues.size());
+    edits.snapshotValues.resize (editedInSnapshots.size());
 
     for (size_t i = 0; i < editedValues.size(); ++i)
+    {
         edits.values[i] = editedValues[i].exchange (false);
+        edits.snapshotValues[i] = editedInSnapshots[i].exchange (0);
+    }
 
     return edits;
 }

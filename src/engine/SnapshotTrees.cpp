@@ -22,11 +22,6 @@ namespace SnapshotTrees
             return value;
         }
 
-        bool isFlag (const Property& p) noexcept
-        {
-            return p.read == Read::numberFlag || p.read == Read::varFlag;
-        }
-
         /** Stores valueOf (i) through each property i, the flags last, so that they keep the
             values given rather than those that storing a source or a depth derives. */
         template <typename ValueOf>
@@ -53,6 +48,11 @@ namespace SnapshotTrees
 
             return p.fallback;
         }
+    }
+
+    bool isFlag (const Property& p) noexcept
+    {
+        return p.read == Read::numberFlag || p.read == Read::varFlag;
     }
 
     void write (const PropertyList& properties, const void* snapshot, juce::ValueTree& tree)

@@ -85,6 +85,10 @@ namespace SnapshotTrees
         does, so that they keep the values given. */
     void assign (const PropertyList& properties, void* snapshot, const double* values) noexcept;
 
+    /** True for a property that holds a flag: stored after the values, as storing a source or a
+        depth derives the flags of its own. */
+    bool isFlag (const Property& property) noexcept;
+
     /** Rebuilds tree from the first count snapshots; writeOne (snapshot, tree) writes one. */
     template <typename SnapshotArray, typename WriteOne>
     void save (const SnapshotArray& snapshots, int count, juce::ValueTree& tree, const juce::ValueTree& defaultTree, WriteOne&& writeOne)

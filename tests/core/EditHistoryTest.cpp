@@ -183,6 +183,45 @@ TEST_F (EditHistoryFixture, AnEditWhileTheHostAutomatesTakesBackOnlyTheUsersValu
     EXPECT_FLOAT_EQ (get ("mod1_lfo_rate"), 0.9f);
 }
 
+// A value the host sets in the snapshot the user edits, before the next look of the history,
+// stays the host's: a step holds each value the user set, by itself, not every value of the
+// snapshot it was set in. Undo takes back the user's value; the host's stays, and so do the flags
+// its sources derive, whichever group they share with the user's.
+TEST_F (EditHistoryFixture, AValueTheHostSetsInTheSnapshotOfTheUsersDragStaysOnUndo)
+{
+    step ("snapshot_snap", 3.0f);
+    const auto gateBefore = stored ("seq_gate", 3);
+
+    auto& gate = *processor.getParameters()[indexOf ("seq_gate")];
+    gate.beginChangeGesture();
+    gate.setValueNotifyingHost (0.7f);
+    automate ({ { "seq_velo", 0.3f }, { "hexa_stepact2_modsrc1", 2.0f }, { "hexa_stepact2_moddep1", 0.5f } });
+    processor.setParameterByIndex (indexOf ("hexa_stepact1_modsrc1"), 1.0f);
+    processor.setParameterByIndex (indexOf ("hexa_stepact1_moddep1"), 0.4f);
+    tick();
+    gate.endChangeGesture();
+
+    const auto& hexa = processor.hexaParams.snapshots[3];
+    ASSERT_TRUE (hexa.stepActModActive[0].load() && hexa.stepActModActive[1].load());
+
+    processor.undo();
+    EXPECT_FLOAT_EQ (stored ("seq_gate", 3), gateBefore);
+    EXPECT_FLOAT_EQ (stored ("hexa_stepact1_modsrc1", 3), 0.0f);
+    EXPECT_FLOAT_EQ (stored ("seq_velo", 3), 0.3f);
+    EXPECT_FLOAT_EQ (stored ("hexa_stepact2_modsrc1", 3), 2.0f);
+    EXPECT_FLOAT_EQ (stored ("hexa_stepact2_moddep1", 3), 0.5f);
+    EXPECT_FALSE (hexa.stepActModActive[0].load());
+    EXPECT_TRUE (hexa.stepActModActive[1].load());
+    EXPECT_TRUE (hexa.stepActAnyModActive.load()) << "the host's source still modulates its group";
+    EXPECT_EQ (processor.getCurrentSnapshot(), 3);
+
+    processor.redo();
+    EXPECT_FLOAT_EQ (stored ("seq_gate", 3), 0.7f);
+    EXPECT_FLOAT_EQ (stored ("hexa_stepact1_modsrc1", 3), 1.0f);
+    EXPECT_FLOAT_EQ (stored ("seq_velo", 3), 0.3f);
+    EXPECT_TRUE (hexa.stepActModActive[0].load() && hexa.stepActModActive[1].load());
+}
+
 namespace
 {
     struct ReachCase

@@ -118,6 +118,58 @@ TEST_F (KitFixture, OnlyTheAttachAndTheUsersChoiceClearADepthWithoutASource)
     EXPECT_EQ (param ("seq_velo_moddep1"), 0.0f);
 }
 
+/** The user's choice of a source, dropped or from the menu, is an edit of its own, as a knob's
+    turn is: the host hears a gesture around it, and Undo takes it back alone. */
+TEST_F (KitFixture, AChosenSourceIsAnEditOfItsOwn)
+{
+    struct Gestures final : public juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { begun.push_back (index); }
+        std::vector<int> begun;
+    };
+
+    BoundKnob b (*this);
+    auto& slot = b.knob.getModSlot (0);
+    const auto tick = [this] { processor.timerCallback (Kovastrata2_freeAudioProcessor::handOverTimer); };
+    auto& value = *state.getParameter ("seq_velo");
+    const auto source = processor.getParameterTable().indexOf ("seq_velo_modsrc1");
+
+    for (const auto drop : { true, false })
+    {
+        SCOPED_TRACE (drop ? "dropped" : "from the menu");
+        const auto before = param ("seq_velo");
+        value.beginChangeGesture();
+        value.setValueNotifyingHost (drop ? 0.7f : 0.2f);
+        value.endChangeGesture();
+        tick();
+
+        Gestures gestures;
+        processor.addListener (&gestures);
+
+        if (drop)
+            slot.itemDropped (dragOf ("Mod2"));
+        else
+            slot.applyModSourceMenuResult (4); // "Mod Unit 3"
+
+        processor.removeListener (&gestures);
+        tick();
+        EXPECT_EQ (gestures.begun, std::vector<int> { source });
+        EXPECT_EQ (param ("seq_velo_modsrc1"), drop ? 2.0f : 3.0f);
+
+        processor.undo();
+        EXPECT_EQ (param ("seq_velo_modsrc1"), drop ? 0.0f : 2.0f);
+        EXPECT_FLOAT_EQ (param ("seq_velo"), drop ? 0.7f : 0.2f);
+
+        processor.undo();
+        EXPECT_FLOAT_EQ (param ("seq_velo"), before);
+        processor.redo();
+        processor.redo();
+        EXPECT_EQ (param ("seq_velo_modsrc1"), drop ? 2.0f : 3.0f);
+    }
+}
+
 /** The user turns a knob. The host holds the report of its value in its answer while another of
     its threads sets the same parameter, recording its value as it sets it, and records the knob's
     value only then. Once the plug-in's message thread has ticked, the host's record and the

@@ -92,6 +92,7 @@ void FxModKnob::attachModSlot (juce::AudioProcessorValueTreeState& state, const 
     depthAttachment = makeAttachmentIfPresent<Attachment> (state, depthParamId, depthKnob);
     sourceAttachment.reset();
     sourceAttachment = makeAttachmentIfPresent<Attachment> (state, sourceParamId, sourceSlider);
+    sourceParameter = sourceAttachment != nullptr ? state.getParameter (sourceParamId) : nullptr;
     refreshModSlot();
     clearDepthWithoutSource();
 }
@@ -185,12 +186,31 @@ void FxModKnob::showModSourceMenu()
 void FxModKnob::applyModSourceMenuResult (int result)
 {
     if (result != 0)
-        setSource (result - 1);
+        chooseSource (result - 1);
 }
 
 void FxModKnob::setSource (double source)
 {
     sourceSlider.setValue (source, juce::sendNotification);
+    refreshModSlot();
+    clearDepthWithoutSource();
+}
+
+void FxModKnob::chooseSource (double source)
+{
+    // A gesture, as a knob's turn has: the host hears of an edit, and the choice is a step of its
+    // own in the undo history rather than a part of the edit before it. The parameters take the
+    // values within it, not from the slider's asynchronous notification.
+    if (sourceParameter != nullptr)
+        sourceParameter->beginChangeGesture();
+
+    const juce::ScopeGuard endGesture { [this]
+    {
+        if (sourceParameter != nullptr)
+            sourceParameter->endChangeGesture();
+    } };
+
+    sourceSlider.setValue (source, juce::sendNotificationSync);
     refreshModSlot();
     clearDepthWithoutSource();
 }
@@ -255,7 +275,7 @@ void FxModKnob::itemDropped (const SourceDetails& details)
     if (index < 0)
         return;
 
-    setSource (index + 1);
+    chooseSource (index + 1);
     depthKnob.setColour (juce::Slider::backgroundColourId, slotBackgroundColour);
 }
 

@@ -47,9 +47,11 @@ public:
 
     bool hasSource() const { return sourceSlider.getValue() > 0.0; }
     double getSource() const { return sourceSlider.getValue(); }
-    /** Sets the source as the user, a preset or the owner chooses it: without one, the depth
-        returns to 0. */
+    /** Sets the source as a preset or the owner chooses it: without one, the depth returns to 0. */
     void setSource (double source);
+    /** Sets the source as the user chooses it (a drop, the menu): an edit gesture of its own on
+        the source's parameter, within which the source, and a depth it clears, are set. */
+    void chooseSource (double source);
     void setDepth (double depth) { depthKnob.setValue (depth, juce::sendNotification); }
     double getDepth() const { return depthKnob.getValue(); }
     /** Depth 0, then source 0. */
@@ -91,6 +93,7 @@ private:
     std::array<juce::Colour, 5> sourceColours;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> depthAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> sourceAttachment;
+    juce::RangedAudioParameter* sourceParameter = nullptr;
 
     /** Brings the depth parameter back to 0 when the slot has no source. */
     void clearDepthWithoutSource();
