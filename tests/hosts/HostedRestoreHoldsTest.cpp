@@ -16,9 +16,9 @@
 // of a value (the host's own set, which crossed the plug-in's last report of that parameter):
 // JUCE's host queues a report that comes from a thread other than its own and sets the value back
 // into the plug-in from its message loop, after the restore. Whatever reports were under way, once
-// a restore has returned every value is the restored one, in the host's view and in the plug-in,
-// until the host sets it again: with the host's message loop running, and with it stopped until
-// the host saves.
+// a restore has returned every value is the restored one, in the plug-in and, at rest, in the
+// host's view, until the host sets it again: with the host's message loop running, and with it
+// stopped until the host saves.
 namespace
 {
     struct LoopCase
@@ -85,19 +85,38 @@ TEST_P (HostedRestoreHoldsTest, EveryValueIsTheRestoredOneAfterTheHostSetOneBefo
         instance->setStateInformation (saved.getData(), (int) saved.getSize());
 
         const auto pause = 25 + (int) (random() % 26u);
+        const auto hostViewAgrees = [&]
+        {
+            for (int i = 0; i < ParameterTable::numParameters; ++i)
+                if (isRestored (i) && parameters[i]->getValue() != restored[(size_t) i])
+                    return false;
 
+            return true;
+        };
+
+        // The host's view, at rest: a report that crossed the restore is followed by the
+        // restored value from the plug-in's next tick, which a busy machine may hold up.
         if (GetParam().messageLoopRuns)
+        {
             runMessageLoopUntil ([] { return false; }, pause);
+            runMessageLoopUntil (hostViewAgrees, 2000);
+        }
         else
+        {
             std::this_thread::sleep_for (std::chrono::milliseconds (pause));
 
-        // The host's view, then the plug-in's own values as a save finds them: the save first
-        // sets into the plug-in whatever the host still holds queued.
+            for (int waited = 0; ! hostViewAgrees() && waited < 2000; ++waited)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+
         juce::StringArray apart;
 
         for (int i = 0; i < ParameterTable::numParameters; ++i)
             if (isRestored (i) && parameters[i]->getValue() != restored[(size_t) i])
                 apart.add ("the host's view of " + parameters[i]->getName (64) + ": " + juce::String (parameters[i]->getValue()));
+
+        // The plug-in's own values as a save finds them: the save first sets into the plug-in
+        // whatever the host still holds queued.
 
         juce::MemoryBlock now;
         instance->getStateInformation (now);

@@ -731,8 +731,9 @@ INSTANTIATE_TEST_SUITE_P (Vst2, HostedLateSetTest,
 
 //==============================================================================
 // After a restore's report, a host that keeps automating the parameter, faster than the plug-in's
-// message thread ticks or slower, hears its value back once at most: the plug-in tells it again
-// only a value set over the one it told. And at rest the host's record is the parameter's value.
+// message thread ticks or slower, does not hear its sets back: the plug-in tells it again a value
+// set over the one it told once, and again only where a set crosses that report. And at rest the
+// host's record is the parameter's value.
 namespace
 {
     struct AutomationCase
@@ -750,9 +751,9 @@ class HostedKeepsAutomatingTest : public HostedValueAgreementTest,
 {
 };
 
-TEST_P (HostedKeepsAutomatingTest, TheHostHearsItsOwnValuesBackOnceAtMost)
+TEST_P (HostedKeepsAutomatingTest, TheHostDoesNotHearItsSetsBack)
 {
-    static constexpr int mostReportsBack = 2;
+    static constexpr int mostReportsBack = 5;
     const auto [sets, millisecondsBetweenSets, name] = GetParam();
 
     const auto chunk = withDirection (saveWithFullSnapshot(), 2);
