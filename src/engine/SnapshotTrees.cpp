@@ -74,9 +74,4 @@ namespace SnapshotTrees
         for (const auto& p : properties)
             *values++ = p.binding.load (snapshot);
     }
-
-    void assign (const PropertyList& properties, void* snapshot, const double* values) noexcept
-    {
-        storeFlagsLast (properties, snapshot, [values] (size_t i) noexcept { return values[i]; });
-    }
 }

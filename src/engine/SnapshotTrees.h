@@ -81,10 +81,6 @@ namespace SnapshotTrees
     /** The values of snapshot's properties in list order, as their bindings read them. */
     void capture (const PropertyList& properties, const void* snapshot, double* values) noexcept;
 
-    /** Stores values, as capture gives them, into snapshot's properties; the flags last, as read
-        does, so that they keep the values given. */
-    void assign (const PropertyList& properties, void* snapshot, const double* values) noexcept;
-
     /** True for a property that holds a flag: stored after the values, as storing a source or a
         depth derives the flags of its own. */
     bool isFlag (const Property& property) noexcept;

@@ -191,7 +191,12 @@ void FxModKnob::applyModSourceMenuResult (int result)
 
 void FxModKnob::setSource (double source)
 {
-    sourceSlider.setValue (source, juce::sendNotification);
+    applySource (source, juce::sendNotification);
+}
+
+void FxModKnob::applySource (double source, juce::NotificationType notification)
+{
+    sourceSlider.setValue (source, notification);
     refreshModSlot();
     clearDepthWithoutSource();
 }
@@ -210,9 +215,7 @@ void FxModKnob::chooseSource (double source)
             sourceParameter->endChangeGesture();
     } };
 
-    sourceSlider.setValue (source, juce::sendNotificationSync);
-    refreshModSlot();
-    clearDepthWithoutSource();
+    applySource (source, juce::sendNotificationSync);
 }
 
 void FxModKnob::clear()

@@ -97,6 +97,9 @@ private:
 
     /** Brings the depth parameter back to 0 when the slot has no source. */
     void clearDepthWithoutSource();
+    /** The source into the slider, notifying its attachment as said; then what it shows, and the
+        depth it clears. */
+    void applySource (double source, juce::NotificationType notification);
 
     void setupModKnobChild (juce::Slider& slider, const juce::String& name, const juce::String& tooltip, juce::Colour trackColour);
     /** The colour a hovering source lights the slot in: its colour brightened by 0.3. */
