@@ -161,6 +161,8 @@ EditHistory::EditHistory (juce::UndoManager& um, SeqCtrlParams& seqCtrlIn, HexaP
     : undoManager (um), seqCtrl (seqCtrlIn), hexa (hexaIn), numParameters (numParametersIn),
       readParameter (std::move (readParameterIn))
 {
+    // A load on any thread keeps its point here without allocating.
+    loaded.values.resize (numSnapshotValues() + (size_t) numParameters);
 }
 
 EditHistory::~EditHistory() = default;
@@ -290,4 +292,31 @@ void EditHistory::record (int selected, const Edits& edits)
 void EditHistory::restart (int selected)
 {
     recorded = capture (selected);
+}
+
+bool EditHistory::noteLoaded (int selected) noexcept
+{
+    const juce::SpinLock::ScopedLockType sl (loadedLock);
+
+    if (loaded.values.size() != numSnapshotValues() + (size_t) numParameters)
+        return false;
+
+    loaded.selected = selected;
+    captureSnapshots (loaded.values.data());
+    captureParameters (loaded.values.data() + numSnapshotValues());
+    loadedWaits = true;
+    return true;
+}
+
+bool EditHistory::takeLoaded()
+{
+    const juce::SpinLock::ScopedLockType sl (loadedLock);
+
+    if (! std::exchange (loadedWaits, false))
+        return false;
+
+    // The point is copied rather than swapped, so that the next load finds its room.
+    recorded.selected = loaded.selected;
+    recorded.values = loaded.values;
+    return true;
 }

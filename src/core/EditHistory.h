@@ -53,9 +53,20 @@ public:
         transaction, or join its step; the rest moves the point along. */
     void record (int selected, const Edits& edits);
 
-    /** Takes what is now, with selected, as the history's point, without a step: after a load,
-        or once a step has been taken back or made again. */
+    /** Takes what is now, with selected, as the history's point, without a step: once a step
+        has been taken back or made again. */
     void restart (int selected);
+
+    /** [any thread] Keeps what is now, with selected, as the point a load leaves, for the message
+        thread to begin the history from (takeLoaded), however long after: the edits made after
+        the load are a step from it. Allocates nothing; false, with nothing kept, when it cannot
+        be taken without (the history's size changed). Made under a lock of its own that nothing
+        else is waited for under. */
+    bool noteLoaded (int selected) noexcept;
+
+    /** Begins the history from the point the last load left, if one is waiting: true when it
+        did. The caller clears the undo manager's steps, which belong to the state before it. */
+    bool takeLoaded();
 
     /** What the step just taken back or made again left to set: the snapshot to select, if it
         changed the selection, and each parameter's value by index. */
@@ -102,6 +113,11 @@ private:
 
     Contents recorded;
     std::vector<double> now;   // what record compares with the point, kept to be filled again
+
+    /** The point the last load left, sized once, and whether it waits to be taken. */
+    juce::SpinLock loadedLock;
+    Contents loaded;
+    bool loadedWaits = false;
     Replayed replayed;
     mutable std::vector<int> parameterOfPlaceInSnapshot;
 

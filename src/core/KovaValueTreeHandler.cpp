@@ -42,6 +42,14 @@ namespace
     constexpr std::uint64_t noToldValues = ((std::uint64_t) noValueBits << 32) | noValueBits;
 
     constexpr std::uint64_t watchedBit = std::uint64_t { 1 } << 32;
+
+    /** A value a tick found, and the number of ticks that have found it since it changed. */
+    std::uint64_t seenWord (float value, std::uint32_t ticks) noexcept
+    {
+        return ((std::uint64_t) ticks << 32) | bitsOf (value);
+    }
+
+    constexpr std::uint64_t nothingSeen = noValueBits;
 }
 
 class KovaValueTreeHandler::HostParameter final : public juce::AudioParameterFloat,
@@ -165,6 +173,97 @@ KovaValueTreeHandler::KovaValueTreeHandler (juce::AudioProcessor& processor)
 
     for (auto& echoes : expectedEchoes)
         echoes = noToldValues;
+
+    for (auto& seen : seenAtTick)
+        seen = nothingSeen;
+}
+
+//==============================================================================
+KovaValueTreeHandler::UserEdit::UserEdit (KovaValueTreeHandler* owner, int parameterIndex, Step step) noexcept
+    : handler (owner), index (juce::isPositiveAndBelow (parameterIndex, ParameterTable::numParameters) ? parameterIndex : anyParameter)
+{
+    if (handler == nullptr)
+        return;
+
+    jassert (parameterIndex == index);
+
+    // Scopes open one within another on the thread that runs the editor, which may be another one
+    // each time a host drives the window: the first one names its thread.
+    const auto thread = juce::Thread::getCurrentThreadId();
+
+    if (handler->userEditThread.load() != thread)
+    {
+        jassert (handler->userEditDepth == 0);
+        handler->userEditDepth = 0;
+        handler->userEditThread = thread;
+    }
+
+    const auto outermost = handler->userEditDepth++ == 0;
+
+    if (index == anyParameter)
+        ++handler->userEditsOfAny;
+    else
+        ++handler->userEditsOf[(size_t) index];
+
+    // What the history does as an action begins may run out of memory: the action goes on, and
+    // the next look at the history takes it in.
+    if (outermost)
+    {
+        try
+        {
+            handler->userEditBegan (step == Step::begins);
+        }
+        catch (...)
+        {
+        }
+    }
+}
+
+KovaValueTreeHandler::UserEdit::~UserEdit()
+{
+    if (handler == nullptr)
+        return;
+
+    if (index == anyParameter)
+        --handler->userEditsOfAny;
+    else
+        --handler->userEditsOf[(size_t) index];
+
+    if (--handler->userEditDepth == 0)
+        handler->userEditThread = nullptr;
+}
+
+KovaValueTreeHandler* KovaValueTreeHandler::of (juce::AudioProcessorValueTreeState& state) noexcept
+{
+    return dynamic_cast<KovaValueTreeHandler*> (&state.processor);
+}
+
+bool KovaValueTreeHandler::isWithinUserEditOnThisThread() const noexcept
+{
+    return userEditThread.load() == juce::Thread::getCurrentThreadId();
+}
+
+bool KovaValueTreeHandler::isUserEditOnThisThread (int index) const noexcept
+{
+    if (! isWithinUserEditOnThisThread())
+        return false;
+
+    return userEditsOfAny.load() > 0
+           || (juce::isPositiveAndBelow (index, ParameterTable::numParameters) && userEditsOf[(size_t) index].load() > 0);
+}
+
+//==============================================================================
+KovaValueTreeHandler::HostStateCall::HostStateCall (KovaValueTreeHandler& owner) noexcept : handler (owner)
+{
+    // Under way before it counts as begun: a report that finds neither count changed across it
+    // met no such call.
+    ++handler.hostStateCallsUnderWay;
+    ++handler.hostStateCallsBegun;
+}
+
+KovaValueTreeHandler::HostStateCall::~HostStateCall()
+{
+    --handler.hostStateCallsUnderWay;
 }
 
 KovaValueTreeHandler::~KovaValueTreeHandler() = default;
@@ -485,6 +584,10 @@ void KovaValueTreeHandler::reportValue (int index, std::uint8_t flags) noexcept
         word = again;
     }
 
+    // A report made while a state call of the host's is under way may be dropped by its wrapper.
+    const auto stateCallsBegun = hostStateCallsBegun.load();
+    const auto noStateCall = hostStateCallsUnderWay.load() == 0;
+
     // A listener that fails (memory running out) costs the others this value, as in a set.
     try
     {
@@ -495,11 +598,17 @@ void KovaValueTreeHandler::reportValue (int index, std::uint8_t flags) noexcept
     {
     }
 
-    // A value told again is what the watch looks for from now on, where it still looks.
-    if (ownValue)
-        watchAfterReport (index, told);
-    else
-        watchAgainAfterReport (index, told);
+    // Once the host has heard a value, whatever it still held of an older report (JUCE's VST3 host
+    // keeps the latest report of each parameter from another thread in a queue of its own) gives
+    // way to it: a set of the host's from now on is its own. A report the host may not have heard
+    // is made again from the timer, outside the host's call, while an older one may come back.
+    if (noStateCall && hostStateCallsBegun.load() == stateCallsBegun)
+        forgetEchoesBefore (index, told);
+    else if (expectedEchoes[(size_t) index].load() != noToldValues)
+        tellOutsideHostCall[(size_t) index] = true;
+
+    // Any report may cross a set the host recorded before it reached it.
+    watchAfterReport (index, told);
 
     // A set made while the report was under way (host automation on another thread, or the
     // host's own answer to it) may have reached the host before the older value told here:
@@ -519,6 +628,10 @@ void KovaValueTreeHandler::expectEchoOfLastTold (int index) noexcept
     auto& echoes = expectedEchoes[(size_t) index];
     auto word = echoes.load();
 
+    // An echo of the value the parameter holds changes nothing: only another one is expected.
+    if (told == parameterByIndex.getUnchecked (index)->getValue())
+        return;
+
     // The latest in the low half, the one before in the high half.
     while (! std::isnan (told) && valueOf ((std::uint32_t) word) != told
            && ! echoes.compare_exchange_weak (word, (word << 32) | bitsOf (told)))
@@ -533,6 +646,24 @@ void KovaValueTreeHandler::forgetEarlierReports (int index) noexcept
 
     if (reportingIndex.load() != index && ! std::isnan (lastTold[(size_t) index].load()))
         lastTold[(size_t) index] = valueOf (noValueBits);
+}
+
+void KovaValueTreeHandler::forgetEchoesBefore (int index, float told) noexcept
+{
+    auto& echoes = expectedEchoes[(size_t) index];
+    auto word = echoes.load();
+
+    // Only told itself may have been expected since (a change of the plug-in's own that overtook
+    // this report): it stays expected.
+    for (;;)
+    {
+        const auto latest = (std::uint32_t) word, before = (std::uint32_t) (word >> 32);
+        const auto keep = [told] (std::uint32_t bits) { return valueOf (bits) == told ? bits : noValueBits; };
+        const auto kept = ((std::uint64_t) keep (before) << 32) | keep (latest);
+
+        if (kept == word || echoes.compare_exchange_weak (word, kept))
+            return;
+    }
 }
 
 bool KovaValueTreeHandler::takeExpectedEcho (int index, float normalised) noexcept
@@ -562,45 +693,67 @@ void KovaValueTreeHandler::watchAfterReport (int index, float told) noexcept
     watched[(size_t) index] = watchedBit | bitsOf (told);
 }
 
-void KovaValueTreeHandler::watchAgainAfterReport (int index, float told) noexcept
+bool KovaValueTreeHandler::isQuietAndApart (int index, std::uint64_t watch) noexcept
 {
-    auto& watch = watched[(size_t) index];
-    auto word = watch.load();
+    const auto& parameter = *parameterByIndex.getUnchecked (index);
+    const auto held = parameter.load();
+    auto& seen = seenAtTick[(size_t) index];
 
-    while ((word & watchedBit) != 0 && ! watch.compare_exchange_weak (word, watchedBit | bitsOf (told)))
+    // A value of the plug-in's own is told, and watched, by its own report.
+    if (held.own)
     {
+        seen.store (nothingSeen, std::memory_order_relaxed);
+        return false;
     }
+
+    const auto now = parameter.convertTo0to1 (held.value);
+    const auto last = seen.load (std::memory_order_relaxed);
+
+    if (isSameValue (now, valueOf ((std::uint32_t) watch)))
+    {
+        seen.store (nothingSeen, std::memory_order_relaxed);
+        return false;
+    }
+
+    // Changed since the last tick: the host may be setting it still.
+    const auto ticks = isSameValue (now, valueOf ((std::uint32_t) last)) ? (std::uint32_t) (last >> 32) + 1 : 1u;
+
+    if ((int) ticks < quietTicks)
+    {
+        seen.store (seenWord (now, ticks), std::memory_order_relaxed);
+        return false;
+    }
+
+    seen.store (nothingSeen, std::memory_order_relaxed);
+    return true;
 }
 
 void KovaValueTreeHandler::tellHostOfValuesChangedSinceTold() noexcept
 {
-    auto anyChanged = false;
+    auto anyToTell = false;
 
     for (int i = 0; i < parameterByIndex.size(); ++i)
     {
-        auto watch = watched[(size_t) i].load();
-
         // A report of the parameter under way looks at its value itself once the host answered.
-        if ((watch & watchedBit) == 0 || reportingIndex.load() == i)
+        if (reportingIndex.load() == i)
             continue;
 
-        const auto held = parameterByIndex.getUnchecked (i)->load();
+        const auto watch = watched[(size_t) i].load();
+        auto tell = (watch & watchedBit) != 0 && isQuietAndApart (i, watch);
 
-        // A value of the plug-in's own is told, and watched, by its own report.
-        if (held.own)
-            continue;
+        // Told within a host's state call while the host could still set an older report back:
+        // told again here, where the host hears it, as long as that echo is expected.
+        if (tellOutsideHostCall[(size_t) i].load() && tellOutsideHostCall[(size_t) i].exchange (false))
+            tell = tell || expectedEchoes[(size_t) i].load() != noToldValues;
 
-        // Told once, without watching again: a host that keeps setting the value would otherwise
-        // hear its own sets back.
-        if (parameterByIndex.getUnchecked (i)->convertTo0to1 (held.value) != valueOf ((std::uint32_t) watch)
-            && watched[(size_t) i].compare_exchange_strong (watch, 0))
+        if (tell)
         {
             untoldToHost[(size_t) i].fetch_or (tellAgain);
-            anyChanged = true;
+            anyToTell = true;
         }
     }
 
-    if (anyChanged)
+    if (anyToTell)
         tellHostOfLaterValues();
 }
 

@@ -53,14 +53,21 @@ public:
     /** True while a value set for later, or a value to tell again, has not been told to the host. */
     bool hasUntoldValues() const noexcept;
 
-    /** Tells the host, once, the value of each parameter that no longer holds what the plug-in
-        last told it of it (a value set for later, a control's or a set made with HostNotice::now):
-        the host may have recorded a value of its own before that report reached it and set it
-        only after, however long after, and would keep the older value. Once told again, the
-        parameter is not watched until the plug-in tells the host a value of its own again, so
-        that a host that keeps setting it does not hear its own sets back. Call it from each tick
-        of a timer, holding no lock that a host entry may wait for. */
+    /** Tells the host the value of each parameter that no longer holds what the plug-in last
+        told it of it (any report, a control's set or a set made with HostNotice::now), once the
+        host's sets of it have stopped (its value has stayed the same for quietTicks calls): the
+        host may have recorded a value of its own before that report reached it and set it only
+        after, however long after, and would keep the older value. So the host's record ends with
+        the parameter's value whatever the delays, and a host that keeps setting a parameter hears
+        one report when its sets end, not one per set. Also tells again, outside the host's state
+        call, each value whose report was made while one was under way (see HostStateCall). Call
+        it from each tick of a timer, holding no lock that a host entry may wait for. */
     void tellHostOfValuesChangedSinceTold() noexcept;
+
+    /** How many calls of tellHostOfValuesChangedSinceTold a value set over a report keeps still
+        before the host is told it: longer than a host automating a parameter pauses between two
+        sets, as its blocks come. */
+    static constexpr int quietTicks = 10;
 
     /** Delivers again, to parameterChangedAt, the value of each parameter whose delivery was cut
         short while other threads kept changing it (see deliver), so that the records end with the
@@ -91,6 +98,39 @@ public:
     juce::ValueTree& getVeloCurveTree() noexcept   { return velocurveTree; }
     juce::ValueTree& getScaleTree() noexcept       { return scaleTree; }
     juce::Value& getRackOrderValue() noexcept      { return rackOrderValue; }
+
+    /** Means every parameter, where a parameter index is asked for. */
+    static constexpr int anyParameter = -1;
+
+    /** While one lives, the sets its thread makes of parameter index, or of every parameter
+        (anyParameter), are the user's edits: the editor's controls open one around each value
+        they set, and its commands around all they change. No other set is the user's, whatever
+        thread it comes on: a host may set parameters on the message thread too. The outermost
+        scope of an action (Step::begins) begins a step of the undo history of its own, so that
+        one action of the user's is one step, whatever it changes; a control's set within a drag
+        joins the step the drag's gesture began (Step::joins), and gestures that begin within a
+        scope join its step. A handler of null makes no scope. [message thread] */
+    class UserEdit
+    {
+    public:
+        enum class Step
+        {
+            begins,
+            joins
+        };
+
+        UserEdit (KovaValueTreeHandler* handler, int index, Step step) noexcept;
+        ~UserEdit();
+
+    private:
+        KovaValueTreeHandler* const handler;
+        const int index;
+
+        JUCE_DECLARE_NON_COPYABLE (UserEdit)
+    };
+
+    /** The handler whose parameters state holds, or null for another processor's. */
+    static KovaValueTreeHandler* of (juce::AudioProcessorValueTreeState& state) noexcept;
 
     /** Take back the last step of the undo history, or make it again; nothing when there is
         none. [message thread] */
@@ -134,10 +174,36 @@ protected:
         that began it, before the host hears of it. */
     virtual void editGestureBegan() {}
 
+    /** The outermost UserEdit scope has opened, on its thread: beginsStep for an action's. */
+    virtual void userEditBegan (bool /*beginsStep*/) {}
+
     /** Whether a set of parameter index arriving now is the user's, through a control of the
         editor that tells the host of it itself (setValueNotifyingHost): asked on the thread of
         every set that is not the plug-in's own, the audio thread among them. */
     virtual bool isUsersSet (int /*index*/) const noexcept { return false; }
+
+    /** True while a UserEdit scope open on this thread names parameter index, or every one. */
+    bool isUserEditOnThisThread (int index) const noexcept;
+
+    /** True while any UserEdit scope is open on this thread. */
+    bool isWithinUserEditOnThisThread() const noexcept;
+
+    /** While one lives, a host's state call (a restore) is under way, in which a format's wrapper
+        may drop what the plug-in reports (JUCE's VST3 wrapper drops every report while the host
+        sets its state, from whichever thread): a report made meanwhile is not taken as heard, and
+        the value is told again from the timer (tellHostOfValuesChangedSinceTold) where the host
+        could still set an older report back. */
+    class HostStateCall
+    {
+    public:
+        explicit HostStateCall (KovaValueTreeHandler& owner) noexcept;
+        ~HostStateCall();
+
+    private:
+        KovaValueTreeHandler& handler;
+
+        JUCE_DECLARE_NON_COPYABLE (HostStateCall)
+    };
 
     /** Hands value to parameterChangedAt as a set of parameter index would, without setting the
         parameter. */
@@ -208,8 +274,12 @@ private:
 
     /** The plug-in's own value has just replaced another in parameter index (set for later, or
         pushed): the value last told the host, where it differs, may still come back from the
-        host, out of a queue of its own, and is kept as an echo to expect (the two latest). */
+        host, out of a queue of its own, until the host has heard the value that replaced it, and
+        is kept as an echo to expect (the two latest). */
     void expectEchoOfLastTold (int index) noexcept;
+    /** The host has heard told of parameter index: a report it could hold from before is behind
+        it, and only told itself may still come back. */
+    void forgetEchoesBefore (int index, float told) noexcept;
     /** A set of the host's or a control's has reached parameter index: no earlier report of it
         is expected back, but for one under way. */
     void forgetEarlierReports (int index) noexcept;
@@ -218,8 +288,8 @@ private:
 
     /** Watches parameter index for a value other than told, which the host may not hold. */
     void watchAfterReport (int index, float told) noexcept;
-    /** Where parameter index is watched, watches it for a value other than told from now on. */
-    void watchAgainAfterReport (int index, float told) noexcept;
+    /** Whether parameter index's watch has a value to tell the host at this tick. */
+    bool isQuietAndApart (int index, std::uint64_t watch) noexcept;
 
     /** True when a set of parameter index to normalised echoes the report under way on this
         thread: the host (or its side of the wrapper) sets the reported value back within its
@@ -259,11 +329,27 @@ private:
     class ReportUnderWay;
 
     /** Per parameter, the value last told the host (normalised); the echoes to expect of earlier
-        reports, two values in 32 bits each of one word; and the value watched after a report,
-        with a bit that says it is watched. */
+        reports, two values in 32 bits each of one word; the value watched after a report, with a
+        bit that says it is watched; the value the last tick found, with the number of ticks it
+        has stayed; and whether its last report was made within a host's state call while echoes
+        were still expected. */
     std::array<std::atomic<float>, ParameterTable::numParameters> lastTold {};
     std::array<std::atomic<std::uint64_t>, ParameterTable::numParameters> expectedEchoes {};
     std::array<std::atomic<std::uint64_t>, ParameterTable::numParameters> watched {};
+    std::array<std::atomic<std::uint64_t>, ParameterTable::numParameters> seenAtTick {};
+    std::array<std::atomic<bool>, ParameterTable::numParameters> tellOutsideHostCall {};
+
+    /** The host's state calls under way, and begun in all: a report is heard when none was under
+        way from its start to its end. */
+    std::atomic<int> hostStateCallsUnderWay { 0 };
+    std::atomic<std::uint32_t> hostStateCallsBegun { 0 };
+
+    /** The UserEdit scopes open: their thread, how deep they nest there (written by that thread
+        alone), how many name every parameter, and how many each parameter. */
+    std::atomic<juce::Thread::ThreadID> userEditThread { nullptr };
+    int userEditDepth = 0;
+    std::atomic<int> userEditsOfAny { 0 };
+    std::array<std::atomic<std::uint8_t>, ParameterTable::numParameters> userEditsOf {};
 
     SetsUnderWay setsUnderWay;
 

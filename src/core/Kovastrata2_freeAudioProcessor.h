@@ -289,8 +289,13 @@ protected:
     /** A gesture of the user's begins a step of the undo history of its own. */
     void editGestureBegan() override;
 
-    /** A set on the message thread that no restore, replay or MIDI key makes: a control's. */
+    /** A set that the editor's controls or commands make (UserEdit), and no restore, replay or
+        MIDI key within them. */
     bool isUsersSet (int index) const noexcept override;
+
+    /** An action of the user's begins a step of its own; any edit of the user's comes after the
+        loads before it. */
+    void userEditBegan (bool beginsStep) override;
 
 private:
     void buildOwnerIds();
@@ -460,7 +465,8 @@ private:
     // The undo history (ProcessorHistory.cpp). [message thread]
     EditHistory editHistory { undoManager, seqCtrlParams, hexaParams, ParameterTable::numParameters,
                               [this] (int index) { return getParameterByIndex (index); } };
-    /** Set by a load on any thread: the message thread begins a new history. */
+    /** Set by a load on any thread whose point the history could not keep: the message thread
+        begins a new history from what it finds. */
     std::atomic<bool> historyRestartRequested { false };
     /** Counts the values set, on any thread, so that the history looks only when one was; and
         their count when it last looked. */
@@ -483,6 +489,8 @@ private:
     /** Marks the set of index for snapshot as the user's edit, where it is one. */
     void noteEdit (int index, int snapshot) noexcept;
     EditHistory::Edits takeEdits();
+    /** [any thread] Forgets the edits marked so far. */
+    void forgetEdits() noexcept;
 
     /** [message thread] While one lives, the sets made are no edits of the user's. */
     class NoEdits
@@ -497,15 +505,17 @@ private:
         JUCE_DECLARE_NON_COPYABLE (NoEdits)
     };
 
-    /** Makes a step of the user's edits since the last look, in the current transaction. */
+    /** Makes a step of the user's edits since the last look, in the current transaction; a load
+        since the last look begins a new history first. */
     void recordEditHistory();
     /** recordEditHistory, where a value was set since the last look. */
     void recordEditHistoryIfSet();
-    /** Takes the loaded state as the history's start, with nothing to undo. */
-    void restartHistory();
+    /** Begins a new history from the point the last load left, if one came since the last look:
+        true when it did. */
+    bool takeLoadedHistory();
     void replayHistory (bool forward);
-    /** Under stateCallLock: false when a load has come since the last step, and nothing was done. */
-    bool replayHistoryStep (bool forward);
+    /** Under stateCallLock. */
+    void replayHistoryStep (bool forward);
 
     friend struct StateFuzzerAccess;   // the state fuzzer reopens the first-load window
 

@@ -4,14 +4,51 @@
 
 void Kovastrata2_freeAudioProcessor::stateLoaded()
 {
-    historyRestartRequested = true;
+    // The history begins at the load itself, whichever thread loads: the message thread takes
+    // this point up at its next look, and what the user edits after the load is a step from it.
+    // Edits noted before the load belong to the state it replaced.
+    forgetEdits();
+
+    if (! editHistory.noteLoaded (currentSnapshot.load()))
+        historyRestartRequested = true;
 }
 
-bool Kovastrata2_freeAudioProcessor::isUsersSet (int) const noexcept
+bool Kovastrata2_freeAudioProcessor::isUsersSet (int index) const noexcept
 {
-    // The user edits on the message thread, through the editor; a host's automation, a restore's
-    // sets and the MIDI keys' selections are no edits to take back, whatever thread they run on.
-    return parametersCreated && isMessageThreadNow() && setsThatAreNoEdits.load() == 0 && ! isRestoringOnThisThread();
+    // The user edits through the editor's controls and commands, which say so (UserEdit): a host's
+    // set is no edit of the user's on whichever thread it comes, the message thread too, nor are a
+    // restore's sets, a replay's or the MIDI keys' selections.
+    return parametersCreated && isUserEditOnThisThread (index) && setsThatAreNoEdits.load() == 0 && ! isRestoringOnThisThread();
+}
+
+void Kovastrata2_freeAudioProcessor::userEditBegan (bool beginsStep)
+{
+    if (! isMessageThreadNow())
+        return;
+
+    if (beginsStep)
+        beginUndoStep();
+    else
+        takeLoadedHistory();
+}
+
+bool Kovastrata2_freeAudioProcessor::takeLoadedHistory()
+{
+    const auto restart = historyRestartRequested.exchange (false);
+
+    if (! editHistory.takeLoaded() && ! restart)
+        return false;
+
+    // The steps before a load belong to a state that is gone.
+    undoManager.clearUndoHistory();
+
+    if (restart)
+    {
+        forgetEdits();
+        editHistory.restart (currentSnapshot.load());
+    }
+
+    return true;
 }
 
 void Kovastrata2_freeAudioProcessor::noteEdit (int index, int snapshot) noexcept
@@ -25,6 +62,18 @@ void Kovastrata2_freeAudioProcessor::noteEdit (int index, int snapshot) noexcept
         editedInSnapshots[(size_t) index].fetch_or (1u << (unsigned) snapshot);
     else
         editedValues[(size_t) index] = true;
+}
+
+void Kovastrata2_freeAudioProcessor::forgetEdits() noexcept
+{
+    snapshotsEditedWhole = 0;
+    selectionEdited = false;
+
+    for (size_t i = 0; i < editedValues.size(); ++i)
+    {
+        editedValues[i] = false;
+        editedInSnapshots[i] = 0;
+    }
 }
 
 EditHistory::Edits Kovastrata2_freeAudioProcessor::takeEdits()
@@ -46,6 +95,8 @@ EditHistory::Edits Kovastrata2_freeAudioProcessor::takeEdits()
 
 void Kovastrata2_freeAudioProcessor::recordEditHistory()
 {
+    takeLoadedHistory();
+
     // Counted before the look: a value set while the history looks is looked at again.
     valuesSetWhenRecorded = valuesSet.load();
     editHistory.record (currentSnapshot.load(), takeEdits());
@@ -65,17 +116,9 @@ void Kovastrata2_freeAudioProcessor::beginUndoStep()
 
 void Kovastrata2_freeAudioProcessor::editGestureBegan()
 {
-    if (isMessageThreadNow())
+    // A gesture that begins within an action of the user's is a part of its step.
+    if (isMessageThreadNow() && ! isWithinUserEditOnThisThread())
         beginUndoStep();
-}
-
-void Kovastrata2_freeAudioProcessor::restartHistory()
-{
-    // The history starts over from the loaded state; the edits made before it are gone with it.
-    undoManager.clearUndoHistory();
-    takeEdits();
-    valuesSetWhenRecorded = valuesSet.load();
-    editHistory.restart (currentSnapshot.load());
 }
 
 void Kovastrata2_freeAudioProcessor::undo()
@@ -90,30 +133,21 @@ void Kovastrata2_freeAudioProcessor::redo()
 
 void Kovastrata2_freeAudioProcessor::replayHistory (bool forward)
 {
-    bool replayed = false;
-
-    {
-        // A restore or a save on another thread holds the state before the step or after it. The
-        // host hears of the values set here once the lock is free.
-        const StateCallScope stateCall (*this, StateCallScope::Call::change, StateCallScope::Wait::untilLocked);
-        replayed = replayHistoryStep (forward);
-    }
-
-    if (! replayed)
-        restartHistory();
+    // A restore or a save on another thread holds the state before the step or after it. The
+    // host hears of the values set here once the lock is free.
+    const StateCallScope stateCall (*this, StateCallScope::Call::change, StateCallScope::Wait::untilLocked);
+    replayHistoryStep (forward);
 }
 
-bool Kovastrata2_freeAudioProcessor::replayHistoryStep (bool forward)
+void Kovastrata2_freeAudioProcessor::replayHistoryStep (bool forward)
 {
-    // A load begins a new history: the steps before it belong to a state that is gone.
-    if (historyRestartRequested.exchange (false))
-        return false;
-
     // What is not recorded yet is the last step: a value changed a moment ago is taken back first.
+    // A load since the last look begins a new history first, in which only what the user edited
+    // after it is a step.
     recordEditHistory();
 
     if (! (forward ? undoManager.canRedo() : undoManager.canUndo()))
-        return true;
+        return;
 
     const NoEdits replaying (*this);
 
@@ -140,5 +174,4 @@ bool Kovastrata2_freeAudioProcessor::replayHistoryStep (bool forward)
     valuesSetWhenRecorded = valuesSet.load();
     editHistory.restart (currentSnapshot.load());
     requestPresetModifiedMark();
-    return true;
 }

@@ -165,10 +165,8 @@ void Kovastrata2_freeAudioProcessor::timerCallback (int timerId)
             tellHostOfValuesChangedSinceTold();
 
             // The undo history: a load begins it anew, and the user's edits join the current step.
-            if (historyRestartRequested.exchange (false))
-                restartHistory();
-            else
-                recordEditHistoryIfSet();
+            takeLoadedHistory();
+            recordEditHistoryIfSet();
 
             if (presetModifiedRequested.exchange (false))
                 juce::MultiTimer::startTimer (presetModifiedTimer, presetModifiedDelayMs);

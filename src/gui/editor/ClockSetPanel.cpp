@@ -82,11 +82,11 @@ void ClockSetPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
     clockType.attachParameters (state);
 
     clockAttachment.reset();
-    clockAttachment = std::make_unique<Apvts::SliderAttachment> (state, "seq_clock", clockControl);
+    clockAttachment = std::make_unique<KovaSliderAttachment> (state, "seq_clock", clockControl);
     hostSyncAttachment.reset();
-    hostSyncAttachment = std::make_unique<Apvts::ButtonAttachment> (state, "seq_clkstrthostsync", hostSync);
+    hostSyncAttachment = std::make_unique<KovaButtonAttachment> (state, "seq_clkstrthostsync", hostSync);
     channelAttachment.reset();
-    channelAttachment = std::make_unique<Apvts::ComboBoxAttachment> (state, "seq_midich", channelBox);
+    channelAttachment = std::make_unique<KovaComboBoxAttachment> (state, "seq_midich", channelBox);
 
     clockControl.textFromValueFunction = [] (double v) { return clockText (v); };
     clockControl.updateText();

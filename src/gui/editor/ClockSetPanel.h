@@ -7,6 +7,7 @@
 #include "gui/kit/laf/KovaCLAF_MenuStyles.h"
 #include "gui/kit/laf/KovaCLAF_NumbBoxes.h"
 #include "gui/kit/controls/KitSlider.h"
+#include "gui/kit/ParameterAttachments.h"
 
 /** The clock bar of the sequencer area: the "Clock" caption, the step length "8/1".."1/64", the
     clock type, the output MIDI channel and the host start-position tick box, bound to "seq_clock",
@@ -45,9 +46,9 @@ private:
     juce::ToggleButton hostSync;
     KovaComboBox channelBox { "Sets the output midi channel" };
 
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> clockAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> hostSyncAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> channelAttachment;
+    std::unique_ptr<KovaSliderAttachment> clockAttachment;
+    std::unique_ptr<KovaButtonAttachment> hostSyncAttachment;
+    std::unique_ptr<KovaComboBoxAttachment> channelAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ClockSetPanel)
 };

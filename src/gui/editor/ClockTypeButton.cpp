@@ -39,7 +39,7 @@ ClockTypeButton::~ClockTypeButton()
 void ClockTypeButton::attachParameters (juce::AudioProcessorValueTreeState& state)
 {
     attachment.reset();
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, "seq_clktype", hiddenSlider);
+    attachment = std::make_unique<KovaSliderAttachment> (state, "seq_clktype", hiddenSlider);
     selectedIndex = juce::jlimit (0, 2, (int) hiddenSlider.getValue());
     buttons[(size_t) selectedIndex].setToggleState (true, juce::dontSendNotification);
 }

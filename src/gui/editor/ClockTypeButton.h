@@ -5,6 +5,7 @@
 #include "gui/kit/KovaStrata2_GuiBase.h"
 #include "gui/kit/laf/KovaCLAF_SelectorButtons.h"
 #include "gui/kit/controls/KitSlider.h"
+#include "gui/kit/ParameterAttachments.h"
 
 /** The clock-type selector "-" "T" "D" (normal, triplet, dotted notes) over a hidden slider bound
     to "seq_clktype": a click writes the slider, and a change of the slider lights its button
@@ -35,7 +36,7 @@ private:
     KitSlider hiddenSlider;
     std::array<juce::TextButton, 3> buttons;
     const juce::StringArray texts { "-", "T", "D" };
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<KovaSliderAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ClockTypeButton)
 };

@@ -21,7 +21,7 @@ KovaQuilt2_ChainerStepPanel::~KovaQuilt2_ChainerStepPanel()
 void KovaQuilt2_ChainerStepPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
 {
     for (int i = 0; i < numSteps; ++i)
-        attachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
+        attachments.push_back (std::make_unique<KovaSliderAttachment> (
             state, "snapshot_chainer_step" + juce::String (i + 1), stepBoxes[(size_t) i]));
 }
 

@@ -5,6 +5,7 @@
 #include "gui/kit/KovaStrata2_GuiBase.h"
 #include "gui/kit/laf/KovaCLAF_NumbBoxes.h"
 #include "gui/kit/controls/KitSlider.h"
+#include "gui/kit/ParameterAttachments.h"
 
 /** The sixteen chain steps, each a box choosing the snapshot that chain step plays; only the
     steps of the chain's length are enabled. [message thread] */
@@ -33,7 +34,7 @@ public:
 private:
     SpinLockedShared<KovaCLAF_ChainerStepNumbBoxSliderl> stepBoxLaf;
     std::array<KitSlider, numSteps> stepBoxes;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> attachments;
+    std::vector<std::unique_ptr<KovaSliderAttachment>> attachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaQuilt2_ChainerStepPanel)
 };

@@ -43,7 +43,7 @@ KovaQuilt2_MidiTrigMainPanel::~KovaQuilt2_MidiTrigMainPanel()
 
 void KovaQuilt2_MidiTrigMainPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
 {
-    powerAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "miditrig_onoff", powerToggle);
+    powerAttachment = std::make_unique<KovaButtonAttachment> (state, "miditrig_onoff", powerToggle);
     modeSelector.attach (state);
 }
 

@@ -6,6 +6,7 @@
 #include "gui/kit/KovaStrata2_GuiBase.h"
 #include "gui/kit/laf/KovaCLAF_PanelButtons.h"
 #include "gui/kit/laf/KovaCLAF_StepLabels.h"
+#include "gui/kit/ParameterAttachments.h"
 
 /** The "Trig Mode" page: the MIDI trigger switch, its three modes explained, and the name of the
     trigger key chosen in the map window. [message thread] */
@@ -42,7 +43,7 @@ private:
     juce::TextButton powerToggle;
     MidiTrigModeButton modeSelector;
     std::array<juce::Label, 3> descriptionLabels;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> powerAttachment;
+    std::unique_ptr<KovaButtonAttachment> powerAttachment;
     juce::ValueTree midiMapTree;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaQuilt2_MidiTrigMainPanel)

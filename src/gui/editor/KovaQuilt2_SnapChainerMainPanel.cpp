@@ -31,10 +31,10 @@ KovaQuilt2_SnapChainerMainPanel::~KovaQuilt2_SnapChainerMainPanel()
 
 void KovaQuilt2_SnapChainerMainPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
 {
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    using SliderAttachment = KovaSliderAttachment;
 
     stepPanel.attachParameters (state);
-    powerAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "snapshot_chainer_onoff", powerToggle);
+    powerAttachment = std::make_unique<KovaButtonAttachment> (state, "snapshot_chainer_onoff", powerToggle);
     boxAttachments.push_back (std::make_unique<SliderAttachment> (state, "snapshot_chainer_size", sizeBox));
     boxAttachments.push_back (std::make_unique<SliderAttachment> (state, "snapshot_chainer_stepinc", incrementBox));
 

@@ -9,6 +9,7 @@
 #include "gui/kit/laf/KovaCLAF_PanelButtons.h"
 #include "gui/kit/laf/KovaCLAF_StepLabels.h"
 #include "gui/kit/controls/KitSlider.h"
+#include "gui/kit/ParameterAttachments.h"
 
 /** The snapshot chainer: switch, chain length, steps per chain step, the chain's snapshots and
     the strip showing the chain step being played. [message thread] */
@@ -44,8 +45,8 @@ private:
     KovaQuilt2_ChainerStepPanel stepPanel;
     KovaQuilt2_ChainerPlayPosBar positionStrip;
 
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> powerAttachment;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> boxAttachments;
+    std::unique_ptr<KovaButtonAttachment> powerAttachment;
+    std::vector<std::unique_ptr<KovaSliderAttachment>> boxAttachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaQuilt2_SnapChainerMainPanel)
 };

@@ -32,7 +32,7 @@ void KovaQuilt2_SnapMainPanel::attachParameters (juce::AudioProcessorValueTreeSt
 {
     snapshotButtons.attach (state);
     chainerPanel.attachParameters (state);
-    toggleAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "snapshot_snapmidi", midiCtrlToggle);
+    toggleAttachment = std::make_unique<KovaButtonAttachment> (state, "snapshot_snapmidi", midiCtrlToggle);
     keyLabel.setVisible (midiCtrlToggle.getToggleState());
 }
 

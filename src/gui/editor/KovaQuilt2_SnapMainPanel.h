@@ -7,6 +7,7 @@
 #include "gui/kit/KovaStrata2_GuiBase.h"
 #include "gui/kit/laf/KovaCLAF_PanelButtons.h"
 #include "gui/kit/laf/KovaCLAF_StepLabels.h"
+#include "gui/kit/ParameterAttachments.h"
 
 /** The "Snap" page: the snapshot buttons, the MIDI-key switch with the keys it listens to, and the
     snapshot chainer. [message thread] */
@@ -43,7 +44,7 @@ private:
     juce::TextButton midiCtrlToggle;
     KovaQuilt2_SnapChainerMainPanel chainerPanel;
     juce::ValueTree midiMapTree;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> toggleAttachment;
+    std::unique_ptr<KovaButtonAttachment> toggleAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaQuilt2_SnapMainPanel)
 };

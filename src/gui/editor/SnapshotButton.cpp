@@ -53,7 +53,7 @@ SnapshotButton::~SnapshotButton()
 
 void SnapshotButton::attach (juce::AudioProcessorValueTreeState& state)
 {
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, "snapshot_snap", hiddenSlider);
+    attachment = std::make_unique<KovaSliderAttachment> (state, "snapshot_snap", hiddenSlider);
     parameter = state.getParameter ("snapshot_snap");
     currentIndex = juce::jlimit (0, SnapButtonBase::numSnapshots - 1, (int) hiddenSlider.getValue());
     buttons[(size_t) currentIndex]->setToggleState (true, juce::dontSendNotification);

@@ -6,6 +6,7 @@
 #include "gui/kit/KovaStrata2_GuiBase.h"
 #include "gui/kit/laf/KovaCLAF_SelectorButtons.h"
 #include "gui/kit/controls/KitSlider.h"
+#include "gui/kit/ParameterAttachments.h"
 
 /** The twelve snapshot buttons over a hidden slider bound to "snapshot_snap": a click selects,
     as a step of the undo history of its own, and a change of the parameter lights its button
@@ -37,7 +38,7 @@ private:
     int currentIndex = 0;
     KitSlider hiddenSlider;
     std::array<std::unique_ptr<SnapButtonBase>, SnapButtonBase::numSnapshots> buttons;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<KovaSliderAttachment> attachment;
     juce::RangedAudioParameter* parameter = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SnapshotButton)

@@ -1,5 +1,7 @@
 #include "TwoValueSliderAttachment.h"
 
+#include "core/KovaValueTreeHandler.h"
+
 class TwoValueSliderAttachment::Pimpl : private MultiValueAttachedControlBase,
                                         private juce::Slider::Listener
 {
@@ -45,12 +47,23 @@ private:
         if (ignoreCallbacks || juce::ModifierKeys::currentModifiers.isRightButtonDown())
             return;
 
+        // Both values are the user's, within the drag's step or as an action of their own.
+        using UserEdit = KovaValueTreeHandler::UserEdit;
+        const UserEdit minEdit (handler, indexOf (minParamID), dragging ? UserEdit::Step::joins : UserEdit::Step::begins);
+        const UserEdit maxEdit (handler, indexOf (maxParamID), UserEdit::Step::joins);
         setNewDenormalisedValue (minParamID, (float) slider.getMinValue());
         setNewDenormalisedValue (maxParamID, (float) slider.getMaxValue());
     }
 
+    int indexOf (const juce::String& id) const
+    {
+        return handler != nullptr ? handler->getIndexOfId (id) : KovaValueTreeHandler::anyParameter;
+    }
+
     void sliderDragStarted (juce::Slider*) override
     {
+        dragging = true;
+
         for (const auto& id : { minParamID, maxParamID })
             if (auto* parameter = state.getParameter (id))
                 parameter->beginChangeGesture();
@@ -58,6 +71,8 @@ private:
 
     void sliderDragEnded (juce::Slider*) override
     {
+        dragging = false;
+
         for (const auto& id : { minParamID, maxParamID })
             if (auto* parameter = state.getParameter (id))
                 parameter->endChangeGesture();
@@ -65,7 +80,8 @@ private:
 
     const juce::String minParamID, maxParamID;
     juce::Slider& slider;
-    bool ignoreCallbacks = false;
+    KovaValueTreeHandler* const handler = KovaValueTreeHandler::of (state);
+    bool ignoreCallbacks = false, dragging = false;
     juce::CriticalSection lock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Pimpl)

@@ -110,7 +110,7 @@ void CcCtrlUnit::attach (juce::AudioProcessorValueTreeState& state)
             sliderAttachments.push_back (std::move (a));
 
     targetAttachment.reset();
-    targetAttachment = makeAttachmentIfPresent<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, ids[7],
+    targetAttachment = makeAttachmentIfPresent<KovaComboBoxAttachment> (state, ids[7],
                                                                                                         targetBox);
     installTexts();
 }

@@ -8,6 +8,7 @@
 #include "gui/kit/laf/KovaCLAF_StepLabels.h"
 #include "gui/kit/laf/KovaCLAF_TabbedComp.h"
 #include "gui/midifx/KovaMidiFxPanelBase.h"
+#include "gui/kit/ParameterAttachments.h"
 
 class MidiFxCcData;
 
@@ -48,8 +49,8 @@ private:
     juce::Slider rangeBox, minBox;
     KovaModulatableKnob valueKnob;
     juce::StringArray ids;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> targetAttachment;
+    std::vector<std::unique_ptr<KovaSliderAttachment>> sliderAttachments;
+    std::unique_ptr<KovaComboBoxAttachment> targetAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CcCtrlUnit)
 };
@@ -105,7 +106,7 @@ private:
     juce::Slider pageSlider;
     std::array<juce::TextButton, 2> buttons;
     juce::StringArray labels { "1", "2", "3", "4" };
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> attachments;
+    std::vector<std::unique_ptr<KovaSliderAttachment>> attachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CcPageButton)
 };

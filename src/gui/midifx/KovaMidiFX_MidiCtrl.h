@@ -4,6 +4,7 @@
 #include "gui/kit/laf/KovaCLAF_NumbBoxes.h"
 #include "gui/kit/laf/KovaCLAF_StepLabels.h"
 #include "gui/midifx/KovaMidiFxPanelBase.h"
+#include "gui/kit/ParameterAttachments.h"
 
 class MidiFxMidiCtrlData;
 
@@ -37,7 +38,7 @@ private:
     const juce::String rowName;
     juce::Slider rangeBox, minBox;
     KovaModulatableKnob valueKnob;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
+    std::vector<std::unique_ptr<KovaSliderAttachment>> sliderAttachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiCtrlUnit)
 };

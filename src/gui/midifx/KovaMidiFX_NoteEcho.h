@@ -4,6 +4,7 @@
 #include "gui/kit/laf/KovaCLAF_PanelButtons.h"
 #include "gui/midifx/KovaMidiFxPanelBase.h"
 #include "gui/midifx/NoteEchoStepRows.h"
+#include "gui/kit/ParameterAttachments.h"
 
 class MidiFxNoteEchoData;
 
@@ -56,8 +57,8 @@ private:
     juce::Slider repeatKnob;
     juce::Label pitchLabel;
     juce::Slider pitchKnob;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> knobAttachments;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> syncAttachment;
+    std::vector<std::unique_ptr<KovaSliderAttachment>> knobAttachments;
+    std::unique_ptr<KovaButtonAttachment> syncAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaMidiFX_NoteEcho)
 };

@@ -79,7 +79,7 @@ void KovaMidiFX_Scaler::attachScalerUnit (juce::AudioProcessorValueTreeState& st
     shiftAttachment.reset();
 
     if (state.getParameter ("fx_scale_rootshft") != nullptr)
-        shiftAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "fx_scale_rootshft",
+        shiftAttachment = std::make_unique<KovaButtonAttachment> (state, "fx_scale_rootshft",
                                                                                                   shiftButton);
     showRoot();
     setUnitEnabled (powerButton.getToggleState());

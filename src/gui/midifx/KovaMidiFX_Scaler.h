@@ -5,6 +5,7 @@
 #include "gui/kit/laf/KovaCLAF_StepLabels.h"
 #include "gui/midifx/KovaMidiFxPanelBase.h"
 #include "gui/midifx/MapEditor.h"
+#include "gui/kit/ParameterAttachments.h"
 
 class MidiFxScaleData;
 
@@ -49,7 +50,7 @@ private:
     juce::TextButton shiftButton { "Root\nShift" };
     juce::TextButton previousButton { "<" }, nextButton { ">" };
     juce::Path backdropPath;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> shiftAttachment;
+    std::unique_ptr<KovaButtonAttachment> shiftAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaMidiFX_Scaler)
 };

@@ -190,7 +190,7 @@ void KovaMidiFX_Transp::attachTranspUnit (juce::AudioProcessorValueTreeState& st
     midiCtrlAttachment.reset();
 
     if (state.getParameter ("fx_tp_midictrl") != nullptr)
-        midiCtrlAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "fx_tp_midictrl",
+        midiCtrlAttachment = std::make_unique<KovaButtonAttachment> (state, "fx_tp_midictrl",
                                                                                                      midiCtrlButton);
 
     keyRangeLabel.setVisible (midiCtrlButton.getToggleState());

@@ -4,6 +4,7 @@
 #include "gui/kit/laf/KovaCLAF_PanelButtons.h"
 #include "gui/kit/laf/KovaCLAF_StepLabels.h"
 #include "gui/midifx/KovaMidiFxPanelBase.h"
+#include "gui/kit/ParameterAttachments.h"
 
 class MidiFxTranspData;
 
@@ -94,7 +95,7 @@ private:
     juce::ValueTree midiMapTree;
     juce::TextButton midiCtrlButton { "MidiCtrl" };
     juce::Label keyRangeLabel;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> midiCtrlAttachment;
+    std::unique_ptr<KovaButtonAttachment> midiCtrlAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaMidiFX_Transp)
 };

@@ -3,6 +3,7 @@
 #include "gui/kit/controls/KovaModulatableNumbBox.h"
 #include "gui/kit/laf/KovaCLAF_StepLabels.h"
 #include "gui/midifx/KovaMidiFxPanelBase.h"
+#include "gui/kit/ParameterAttachments.h"
 
 class MidiFxNoteChanceData;
 
@@ -51,7 +52,7 @@ private:
     std::array<keyButton, 7> whiteKeys;
     std::array<keyButton, 5> blackKeys;
     juce::Colour backgroundColour { 0xff606060 };
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> keyAttachments;
+    std::vector<std::unique_ptr<KovaButtonAttachment>> keyAttachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (myMidiKeyComp)
 };

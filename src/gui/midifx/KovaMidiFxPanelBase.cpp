@@ -99,7 +99,7 @@ void KovaMidiFxPanelBase::attachPower (juce::AudioProcessorValueTreeState& state
 
     // The framework asserts on an id the state lacks; such a unit keeps its toggle unbound.
     if (state.getParameter (id) != nullptr)
-        powerAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, id, powerButton);
+        powerAttachment = std::make_unique<KovaButtonAttachment> (state, id, powerButton);
 }
 
 //==============================================================================

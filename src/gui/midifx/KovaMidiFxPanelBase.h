@@ -8,6 +8,7 @@
 #include "gui/kit/laf/KovaCLAF_BarLabels.h"
 #include "gui/kit/laf/KovaCLAF_EditorButtons.h"
 #include "midifx/MidiFxUnitType.h"
+#include "gui/kit/ParameterAttachments.h"
 
 class KovaModulatableKnob;
 class KovaMidiFX_RackContentPanel;
@@ -151,7 +152,7 @@ private:
 
     juce::StringArray dragDescriptions;
     bool dropHighlight = false;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> powerAttachment;
+    std::unique_ptr<KovaButtonAttachment> powerAttachment;
     std::unique_ptr<juce::FileChooser> chooser;
 
     void minimiseClicked();

@@ -107,7 +107,7 @@ void KovaQuilt2_RecorderPanel::setUpLengthKnob()
 void KovaQuilt2_RecorderPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
 {
     lengthAttachment.reset();
-    lengthAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, "record_leng",
+    lengthAttachment = std::make_unique<KovaSliderAttachment> (state, "record_leng",
                                                                                               lengthKnob);
     lengthKnob.textFromValueFunction = [] (double value)
     {

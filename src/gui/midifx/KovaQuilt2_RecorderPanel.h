@@ -9,6 +9,7 @@
 #include "gui/kit/laf/KovaCLAF_BarLabels.h"
 #include "gui/kit/laf/KovaCLAF_EditorButtons.h"
 #include "gui/kit/laf/KovaCLAF_NumbBoxes.h"
+#include "gui/kit/ParameterAttachments.h"
 
 class MidiRecData;
 
@@ -68,7 +69,7 @@ private:
 
     juce::Value recordingValue;
     MidiRecData* data;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> lengthAttachment;
+    std::unique_ptr<KovaSliderAttachment> lengthAttachment;
     OneShotTimer delayedStart;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaQuilt2_RecorderPanel)

@@ -6,6 +6,7 @@
 #include "gui/kit/laf/KovaCLAF_LinearSliders.h"
 #include "gui/kit/laf/KovaCLAF_NumbBoxes.h"
 #include "gui/kit/laf/KovaCLAF_PanelButtons.h"
+#include "gui/kit/ParameterAttachments.h"
 
 /** What the three step rows share: eight elements placed in the columns the unit hands over
     (column k's x, column 1's width, the row's height), the first n of them enabled, on a plain
@@ -85,7 +86,7 @@ private:
     SpinLockedShared<KovaCLAF_MSlider> laf;
     juce::Slider* dragTarget = nullptr;
     int dragLeft = 0, dragRight = 0;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> attachments;
+    std::vector<std::unique_ptr<KovaSliderAttachment>> attachments;
     juce::CriticalSection lock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoteEcho_MsliderPanel)
@@ -117,7 +118,7 @@ private:
     juce::TextButton* pointerTarget = nullptr;
     bool paintState = false;
     const int dragTestHeight = 0;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> attachments;
+    std::vector<std::unique_ptr<KovaButtonAttachment>> attachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoteEcho_Buttonx16)
 };
@@ -135,7 +136,7 @@ public:
 
 private:
     SpinLockedShared<KovaCLAF_NoteEchoNumbBox> laf;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> attachments;
+    std::vector<std::unique_ptr<KovaSliderAttachment>> attachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoteEcho_StepShiftPanel)
 };

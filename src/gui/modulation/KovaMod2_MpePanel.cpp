@@ -186,7 +186,7 @@ void KovaMod2_MpePanel::attach (juce::AudioProcessorValueTreeState& state, int u
     if (auto a = modpanel::attachIfPresent<modpanel::SliderAttachment> (state, prefix + "_mpenv_frate", freeSpeed))
         sliderAttachments.add (a.release());
 
-    if (auto a = modpanel::attachIfPresent<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, prefix + "_mpenv_srate",
+    if (auto a = modpanel::attachIfPresent<KovaComboBoxAttachment> (state, prefix + "_mpenv_srate",
                                                                                                    syncedSpeed))
         comboAttachments.add (a.release());
 

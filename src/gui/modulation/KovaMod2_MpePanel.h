@@ -4,6 +4,7 @@
 
 #include "gui/kit/laf/KovaCLAF_BarLabels.h"
 #include "gui/modulation/KovaMPE_PresetMenuHandler.h"
+#include "gui/kit/ParameterAttachments.h"
 
 /** The "MPE" tab of a unit editor: the envelope with its play position, the loop speed (free in
     Hz, or synced to the host tempo with "Sync"), randomise "R", clear "C", shift "<" ">", and the
@@ -67,9 +68,9 @@ private:
     juce::String storedName, storedPath;
     std::array<std::unique_ptr<juce::TextButton>, 4> editButtons;
     juce::Label speedLabel;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> comboAttachments;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
+    juce::OwnedArray<KovaSliderAttachment> sliderAttachments;
+    juce::OwnedArray<KovaComboBoxAttachment> comboAttachments;
+    juce::OwnedArray<KovaButtonAttachment> buttonAttachments;
     juce::Value trigger;
 
     juce::Rectangle<int> envArea, labelArea, speedArea, syncArea, presetArea;

@@ -9,6 +9,7 @@
 #include "gui/modulation/KovaMod_StepLfoPanel.h"
 #include "gui/modulation/LfoUnitPanel.h"
 #include "gui/modulation/ModSelectorButtons.h"
+#include "gui/kit/ParameterAttachments.h"
 
 class LfoParams;
 
@@ -70,7 +71,7 @@ private:
     KovaMod_SahPanel sahPanel;
     ModTabComp tabs;
     juce::Slider typeSlider;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> typeAttachment;
+    std::unique_ptr<KovaSliderAttachment> typeAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaModUnitPanel)
 };

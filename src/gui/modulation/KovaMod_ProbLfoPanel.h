@@ -10,6 +10,7 @@
 #include "gui/kit/laf/KovaMod2_CLAF_Buttons.h"
 #include "gui/modulation/KovaProbLFO_WaveDispPanel.h"
 #include "gui/modulation/KovaProbLFO_WaveProbSliderPanel.h"
+#include "gui/kit/ParameterAttachments.h"
 
 class ProbLfoParams;
 
@@ -90,9 +91,9 @@ private:
     KovaProbLFO_WaveDispPanel trace;
     std::unique_ptr<KovaProbLFO_WaveProbSliderPanel> weights;
 
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
+    juce::OwnedArray<KovaSliderAttachment> sliderAttachments;
     juce::OwnedArray<TwoValueSliderAttachment> rangeAttachments;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
+    juce::OwnedArray<KovaButtonAttachment> buttonAttachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaMod_ProbLfoPanel)
 };

@@ -117,7 +117,7 @@ void KovaMod_SahPanel::attach (juce::AudioProcessorValueTreeState& state, int un
 {
     const auto prefix = "mod" + juce::String (unit + 1);
 
-    if (auto a = modpanel::attachIfPresent<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, prefix + "_sah_srcwave",
+    if (auto a = modpanel::attachIfPresent<KovaComboBoxAttachment> (state, prefix + "_sah_srcwave",
                                                                                                    waveform))
         comboAttachments.add (a.release());
 

@@ -9,6 +9,7 @@
 #include "gui/kit/laf/KovaCLAF_NumbBoxes.h"
 #include "gui/kit/laf/KovaMod2_CLAF_Buttons.h"
 #include "gui/modulation/KovaSah_WaveDispPanel.h"
+#include "gui/kit/ParameterAttachments.h"
 
 /** The "S&H" tab of a unit editor: the output trace on the left; the source signal (waveform,
     phase, rate and its sync) and the sampling (rate, sync, smooth) on the right. [message thread] */
@@ -68,9 +69,9 @@ private:
     std::array<juce::Label, numLabels> labels;
     std::array<juce::Label, 2> groupTitles;
 
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> comboAttachments;
+    juce::OwnedArray<KovaSliderAttachment> sliderAttachments;
+    juce::OwnedArray<KovaButtonAttachment> buttonAttachments;
+    juce::OwnedArray<KovaComboBoxAttachment> comboAttachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaMod_SahPanel)
 };

@@ -5,6 +5,7 @@
 #include "gui/kit/KovaStrata2_GuiBase.h"
 #include "gui/kit/laf/KovaCLAF_LinearSliders.h"
 #include "gui/kit/laf/KovaCLAF_WaveformLooks.h"
+#include "gui/kit/ParameterAttachments.h"
 
 /** The eight waveform weights of a probability LFO as vertical bars with their wave icons. The
     bars ignore the mouse: the panel hands every press and drag to the bar under the pointer, so a
@@ -45,7 +46,7 @@ private:
     std::array<std::unique_ptr<juce::Label>, numBars> labels;
     juce::Slider* dragTarget = nullptr;
     std::array<juce::Rectangle<int>, numBars> barBounds, labelBounds;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> attachments;
+    juce::OwnedArray<KovaSliderAttachment> attachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaProbLFO_WaveProbSliderPanel)
 };

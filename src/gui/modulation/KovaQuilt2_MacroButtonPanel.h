@@ -7,6 +7,7 @@
 #include "gui/kit/laf/KovaCLAF_PanelButtons.h"
 #include "gui/modulation/DraggableItemBase.h"
 #include "gui/modulation/MomentaryButton.h"
+#include "gui/kit/ParameterAttachments.h"
 
 /** One switch macro: a button on "mod_macro" + (index + 5) with its caption and the drag item
     "Macro" + (index + 5). [message thread] */
@@ -33,7 +34,7 @@ private:
     DraggableItemBase dragItem;
     MomentaryButton button;
     juce::Label label;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> attachment;
+    std::unique_ptr<KovaButtonAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaQuilt2_MacroButtonUnit)
 };

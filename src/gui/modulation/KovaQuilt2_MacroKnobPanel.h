@@ -5,6 +5,7 @@
 #include "gui/kit/KovaStrata2_GuiBase.h"
 #include "gui/kit/laf/KovaCLAF_OtherRotaries.h"
 #include "gui/modulation/DraggableItemBase.h"
+#include "gui/kit/ParameterAttachments.h"
 
 /** One continuous macro: a knob on "mod_macro" + (index + 1) and the drag item "Macro" + (index + 1).
     [message thread] */
@@ -28,7 +29,7 @@ private:
     const int index;
     DraggableItemBase dragItem;
     juce::Slider knob;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<KovaSliderAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaQuilt2_MacroKnobUnit)
 };

@@ -7,6 +7,7 @@
 #include "gui/kit/laf/KovaCLAF_PanelButtons.h"
 #include "gui/modulation/DraggableItemBase.h"
 #include "gui/modulation/ModSigDispCom.h"
+#include "gui/kit/ParameterAttachments.h"
 
 /** The strip of one modulation unit: power switch, level bar, drag item "Mod" + N and the button
     that opens the floating window on the unit. Only unit 0's strip is shown and laid out; the
@@ -52,7 +53,7 @@ private:
     juce::TextButton powerButton, windowButton;
     DraggableItemBase dragItem;
     ModSigDispCom levelBar;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> powerAttachment;
+    std::unique_ptr<KovaButtonAttachment> powerAttachment;
     juce::CriticalSection backgroundLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaQuilt2_ModUnitPanel)

@@ -142,7 +142,7 @@ void KovaStepLfo_ControlPanel::attach (juce::AudioProcessorValueTreeState& state
         if (auto a = makeAttachmentIfPresent<KovaSliderAttachment> (state, *id, *box))
             sliderAttachments.add (a.release());
 
-    speedAttachment = makeAttachmentIfPresent<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, spdId, speed);
+    speedAttachment = makeAttachmentIfPresent<KovaComboBoxAttachment> (state, spdId, speed);
     rateModeAttachment = makeAttachmentIfPresent<KovaButtonAttachment> (state, stepratemodeId, rateMode);
 
     if (auto a = makeAttachmentIfPresent<KovaSliderAttachment> (state, swgId, swing))

@@ -8,6 +8,7 @@
 #include "gui/kit/laf/KovaCLAF_NumbBoxes.h"
 #include "gui/kit/laf/KovaMod2_CLAF_Buttons.h"
 #include "gui/modulation/KovaMod_RndRstButton.h"
+#include "gui/kit/ParameterAttachments.h"
 
 /** The bottom strip of the step-LFO editor: preset-menu button, speed, window Start and Size,
     Swing, the rate-mode toggle, a randomize / clear pair per row and the shift arrows. The actions
@@ -71,9 +72,9 @@ private:
     juce::Rectangle<int> speedCaption, modeCaption;
     std::array<juce::Rectangle<int>, numRows> rowCaptions;
 
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> speedAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> rateModeAttachment;
+    juce::OwnedArray<KovaSliderAttachment> sliderAttachments;
+    std::unique_ptr<KovaComboBoxAttachment> speedAttachment;
+    std::unique_ptr<KovaButtonAttachment> rateModeAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaStepLfo_ControlPanel)
 };

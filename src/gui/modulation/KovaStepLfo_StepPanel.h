@@ -8,6 +8,7 @@
 #include "gui/kit/laf/KovaCLAF_LinearSliders.h"
 
 #include <array>
+#include "gui/kit/ParameterAttachments.h"
 
 /** A step's amplitude slider: a vertical slider that knows its step. */
 class IndexSlider : public juce::Slider
@@ -109,7 +110,7 @@ private:
 
     juce::ValueTree stateTree;
     juce::StringArray dragDescriptions;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> attachments;
+    juce::OwnedArray<KovaSliderAttachment> attachments;
     OneShotTimer delayedConnect;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaStepLfo_StepPanel)

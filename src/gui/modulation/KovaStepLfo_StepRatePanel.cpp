@@ -92,7 +92,7 @@ void KovaStepLfo_StepRatePanel::attach (juce::AudioProcessorValueTreeState& stat
         auto& menu = rateMenus[(size_t) i];
         auto& box = rateBoxes[(size_t) i];
 
-        if (auto a = makeAttachmentIfPresent<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, menuId + step, menu))
+        if (auto a = makeAttachmentIfPresent<KovaComboBoxAttachment> (state, menuId + step, menu))
             menuAttachments.add (a.release());
 
         menu.setComponentID (menuId + step);

@@ -7,6 +7,7 @@
 #include "gui/kit/laf/KovaCLAF_MenuStyles.h"
 #include "gui/kit/laf/KovaCLAF_NumbBoxes.h"
 #include "gui/modulation/KovaStepLfo_ControlTarget.h"
+#include "gui/kit/ParameterAttachments.h"
 
 /** The step LFO's rate row: per step a note-value menu (rate mode 1, "Slave" = no rate of its
     own) and a 0..1 number box (rate mode 2). Both sets stay bound; the mode only picks the set
@@ -57,8 +58,8 @@ private:
     int rateMode = 0;
     std::array<KovaComboBox, numSteps> rateMenus;
     std::array<juce::Slider, numSteps> rateBoxes;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> menuAttachments;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> boxAttachments;
+    juce::OwnedArray<KovaComboBoxAttachment> menuAttachments;
+    juce::OwnedArray<KovaSliderAttachment> boxAttachments;
     juce::ValueTree stateTree;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaStepLfo_StepRatePanel)

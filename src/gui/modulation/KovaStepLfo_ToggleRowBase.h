@@ -4,6 +4,7 @@
 
 #include "gui/kit/KovaStrata2_GuiBase.h"
 #include "gui/modulation/KovaStepLfo_ControlTarget.h"
+#include "gui/kit/ParameterAttachments.h"
 
 /** What the step LFO's on/off and lock rows share: 16 toggles in the step row's columns that the
     row itself presses and swipes (the toggles take no clicks), one parameter per toggle, and a
@@ -63,7 +64,7 @@ protected:
 private:
     const TreeShape shape;
     bool swipeState = false;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> attachments;
+    juce::OwnedArray<KovaButtonAttachment> attachments;
     juce::ValueTree stateTree;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaStepLfo_ToggleRowBase)

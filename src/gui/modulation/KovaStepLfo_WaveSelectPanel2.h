@@ -6,6 +6,7 @@
 #include "gui/kit/laf/KovaCLAF_WaveformLooks.h"
 
 #include <array>
+#include "gui/kit/ParameterAttachments.h"
 
 /** A wave of the palette: clicked it selects the wave, dragged it carries "steplfo" + its index
     onto the step row. The drag runs in the nearest drag container above the palette, which must
@@ -58,7 +59,7 @@ private:
     std::array<juce::Rectangle<int>, numWaves> cells;
     int selectedWave = 0;
     juce::Slider waveSelector;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<KovaSliderAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaStepLfo_WaveSelectPanel2)
 };

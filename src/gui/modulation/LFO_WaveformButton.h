@@ -4,6 +4,7 @@
 
 #include "gui/kit/KovaStrata2_GuiBase.h"
 #include "gui/kit/laf/KovaCLAF_WaveformLooks.h"
+#include "gui/kit/ParameterAttachments.h"
 
 /** The LFO's eight wave buttons in a 4 x 2 grid, one lit, on a hidden slider bound to the wave
     parameter. Every change asks the enclosing LFO panel for a new shape. [message thread] */
@@ -39,7 +40,7 @@ private:
     int currentIndex = 0;
     std::array<std::unique_ptr<juce::TextButton>, numWaves> buttons;
     juce::Slider waveSlider;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<KovaSliderAttachment> attachment;
     juce::Rectangle<int> innerArea;
     std::array<juce::Rectangle<int>, numWaves> cells;
 

@@ -10,6 +10,7 @@
 #include "gui/kit/laf/KovaCLAF_PanelButtons.h"
 #include "gui/modulation/LFO_WaveformButton.h"
 #include "gui/modulation/LfoWaveDisplay.h"
+#include "gui/kit/ParameterAttachments.h"
 
 class LfoParams;
 
@@ -75,8 +76,8 @@ private:
     const juce::StringArray knobCaptions { "Rate", "Phase", "Offset", "Jitter" };
     const juce::StringArray toggleCaptions { "Sync", "Phi", "Exp", "Sat" };
 
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
+    juce::OwnedArray<KovaSliderAttachment> sliderAttachments;
+    juce::OwnedArray<KovaButtonAttachment> buttonAttachments;
     LfoParams* params = nullptr;
     juce::Value phaseValue;
     float lastPhase = 0.0f;

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include "gui/kit/ParameterAttachments.h"
 
 /** Small helpers shared by the modulation panels. [message thread] */
 namespace modpanel
@@ -34,6 +35,6 @@ namespace modpanel
         return std::make_unique<Attachment> (state, id, control);
     }
 
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    using SliderAttachment = KovaSliderAttachment;
+    using ButtonAttachment = KovaButtonAttachment;
 }

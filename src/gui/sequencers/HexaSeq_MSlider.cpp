@@ -70,7 +70,7 @@ void HexaSeq_MSlider::attachParameters (juce::AudioProcessorValueTreeState& stat
     for (int c = 1; c <= count; ++c)
     {
         const auto id = base + juce::String (c);
-        attachments.add (new juce::AudioProcessorValueTreeState::SliderAttachment (state, id, bars[(size_t) c - 1]));
+        attachments.add (new KovaSliderAttachment (state, id, bars[(size_t) c - 1]));
         slots[(size_t) c - 1].attachModSlot (state, id + "_modsrc1", id + "_moddep1");
     }
 }

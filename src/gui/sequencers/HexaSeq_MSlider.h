@@ -7,6 +7,7 @@
 #include "gui/kit/laf/KovaCLAF_LinearSliders.h"
 #include "gui/kit/laf/KovaCLAF_StepLabels.h"
 #include "gui/kit/controls/KitSlider.h"
+#include "gui/kit/ParameterAttachments.h"
 
 /** A titled row of vertical weight bars of one Hexa weight group, each with a column label and a
     modulation slot below it. The bars take no clicks themselves: the row forwards presses and
@@ -65,7 +66,7 @@ private:
     std::array<FxModKnob, maxColumns> slots;
     Row row;
     juce::Slider* current = nullptr;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> attachments;
+    juce::OwnedArray<KovaSliderAttachment> attachments;
 
     /** The event at the same x with y counted from the top of the bars (never above it). */
     juce::MouseEvent toBar (const juce::MouseEvent&) const;

@@ -87,7 +87,7 @@ void FxModKnob::setupModKnobChild (juce::Slider& slider, const juce::String& nam
 void FxModKnob::attachModSlot (juce::AudioProcessorValueTreeState& state, const juce::String& sourceParamId,
                                const juce::String& depthParamId)
 {
-    using Attachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    using Attachment = KovaSliderAttachment;
     depthAttachment.reset();
     depthAttachment = makeAttachmentIfPresent<Attachment> (state, depthParamId, depthKnob);
     sourceAttachment.reset();

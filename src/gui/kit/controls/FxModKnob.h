@@ -5,6 +5,7 @@
 #include "gui/kit/KovaStrata2_GuiBase.h"
 #include "gui/kit/laf/KovaCLAF_ModKnob.h"
 #include "gui/kit/controls/KitSlider.h"
+#include "gui/kit/ParameterAttachments.h"
 
 /** One modulation slot of a parameter P: a small bipolar depth knob bound to P + "_moddepN" and a
     hidden source slider bound to P + "_modsrcN" (0 none, 1..4 modulation units, 5..12 macros).
@@ -91,8 +92,8 @@ private:
     juce::Colour slotOutlineColour { 0xff909090 };
     juce::Colour assignedTextBoxColour { 0xff303030 };
     std::array<juce::Colour, 5> sourceColours;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> depthAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> sourceAttachment;
+    std::unique_ptr<KovaSliderAttachment> depthAttachment;
+    std::unique_ptr<KovaSliderAttachment> sourceAttachment;
     juce::RangedAudioParameter* sourceParameter = nullptr;
 
     /** Brings the depth parameter back to 0 when the slot has no source. */

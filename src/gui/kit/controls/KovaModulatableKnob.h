@@ -8,6 +8,7 @@
 #include "gui/kit/controls/FxModKnob.h"
 #include "gui/kit/laf/KovaCLAF_ModKnob.h"
 #include "gui/kit/laf/KovaCLAF_RingKnob.h"
+#include "gui/kit/ParameterAttachments.h"
 
 /** The rotary control of a modulatable parameter P: a main knob bound to P and the two
     modulation slots bound to P's companions, laid out under the knob (normal or compact) or
@@ -70,7 +71,7 @@ private:
     FxKnob mainKnob;
     std::array<FxModKnob, 2> modSlots;
     juce::Colour knobBackgroundColour { 0xff202020 };
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> knobAttachment;
+    std::unique_ptr<KovaSliderAttachment> knobAttachment;
 
     void layoutUnder (int W, int H, int knobHeight, float stripShare, float marginShare);
     void layoutBeside (int W, int H);

@@ -7,6 +7,7 @@
 #include "gui/kit/laf/KovaCLAF_ModKnob.h"
 #include "gui/kit/laf/KovaCLAF_NumbBoxes.h"
 #include "gui/kit/controls/KitSlider.h"
+#include "gui/kit/ParameterAttachments.h"
 
 /** A number box for a parameter P with one or two modulation slots at its right. Both slots are
     always built; only the first slotCount are shown, laid out and attached. [message thread] */
@@ -49,7 +50,7 @@ private:
     juce::String boxName;
     int slotCount;
     juce::Colour knobBackgroundColour { 0xff202020 };
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> knobAttachment;
+    std::unique_ptr<KovaSliderAttachment> knobAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovaModulatableNumbBox)
 };

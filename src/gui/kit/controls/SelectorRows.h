@@ -4,6 +4,7 @@
 #include "gui/kit/controls/KovaModulatableNumbBox.h"
 #include "gui/kit/laf/KovaCLAF_SelectorButtons.h"
 #include "gui/kit/controls/KitSlider.h"
+#include "gui/kit/ParameterAttachments.h"
 
 /** A block of joined radio buttons that stores its choice, the button index, in one parameter
     through a hidden slider; a change of the parameter lights the matching button later (timer or
@@ -65,7 +66,7 @@ protected:
     juce::OwnedArray<juce::TextButton> buttons;
     juce::StringArray buttonTexts;
     std::unique_ptr<KovaPairOfModKnobs> modKnobs;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> attachmentHolders;
+    std::vector<std::unique_ptr<KovaSliderAttachment>> attachmentHolders;
 
 private:
     void updateFromSlider();

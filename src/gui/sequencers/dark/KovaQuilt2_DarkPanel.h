@@ -4,6 +4,7 @@
 
 #include "gui/sequencers/dark/DarkSeq_RndPanel.h"
 #include "gui/sequencers/dark/DarkSeq_StepUnit.h"
+#include "gui/kit/ParameterAttachments.h"
 
 /** One row of the Dark panel: the random strip and eight step units, steps 1-8 (upper) or
     9-16 (lower). [message thread] */

@@ -114,7 +114,7 @@ void EuclidSeq_TrkCtrlPanel::setupTrackKnob (KovaModulatableKnob& knob, const ju
 void EuclidSeq_TrkCtrlPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
 {
     const auto prefix = "euclid_trk" + juce::String (track + 1);
-    using ComboAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
+    using ComboAttachment = KovaComboBoxAttachment;
 
     powerAttachment = makeAttachmentIfPresent<KovaButtonAttachment> (state, prefix + "_onoff", powerButton);
     comboAttachment = makeAttachmentIfPresent<ComboAttachment> (state, prefix + "_pmodrng", modRangeCombo);

@@ -97,7 +97,7 @@ private:
     juce::TextButton relativeButton;
     juce::StringArray noteNames;
     std::unique_ptr<KovaButtonAttachment> powerAttachment, relativeAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> comboAttachment;
+    std::unique_ptr<KovaComboBoxAttachment> comboAttachment;
     juce::Image backgroundImage;
     juce::CriticalSection stripLock;
 

@@ -4,6 +4,7 @@
 #include "gui/kit/laf/KovaCLAF_MenuStyles.h"
 #include "gui/kit/laf/KovaCLAF_SequencerButtons.h"
 #include "gui/sequencers/m5816/M5816Seq_StepActUnit.h"
+#include "gui/kit/ParameterAttachments.h"
 
 /** The editor of one M5816 step's action, shown in a call-out next to its unit: the step count,
     a preview strip of the sub-steps, one toggle per sub-step and one "connect" between
@@ -51,7 +52,7 @@ private:
     std::array<juce::TextButton, substeps::maxSubSteps> subStepButtons;
     std::array<juce::TextButton, substeps::maxJoins> joinButtons;
     juce::Component::SafePointer<M5816Seq_StepActUnit> owner;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> boxAttachments;
+    std::vector<std::unique_ptr<KovaComboBoxAttachment>> boxAttachments;
     std::vector<std::unique_ptr<KovaButtonAttachment>> buttonAttachments;
     juce::CriticalSection popupLock;
 

@@ -55,7 +55,7 @@ private:
     KovaComboBox countBox;
     std::array<juce::TextButton, substeps::maxSubSteps> subStepButtons;
     std::array<juce::TextButton, substeps::maxJoins> joinButtons;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> boxAttachments;
+    std::vector<std::unique_ptr<KovaComboBoxAttachment>> boxAttachments;
     std::vector<std::unique_ptr<KovaButtonAttachment>> buttonAttachments;
     juce::Component::SafePointer<juce::Component> openPopup;
     juce::CriticalSection unitLock;

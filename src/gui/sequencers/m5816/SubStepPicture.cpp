@@ -56,7 +56,7 @@ namespace substeps
                      BoxAttachments& boxAttachments, ButtonAttachments& buttonAttachments)
     {
         const auto n = juce::String (index + 1);
-        using BoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
+        using BoxAttachment = KovaComboBoxAttachment;
 
         if (auto a = makeAttachmentIfPresent<BoxAttachment> (state, "m5816_scount" + n, box))
             boxAttachments.push_back (std::move (a));

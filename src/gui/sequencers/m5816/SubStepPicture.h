@@ -32,7 +32,7 @@ namespace substeps
         std::array<bool, maxJoins> joined {};
     };
 
-    using BoxAttachments = std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>>;
+    using BoxAttachments = std::vector<std::unique_ptr<KovaComboBoxAttachment>>;
     using ButtonAttachments = std::vector<std::unique_ptr<KovaButtonAttachment>>;
 
     /** Not editable, the seven count items. */
