@@ -32,12 +32,28 @@ namespace
             return (float) route.owner->load (route.position, snapshot);
         }
 
-        /** A step of its own, as a control's gesture begins one, recorded by a tick. */
+        using UserEdit = Processor::UserEdit;
+
+        /** Runs sets as the editor's controls and commands make them: the user's edits, an
+            action of their own or a part of the step under way. */
+        template <typename Sets>
+        void asUser (Sets&& sets, UserEdit::Step step = UserEdit::Step::begins)
+        {
+            const UserEdit edit (&processor, Processor::anyParameter, step);
+            sets();
+        }
+
+        /** An action of the user's that sets one value, recorded by a tick. */
         void step (const juce::String& id, float value)
         {
-            undoManager.beginNewTransaction();
-            processor.setParameterByIndex (indexOf (id), value);
+            asUser ([&] { processor.setParameterByIndex (indexOf (id), value); });
             tick();
+        }
+
+        /** Sets as a control does within a drag, its value normalised. */
+        void dragTo (juce::AudioProcessorParameter& parameter, float normalised)
+        {
+            asUser ([&] { parameter.setValueNotifyingHost (normalised); }, UserEdit::Step::joins);
         }
 
         /** A turn of a control's knob, as the user makes it: a whole gesture on the message
@@ -46,7 +62,7 @@ namespace
         {
             auto& parameter = *processor.getParameters()[indexOf (id)];
             parameter.beginChangeGesture();
-            parameter.setValueNotifyingHost (dynamic_cast<juce::RangedAudioParameter&> (parameter).convertTo0to1 (value));
+            dragTo (parameter, dynamic_cast<juce::RangedAudioParameter&> (parameter).convertTo0to1 (value));
             parameter.endChangeGesture();
             tickBothTimers();
         }
@@ -101,9 +117,11 @@ TEST_F (EditHistoryFixture, ACopyIsAStepOfItsOwn)
 TEST_F (EditHistoryFixture, AStepOfASelectionAndAValueInNoSnapshotTakesBothBack)
 {
     step ("snapshot_snap", 5.0f);
-    undoManager.beginNewTransaction();
-    processor.setParameterByIndex (indexOf ("mod1_lfo_rate"), 0.9f);
-    processor.setParameterByIndex (indexOf ("snapshot_snap"), 1.0f);
+    asUser ([this]
+    {
+        processor.setParameterByIndex (indexOf ("mod1_lfo_rate"), 0.9f);
+        processor.setParameterByIndex (indexOf ("snapshot_snap"), 1.0f);
+    });
     tick();
 
     processor.undo();
@@ -172,7 +190,7 @@ TEST_F (EditHistoryFixture, AnEditWhileTheHostAutomatesTakesBackOnlyTheUsersValu
 
     auto& gate = *processor.getParameters()[indexOf ("seq_gate")];
     gate.beginChangeGesture();
-    gate.setValueNotifyingHost (0.7f);
+    dragTo (gate, 0.7f);
     automate ({ { "mod1_lfo_rate", 0.9f } });
     tick();
     gate.endChangeGesture();
@@ -194,10 +212,13 @@ TEST_F (EditHistoryFixture, AValueTheHostSetsInTheSnapshotOfTheUsersDragStaysOnU
 
     auto& gate = *processor.getParameters()[indexOf ("seq_gate")];
     gate.beginChangeGesture();
-    gate.setValueNotifyingHost (0.7f);
+    dragTo (gate, 0.7f);
     automate ({ { "seq_velo", 0.3f }, { "hexa_stepact2_modsrc1", 2.0f }, { "hexa_stepact2_moddep1", 0.5f } });
-    processor.setParameterByIndex (indexOf ("hexa_stepact1_modsrc1"), 1.0f);
-    processor.setParameterByIndex (indexOf ("hexa_stepact1_moddep1"), 0.4f);
+    asUser ([this]
+    {
+        processor.setParameterByIndex (indexOf ("hexa_stepact1_modsrc1"), 1.0f);
+        processor.setParameterByIndex (indexOf ("hexa_stepact1_moddep1"), 0.4f);
+    }, UserEdit::Step::joins);
     tick();
     gate.endChangeGesture();
 
@@ -261,4 +282,166 @@ INSTANTIATE_TEST_SUITE_P (Knobs, EditHistoryReach,
                           ::testing::Values (ReachCase { "seq_gate", 60, "SnapshotValue60Turns" },
                                              ReachCase { "seq_gate", 200, "SnapshotValue200Turns" },
                                              ReachCase { "mod1_lfo_rate", 200, "ValueInNoSnapshot200Turns" }),
+                          caseName);
+
+//==============================================================================
+// A host sets parameters on the message thread too: JUCE's VST3 wrapper does so for a host's
+// value while the transport is stopped, and a VST 2.4 host may from the thread that drives the
+// window. Such a set is no edit of the user's, during the user's drag or after it, in the snapshot
+// the user edits or in none: Undo takes back the user's value alone, and a set of the host's after
+// the Undo leaves the Redo.
+namespace
+{
+    enum class HostSetter
+    {
+        notifyingHost, // as JUCE's VST3 wrapper sets it
+        setValue       // as JUCE's VST 2.4 wrapper sets it
+    };
+
+    struct HostSetCase
+    {
+        const char* id;
+        HostSetter setter;
+        bool duringDrag;
+        const char* name;
+    };
+
+    void PrintTo (const HostSetCase& hostSetCase, std::ostream* stream) { *stream << hostSetCase.name; }
+
+    class HostSetOnTheMessageThread : public EditHistoryFixture,
+                                      public ::testing::WithParamInterface<HostSetCase>
+    {
+    };
+}
+
+TEST_P (HostSetOnTheMessageThread, IsNoEditOfTheUsers)
+{
+    const auto [id, setter, duringDrag, name] = GetParam();
+    auto& hostParameter = *processor.getParameters()[indexOf (id)];
+    const auto hostSets = [&, setter = setter] (float normalised)
+    {
+        if (setter == HostSetter::notifyingHost)
+            hostParameter.setValueNotifyingHost (normalised);
+        else
+            hostParameter.setValue (normalised);
+    };
+
+    auto& gate = *processor.getParameters()[indexOf ("seq_gate")];
+    const auto gateBefore = gate.getValue();
+
+    gate.beginChangeGesture();
+    dragTo (gate, 0.7f);
+
+    if (duringDrag)
+        hostSets (0.25f);
+
+    gate.endChangeGesture();
+
+    if (! duringDrag)
+        hostSets (0.25f);
+
+    tick();
+
+    processor.undo();
+    EXPECT_FLOAT_EQ (gate.getValue(), gateBefore);
+    EXPECT_FLOAT_EQ (hostParameter.getValue(), 0.25f) << "Undo took back the host's value";
+    EXPECT_FALSE (undoManager.canUndo());
+
+    hostSets (0.75f);
+    tick();
+    ASSERT_TRUE (undoManager.canRedo()) << "the host's set after the Undo took the Redo away";
+
+    processor.redo();
+    EXPECT_FLOAT_EQ (gate.getValue(), 0.7f);
+    EXPECT_FLOAT_EQ (hostParameter.getValue(), 0.75f) << "Redo set the host's value";
+}
+
+INSTANTIATE_TEST_SUITE_P (Hosts, HostSetOnTheMessageThread,
+                          ::testing::Values (HostSetCase { "seq_velo", HostSetter::notifyingHost, true, "SnapshotValueNotifyingDuringDrag" },
+                                             HostSetCase { "seq_velo", HostSetter::notifyingHost, false, "SnapshotValueNotifyingAfterDrag" },
+                                             HostSetCase { "seq_velo", HostSetter::setValue, true, "SnapshotValueSetDuringDrag" },
+                                             HostSetCase { "seq_velo", HostSetter::setValue, false, "SnapshotValueSetAfterDrag" },
+                                             HostSetCase { "mod1_lfo_rate", HostSetter::notifyingHost, true, "GlobalValueNotifyingDuringDrag" },
+                                             HostSetCase { "mod1_lfo_rate", HostSetter::notifyingHost, false, "GlobalValueNotifyingAfterDrag" },
+                                             HostSetCase { "mod1_lfo_rate", HostSetter::setValue, true, "GlobalValueSetDuringDrag" },
+                                             HostSetCase { "mod1_lfo_rate", HostSetter::setValue, false, "GlobalValueSetAfterDrag" }),
+                          caseName);
+
+// A host that selects a snapshot and sets a value on the message thread, with no action of the
+// user's, leaves nothing to undo.
+TEST_F (EditHistoryFixture, AHostsSelectionAndSetOnTheMessageThreadLeaveNothingToUndo)
+{
+    for (const auto& [id, normalised] : { std::pair { "snapshot_snap", 3.0f / 11.0f }, std::pair { "seq_velo", 0.4f } })
+    {
+        processor.getParameters()[indexOf (id)]->setValueNotifyingHost (normalised);
+        tickBothTimers();
+    }
+
+    ASSERT_EQ (processor.getCurrentSnapshot(), 3);
+    EXPECT_FALSE (undoManager.canUndo());
+}
+
+//==============================================================================
+// A load begins the undo history at the load itself, on whichever thread it comes: an edit made
+// right after it, before the timer's next tick, is a step that Undo takes back, and the edits
+// made before the load are gone with the state they changed.
+namespace
+{
+    enum class Load
+    {
+        restoreOnAnotherThread,
+        restoreOnTheMessageThread,
+        initialise
+    };
+
+    struct LoadCase
+    {
+        Load load;
+        const char* name;
+    };
+
+    void PrintTo (const LoadCase& loadCase, std::ostream* stream) { *stream << loadCase.name; }
+
+    class EditAfterALoad : public EditHistoryFixture,
+                           public ::testing::WithParamInterface<LoadCase>
+    {
+    };
+}
+
+TEST_P (EditAfterALoad, IsUndoneAtOnce)
+{
+    juce::MemoryBlock chunk;
+    processor.getStateInformation (chunk);
+    turn ("seq_velo", 0.9f);
+
+    switch (GetParam().load)
+    {
+        case Load::restoreOnAnotherThread:
+            std::thread ([&] { processor.setStateInformation (chunk.getData(), (int) chunk.getSize()); }).join();
+            break;
+
+        case Load::restoreOnTheMessageThread:
+            processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+            break;
+
+        case Load::initialise:
+            processor.loadInitPreset();
+            break;
+    }
+
+    const auto loadedGate = get ("seq_gate");
+    turn ("seq_gate", 0.65f);
+
+    processor.undo();
+    EXPECT_FLOAT_EQ (get ("seq_gate"), loadedGate) << "the edit right after the load was not taken back";
+    EXPECT_FALSE (undoManager.canUndo()) << "a step from before the load is left";
+
+    processor.redo();
+    EXPECT_FLOAT_EQ (get ("seq_gate"), 0.65f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Loads, EditAfterALoad,
+                          ::testing::Values (LoadCase { Load::restoreOnAnotherThread, "RestoreOnAnotherThread" },
+                                             LoadCase { Load::restoreOnTheMessageThread, "RestoreOnTheMessageThread" },
+                                             LoadCase { Load::initialise, "Initialise" }),
                           caseName);

@@ -575,31 +575,154 @@ TEST_F (ValueAgreement, AFractionalSnapshotNumberRestoresTheValuesOfTheSnapshotI
 //==============================================================================
 // The host records a value of its own, the plug-in's report of an older value overwrites that
 // record, and only then does the host's set land (its own, whose echo a wrapper drops): at rest
-// the host's record is the parameter's value. A host's set long after a report is not echoed.
-TEST_F (ValueAgreement, AHostsSetThatLandsAfterAReportOfAnOlderValueIsToldOnceAtTheNextTicks)
+// the host's record is the parameter's value. The plug-in tells it so once the host's sets have
+// stopped, as late as they land, after a report of its own value or after a value it told back:
+// a host that keeps setting a parameter hears one report when its sets end, not one per set.
+TEST_F (ValueAgreement, AHostsSetThatLandsAfterAReportIsToldOnceItsSetsStop)
 {
+    const auto quiet = Processor::quietTicks;
+
+    // The ticks are the test's own, counted.
+    processor.juce::MultiTimer::stopTimer (Processor::handOverTimer);
+
     for (const auto* id : { "seq_gate", "mod1_lfo_rate" })
     {
         SCOPED_TRACE (id);
         const auto index = indexOf (id);
         auto* parameter = processor.getParameters()[index];
         HostRecord hostRecord (processor);
+        const auto hostSets = [&] (float normalised) { onOtherThread ([&] { parameter->setValue (normalised); }); };
 
         processor.setParameterByIndex (index, processor.getParameterTable().getRange (index).convertFrom0to1 (0.25f), Processor::HostNotice::later);
         onOtherThread ([&] { processor.tellHostOfLaterValues(); });
         ASSERT_FLOAT_EQ (hostRecord.getTold (index), 0.25f);
 
-        onOtherThread ([&] { parameter->setValue (0.75f); });
-        runMessageThreadWork();
+        // Set over the report: told once the value has kept still for the quiet ticks.
+        hostSets (0.75f);
+        runMessageThreadWork (quiet - 1);
+        EXPECT_FLOAT_EQ (hostRecord.getTold (index), 0.25f) << "told before the host's sets stopped";
+        runMessageThreadWork (1);
+        EXPECT_FLOAT_EQ (hostRecord.getTold (index), 0.75f);
+
+        // Set over the value told back, from the host's record of a moment before that report: told
+        // again. A host that keeps setting it meanwhile hears nothing until it stops.
+        const auto reports = hostRecord.getReports (index);
+
+        for (int tick = 0; tick < 5 * quiet; ++tick)
+        {
+            hostSets (tick % 2 == 0 ? 0.5f : 0.6f);
+            runMessageThreadWork (1);
+        }
+
+        EXPECT_EQ (hostRecord.getReports (index), reports) << "the host heard its sets back while it kept setting";
+        runMessageThreadWork (quiet);
+        EXPECT_EQ (hostRecord.getReports (index), reports + 1);
         EXPECT_FLOAT_EQ (hostRecord.getTold (index), parameter->getValue());
 
-        // Some ticks later the host's sets are its own: the plug-in tells it nothing of them.
-        runMessageThreadWork (10);
-        const auto reports = hostRecord.getReports (index);
-        onOtherThread ([&] { parameter->setValue (0.5f); });
-        runMessageThreadWork (10);
-        EXPECT_EQ (hostRecord.getReports (index), reports);
+        // At rest nothing more is told.
+        runMessageThreadWork (3 * quiet);
+        EXPECT_EQ (hostRecord.getReports (index), reports + 1);
     }
+}
+
+//==============================================================================
+// The plug-in told the host a value, then a change of its own replaced it (a snapshot pushed by the
+// host's selection, or a restore). Once the host has heard the value that replaced it, the host's
+// set of the older value is the host's own and lands: in the parameter, the selected snapshot and,
+// at rest, the host's record. Before that, a host's queue may still hold the older report and set
+// it back, and that echo changes nothing.
+TEST_F (ValueAgreement, AHostsSetOfTheValueToldBeforeAChangeOfThePlugInsLandsOnceTheChangeIsHeard)
+{
+    const auto gate = indexOf ("seq_gate");
+    auto* parameter = processor.getParameters()[gate];
+    const auto normalisedOf = [&] (float value) { return processor.getParameterTable().getRange (gate).convertTo0to1 (value); };
+    const auto hostSets = [&] (float value) { onOtherThread ([&] { parameter->setValue (normalisedOf (value)); }); };
+    const auto hostSelects = [&] (int snapshot) { onOtherThread ([&] { set ("snapshot_snap", (float) snapshot); }); };
+    storeInEverySnapshot ("seq_gate", [] (int s) { return 0.1f + 0.05f * (float) s; });
+    const auto a = stored ("seq_gate", 0), b = stored ("seq_gate", 1);
+
+    for (const auto* change : { "a snapshot push", "a restore" })
+    {
+        SCOPED_TRACE (change);
+        HostRecord hostRecord (processor);
+
+        if (juce::String (change) == "a snapshot push")
+        {
+            hostSelects (0);
+            runMessageThreadWork();
+            ASSERT_FLOAT_EQ (hostRecord.getTold (gate), normalisedOf (a));
+            hostSelects (1);
+            runMessageThreadWork();
+        }
+        else
+        {
+            set ("snapshot_snap", 1.0f);
+            processor.seqCtrlParams.setParameter ("seq_gate", a, 1);
+            set ("seq_gate", a);
+            const auto holdingA = save();
+            processor.seqCtrlParams.setParameter ("seq_gate", b, 1);
+            set ("seq_gate", b);
+            const auto holdingB = save();
+
+            onOtherThread ([&] { restore (holdingA); });
+            runMessageThreadWork();
+            onOtherThread ([&] { restore (holdingB); });
+            runMessageThreadWork();
+        }
+
+        ASSERT_FLOAT_EQ (hostRecord.getTold (gate), normalisedOf (b));
+        ASSERT_FLOAT_EQ (get ("seq_gate"), b);
+
+        hostSets (a);
+        runMessageThreadWork (Processor::quietTicks + 1);
+        EXPECT_FLOAT_EQ (get ("seq_gate"), a) << "the host's set was taken for an echo";
+        EXPECT_FLOAT_EQ (stored ("seq_gate", 1), a);
+        EXPECT_FLOAT_EQ (played ("seq_gate"), a);
+        EXPECT_FLOAT_EQ (hostRecord.getTold (gate), normalisedOf (a));
+
+        // The same set twice changes nothing further.
+        hostSets (a);
+        runMessageThreadWork();
+        EXPECT_FLOAT_EQ (get ("seq_gate"), a);
+    }
+}
+
+// A restore reports its values within the host's own state call, where a format's wrapper may drop
+// them (JUCE's VST3 wrapper does): that report is no proof that the host heard the restored value.
+// Until the plug-in has told it outside that call, from its timer's next tick, a set of the value
+// told before the restore is taken for the host's queue giving back the older report, and the
+// restore holds. From then on the older value lands.
+TEST_F (ValueAgreement, ARestoresValueIsToldAgainOutsideTheHostsCallBeforeAnOlderValueCanLand)
+{
+    const auto gate = indexOf ("seq_gate");
+    auto* parameter = processor.getParameters()[gate];
+    const auto& range = processor.getParameterTable().getRange (gate);
+
+    processor.setParameterByIndex (gate, range.convertFrom0to1 (0.25f));
+    const auto holdingQuarter = save();
+    processor.setParameterByIndex (gate, range.convertFrom0to1 (0.75f));
+    const auto holdingThreeQuarters = save();
+
+    HostRecord hostRecord (processor);
+    onOtherThread ([&] { restore (holdingQuarter); });
+    runMessageThreadWork();
+    ASSERT_FLOAT_EQ (hostRecord.getTold (gate), 0.25f);
+
+    onOtherThread ([&] { restore (holdingThreeQuarters); });
+    const auto reports = hostRecord.getReports (gate);
+
+    onOtherThread ([&] { parameter->setValue (0.25f); });
+    EXPECT_FLOAT_EQ (parameter->getValue(), 0.75f) << "an older report given back undid the restore";
+
+    runMessageThreadWork (1);
+    EXPECT_GT (hostRecord.getReports (gate), reports) << "the restored value was not told outside the host's call";
+    EXPECT_FLOAT_EQ (hostRecord.getTold (gate), 0.75f);
+
+    onOtherThread ([&] { parameter->setValue (0.25f); });
+    runMessageThreadWork (Processor::quietTicks + 1);
+    EXPECT_FLOAT_EQ (parameter->getValue(), 0.25f) << "the host's own set was taken for an echo";
+    EXPECT_FLOAT_EQ (played ("seq_gate"), range.convertFrom0to1 (0.25f));
+    EXPECT_FLOAT_EQ (hostRecord.getTold (gate), 0.25f);
 }
 
 //==============================================================================
