@@ -437,6 +437,10 @@ void KovaValueTreeHandler::take (HostParameter& parameter, int index, float norm
         noteTold (index, normalised);
         watchAfterReport (index, normalised);
     }
+    else if (origin == Origin::hostOrControl)
+    {
+        noteSetOverReport (index, normalised);
+    }
 
     deliver (index, taken, snapshot);
 }
@@ -574,6 +578,7 @@ void KovaValueTreeHandler::reportValue (int index, std::uint8_t flags) noexcept
         }
 
         told = parameter->convertTo0to1 (held.value);
+        setOverReport[(size_t) index] = false;
         noteTold (index, told);
 
         const auto again = parameter->loadWord();
@@ -688,6 +693,16 @@ bool KovaValueTreeHandler::takeExpectedEcho (int index, float normalised) noexce
     }
 }
 
+void KovaValueTreeHandler::noteSetOverReport (int index, float normalised) noexcept
+{
+    // Even a later set back to the told value leaves the host's record apart: the host recorded
+    // this one (JUCE's VST3 host sets a report it queued back after its own newer set).
+    const auto watch = watched[(size_t) index].load();
+
+    if ((watch & watchedBit) != 0 && ! isSameValue (normalised, valueOf ((std::uint32_t) watch)) && ! setOverReport[(size_t) index].load())
+        setOverReport[(size_t) index] = true;
+}
+
 void KovaValueTreeHandler::watchAfterReport (int index, float told) noexcept
 {
     watched[(size_t) index] = watchedBit | bitsOf (told);
@@ -709,7 +724,7 @@ bool KovaValueTreeHandler::isQuietAndApart (int index, std::uint64_t watch) noex
     const auto now = parameter.convertTo0to1 (held.value);
     const auto last = seen.load (std::memory_order_relaxed);
 
-    if (isSameValue (now, valueOf ((std::uint32_t) watch)))
+    if (isSameValue (now, valueOf ((std::uint32_t) watch)) && ! setOverReport[(size_t) index].load())
     {
         seen.store (nothingSeen, std::memory_order_relaxed);
         return false;
@@ -725,6 +740,7 @@ bool KovaValueTreeHandler::isQuietAndApart (int index, std::uint64_t watch) noex
     }
 
     seen.store (nothingSeen, std::memory_order_relaxed);
+    setOverReport[(size_t) index] = false;
     return true;
 }
 

@@ -53,11 +53,12 @@ public:
     /** True while a value set for later, or a value to tell again, has not been told to the host. */
     bool hasUntoldValues() const noexcept;
 
-    /** Tells the host the value of each parameter that no longer holds what the plug-in last
-        told it of it (any report, a control's set or a set made with HostNotice::now), once the
-        host's sets of it have stopped (its value has stayed the same for quietTicks calls): the
-        host may have recorded a value of its own before that report reached it and set it only
-        after, however long after, and would keep the older value. So the host's record ends with
+    /** Tells the host the value of each parameter that a set of the host's replaced since the
+        plug-in last told it of it (any report, a control's set or a set made with
+        HostNotice::now), once the host's sets of it have stopped (its value has stayed the same
+        for quietTicks calls), even where a later set brought back the value told: the host may
+        have recorded a value of its own before that report reached it and set it only after,
+        however long after, and would keep the older value. So the host's record ends with
         the parameter's value whatever the delays, and a host that keeps setting a parameter hears
         one report when its sets end, not one per set. Also tells again, outside the host's state
         call, each value whose report was made while one was under way (see HostStateCall). Call
@@ -288,6 +289,8 @@ private:
 
     /** Watches parameter index for a value other than told, which the host may not hold. */
     void watchAfterReport (int index, float told) noexcept;
+    /** A set of the host's or a control's has replaced the value last told of parameter index. */
+    void noteSetOverReport (int index, float normalised) noexcept;
     /** Whether parameter index's watch has a value to tell the host at this tick. */
     bool isQuietAndApart (int index, std::uint64_t watch) noexcept;
 
@@ -331,12 +334,14 @@ private:
     /** Per parameter, the value last told the host (normalised); the echoes to expect of earlier
         reports, two values in 32 bits each of one word; the value watched after a report, with a
         bit that says it is watched; the value the last tick found, with the number of ticks it
-        has stayed; and whether its last report was made within a host's state call while echoes
-        were still expected. */
+        has stayed; whether a set of the host's replaced the value told since it was told; and
+        whether its last report was made within a host's state call while echoes were still
+        expected. */
     std::array<std::atomic<float>, ParameterTable::numParameters> lastTold {};
     std::array<std::atomic<std::uint64_t>, ParameterTable::numParameters> expectedEchoes {};
     std::array<std::atomic<std::uint64_t>, ParameterTable::numParameters> watched {};
     std::array<std::atomic<std::uint64_t>, ParameterTable::numParameters> seenAtTick {};
+    std::array<std::atomic<bool>, ParameterTable::numParameters> setOverReport {};
     std::array<std::atomic<bool>, ParameterTable::numParameters> tellOutsideHostCall {};
 
     /** The host's state calls under way, and begun in all: a report is heard when none was under

@@ -622,6 +622,16 @@ TEST_F (ValueAgreement, AHostsSetThatLandsAfterAReportIsToldOnceItsSetsStop)
         // At rest nothing more is told.
         runMessageThreadWork (3 * quiet);
         EXPECT_EQ (hostRecord.getReports (index), reports + 1);
+
+        // A set that brings back the value told, right after one of the host's own (JUCE's VST3
+        // host sets a report it queued back after a newer set of its own control), leaves the
+        // host's record on its own set: the value is told all the same.
+        const auto told = hostRecord.getTold (index);
+        hostSets (told == 0.5f ? 0.6f : 0.5f);
+        hostSets (told);
+        runMessageThreadWork (quiet);
+        EXPECT_EQ (hostRecord.getReports (index), reports + 2);
+        EXPECT_FLOAT_EQ (hostRecord.getTold (index), told);
     }
 }
 
