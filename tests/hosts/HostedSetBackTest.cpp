@@ -87,8 +87,10 @@ TEST_P (HostedSetBackTest, TheHostsSetOfTheOlderValueLandsAfterItsRecordShowedTh
     };
 
     // A change, and the host's record showing its values (a watchdog, not a timing); then the
-    // host's GUI thread runs on a while, as between two clicks of the user's, in which JUCE's
-    // VST3 host sets what it queued of the plug-in's reports back into the plug-in.
+    // host's GUI thread runs on a while, as between two clicks of the user's. JUCE's VST3 host
+    // queues a report from the plug-in's thread and sets it back into the plug-in on its next
+    // 60 Hz tick, after any set its own control made meanwhile, which the queued value would
+    // overtake in the plug-in.
     const auto change = [&] (double Parameter::* which, auto&& call)
     {
         call();
