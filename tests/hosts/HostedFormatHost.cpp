@@ -6,6 +6,7 @@
 #include "Lv2Host.h"
 #include "Lv2UiHost.h"
 #include "Vst2Host.h"
+#include "core/ParameterTable.h"
 #include "gui/kit/ScopedWindowManager.h"
 #include "support/MessageLoop.h"
 #include "support/OpenEditor.h"
@@ -74,6 +75,7 @@ namespace
 
         void processBlock() override { host.process (blockSize); }
         void selectSnapshot (int snapshot) override { host.setParameter (snapshotIndex, normalisedSnapshot (snapshot)); }
+        void setParameter (int index, float normalised) override { host.setParameter (index, normalised); }
         void answerReportsWith (std::function<void()> answer) override { host.answerReportsWith (std::move (answer)); }
         std::vector<float> getHostRecord() override { return host.getParameterRecord(); }
 
@@ -168,6 +170,7 @@ namespace
         void idle() override {}
         void processBlock() override { processEmptyBlock (*instance, buffer); }
         void selectSnapshot (int index) override { snapshot->setValue (normalisedSnapshot (index)); }
+        void setParameter (int index, float normalised) override { instance->getParameters()[index]->setValue (normalised); }
 
         // JUCE's hosted parameters keep the host's side: a value set through them, or the plug-in's
         // performEdit, or what the edit controller gives after a state is restored.
@@ -283,8 +286,26 @@ namespace
 
         void processBlock() override { host.run (blockSize); }
         void selectSnapshot (int snapshot) override { host.setParameterInNextRun ("snapshot_snap", (float) snapshot); }
+
+        void setParameter (int index, float normalised) override
+        {
+            const auto& table = ParameterTable::shared();
+            host.setParameterInNextRun (table.getId (index), table.getRange (index).convertFrom0to1 (normalised));
+        }
+
         void answerReportsWith (std::function<void()>) override {}
-        std::vector<float> getHostRecord() override { return {}; }
+
+        std::vector<float> getHostRecord() override
+        {
+            const auto& table = ParameterTable::shared();
+            std::vector<float> record ((size_t) ParameterTable::numParameters, -1.0f);
+
+            for (const auto& [id, value] : host.getHostsRecord())
+                if (const auto index = table.indexOf (id); index >= 0)
+                    record[(size_t) index] = table.getRange (index).convertTo0to1 (value);
+
+            return record;
+        }
 
     private:
         Lv2Host host;

@@ -52,6 +52,12 @@ public:
         run's input (so a run must follow on the same thread). */
     virtual void selectSnapshot (int snapshot) = 0;
 
+    /** Sets a parameter (its index in the plug-in's order, its value normalised to 0..1) as the
+        host does from the calling thread: VST 2.4's setParameter, JUCE's hosted parameter's
+        setValue (a host's own control), an LV2 patch:Set in the next run's input (so a run must
+        follow on the same thread). */
+    virtual void setParameter (int index, float normalised) = 0;
+
     /** Has the host's answer to each report of a parameter's value or edit gesture (VST 2.4
         audioMasterAutomate and the like, VST3 performEdit, beginEdit and endEdit) call answer
         first, on the thread the plug-in reports from. LV2 reports through run()'s output, which
@@ -59,9 +65,9 @@ public:
     virtual void answerReportsWith (std::function<void()> answer) = 0;
 
     /** The host's record of each parameter in the plug-in's order, normalised to 0..1: the last
-        value the plug-in reported (VST 2.4 audioMasterAutomate, VST3 performEdit) or the host
-        set or read itself. Empty for LV2, whose host reads the reports from run()'s output and
-        keeps no record here. [GUI thread] */
+        value the plug-in reported (VST 2.4 audioMasterAutomate, VST3 performEdit, LV2 a patch:Set
+        on run()'s output) or the host set or read itself; for LV2, -1 where the host has heard
+        nothing yet. [GUI thread; for LV2 the thread that runs the blocks] */
     virtual std::vector<float> getHostRecord() = 0;
 
     /** About 10 ms of a host's GUI thread: its own message loop, then idle(). [GUI thread] */

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "HostThread.h"
+#include "HostedOlderAndNewer.h"
 #include "HostedStateDocument.h"
 #include "Vst2Host.h"
 #include "core/ParameterTable.h"
@@ -10,6 +12,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -108,6 +112,22 @@ namespace
     private:
         mutable std::mutex lock;
         float value = -1.0f;
+    };
+
+    /** The host's record of the direction, and whether the plug-in has told it the value it
+        awaits; shared with the host's answer, which the plug-in's message thread may still call
+        once a test has ended. */
+    struct DirectionLane
+    {
+        HostRecord record;
+        std::atomic<float> awaitedReport { -1.0f };
+        std::atomic<bool> reported { false };
+
+        void await (float normalised)
+        {
+            reported = false;
+            awaitedReport = normalised;
+        }
     };
 
     /** The selected snapshot's child in one of the state's snapshot trees, or nullptr. */
@@ -311,6 +331,25 @@ protected:
         host->setParameter (velocity, 0.3f);
         host->setParameter (pitch, 0.25f);
         return save();
+    }
+
+    /** A lane that the host's answer to each report of the direction keeps. */
+    std::shared_ptr<DirectionLane> keepDirectionLane()
+    {
+        const auto lane = std::make_shared<DirectionLane>();
+
+        host->answerAutomationWith ([lane] (int index, float value)
+        {
+            if (index != directionIndex)
+                return;
+
+            lane->record.record (value);
+
+            if (std::abs (value - lane->awaitedReport.load()) < tolerance)
+                lane->reported = true;
+        });
+
+        return lane;
     }
 
     std::unique_ptr<Vst2Host> host = std::make_unique<Vst2Host> (KOVA_VST2_PLUGIN_FILE);
@@ -655,27 +694,7 @@ TEST_P (HostedLateSetTest, TheHostsRecordEndsWithTheParameterWhenItsSetLandsAfte
     const juce::MemoryBlock chunks[] { withDirection (base, 1), withDirection (base, 2) };
     ASSERT_FALSE (chunks[0].isEmpty());
 
-    // Shared with the host's answer, which the plug-in's message thread may still call after the
-    // last round.
-    struct Lane
-    {
-        HostRecord record;
-        std::atomic<float> awaitedReport { -1.0f };
-        std::atomic<bool> reported { false };
-    };
-
-    const auto lane = std::make_shared<Lane>();
-
-    host->answerAutomationWith ([lane] (int index, float value)
-    {
-        if (index != directionIndex)
-            return;
-
-        lane->record.record (value);
-
-        if (std::abs (value - lane->awaitedReport.load()) < tolerance)
-            lane->reported = true;
-    });
+    const auto lane = keepDirectionLane();
 
     int roundsApart = 0, round = 0;
 
@@ -684,8 +703,7 @@ TEST_P (HostedLateSetTest, TheHostsRecordEndsWithTheParameterWhenItsSetLandsAfte
         // Each restore changes the direction from the host's value of the round before, and the
         // host's value differs from the document's, so that there is a report and a set to meet.
         const auto documentValue = 1 + round % 2, hostValue = 4 + round % 2;
-        lane->reported = false;
-        lane->awaitedReport = normalisedDirection (documentValue);
+        lane->await (normalisedDirection (documentValue));
         lane->record.record (normalisedDirection (hostValue));
 
         std::atomic<bool> restored { false };
@@ -727,6 +745,111 @@ INSTANTIATE_TEST_SUITE_P (Vst2, HostedLateSetTest,
                                              LateSetCase { 100, 15, "Set100msAfterTheReport" },
                                              LateSetCase { 1000, 4, "Set1000msAfterTheReport" },
                                              LateSetCase { -1, 200, "SetOnceRestored" }),
+                          caseName);
+
+//==============================================================================
+// A host sets a value after a restore's report and, before the plug-in has told that value back,
+// records a newer one of its own, which it applies only after the told-back value has reached it
+// and overwritten that record: so long after it (0 to 100 ms), or with its next block after the
+// first set, as in a gesture right after the restore. The plug-in tells the host the parameter's
+// value once the host's sets have stopped, after every report of its own, so at rest the host's
+// record is the parameter's value, the newer one.
+namespace
+{
+    struct SecondSetCase
+    {
+        int delayMilliseconds; // after the told-back first value reached the host; -1: with the block after the first set's
+        int rounds;
+        const char* name;
+    };
+
+    void PrintTo (const SecondSetCase& secondSetCase, std::ostream* stream) { *stream << secondSetCase.name; }
+
+    /** 512 samples at 48 kHz: the host's next block. */
+    constexpr auto blockTime = std::chrono::microseconds (10667);
+}
+
+class HostedSecondSetTest : public HostedValueAgreementTest,
+                            public ::testing::WithParamInterface<SecondSetCase>
+{
+};
+
+TEST_P (HostedSecondSetTest, TheHostsRecordEndsWithTheParameterWhenItAppliesANewerValueAfterAToldBackOne)
+{
+    static constexpr int mostRoundsApart = 3;
+    const auto [delayMilliseconds, rounds, name] = GetParam();
+
+    const auto base = saveWithFullSnapshot();
+    const juce::MemoryBlock chunks[] { withDirection (base, 1), withDirection (base, 2) };
+    ASSERT_FALSE (chunks[0].isEmpty());
+
+    const auto lane = keepDirectionLane();
+
+    const auto setAsHost = [this] (int value) { host->setParameter (directionIndex, normalisedDirection (value)); };
+    int roundsApart = 0, round = 0;
+
+    for (; round < rounds && roundsApart < mostRoundsApart; ++round)
+    {
+        // Each restore changes the direction from the round before's last value, and each of the
+        // host's values differs from the one before it.
+        const auto documentValue = 1 + round % 2, firstValue = 4 + round % 2, secondValue = 3 - 3 * (round % 2);
+        restore (chunks[round % 2]);
+        ASSERT_TRUE (sleepUntil ([&] { return std::abs (lane->record.get() - normalisedDirection (documentValue)) < tolerance; }, 2000))
+            << "round " << round << ": the restore never told the host of the direction " << documentValue;
+
+        lane->await (normalisedDirection (firstValue));
+        lane->record.record (normalisedDirection (firstValue));
+        setAsHost (firstValue);
+        host->process (512);
+        lane->record.record (normalisedDirection (secondValue));
+
+        if (delayMilliseconds < 0)
+        {
+            std::this_thread::sleep_for (blockTime);
+        }
+        else
+        {
+            if (! sleepUntil ([&] { return lane->reported.load(); }, 2000))
+            {
+                ++roundsApart;
+                ADD_FAILURE() << "round " << round << ": the plug-in never told the host back its value " << firstValue;
+                continue;
+            }
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (delayMilliseconds));
+        }
+
+        // At rest once the plug-in has told the host the newer value, as it does once the host's
+        // sets have stopped: a told-back first value would come before it.
+        lane->await (normalisedDirection (secondValue));
+        setAsHost (secondValue);
+        host->process (512);
+        sleepUntil ([&] { return lane->reported.load(); }, 2000);
+
+        float plugIn = 0.0f;
+        const auto agrees = [&]
+        {
+            plugIn = host->getParameter (directionIndex);
+            return std::abs (plugIn - normalisedDirection (secondValue)) < tolerance && std::abs (plugIn - lane->record.get()) < tolerance;
+        };
+
+        if (agrees())
+            continue;
+
+        ++roundsApart;
+        ADD_FAILURE() << "round " << round << ": the host set " << firstValue << ", then " << secondValue << "; at rest the plug-in holds "
+                      << plugIn * directionSteps << ", the host's record " << lane->record.get() * directionSteps;
+    }
+
+    EXPECT_EQ (roundsApart, 0) << "in the first " << round << " of " << rounds << " rounds";
+}
+
+INSTANTIATE_TEST_SUITE_P (Vst2, HostedSecondSetTest,
+                          ::testing::Values (SecondSetCase { 0, 8, "AppliedOnceTheFirstWasToldBack" },
+                                             SecondSetCase { 5, 6, "Applied5msAfterTheFirstWasToldBack" },
+                                             SecondSetCase { 20, 6, "Applied20msAfterTheFirstWasToldBack" },
+                                             SecondSetCase { 100, 4, "Applied100msAfterTheFirstWasToldBack" },
+                                             SecondSetCase { -1, 8, "GestureRightAfterARestore" }),
                           caseName);
 
 //==============================================================================
@@ -803,4 +926,238 @@ TEST_P (HostedKeepsAutomatingTest, TheHostDoesNotHearItsSetsBack)
 INSTANTIATE_TEST_SUITE_P (Vst2, HostedKeepsAutomatingTest,
                           ::testing::Values (AutomationCase { 300, 1, "FasterThanTheTicks" },
                                              AutomationCase { 30, 25, "SlowerThanTheTicks" }),
+                          caseName);
+
+//==============================================================================
+// A set the host makes once, deliberately, lands however the plug-in changed the value before it:
+// the host selects snapshot 1 and then 2, whose values differ, or restores a document holding the
+// older value and then one holding the newer, and some moments after the plug-in has told it the
+// newer value from the plug-in's own thread, sets the parameter back to the older value. That
+// older value was once the plug-in's own report, which a host may still set back out of a queue
+// of its own (JUCE's VST3 host does) until it has heard the newer one: here it has heard it, and
+// the set is the host's. At rest the parameter holds the value set, the selected snapshot stores
+// it, and the host's record shows it.
+namespace
+{
+    enum class Change
+    {
+        switchOnHostsThread, // the host selects snapshot 1, then 2, each from a thread of its own
+        switchOnAudioThread, // its automation selects them on its audio thread, just before a block
+        restore,             // it restores a document holding the older value, then one holding the newer
+        restoreTwoBack       // as restore, with a document holding a third value restored between them
+    };
+
+    struct DeliberateSetCase
+    {
+        Change change;
+        const char* name;
+    };
+
+    void PrintTo (const DeliberateSetCase& setCase, std::ostream* stream) { *stream << setCase.name; }
+
+    /** True on the threads the host's own calls come from: a report that reaches the host on one
+        of them was made within a call of the host's (a restore's), not on the plug-in's thread. */
+    thread_local bool isHostsThread = false;
+
+    /** The reports the host hears on the plug-in's own threads: whether each value awaited, by
+        parameter index, has come. */
+    class OwnThreadReports
+    {
+    public:
+        void await (std::vector<std::pair<int, float>> values)
+        {
+            const std::lock_guard<std::mutex> hold (lock);
+            awaited = std::move (values);
+        }
+
+        void hear (int index, float value)
+        {
+            if (isHostsThread)
+                return;
+
+            const std::lock_guard<std::mutex> hold (lock);
+            awaited.erase (std::remove_if (awaited.begin(), awaited.end(), [&] (const auto& v)
+                                           { return v.first == index && std::abs (v.second - value) < tolerance; }),
+                           awaited.end());
+        }
+
+        bool allCame() const
+        {
+            const std::lock_guard<std::mutex> hold (lock);
+            return awaited.empty();
+        }
+
+    private:
+        mutable std::mutex lock;
+        std::vector<std::pair<int, float>> awaited;
+    };
+
+    /** A host's audio thread: a block every 10.7 ms, and a snapshot selected just before one when
+        asked. */
+    class SelectingAudioThread
+    {
+    public:
+        SelectingAudioThread (Vst2Host& hostToRun, int snapshotParameter)
+            : host (hostToRun), snapshotIndex (snapshotParameter), thread ([this] { run(); })
+        {
+        }
+
+        ~SelectingAudioThread()
+        {
+            stopping = true;
+            thread.join();
+        }
+
+        void select (int snapshot) noexcept { selectionRequested = snapshot; }
+
+    private:
+        void run()
+        {
+            isHostsThread = true;
+
+            while (! stopping)
+            {
+                if (const auto snapshot = selectionRequested.exchange (-1); snapshot >= 0)
+                    host.setParameter (snapshotIndex, normalisedSnapshot (snapshot));
+
+                host.process (512);
+                std::this_thread::sleep_for (blockTime);
+            }
+        }
+
+        Vst2Host& host;
+        const int snapshotIndex;
+        std::atomic<int> selectionRequested { -1 };
+        std::atomic<bool> stopping { false };
+        std::thread thread;
+    };
+}
+
+class HostedDeliberateSetTest : public HostedValueAgreementTest,
+                                public ::testing::WithParamInterface<DeliberateSetCase>
+{
+};
+
+TEST_P (HostedDeliberateSetTest, TheHostsSetOfTheOlderValueLandsOnceItHeardTheNewer)
+{
+    using OlderAndNewer::Parameter;
+
+    // The host sets the value back so long after it heard the newer one.
+    static constexpr int moments[] { 5, 20, 100 };
+    const auto change = GetParam().change;
+    isHostsThread = true;
+
+    const auto base = save();
+    const auto switchable = OlderAndNewer::make (base, OlderAndNewer::newerSnapshot);
+    ASSERT_FALSE (switchable.isEmpty());
+
+    const auto reports = std::make_shared<OwnThreadReports>();
+    host->answerAutomationWith ([reports] (int index, float value) { reports->hear (index, value); });
+
+    std::optional<SelectingAudioThread> audioThread;
+
+    if (change == Change::switchOnAudioThread)
+        audioThread.emplace (*host, snapshotIndex);
+
+    const auto select = [&] (int snapshot)
+    {
+        if (audioThread.has_value())
+        {
+            audioThread->select (snapshot);
+            return;
+        }
+
+        const HostThread selector ([&] { isHostsThread = true; host->setParameter (snapshotIndex, normalisedSnapshot (snapshot)); });
+    };
+
+    // Whether the plug-in told the host the values (the member which) from its own thread, after
+    // the host's call made them the parameters'.
+    const auto callAndHear = [&] (double Parameter::* which, const std::function<void()>& call)
+    {
+        std::vector<std::pair<int, float>> values;
+
+        for (const auto& p : OlderAndNewer::parameters)
+            values.emplace_back (p.index(), p.normalised (p.*which));
+
+        reports->await (std::move (values));
+        call();
+        return sleepUntil ([&] { return reports->allCame(); }, 2000);
+    };
+
+    const auto restoreHolding = [&] (double Parameter::* which) { restore (OlderAndNewer::make (base, OlderAndNewer::newerSnapshot, which)); };
+    int roundsApart = 0;
+
+    for (int round = 0; round < (int) std::size (moments); ++round)
+    {
+        auto heardNewer = false;
+
+        switch (change)
+        {
+            case Change::switchOnHostsThread:
+            case Change::switchOnAudioThread:
+                restore (switchable);
+                heardNewer = callAndHear (&Parameter::older, [&] { select (OlderAndNewer::olderSnapshot); })
+                             && callAndHear (&Parameter::newer, [&] { select (OlderAndNewer::newerSnapshot); });
+                break;
+
+            case Change::restore:
+                restoreHolding (&Parameter::older);
+                heardNewer = callAndHear (&Parameter::newer, [&] { restoreHolding (&Parameter::newer); });
+                break;
+
+            case Change::restoreTwoBack:
+                restoreHolding (&Parameter::older);
+                restoreHolding (&Parameter::third);
+                heardNewer = callAndHear (&Parameter::newer, [&] { restoreHolding (&Parameter::newer); });
+                break;
+        }
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (moments[round]));
+
+        // At rest once the plug-in has told the host the value set, as it does once the host's
+        // sets have stopped.
+        const auto toldBack = callAndHear (&Parameter::older, [&]
+        {
+            for (const auto& p : OlderAndNewer::parameters)
+                host->setParameter (p.index(), p.normalised (p.older));
+        });
+
+        const auto chunk = save();
+        const auto record = host->getParameterRecord();
+        std::vector<std::string> apart;
+
+        for (const auto& p : OlderAndNewer::parameters)
+        {
+            const auto saved = OlderAndNewer::read (chunk, p);
+            const auto range = ParameterTable::shared().getRange (p.index());
+            const auto parameter = range.convertFrom0to1 (host->getParameter (p.index()));
+            const auto recorded = range.convertFrom0to1 (record[(size_t) p.index()]);
+            const auto isSetValue = [&] (std::optional<double> value)
+            {
+                return value.has_value() && std::abs (p.normalised (*value) - p.normalised (p.older)) < tolerance;
+            };
+
+            if (! isSetValue (parameter) || ! isSetValue (saved.stored) || ! isSetValue (recorded))
+                apart.push_back ((juce::String (p.id) + ": set " + juce::String (p.older) + ", the parameter " + juce::String (parameter)
+                                  + ", the selected snapshot " + (saved.stored.has_value() ? juce::String (*saved.stored) : juce::String ("none"))
+                                  + ", the host's record " + juce::String (recorded)).toStdString());
+        }
+
+        if (apart.empty() && heardNewer && toldBack)
+            continue;
+
+        ++roundsApart;
+        ADD_FAILURE() << "round " << round << ", set " << moments[round] << " ms after the newer value was told"
+                      << (heardNewer ? "" : " (the plug-in never told the newer value from its own thread)")
+                      << (toldBack ? "" : " (nor told the set value back)") << ": " << joined (apart);
+    }
+
+    EXPECT_EQ (roundsApart, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Vst2, HostedDeliberateSetTest,
+                          ::testing::Values (DeliberateSetCase { Change::switchOnHostsThread, "AfterASwitchOnTheHostsThread" },
+                                             DeliberateSetCase { Change::switchOnAudioThread, "AfterASwitchByAudioThreadAutomation" },
+                                             DeliberateSetCase { Change::restore, "AfterARestore" },
+                                             DeliberateSetCase { Change::restoreTwoBack, "OfAValueToldTwoRestoresBack" }),
                           caseName);

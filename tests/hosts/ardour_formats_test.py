@@ -230,24 +230,32 @@ def run(args):
     return 0
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def add_format_arguments(parser):
+    """The built formats, as FreshHome takes them, and the time an Ardour run may take."""
     parser.add_argument("--vst2", required=True, help="the built VST 2.4 library")
     parser.add_argument("--vst3", required=True, help="the built .vst3 bundle folder")
     parser.add_argument("--lv2", required=True, help="the built .lv2 bundle folder")
     parser.add_argument("--timeout", type=float, default=120.0, help="seconds for each Ardour run")
-    # Ardour 7's own Linux VST path, which its preferences start with.
-    parser.add_argument("--default-linux-vst-path",
-                        default="/usr/local/lib64/lxvst:/usr/local/lib/lxvst:/usr/lib64/lxvst:/usr/lib/lxvst:"
-                                "/usr/local/lib64/linux_vst:/usr/local/lib/linux_vst:/usr/lib64/linux_vst:"
-                                "/usr/lib/linux_vst:/usr/lib/vst:/usr/local/lib/vst")
-    args = parser.parse_args()
 
+
+def exit_code(run, args):
+    """run(args)'s exit code, or 1 with the failure printed."""
     try:
         return run(args)
     except (TestFailure, subprocess.TimeoutExpired) as failure:
         print("FAILED: %s" % failure)
         return 1
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    add_format_arguments(parser)
+    # Ardour 7's own Linux VST path, which its preferences start with.
+    parser.add_argument("--default-linux-vst-path",
+                        default="/usr/local/lib64/lxvst:/usr/local/lib/lxvst:/usr/lib64/lxvst:/usr/lib/lxvst:"
+                                "/usr/local/lib64/linux_vst:/usr/local/lib/linux_vst:/usr/lib64/linux_vst:"
+                                "/usr/lib/linux_vst:/usr/lib/vst:/usr/local/lib/vst")
+    return exit_code(run, parser.parse_args())
 
 
 if __name__ == "__main__":
