@@ -168,7 +168,6 @@ protected:
     }
 
     //==============================================================================
-    KovaQuilt2_SeqModeMainPanel& seqModePanel() { return seqMode(); }
     juce::Component& modWindow() { return seqMode().getFloatingWindow(); }
 
     void closeModWindow()
@@ -311,7 +310,7 @@ protected:
         return true;
     }
 
-    /** The controls a user sets values with, as shown now under root (visible in visible parents): sliders, combo boxes, the
+    /** The controls a user sets values with, visible now under root: sliders, combo boxes, the
         buttons that hold a state and the modulation slots, whose source the user chooses. */
     void collectControls (juce::Component& root, std::vector<juce::Component*>& found)
     {
@@ -391,7 +390,7 @@ TEST_F (UndoSteps, EveryControlOfBothWindowsIsOneStepThatUndoAndRedoTakeBackAndB
 {
     std::set<juce::Component*> swept;
     std::map<Window, int> covered;
-    juce::StringArray unchanged;
+    auto unchanged = 0, unreached = 0;
 
     for (const auto& page : pages())
     {
@@ -415,13 +414,12 @@ TEST_F (UndoSteps, EveryControlOfBothWindowsIsOneStepThatUndoAndRedoTakeBackAndB
             if (safe == nullptr || ! isShown (*safe))
                 continue;
 
-            const auto what = describe (*safe);
             auto reached = true;
 
-            if (checkAction (what, [&] { reached = drive (*safe); }))
+            if (checkAction (describe (*safe), [&] { reached = drive (*safe); }))
                 ++onPage;
             else
-                unchanged.add (juce::String (reached ? "" : "(unreached) ") + what);
+                ++(reached ? unchanged : unreached);
 
             closeCallOuts();
         }
@@ -429,8 +427,11 @@ TEST_F (UndoSteps, EveryControlOfBothWindowsIsOneStepThatUndoAndRedoTakeBackAndB
         covered[page.window] += onPage;
     }
 
+    // Left unchanged: a choice already made, a momentary press; out of reach: a control laid out
+    // with no size.
     std::cout << "[ sweep    ] main window: " << covered[Window::main] << " controls, modulation window: "
-              << covered[Window::modulation] << " controls; unchanged: " << unchanged.size() << std::endl;
+              << covered[Window::modulation] << " controls; " << unchanged << " left unchanged, " << unreached
+              << " out of the mouse's reach" << std::endl;
 }
 
 //==============================================================================
