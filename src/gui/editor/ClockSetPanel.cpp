@@ -77,8 +77,6 @@ juce::String ClockSetPanel::clockText (double value)
 
 void ClockSetPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
 {
-    using Apvts = juce::AudioProcessorValueTreeState;
-
     clockType.attachParameters (state);
 
     clockAttachment.reset();

@@ -2,6 +2,7 @@
 
 #include "core/Kovastrata2_freeAudioProcessor.h"
 #include "gui/kit/KitLayout.h"
+#include "gui/kit/KovaUserAction.h"
 #include "gui/kit/MidiFxPresetIO.h"
 #include "gui/kit/PanelHost.h"
 #include "gui/midifx/KovaMidiFX_RackContentPanel.h"
@@ -349,7 +350,10 @@ void KovaMidiFX_MainPanel::handleRackMenuResult (int id)
 
         case rackInitialiseId:
             if (rackContent != nullptr)
+            {
+                const KovaUserAction action (*this);
                 rackContent->resetRack();
+            }
 
             currentPreset.clear();
             break;
@@ -473,6 +477,8 @@ bool KovaMidiFX_MainPanel::loadRackDocument (const juce::XmlElement& document)
     if (rackContent == nullptr || ! document.hasTagName ("MidiFxRack") || ! document.hasAttribute ("midifx_order"))
         return false;
 
+    // Whatever the preset changes in every unit is one action of the user's.
+    const KovaUserAction action (*this);
     rackContent->loadRackState (juce::ValueTree::fromXml (document));
     return true;
 }

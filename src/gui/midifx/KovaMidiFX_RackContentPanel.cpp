@@ -1,6 +1,7 @@
 #include "gui/midifx/KovaMidiFX_RackContentPanel.h"
 
 #include "core/Kovastrata2_freeAudioProcessor.h"
+#include "gui/kit/KovaUserAction.h"
 #include "gui/midifx/KovaMidiFX_MainPanel.h"
 #include "gui/midifx/MidiFxColours.h"
 #include "midifx/MidiFxScaleData.h"
@@ -375,7 +376,12 @@ void KovaMidiFX_RackContentPanel::removeUnit (int type)
         return;
     }
 
-    unit->resetUnit();
+    {
+        // Deleting a unit resets it: one action of the user's, whatever that changes.
+        const KovaUserAction action (*this);
+        unit->resetUnit();
+    }
+
     removeChildComponent (unit);
     units.removeFirstMatchingValue (unit);
     rebuildSlots();

@@ -112,7 +112,7 @@ void KovaMidiFX_Scaler::resetUnit()
     resetHeader();
     titleLabel.setText ("Scale", juce::dontSendNotification);
     rootKnob.resetModulation (0.0);
-    shiftButton.setToggleState (false, juce::sendNotification);
+    shiftButton.setToggleState (false, juce::sendNotificationSync);
     mapEditor.resetScaleMap();
 }
 

@@ -233,7 +233,7 @@ void KovaMidiFX_Transp::handleAsyncUpdate()
 
 void KovaMidiFX_Transp::setAmountFromKey (int semitone)
 {
-    transpKnob.getMainKnob().setValue (juce::jlimit (-12, 12, semitone - 12), juce::sendNotification);
+    transpKnob.getMainKnob().setValue (juce::jlimit (-12, 12, semitone - 12), juce::sendNotificationSync);
 }
 
 void KovaMidiFX_Transp::updateKeyRangeText()

@@ -1,6 +1,7 @@
 #include "gui/midifx/KovaMidiFxPanelBase.h"
 
 #include "core/PresetFiles.h"
+#include "gui/kit/KovaUserAction.h"
 #include "gui/kit/MidiFxPresetIO.h"
 #include "gui/kit/PanelHost.h"
 #include "gui/kit/controls/KovaModulatableKnob.h"
@@ -175,8 +176,8 @@ void KovaMidiFxPanelBase::readModulatableKnob (KovaModulatableKnob& knob, const 
 
 void KovaMidiFxPanelBase::resetHeader()
 {
-    minimiseButton.setToggleState (false, juce::sendNotification);
-    powerButton.setToggleState (true, juce::sendNotification);
+    minimiseButton.setToggleState (false, juce::sendNotificationSync);
+    powerButton.setToggleState (true, juce::sendNotificationSync);
 }
 
 void KovaMidiFxPanelBase::paintWithPlate (juce::Graphics& g, const juce::Path& plate)
@@ -197,7 +198,7 @@ void KovaMidiFxPanelBase::applyHeaderState (const juce::ValueTree& unitTree)
     auto apply = [&unitTree] (juce::Button& b, const juce::Identifier& name)
     {
         if (unitTree.hasProperty (name))
-            b.setToggleState (unitTree.getProperty (name).toString().getIntValue() != 0, juce::sendNotification);
+            b.setToggleState (unitTree.getProperty (name).toString().getIntValue() != 0, juce::sendNotificationSync);
     };
 
     apply (powerButton, powerPropertyName);
@@ -514,8 +515,11 @@ void KovaMidiFxPanelBase::handleUnitMenuResult (int id)
             break;
 
         case initialiseId:
+        {
+            const KovaUserAction action (*this);
             resetUnit();
             break;
+        }
 
         case deleteId:
             if (auto* rack = findRackContentPanel())
@@ -609,7 +613,12 @@ void KovaMidiFxPanelBase::loadUnitPreset (int index)
         return;
 
     currentPresetFile = path;
-    readUnitState (juce::ValueTree::fromXml (*xml));
+
+    {
+        // Whatever the preset changes is one action of the user's.
+        const KovaUserAction action (*this);
+        readUnitState (juce::ValueTree::fromXml (*xml));
+    }
 
     if (unitType == (int) MidiFxUnitType::Scale)
     {

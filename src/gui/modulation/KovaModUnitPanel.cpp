@@ -92,7 +92,7 @@ void KovaModUnitPanel::selectTabFromSlider()
 void KovaModUnitPanel::showTab()
 {
     const auto t = tabs.getCurrentTabIndex();
-    typeSlider.setValue (t, juce::sendNotificationAsync);
+    typeSlider.setValue (t, juce::sendNotificationSync);
 
     for (int k = 0; k < numTypes; ++k)
     {

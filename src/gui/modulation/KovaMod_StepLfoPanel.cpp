@@ -1,5 +1,6 @@
 #include "gui/modulation/KovaMod_StepLfoPanel.h"
 
+#include "gui/kit/KovaUserAction.h"
 #include "gui/modulation/StepLfoWindow.h"
 #include "modulation/StepLfoParams.h"
 
@@ -120,6 +121,8 @@ void KovaMod_StepLfoPanel::randomizeRow (int row, bool randomize, float amount)
     if (! juce::isPositiveAndBelow (row, 4))
         return;
 
+    // One action of the user's, whatever steps and rows it changes.
+    const KovaUserAction action (*this);
     coinSource.setSeedRandomly();
     const auto start = windowStart(), size = windowSize();
     const auto locks = lockPanel.getLockFlags();
@@ -162,7 +165,7 @@ void KovaMod_StepLfoPanel::randomizeStep (int row, int s, bool randomize, float 
     {
         ratePanel.getBox (s).setValue (randomize ? r : 0.5f, juce::sendNotificationSync);
         ratePanel.getMenu (s).setSelectedId (randomize ? juce::jlimit (1, 26, (int) (r * 25.0f + 1.0f)) : 1,
-                                             juce::sendNotificationAsync);
+                                             juce::sendNotificationSync);
     }
 }
 
@@ -171,6 +174,9 @@ void KovaMod_StepLfoPanel::shiftSteps (int direction)
 {
     const auto start = windowStart(), size = windowSize();
     const auto k = direction == 0 ? juce::jmax (size, 1) : 1;
+
+    // One action of the user's, every row it moves.
+    const KovaUserAction action (*this);
 
     stepPanel.shiftSteps (direction, start, size);
     shiftOnOff (start, size, k);
@@ -276,6 +282,9 @@ void KovaMod_StepLfoPanel::valueChanged (juce::Value& changed)
 
     const auto amount = (float) amountValue.toString().getDoubleValue();
     const auto safeAmount = std::isfinite (amount) ? juce::jlimit (0.0f, 1.0f, amount) : 0.0f;
+
+    // Every row the trigger sets is one action, as a click of R is one.
+    const KovaUserAction action (*this);
 
     for (int row = stepFrameValRow; row <= stepFrameRateRow; ++row)
         randomizeRow (row, command == 0, safeAmount);

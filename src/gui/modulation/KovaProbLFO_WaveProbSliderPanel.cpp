@@ -78,7 +78,7 @@ void KovaProbLFO_WaveProbSliderPanel::press (const juce::MouseEvent& e, juce::Po
 
     // In the bar's own coordinates, so that the bar follows the pointer.
     if (dragTarget != nullptr)
-        dragTarget->mouseDown (e.getEventRelativeTo (dragTarget));
+        stroke.apply (*this, [this, &e] { dragTarget->mouseDown (e.getEventRelativeTo (dragTarget)); });
 }
 
 void KovaProbLFO_WaveProbSliderPanel::release (const juce::MouseEvent& e)
@@ -90,6 +90,7 @@ void KovaProbLFO_WaveProbSliderPanel::release (const juce::MouseEvent& e)
 void KovaProbLFO_WaveProbSliderPanel::mouseDown (const juce::MouseEvent& e)
 {
     release (e);
+    stroke.start();
     press (e, e.position);
 }
 
@@ -115,6 +116,7 @@ void KovaProbLFO_WaveProbSliderPanel::mouseUp (const juce::MouseEvent& e)
 {
     release (e);
     dragTarget = nullptr;
+    stroke.start();
 }
 
 void KovaProbLFO_WaveProbSliderPanel::mouseExit (const juce::MouseEvent& e)

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "gui/kit/KovaStrata2_GuiBase.h"
+#include "gui/kit/KovaUserAction.h"
 #include "gui/kit/laf/KovaCLAF_LinearSliders.h"
 #include "gui/kit/laf/KovaCLAF_WaveformLooks.h"
 #include "gui/kit/ParameterAttachments.h"
@@ -45,6 +46,8 @@ private:
     std::array<std::unique_ptr<juce::Slider>, numBars> bars;
     std::array<std::unique_ptr<juce::Label>, numBars> labels;
     juce::Slider* dragTarget = nullptr;
+    /** A press and the drag that follows it: one action of the user's, whatever bars it sets. */
+    KovaUserStroke stroke;
     std::array<juce::Rectangle<int>, numBars> barBounds, labelBounds;
     juce::OwnedArray<KovaSliderAttachment> attachments;
 

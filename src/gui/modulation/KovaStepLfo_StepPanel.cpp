@@ -152,7 +152,7 @@ void KovaStepLfo_StepPanel::readState (const juce::ValueTree& tree)
 
         setSuffix (s, (int) wave);
         ampSliders[(size_t) s]->setValue (amp, juce::sendNotificationSync);
-        waveSliders[(size_t) s].setValue (wave, juce::sendNotificationAsync);
+        waveSliders[(size_t) s].setValue (wave, juce::sendNotificationSync);
         ampSliders[(size_t) s]->repaint();
     }
 }
@@ -259,12 +259,13 @@ void KovaStepLfo_StepPanel::pressStep (const juce::MouseEvent& e, juce::Point<in
 
     // The steps' tops are at y 0, so the pointer's height maps as it would inside the slider.
     if (currentSlider != nullptr && ! lockFlags[(size_t) currentSlider->index])
-        currentSlider->mouseDown (e.getEventRelativeTo (currentSlider));
+        stroke.apply (*this, [this, &e] { currentSlider->mouseDown (e.getEventRelativeTo (currentSlider)); });
 }
 
 void KovaStepLfo_StepPanel::mouseDown (const juce::MouseEvent& e)
 {
     endGesture (e);
+    stroke.start();
     pressStep (e, e.getPosition());
 }
 
@@ -287,6 +288,7 @@ void KovaStepLfo_StepPanel::mouseUp (const juce::MouseEvent& e)
 {
     endGesture (e);
     currentSlider = nullptr;
+    stroke.start();
 }
 
 void KovaStepLfo_StepPanel::mouseExit (const juce::MouseEvent& e)
@@ -319,15 +321,26 @@ void KovaStepLfo_StepPanel::setWaveAt (const SourceDetails& details)
         if (stepCells[(size_t) s].contains (details.localPosition))
         {
             if (! lockFlags[(size_t) s])
-                waveSliders[(size_t) s].setValue (k, juce::sendNotificationSync);
+                stroke.apply (*this, [this, s, k] { waveSliders[(size_t) s].setValue (k, juce::sendNotificationSync); });
 
             return;
         }
 }
 
+void KovaStepLfo_StepPanel::itemDragEnter (const SourceDetails&)
+{
+    stroke.start();
+}
+
+void KovaStepLfo_StepPanel::itemDragExit (const SourceDetails&)
+{
+    stroke.start();
+}
+
 void KovaStepLfo_StepPanel::itemDropped (const SourceDetails& details)
 {
     setWaveAt (details);
+    stroke.start();
 }
 
 void KovaStepLfo_StepPanel::itemDragMove (const SourceDetails& details)

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "gui/kit/KovaStrata2_GuiBase.h"
+#include "gui/kit/KovaUserAction.h"
 #include "gui/kit/OneShotTimer.h"
 #include "gui/kit/laf/KovaCLAF_BarLabels.h"
 #include "gui/kit/laf/KovaCLAF_LinearSliders.h"
@@ -80,7 +81,9 @@ public:
     void resized() override;
 
     bool isInterestedInDragSource (const SourceDetails&) override;
+    void itemDragEnter (const SourceDetails&) override;
     void itemDragMove (const SourceDetails&) override;
+    void itemDragExit (const SourceDetails&) override;
     void itemDropped (const SourceDetails&) override;
 
 protected:
@@ -107,6 +110,9 @@ private:
     juce::ComponentAnimator animator;
     std::array<juce::Rectangle<int>, numSteps> stepCells;
     IndexSlider* currentSlider = nullptr;
+    /** A press and the drag that follows it over the bars, or a wave dragged over the steps:
+        one action of the user's, whatever it sets. */
+    KovaUserStroke stroke;
 
     juce::ValueTree stateTree;
     juce::StringArray dragDescriptions;

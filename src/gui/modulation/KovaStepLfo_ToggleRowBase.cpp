@@ -88,7 +88,7 @@ juce::TextButton* KovaStepLfo_ToggleRowBase::toggleAt (juce::Point<int> position
 
 void KovaStepLfo_ToggleRowBase::applySwipeTo (juce::TextButton& toggle)
 {
-    toggle.setToggleState (swipeState, juce::sendNotificationSync);
+    swipe.apply (*this, [&] { toggle.setToggleState (swipeState, juce::sendNotificationSync); });
 }
 
 void KovaStepLfo_ToggleRowBase::mouseDown (const juce::MouseEvent& e)
@@ -98,7 +98,8 @@ void KovaStepLfo_ToggleRowBase::mouseDown (const juce::MouseEvent& e)
     if (currentToggle == nullptr)
         return;
 
-    currentToggle->setToggleState (! currentToggle->getToggleState(), juce::sendNotificationSync);
+    swipe.start();
+    swipe.apply (*this, [this] { currentToggle->setToggleState (! currentToggle->getToggleState(), juce::sendNotificationSync); });
     swipeState = currentToggle->getToggleState();
 }
 

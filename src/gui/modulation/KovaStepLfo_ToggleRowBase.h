@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "gui/kit/KovaStrata2_GuiBase.h"
+#include "gui/kit/KovaUserAction.h"
 #include "gui/modulation/KovaStepLfo_ControlTarget.h"
 #include "gui/kit/ParameterAttachments.h"
 
@@ -53,7 +54,8 @@ protected:
     void setToggleLook (juce::LookAndFeel* look);
     /** The first toggle whose bounds hold the point (right and bottom edges excluded), else null. */
     juce::TextButton* toggleAt (juce::Point<int> position);
-    /** Sets the toggle to the state the swipe's press gave, with notification. */
+    /** Sets the toggle to the state the swipe's press gave, with notification, as a part of the
+        swipe's action. */
     void applySwipeTo (juce::TextButton& toggle);
 
     std::array<juce::TextButton, numSteps> toggles;
@@ -64,6 +66,8 @@ protected:
 private:
     const TreeShape shape;
     bool swipeState = false;
+    /** A press and the swipe that follows it: one action of the user's, whatever it sets. */
+    KovaUserStroke swipe;
     juce::OwnedArray<KovaButtonAttachment> attachments;
     juce::ValueTree stateTree;
 

@@ -84,7 +84,7 @@ void LFO_WaveformButton::buttonClicked (juce::Button*)
     {
         if (buttons[(size_t) i]->getToggleState())
         {
-            waveSlider.setValue (i, juce::sendNotification);
+            waveSlider.setValue (i, juce::sendNotificationSync);
             currentIndex = i;
             break;
         }

@@ -1,6 +1,7 @@
 #include "gui/modulation/ModPresetHandlerBase.h"
 
 #include "core/Kovastrata2_freeAudioProcessor.h"
+#include "gui/kit/KovaUserAction.h"
 #include "gui/kit/MidiFxPresetIO.h"
 #include "gui/kit/PanelHost.h"
 
@@ -210,11 +211,18 @@ void ModPresetHandlerBase::pasteFromClipboard()
     if (xml == nullptr)
         return;
 
-    applyPresetXml (*xml, true);
+    applyPresetAsAction (*xml, true);
 
     // A pasted envelope keeps the name shown; pasted steps take the name they carry.
     if (kind == Kind::stepLfo)
         presetName = xml->getStringAttribute ("presetname");
+}
+
+void ModPresetHandlerBase::applyPresetAsAction (const juce::XmlElement& preset, bool fromClipboard)
+{
+    // Whatever the preset changes is one action of the user's.
+    const KovaUserAction action (getPresetOwner());
+    applyPresetXml (preset, fromClipboard);
 }
 
 KovaXmlNames ModPresetHandlerBase::presetNames()
@@ -256,7 +264,7 @@ bool ModPresetHandlerBase::loadPresetFile (int index)
     if (xml == nullptr)
         return false;
 
-    applyPresetXml (*xml, false);
+    applyPresetAsAction (*xml, false);
     presetName = xml->getStringAttribute ("presetname");
     return true;
 }

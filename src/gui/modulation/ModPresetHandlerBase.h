@@ -112,6 +112,8 @@ private:
     void openPresetFolder (juce::Component& anchor);
     void choosePresetFolder();
     void showFolderNotFound (juce::Component& anchor);
+    /** applyPresetXml as one action of the user's. */
+    void applyPresetAsAction (const juce::XmlElement& preset, bool fromClipboard);
 
     std::unique_ptr<juce::FileChooser> chooser;
 

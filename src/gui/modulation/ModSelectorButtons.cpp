@@ -58,7 +58,7 @@ void ModSelectorRow::buttonClicked (juce::Button* button)
     if (index >= 0 && index != selectedIndex)
     {
         selectedIndex = index;
-        hiddenSlider.setValue (index, juce::sendNotification);
+        hiddenSlider.setValue (index, juce::sendNotificationSync);
     }
 
     selectionChosen();

@@ -1,6 +1,7 @@
 #include "gui/modulation/MomentaryButton.h"
 
 #include "gui/kit/KitHost.h"
+#include "gui/kit/KovaUserAction.h"
 #include "gui/modulation/KovaQuilt2_MacroButtonPanel.h"
 
 juce::PopupMenu MomentaryButton::buildModeMenu() const
@@ -65,6 +66,10 @@ void MomentaryButton::mouseDown (const juce::MouseEvent& e)
 
 void MomentaryButton::mouseUp (const juce::MouseEvent&)
 {
+    // The release ends the press's action: a part of its step, not a step of its own.
     if (momentary && getToggleState())
+    {
+        const KovaUserAction release (*this, KovaUserAction::Step::joins);
         setToggleState (false, juce::sendNotification);
+    }
 }

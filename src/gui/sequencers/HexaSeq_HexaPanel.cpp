@@ -1,6 +1,7 @@
 #include "gui/sequencers/HexaSeq_HexaPanel.h"
 
 #include "core/Kovastrata2_freeAudioProcessor.h"
+#include "gui/kit/KovaUserAction.h"
 #include "gui/kit/PanelHost.h"
 #include "gui/kit/laf/KitButtonDrawing.h"
 #include "gui/sequencers/HexaColours.h"
@@ -74,8 +75,11 @@ void HexaSeq_HexaPanel::randomizeHexaPitches (int mode)
     if (host == nullptr)
         return;
 
-    // The host parameters move the knobs back through their attachments.
-    host->getProcessor().randomizeHexaPitchParameters (mode);
+    // One action of the user's, however many pitches and slots it sets. The host parameters move
+    // the knobs back through their attachments.
+    auto& processor = host->getProcessor();
+    const KovaUserAction action (&processor);
+    processor.randomizeHexaPitchParameters (mode);
 }
 
 juce::Image HexaSeq_HexaPanel::getCachedImage() const

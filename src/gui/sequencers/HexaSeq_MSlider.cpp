@@ -93,9 +93,10 @@ juce::MouseEvent HexaSeq_MSlider::toBar (const juce::MouseEvent& e) const
 void HexaSeq_MSlider::mouseDown (const juce::MouseEvent& e)
 {
     current = findColumnAt (e.getPosition());
+    stroke.start();
 
     if (current != nullptr)
-        current->mouseDown (toBar (e));
+        stroke.apply (*this, [this, &e] { current->mouseDown (toBar (e)); });
 }
 
 void HexaSeq_MSlider::mouseDrag (const juce::MouseEvent& e)
@@ -116,7 +117,7 @@ void HexaSeq_MSlider::mouseDrag (const juce::MouseEvent& e)
     if (current != nullptr)
         current->mouseUp (toBar (e));
 
-    bar->mouseDown (toBar (e));
+    stroke.apply (*this, [this, bar, &e] { bar->mouseDown (toBar (e)); });
     current = bar;
 }
 
@@ -126,6 +127,7 @@ void HexaSeq_MSlider::mouseUp (const juce::MouseEvent& e)
         current->mouseUp (e);
 
     current = nullptr;
+    stroke.start();
 }
 
 void HexaSeq_MSlider::mouseEnter (const juce::MouseEvent& e)

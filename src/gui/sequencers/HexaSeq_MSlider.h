@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "gui/kit/KovaStrata2_GuiBase.h"
+#include "gui/kit/KovaUserAction.h"
 #include "gui/kit/controls/FxModKnob.h"
 #include "gui/kit/laf/KovaCLAF_LinearSliders.h"
 #include "gui/kit/laf/KovaCLAF_StepLabels.h"
@@ -66,6 +67,8 @@ private:
     std::array<FxModKnob, maxColumns> slots;
     Row row;
     juce::Slider* current = nullptr;
+    /** A press and the sweep that follows it: one action of the user's, whatever bars it sets. */
+    KovaUserStroke stroke;
     juce::OwnedArray<KovaSliderAttachment> attachments;
 
     /** The event at the same x with y counted from the top of the bars (never above it). */

@@ -63,11 +63,16 @@ TEST_F (MenuBar, ShowsTheModifiedMarkAfterAChangeAndNeverABlankName)
 
 TEST_F (MenuBar, UndoAndRedoTakeBackAndRedoAKnobTurn)
 {
-    auto* gate = state.getParameter ("seq_gate");
-    processor.getUndoManager().beginNewTransaction();
-    gate->setValueNotifyingHost (gate->convertTo0to1 (0.8f));
+    // The user drags the gate knob of the control strip.
+    auto& gate = editor.getMainPanel()->getSeqModePanel()->getCtrlPanel().getHexaStrip().getKnob (3).getMainKnob();
 
-    // The state records the change into the undo manager on its own timer.
+    {
+        const juce::Slider::ScopedDragNotification drag (gate);
+        gate.setValue (0.8, juce::sendNotificationSync);
+    }
+
+    // The history takes the edit in on the processor's hand-over timer.
+    ASSERT_EQ (param ("seq_gate"), 0.8f);
     ASSERT_TRUE (runMessageLoopUntil ([this] { return processor.getUndoManager().canUndo(); }));
 
     barButton (KovaStrata2_MenuPanel::undo).triggerClick();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParametersInSnapshots.h"
 #include "PresetEditorFixture.h"
 #include "../kit/KitMouse.h"
 
@@ -21,7 +22,7 @@ public:
 protected:
     const ParameterTable& table = processor.getParameterTable();
     const int gateIndex = table.indexOf ("seq_gate");
-    const std::vector<int> inSnapshots = indicesInSnapshots();
+    const std::vector<int> inSnapshots = parametersInSnapshots (processor);
     KovaQuilt2_SeqModeMainPanel& panel = *editor.getMainPanel()->getSeqModePanel();
     juce::UndoManager& undoManager = processor.getUndoManager();
 
@@ -122,17 +123,6 @@ protected:
     }
 
 private:
-    std::vector<int> indicesInSnapshots() const
-    {
-        std::vector<int> indices;
-
-        for (int i = 0; i < ParameterTable::numParameters; ++i)
-            if (const auto route = processor.getParameterRoute (i); route.owner != nullptr && route.owner->getBinding (route.position).isInSnapshot())
-                indices.push_back (i);
-
-        return indices;
-    }
-
     /** Whether the value-tree state's tree holds every parameter's value and the host has heard of
         every value: every timer has had its turn at what has changed. */
     bool allRecorded() const

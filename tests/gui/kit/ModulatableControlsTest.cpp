@@ -85,8 +85,8 @@ TEST_F (KitFixture, MenuChoicesWriteTheSourceAndClearZeroesSourceAndDepth)
     EXPECT_EQ (param ("seq_velo_modsrc1"), 0.0f);
 }
 
-/** A slot brings a depth without a source back to 0 as it attaches, and when the user takes the
-    source away. A source the host takes away (automation, a restore) only changes what the slot
+/** A slot brings a depth without a source back to 0 as it attaches, which is no step of the undo
+    history, and when the user takes the source away. A source the host takes away (automation, a restore) only changes what the slot
     shows: the depth is the host's too, and a write of the slot's own could land after the host
     had set the next state. */
 TEST_F (KitFixture, OnlyTheAttachAndTheUsersChoiceClearADepthWithoutASource)
@@ -98,6 +98,10 @@ TEST_F (KitFixture, OnlyTheAttachAndTheUsersChoiceClearADepthWithoutASource)
     BoundKnob b (*this);
     EXPECT_EQ (param ("seq_velo_moddep1"), 0.0f);
     EXPECT_NEAR (param ("seq_velo_moddep2"), 0.3f, 1e-6);
+
+    // The slot only appeared: no action of the user's, nothing to take back.
+    processor.timerCallback (Kovastrata2_freeAudioProcessor::handOverTimer);
+    EXPECT_FALSE (processor.getUndoManager().canUndo());
 
     setParam ("seq_velo_modsrc2", 0.0f);
     dispatchPendingMessages();
@@ -133,16 +137,20 @@ TEST_F (KitFixture, AChosenSourceIsAnEditOfItsOwn)
     BoundKnob b (*this);
     auto& slot = b.knob.getModSlot (0);
     const auto tick = [this] { processor.timerCallback (Kovastrata2_freeAudioProcessor::handOverTimer); };
-    auto& value = *state.getParameter ("seq_velo");
+    auto& value = b.knob.getMainKnob();
     const auto source = processor.getParameterTable().indexOf ("seq_velo_modsrc1");
 
     for (const auto drop : { true, false })
     {
         SCOPED_TRACE (drop ? "dropped" : "from the menu");
         const auto before = param ("seq_velo");
-        value.beginChangeGesture();
-        value.setValueNotifyingHost (drop ? 0.7f : 0.2f);
-        value.endChangeGesture();
+
+        {
+            // The user turns the knob first: the edit the choice must not join.
+            const juce::Slider::ScopedDragNotification turn (value);
+            value.setValue (drop ? 0.7 : 0.2, juce::sendNotificationSync);
+        }
+
         tick();
 
         Gestures gestures;

@@ -2,6 +2,7 @@
 #include "gui/kit/ParameterAttachments.h"
 
 #include "gui/kit/KitHost.h"
+#include "gui/kit/KovaUserAction.h"
 #include "gui/kit/controls/KovaModulatableKnob.h"
 
 namespace
@@ -93,8 +94,10 @@ void FxModKnob::attachModSlot (juce::AudioProcessorValueTreeState& state, const 
     sourceAttachment.reset();
     sourceAttachment = makeAttachmentIfPresent<Attachment> (state, sourceParamId, sourceSlider);
     sourceParameter = sourceAttachment != nullptr ? state.getParameter (sourceParamId) : nullptr;
+    depthParameter = depthAttachment != nullptr ? state.getParameter (depthParamId) : nullptr;
+    handler = KovaValueTreeHandler::of (state);
     refreshModSlot();
-    clearDepthWithoutSource();
+    clearDepthParameterWithoutSource();
 }
 
 void FxModKnob::clearDepthWithoutSource()
@@ -103,6 +106,20 @@ void FxModKnob::clearDepthWithoutSource()
     // could land after a host's restore and put back a depth of the state before it.
     if (! hasSource())
         depthKnob.setValue (0.0, juce::sendNotificationSync);
+}
+
+void FxModKnob::clearDepthParameterWithoutSource()
+{
+    if (hasSource() || depthParameter == nullptr || depthParameter->getValue() == depthParameter->convertTo0to1 (0.0f))
+        return;
+
+    // Not through the knob, whose sets are the user's edits: a slot that appears as the window
+    // opens is no action of the user's, and a depth without a source modulates nothing. The
+    // knob follows through its attachment.
+    if (handler != nullptr)
+        handler->setParameterByIndex (handler->getIndexOfId (depthParameter->getParameterID()), 0.0f);
+    else
+        depthParameter->setValueNotifyingHost (depthParameter->convertTo0to1 (0.0f));
 }
 
 juce::String FxModKnob::labelFor (int source)
@@ -191,7 +208,7 @@ void FxModKnob::applyModSourceMenuResult (int result)
 
 void FxModKnob::setSource (double source)
 {
-    applySource (source, juce::sendNotification);
+    applySource (source, juce::sendNotificationSync);
 }
 
 void FxModKnob::applySource (double source, juce::NotificationType notification)
@@ -203,9 +220,11 @@ void FxModKnob::applySource (double source, juce::NotificationType notification)
 
 void FxModKnob::chooseSource (double source)
 {
-    // A gesture, as a knob's turn has: the host hears of an edit, and the choice is a step of its
-    // own in the undo history rather than a part of the edit before it. The parameters take the
-    // values within it, not from the slider's asynchronous notification.
+    // An action of its own, the source and the depth it clears one step of the undo history, and
+    // a gesture, as a knob's turn has, for the host to hear of an edit. The parameters take the
+    // values within both, not from the slider's asynchronous notification.
+    const KovaUserAction action (handler);
+
     if (sourceParameter != nullptr)
         sourceParameter->beginChangeGesture();
 
@@ -220,8 +239,8 @@ void FxModKnob::chooseSource (double source)
 
 void FxModKnob::clear()
 {
-    depthKnob.setValue (0.0, juce::sendNotification);
-    sourceSlider.setValue (0.0, juce::sendNotification);
+    depthKnob.setValue (0.0, juce::sendNotificationSync);
+    sourceSlider.setValue (0.0, juce::sendNotificationSync);
 }
 
 void FxModKnob::setBackgroundColour (juce::Colour c)

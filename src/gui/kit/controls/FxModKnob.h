@@ -27,7 +27,7 @@ public:
     ~FxModKnob() override;
 
     /** Binds the depth knob and the source slider, refreshes, and brings a depth without a
-        source back to 0. */
+        source back to 0: the plug-in's own set, no edit of the user's (the slot only appears). */
     void attachModSlot (juce::AudioProcessorValueTreeState& state, const juce::String& sourceParamId,
                         const juce::String& depthParamId);
 
@@ -48,14 +48,17 @@ public:
 
     bool hasSource() const { return sourceSlider.getValue() > 0.0; }
     double getSource() const { return sourceSlider.getValue(); }
-    /** Sets the source as a preset or the owner chooses it: without one, the depth returns to 0. */
+    /** Sets the source as a preset or the owner chooses it: without one, the depth returns to 0.
+        The parameters take the values at once, within the action that sets them. */
     void setSource (double source);
-    /** Sets the source as the user chooses it (a drop, the menu): an edit gesture of its own on
-        the source's parameter, within which the source, and a depth it clears, are set. */
+    /** Sets the source as the user chooses it (a drop, the menu): an action of its own, and an
+        edit gesture on the source's parameter, within which the source, and a depth it clears,
+        are set. */
     void chooseSource (double source);
-    void setDepth (double depth) { depthKnob.setValue (depth, juce::sendNotification); }
+    /** Sets the depth at once, as a preset or the owner sets it. */
+    void setDepth (double depth) { depthKnob.setValue (depth, juce::sendNotificationSync); }
     double getDepth() const { return depthKnob.getValue(); }
-    /** Depth 0, then source 0. */
+    /** Depth 0, then source 0, at once. */
     void clear();
 
     bool isInterestedInDragSource (const SourceDetails&) override;
@@ -95,9 +98,14 @@ private:
     std::unique_ptr<KovaSliderAttachment> depthAttachment;
     std::unique_ptr<KovaSliderAttachment> sourceAttachment;
     juce::RangedAudioParameter* sourceParameter = nullptr;
+    juce::RangedAudioParameter* depthParameter = nullptr;
+    KovaValueTreeHandler* handler = nullptr;
 
-    /** Brings the depth parameter back to 0 when the slot has no source. */
+    /** Brings the depth back to 0 through its knob when the slot has no source. */
     void clearDepthWithoutSource();
+    /** Brings the depth parameter back to 0 when the slot has no source, as the plug-in's own
+        set rather than the user's. */
+    void clearDepthParameterWithoutSource();
     /** The source into the slider, notifying its attachment as said; then what it shows, and the
         depth it clears. */
     void applySource (double source, juce::NotificationType notification);

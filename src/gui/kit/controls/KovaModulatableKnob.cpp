@@ -82,7 +82,7 @@ void KovaModulatableKnob::setCompactLayout()
 //==============================================================================
 void KovaModulatableKnob::resetModulation (double value)
 {
-    mainKnob.setValue (value, juce::sendNotification);
+    mainKnob.setValue (value, juce::sendNotificationSync);
 
     for (auto& slot : modSlots)
     {
@@ -94,7 +94,7 @@ void KovaModulatableKnob::resetModulation (double value)
 void KovaModulatableKnob::setPartValue (int part, double value)
 {
     if (part == 0)
-        mainKnob.setValue (value, juce::sendNotification);
+        mainKnob.setValue (value, juce::sendNotificationSync);
     else if ((part == 1 || part == 2) && modSlots[(size_t) part - 1].hasSource())
         modSlots[(size_t) part - 1].setDepth (value);
 }
@@ -110,7 +110,7 @@ void KovaModulatableKnob::getAllValues (double values[5]) const
 
 void KovaModulatableKnob::setAllValues (const double values[5])
 {
-    mainKnob.setValue (values[4], juce::sendNotification);
+    mainKnob.setValue (values[4], juce::sendNotificationSync);
     modSlots[0].setSource (values[3]);
     modSlots[0].setDepth (values[2]);
     modSlots[1].setSource (values[1]);

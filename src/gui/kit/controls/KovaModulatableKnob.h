@@ -36,7 +36,8 @@ public:
     void setKnobColour (int which, juce::Colour);
     void setCompactLayout();
 
-    /** Main value, then both slots' depth and source to 0. */
+    /** Main value, then both slots' depth and source to 0. These setters hand each value to its
+        parameter at once, within the action of the user's that sets them. */
     void resetModulation (double value);
     /** 0 the main knob; 1 and 2 the depth of slot 0 and 1, only when that slot has a source. */
     void setPartValue (int part, double value);

@@ -68,7 +68,7 @@ void KovaModulatableNumbBox::setModKnobOutlineColour (juce::Colour c)
 
 void KovaModulatableNumbBox::resetModulation (double value)
 {
-    numberBox.setValue (value, juce::sendNotification);
+    numberBox.setValue (value, juce::sendNotificationSync);
 
     for (auto& slot : modSlots)
     {
@@ -81,7 +81,7 @@ void KovaModulatableNumbBox::setPartValue (int part, double value)
 {
     switch (part)
     {
-        case 0: numberBox.setValue (value, juce::sendNotification); break;
+        case 0: numberBox.setValue (value, juce::sendNotificationSync); break;
         case 1: modSlots[0].setDepth (value); break;
         case 2: modSlots[1].setDepth (value); break;
         case 3: modSlots[0].setSource (value); break; // setSource refreshes the slot

@@ -24,7 +24,8 @@ public:
     void applyLookAndFeel();
     void setBackgroundColour (juce::Colour);
     void setModKnobOutlineColour (juce::Colour);
-    /** Box value, then both slots' depth and source to 0. */
+    /** Box value, then both slots' depth and source to 0. These setters hand each value to its
+        parameter at once, within the action of the user's that sets them. */
     void resetModulation (double value);
     /** 0 the box; 1, 2 the depths of slot 0, 1; 3, 4 their sources (refreshed); others nothing. */
     void setPartValue (int part, double value);

@@ -84,7 +84,7 @@ void ResetKnob::setResetCount (double v)
     if (std::isnan (v))
         return;
 
-    getMainKnob().setValue (juce::jlimit (0.0, 1024.0, v), juce::sendNotification);
+    getMainKnob().setValue (juce::jlimit (0.0, 1024.0, v), juce::sendNotificationSync);
 }
 
 //==============================================================================

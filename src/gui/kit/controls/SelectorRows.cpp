@@ -110,7 +110,7 @@ void SelectorRowBase::buttonClicked (juce::Button* b)
     if (j >= 0 && j != selectedIndex)
     {
         selectedIndex = j;
-        hiddenSlider.setValue (j, juce::sendNotification);
+        hiddenSlider.setValue (j, juce::sendNotificationSync);
     }
 }
 

@@ -1,18 +1,32 @@
 #include "gui/sequencers/steps/RndStripBase.h"
 
+#include "gui/kit/KovaUserAction.h"
+
 RndStripBase::RndStripBase (int numRndButtons, const juce::String& leftTooltip, const juce::String& rightTooltip)
 {
     for (int k = 0; k < numRndButtons; ++k)
     {
         auto* button = rndButtons.add (std::make_unique<KovaRndRstButton>());
         rndstrip::setupRndButton (*this, *button, rcButtonLaf.get(), k);
-        button->onPress = [this] (bool rightButton) { rndPressed (rightButton); };
+        button->onPress = [this] (bool rightButton)
+        {
+            // Each command is one action of the user's, however many steps it sets.
+            const KovaUserAction action (*this);
+            rndPressed (rightButton);
+        };
     }
 
     rndstrip::buildArrowButton (*this, leftArrow, arrowLaf.get(), "<", leftTooltip);
     rndstrip::buildArrowButton (*this, rightArrow, arrowLaf.get(), ">", rightTooltip);
-    leftArrow.onClick = [this] { shiftOwner (0); };
-    rightArrow.onClick = [this] { shiftOwner (1); };
+
+    const auto shift = [this] (int direction)
+    {
+        const KovaUserAction action (*this);
+        shiftOwner (direction);
+    };
+
+    leftArrow.onClick = [shift] { shift (0); };
+    rightArrow.onClick = [shift] { shift (1); };
     setOpaque (true);
 }
 

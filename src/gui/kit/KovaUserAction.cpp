@@ -1,0 +1,26 @@
+#include "gui/kit/KovaUserAction.h"
+
+KovaValueTreeHandler* findEditedHandler (const juce::Component& component)
+{
+    auto* editor = dynamic_cast<const juce::AudioProcessorEditor*> (&component);
+
+    if (editor == nullptr)
+        editor = component.findParentComponentOfClass<juce::AudioProcessorEditor>();
+
+    return editor != nullptr ? dynamic_cast<KovaValueTreeHandler*> (editor->getAudioProcessor()) : nullptr;
+}
+
+KovaUserAction::KovaUserAction (KovaValueTreeHandler* handler, Step step) noexcept
+    : edit (handler, KovaValueTreeHandler::anyParameter, step)
+{
+}
+
+KovaUserAction::KovaUserAction (juce::AudioProcessorValueTreeState& state, Step step) noexcept
+    : KovaUserAction (KovaValueTreeHandler::of (state), step)
+{
+}
+
+KovaUserAction::KovaUserAction (const juce::Component& withinEditor, Step step)
+    : KovaUserAction (findEditedHandler (withinEditor), step)
+{
+}
