@@ -4,10 +4,6 @@
 
 #include "core/KovaValueTreeHandler.h"
 
-/** The handler whose parameters the editor that holds component edits, or null outside the
-    editor of a processor that has one. [message thread] */
-KovaValueTreeHandler* findEditedHandler (const juce::Component& component);
-
 /** One action of the user's that may set any number of parameters: a command (randomise, clear,
     shift, a preset, an initialise), or a choice that sets a value and others with it. While it
     lives, every set its thread makes is the user's edit, and the outermost action makes one step of
@@ -19,8 +15,7 @@ public:
     using Step = KovaValueTreeHandler::UserEdit::Step;
 
     explicit KovaUserAction (KovaValueTreeHandler* handler, Step step = Step::begins) noexcept;
-    explicit KovaUserAction (juce::AudioProcessorValueTreeState& state, Step step = Step::begins) noexcept;
-    /** For the editor that holds component. */
+    /** For the processor whose editor holds component; no scope outside such an editor. */
     explicit KovaUserAction (const juce::Component& withinEditor, Step step = Step::begins);
 
 private:

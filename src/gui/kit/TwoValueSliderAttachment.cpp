@@ -49,8 +49,8 @@ private:
 
         // Both values are the user's, within the drag's step or as an action of their own.
         using UserEdit = KovaValueTreeHandler::UserEdit;
-        const UserEdit minEdit (handler, indexOf (minParamID), dragging ? UserEdit::Step::joins : UserEdit::Step::begins);
-        const UserEdit maxEdit (handler, indexOf (maxParamID), UserEdit::Step::joins);
+        const UserEdit minEdit (handler, minIndex, dragging ? UserEdit::Step::joins : UserEdit::Step::begins);
+        const UserEdit maxEdit (handler, maxIndex, UserEdit::Step::joins);
         setNewDenormalisedValue (minParamID, (float) slider.getMinValue());
         setNewDenormalisedValue (maxParamID, (float) slider.getMaxValue());
     }
@@ -81,6 +81,7 @@ private:
     const juce::String minParamID, maxParamID;
     juce::Slider& slider;
     KovaValueTreeHandler* const handler = KovaValueTreeHandler::of (state);
+    const int minIndex = indexOf (minParamID), maxIndex = indexOf (maxParamID);
     bool ignoreCallbacks = false, dragging = false;
     juce::CriticalSection lock;
 
