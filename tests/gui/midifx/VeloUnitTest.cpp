@@ -29,11 +29,22 @@ struct VeloUnit : public ::testing::Test
 
 TEST_F (VeloUnit, ABurstOfEditsHandsOverOnceAfterTheLastRepaint)
 {
+    // Repaints 100 ms apart are one burst: the curve is sampled 300 ms after the last of them. A
+    // round that a loaded machine stretched past that delay may have sampled it rightly: whatever
+    // it sampled is handed over and taken at once, and the burst goes on.
     for (int i = 0; i < 3; ++i)
     {
+        const auto painted = juce::Time::getMillisecondCounterHiRes();
         paint();
         runMessageLoopUntil ([] { return false; }, 100);
-        EXPECT_FALSE (data.isCurveWaiting()) << i;
+
+        if (juce::Time::getMillisecondCounterHiRes() - painted < 300.0)
+            EXPECT_FALSE (data.isCurveWaiting()) << i;
+        else
+        {
+            unit->sendCurveToEngine();
+            data.takeCurve();
+        }
     }
 
     paint();
