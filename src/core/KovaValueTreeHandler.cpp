@@ -253,8 +253,13 @@ bool KovaValueTreeHandler::isUserEditOnThisThread (int index) const noexcept
 }
 
 //==============================================================================
-KovaValueTreeHandler::HostStateCall::HostStateCall (KovaValueTreeHandler& owner) noexcept : handler (owner)
+KovaValueTreeHandler::HostStateCall::HostStateCall (KovaValueTreeHandler& owner) noexcept
+    : handler (owner),
+      dropsReports (owner.valueTreeState.processor.wrapperType == juce::AudioProcessor::wrapperType_VST3)
 {
+    if (! dropsReports)
+        return;
+
     // Under way before it counts as begun: a report that finds neither count changed across it
     // met no such call.
     ++handler.hostStateCallsUnderWay;
@@ -263,7 +268,8 @@ KovaValueTreeHandler::HostStateCall::HostStateCall (KovaValueTreeHandler& owner)
 
 KovaValueTreeHandler::HostStateCall::~HostStateCall()
 {
-    --handler.hostStateCallsUnderWay;
+    if (dropsReports)
+        --handler.hostStateCallsUnderWay;
 }
 
 KovaValueTreeHandler::~KovaValueTreeHandler() = default;

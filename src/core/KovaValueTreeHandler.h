@@ -189,11 +189,12 @@ protected:
     /** True while any UserEdit scope is open on this thread. */
     bool isWithinUserEditOnThisThread() const noexcept;
 
-    /** While one lives, a host's state call (a restore) is under way, in which a format's wrapper
-        may drop what the plug-in reports (JUCE's VST3 wrapper drops every report while the host
-        sets its state, from whichever thread): a report made meanwhile is not taken as heard, and
-        the value is told again from the timer (tellHostOfValuesChangedSinceTold) where the host
-        could still set an older report back. */
+    /** While one lives, a host's state call (a restore) is under way. Where the format's wrapper
+        drops what the plug-in reports meanwhile (JUCE's VST3 wrapper drops every report while the
+        host sets its state, from whichever thread), a report made meanwhile is not taken as heard,
+        and the value is told again from the timer (tellHostOfValuesChangedSinceTold) where the
+        host could still set an older report back. Other wrappers hand such a report on: it is
+        heard like any other, so that a host's own set right after it lands. */
     class HostStateCall
     {
     public:
@@ -202,6 +203,7 @@ protected:
 
     private:
         KovaValueTreeHandler& handler;
+        const bool dropsReports;
 
         JUCE_DECLARE_NON_COPYABLE (HostStateCall)
     };

@@ -65,9 +65,19 @@ namespace
         std::array<std::atomic<int>, ParameterTable::numParameters> reports {};
     };
 
-    struct ValueAgreement : public ::testing::Test
+    /** A processor made as a format's wrapper makes it, knowing which format hosts it. */
+    WatchedProcessor* makeProcessorFor (juce::AudioProcessor::WrapperType wrapper)
     {
-        HostHarness host { 48000.0, 512, [] { return new WatchedProcessor(); } };
+        juce::AudioProcessor::setTypeOfNextNewPlugin (wrapper);
+        auto* processor = new WatchedProcessor();
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        return processor;
+    }
+
+    template <juce::AudioProcessor::WrapperType wrapper>
+    struct ValueAgreementIn : public ::testing::Test
+    {
+        HostHarness host { 48000.0, 512, [] { return makeProcessorFor (wrapper); } };
         WatchedProcessor& processor = host.getProcessorAs<WatchedProcessor>();
 
         int indexOf (const juce::String& id) const { return processor.getParameterTable().indexOf (id); }
@@ -125,6 +135,23 @@ namespace
             processor.onValuePushed = nullptr;
         }
 
+        /** Restores a state with the gate at a quarter of its range on another thread, and the
+            message thread's work after it; returns a state with the gate at three quarters. */
+        juce::MemoryBlock restoreTheGateAtAQuarter()
+        {
+            const auto gate = indexOf ("seq_gate");
+            const auto& range = processor.getParameterTable().getRange (gate);
+
+            processor.setParameterByIndex (gate, range.convertFrom0to1 (0.25f));
+            const auto holdingQuarter = save();
+            processor.setParameterByIndex (gate, range.convertFrom0to1 (0.75f));
+            const auto holdingThreeQuarters = save();
+
+            onOtherThread ([&] { restore (holdingQuarter); });
+            runMessageThreadWork();
+            return holdingThreeQuarters;
+        }
+
         /** Gives every snapshot s its own value f (s) of id. */
         template <typename Value>
         void storeInEverySnapshot (const juce::String& id, Value&& f)
@@ -133,6 +160,11 @@ namespace
                 processor.seqCtrlParams.setParameter (id, f (s), s);
         }
     };
+
+    /** Hosted in no format, as in a host of the processor itself. */
+    using ValueAgreement = ValueAgreementIn<juce::AudioProcessor::wrapperType_Undefined>;
+    /** Hosted as a VST3, whose wrapper drops what the plug-in reports while the host sets its state. */
+    using ValueAgreementInVst3 = ValueAgreementIn<juce::AudioProcessor::wrapperType_VST3>;
 }
 
 //==============================================================================
@@ -697,25 +729,19 @@ TEST_F (ValueAgreement, AHostsSetOfTheValueToldBeforeAChangeOfThePlugInsLandsOnc
     }
 }
 
-// A restore reports its values within the host's own state call, where a format's wrapper may drop
-// them (JUCE's VST3 wrapper does): that report is no proof that the host heard the restored value.
-// Until the plug-in has told it outside that call, from its timer's next tick, a set of the value
-// told before the restore is taken for the host's queue giving back the older report, and the
-// restore holds. From then on the older value lands.
-TEST_F (ValueAgreement, ARestoresValueIsToldAgainOutsideTheHostsCallBeforeAnOlderValueCanLand)
+// A restore reports its values within the host's own state call, where JUCE's VST3 wrapper drops
+// them: that report is no proof that the host heard the restored value. Until the plug-in has told
+// it outside that call, from its timer's next tick, a set of the value told before the restore is
+// taken for the host's queue giving back the older report, and the restore holds. From then on the
+// older value lands.
+TEST_F (ValueAgreementInVst3, ARestoresValueIsToldAgainOutsideTheHostsCallBeforeAnOlderValueCanLand)
 {
     const auto gate = indexOf ("seq_gate");
     auto* parameter = processor.getParameters()[gate];
     const auto& range = processor.getParameterTable().getRange (gate);
 
-    processor.setParameterByIndex (gate, range.convertFrom0to1 (0.25f));
-    const auto holdingQuarter = save();
-    processor.setParameterByIndex (gate, range.convertFrom0to1 (0.75f));
-    const auto holdingThreeQuarters = save();
-
     HostRecord hostRecord (processor);
-    onOtherThread ([&] { restore (holdingQuarter); });
-    runMessageThreadWork();
+    const auto holdingThreeQuarters = restoreTheGateAtAQuarter();
     ASSERT_FLOAT_EQ (hostRecord.getTold (gate), 0.25f);
 
     onOtherThread ([&] { restore (holdingThreeQuarters); });
@@ -731,6 +757,30 @@ TEST_F (ValueAgreement, ARestoresValueIsToldAgainOutsideTheHostsCallBeforeAnOlde
     onOtherThread ([&] { parameter->setValue (0.25f); });
     runMessageThreadWork (Processor::quietTicks + 1);
     EXPECT_FLOAT_EQ (parameter->getValue(), 0.25f) << "the host's own set was taken for an echo";
+    EXPECT_FLOAT_EQ (played ("seq_gate"), range.convertFrom0to1 (0.25f));
+    EXPECT_FLOAT_EQ (hostRecord.getTold (gate), 0.25f);
+}
+
+// Other formats' wrappers hand on what the plug-in reports within the host's state call: the host
+// heard the restored value then, and its set of the value told before the restore, right after the
+// restore returns, is its own and lands.
+TEST_F (ValueAgreement, ARestoresValueReportedWithinTheHostsCallIsHeardWhereTheWrapperHandsItOn)
+{
+    const auto gate = indexOf ("seq_gate");
+    auto* parameter = processor.getParameters()[gate];
+    const auto& range = processor.getParameterTable().getRange (gate);
+
+    HostRecord hostRecord (processor);
+    const auto holdingThreeQuarters = restoreTheGateAtAQuarter();
+    ASSERT_FLOAT_EQ (hostRecord.getTold (gate), 0.25f);
+
+    onOtherThread ([&] { restore (holdingThreeQuarters); });
+    ASSERT_FLOAT_EQ (hostRecord.getTold (gate), 0.75f);
+
+    onOtherThread ([&] { parameter->setValue (0.25f); });
+    EXPECT_FLOAT_EQ (parameter->getValue(), 0.25f) << "the host's own set was taken for an echo";
+    runMessageThreadWork (Processor::quietTicks + 1);
+    EXPECT_FLOAT_EQ (parameter->getValue(), 0.25f);
     EXPECT_FLOAT_EQ (played ("seq_gate"), range.convertFrom0to1 (0.25f));
     EXPECT_FLOAT_EQ (hostRecord.getTold (gate), 0.25f);
 }

@@ -959,20 +959,21 @@ namespace
         of them was made within a call of the host's (a restore's), not on the plug-in's thread. */
     thread_local bool isHostsThread = false;
 
-    /** The reports the host hears on the plug-in's own threads: whether each value awaited, by
-        parameter index, has come. */
+    /** The reports the host hears: whether each value awaited, by parameter index, has come, on
+        the plug-in's own threads or, where asked, within the host's own calls too. */
     class OwnThreadReports
     {
     public:
-        void await (std::vector<std::pair<int, float>> values)
+        void await (std::vector<std::pair<int, float>> values, bool onHostsThreadsToo = false)
         {
             const std::lock_guard<std::mutex> hold (lock);
             awaited = std::move (values);
+            hostsThreadsToo = onHostsThreadsToo;
         }
 
         void hear (int index, float value)
         {
-            if (isHostsThread)
+            if (isHostsThread && ! hostsThreadsToo.load())
                 return;
 
             const std::lock_guard<std::mutex> hold (lock);
@@ -990,6 +991,7 @@ namespace
     private:
         mutable std::mutex lock;
         std::vector<std::pair<int, float>> awaited;
+        std::atomic<bool> hostsThreadsToo { false };
     };
 
     /** A host's audio thread: a block every 10.7 ms, and a snapshot selected just before one when
@@ -1070,16 +1072,16 @@ TEST_P (HostedDeliberateSetTest, TheHostsSetOfTheOlderValueLandsOnceItHeardTheNe
         const HostThread selector ([&] { isHostsThread = true; host->setParameter (snapshotIndex, normalisedSnapshot (snapshot)); });
     };
 
-    // Whether the plug-in told the host the values (the member which) from its own thread, after
-    // the host's call made them the parameters'.
-    const auto callAndHear = [&] (double Parameter::* which, const std::function<void()>& call)
+    // Whether the plug-in told the host the values (the member which) after the host's call made
+    // them the parameters': from its own thread, or within a restore, which VST 2.4 hands on.
+    const auto callAndHear = [&] (double Parameter::* which, const std::function<void()>& call, bool withinTheCallToo = false)
     {
         std::vector<std::pair<int, float>> values;
 
         for (const auto& p : OlderAndNewer::parameters)
             values.emplace_back (p.index(), p.normalised (p.*which));
 
-        reports->await (std::move (values));
+        reports->await (std::move (values), withinTheCallToo);
         call();
         return sleepUntil ([&] { return reports->allCame(); }, 2000);
     };
@@ -1102,13 +1104,13 @@ TEST_P (HostedDeliberateSetTest, TheHostsSetOfTheOlderValueLandsOnceItHeardTheNe
 
             case Change::restore:
                 restoreHolding (&Parameter::older);
-                heardNewer = callAndHear (&Parameter::newer, [&] { restoreHolding (&Parameter::newer); });
+                heardNewer = callAndHear (&Parameter::newer, [&] { restoreHolding (&Parameter::newer); }, true);
                 break;
 
             case Change::restoreTwoBack:
                 restoreHolding (&Parameter::older);
                 restoreHolding (&Parameter::third);
-                heardNewer = callAndHear (&Parameter::newer, [&] { restoreHolding (&Parameter::newer); });
+                heardNewer = callAndHear (&Parameter::newer, [&] { restoreHolding (&Parameter::newer); }, true);
                 break;
         }
 
@@ -1148,7 +1150,7 @@ TEST_P (HostedDeliberateSetTest, TheHostsSetOfTheOlderValueLandsOnceItHeardTheNe
 
         ++roundsApart;
         ADD_FAILURE() << "round " << round << ", set " << moments[round] << " ms after the newer value was told"
-                      << (heardNewer ? "" : " (the plug-in never told the newer value from its own thread)")
+                      << (heardNewer ? "" : " (the plug-in never told the newer value)")
                       << (toldBack ? "" : " (nor told the set value back)") << ": " << joined (apart);
     }
 
