@@ -278,7 +278,8 @@ kova_patch_juce_wrapper (VST3
         vst3-private-data-size.patch
         vst3-private-data-tree.patch
         vst3-longer-block-than-prepared.patch
-        vst3-entry-exception-barrier.patch)
+        vst3-entry-exception-barrier.patch
+        vst3-reports-on-host-threads.patch)
 
 kova_patch_juce_wrapper (LV2
     SOURCE LV2/juce_LV2_Client.cpp
@@ -296,4 +297,5 @@ kova_patch_juce_wrapper (VST
         vst2-parameter-thread-mark.patch
         vst2-unnumbered-opcodes.patch
         vst2-entry-exception-barrier.patch
-        vst2-chunk-kept-for-the-host.patch)
+        vst2-chunk-kept-for-the-host.patch
+        vst2-reports-on-host-threads.patch)

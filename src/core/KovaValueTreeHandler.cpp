@@ -7,15 +7,11 @@
 namespace
 {
     /** How often a delivery hands on a value that other threads changed meanwhile, and how many
-        passes one report makes over values that changed while they were told, before the rest
-        is left to a later call. Two threads setting one value at once settle within a round or
-        two; only a value set over and over meanwhile needs more. */
+        passes one report makes over values of the plug-in's own set while it reported, before
+        the rest is left to a later call. Two threads setting one value at once settle within a
+        round or two; only a value set over and over meanwhile needs more. */
     constexpr int maxDeliveryRounds = 4;
     constexpr int maxReportPasses = 3;
-
-    /** How often a report looks at a value again that other threads keep changing as it notes it
-        as told, before it tells the one it found last. */
-    constexpr int maxReportLooks = 4;
 
     bool isSameValue (float a, float b) noexcept
     {
@@ -35,21 +31,6 @@ namespace
         std::memcpy (&value, &bits, sizeof (value));
         return value;
     }
-
-    /** A place in a word of told values that holds none, and a value not told yet: a NaN, which
-        equals no value. */
-    constexpr std::uint32_t noValueBits = 0x7fc00001u;
-    constexpr std::uint64_t noToldValues = ((std::uint64_t) noValueBits << 32) | noValueBits;
-
-    constexpr std::uint64_t watchedBit = std::uint64_t { 1 } << 32;
-
-    /** A value a tick found, and the number of ticks that have found it since it changed. */
-    std::uint64_t seenWord (float value, std::uint32_t ticks) noexcept
-    {
-        return ((std::uint64_t) ticks << 32) | bitsOf (value);
-    }
-
-    constexpr std::uint64_t nothingSeen = noValueBits;
 }
 
 class KovaValueTreeHandler::HostParameter final : public juce::AudioParameterFloat,
@@ -86,8 +67,6 @@ public:
 
     Held load() const noexcept { return unpack (held.load()); }
 
-    /** The value and its origin as one word, to compare two looks at them. */
-    std::uint64_t loadWord() const noexcept { return held.load(); }
     static Held unpack (std::uint64_t word) noexcept
     {
         return { valueOf ((std::uint32_t) word), (word & pushedBit) != 0,
@@ -168,14 +147,6 @@ private:
 KovaValueTreeHandler::KovaValueTreeHandler (juce::AudioProcessor& processor)
     : valueTreeState (processor, nullptr)
 {
-    for (auto& told : lastTold)
-        told = valueOf (noValueBits);
-
-    for (auto& echoes : expectedEchoes)
-        echoes = noToldValues;
-
-    for (auto& seen : seenAtTick)
-        seen = nothingSeen;
 }
 
 //==============================================================================
@@ -250,26 +221,6 @@ bool KovaValueTreeHandler::isUserEditOnThisThread (int index) const noexcept
 
     return userEditsOfAny.load() > 0
            || (juce::isPositiveAndBelow (index, ParameterTable::numParameters) && userEditsOf[(size_t) index].load() > 0);
-}
-
-//==============================================================================
-KovaValueTreeHandler::HostStateCall::HostStateCall (KovaValueTreeHandler& owner) noexcept
-    : handler (owner),
-      dropsReports (owner.valueTreeState.processor.wrapperType == juce::AudioProcessor::wrapperType_VST3)
-{
-    if (! dropsReports)
-        return;
-
-    // Under way before it counts as begun: a report that finds neither count changed across it
-    // met no such call.
-    ++handler.hostStateCallsUnderWay;
-    ++handler.hostStateCallsBegun;
-}
-
-KovaValueTreeHandler::HostStateCall::~HostStateCall()
-{
-    if (dropsReports)
-        --handler.hostStateCallsUnderWay;
 }
 
 KovaValueTreeHandler::~KovaValueTreeHandler() = default;
@@ -359,7 +310,7 @@ void KovaValueTreeHandler::setParameterByIndex (int index, float value, HostNoti
     // first mark and found the old value before the store.
     if (notice == HostNotice::later)
     {
-        untoldToHost[(size_t) index].fetch_or (untold);
+        untoldToHost[(size_t) index] = true;
         valueAboutToBeStored (index);
     }
 
@@ -383,7 +334,7 @@ void KovaValueTreeHandler::setParameterByIndex (int index, float value, HostNoti
     }
 
     if (notice == HostNotice::later)
-        untoldToHost[(size_t) index].fetch_or (untold);
+        untoldToHost[(size_t) index] = true;
 }
 
 void KovaValueTreeHandler::pushParameterByIndex (int index, float value) noexcept
@@ -392,11 +343,10 @@ void KovaValueTreeHandler::pushParameterByIndex (int index, float value) noexcep
     auto& parameter = *parameterByIndex.getUnchecked (index);
 
     // Marked before and after, as a value set for later (above).
-    untoldToHost[(size_t) index].fetch_or (untold);
+    untoldToHost[(size_t) index] = true;
     valueAboutToBeStored (index);
     parameter.hold (parameter.convertTo0to1 (value), true, noSnapshot, true);
-    expectEchoOfLastTold (index);
-    untoldToHost[(size_t) index].fetch_or (untold);
+    untoldToHost[(size_t) index] = true;
     valuePushed (index);
 }
 
@@ -405,49 +355,15 @@ void KovaValueTreeHandler::take (HostParameter& parameter, int index, float norm
     // The snapshot is chosen before the parameter takes the value, and named with it; a restore
     // that selects another snapshot meanwhile waits for this set to end.
     const SetsUnderWay::Section section (setsUnderWay);
-    auto usersSet = false;
 
-    if (origin == Origin::hostOrControl)
-    {
-        const auto echo = isEchoWithinReport (index, normalised);
-        usersSet = ! echo && isUsersSet (index);
-
-        if (echo || (! usersSet && isEchoOfEarlierReport (parameter, index, normalised)))
-        {
-            // The parameter keeps the value the echo would overwrite, and the host, whose record
-            // may hold the echoed value, hears it again.
-            if (parameter.getValue() != normalised)
-                untoldToHost[(size_t) index].fetch_or (tellAgain);
-
-            return;
-        }
-    }
+    // The host, or its side of the wrapper, setting back the value the plug-in is telling it,
+    // within its answer: the parameter keeps what it holds, which may have changed since. Any
+    // other set of the host's lands, whatever it sets and whenever.
+    if (origin == Origin::hostOrControl && isEchoWithinReport (index, normalised))
+        return;
 
     const auto snapshot = snapshotOfSet (index);
-    const auto own = origin == Origin::ownForLater;
-    const auto taken = parameter.hold (normalised, false, snapshot, own);
-
-    // The plug-in's own value may yet meet an echo of its last report. Once the host or a control
-    // has set a value, whatever the host had queued of the reports before is behind it, but for
-    // the report under way.
-    if (own)
-        expectEchoOfLastTold (index);
-    else
-        forgetEarlierReports (index);
-
-    // A control's set is the user's, told to the host by the control itself, as a set of the
-    // plug-in's own that tells it at once is: the plug-in watches for a set of the host's that
-    // crosses that report, as it does after a report of a value set for later.
-    if (usersSet || origin == Origin::ownTold)
-    {
-        noteTold (index, normalised);
-        watchAfterReport (index, normalised);
-    }
-    else if (origin == Origin::hostOrControl)
-    {
-        noteSetOverReport (index, normalised);
-    }
-
+    const auto taken = parameter.hold (normalised, false, snapshot, origin == Origin::ownForLater);
     deliver (index, taken, snapshot);
 }
 
@@ -455,14 +371,6 @@ bool KovaValueTreeHandler::isEchoWithinReport (int index, float normalised) cons
 {
     return reportingIndex.load() == index && reportingThread.load() == juce::Thread::getCurrentThreadId()
            && reportingValue.load() == normalised;
-}
-
-bool KovaValueTreeHandler::isEchoOfEarlierReport (const HostParameter& parameter, int index, float normalised) noexcept
-{
-    // A report of an older value that reaches the host only after the plug-in changed the value
-    // again (a restore, a push), and that the host sets back later, out of a queue of its own.
-    const auto held = parameter.load();
-    return held.own && parameter.convertTo0to1 (held.value) != normalised && takeExpectedEcho (index, normalised);
 }
 
 void KovaValueTreeHandler::dispatchValue (int index, float value)
@@ -526,7 +434,7 @@ void KovaValueTreeHandler::deliverUnsettledValues()
 
 bool KovaValueTreeHandler::hasUntoldValues() const noexcept
 {
-    return std::any_of (untoldToHost.begin(), untoldToHost.end(), [] (const auto& flags) { return flags.load() != 0; });
+    return std::any_of (untoldToHost.begin(), untoldToHost.end(), [] (const auto& untold) { return untold.load(); });
 }
 
 void KovaValueTreeHandler::tellHostOfLaterValues() noexcept
@@ -550,54 +458,22 @@ void KovaValueTreeHandler::reportUntoldValues() noexcept
     {
         // Cleared before the value is read: a value set for later meanwhile is either read here
         // or marked again for the next report.
-        if (const auto flags = untoldToHost[(size_t) i].exchange (0); flags != 0)
-            reportValue (i, flags);
+        if (untoldToHost[(size_t) i].load() && untoldToHost[(size_t) i].exchange (false))
+            reportValue (i);
     }
 }
 
-void KovaValueTreeHandler::reportValue (int index, std::uint8_t flags) noexcept
+void KovaValueTreeHandler::reportValue (int index) noexcept
 {
     auto* parameter = parameterByIndex.getUnchecked (index);
-    auto word = parameter->loadWord();
-    auto ownValue = false;
-    auto told = 0.0f;
+    const auto held = parameter->load();
 
-    // The value is noted as told before the parameter is looked at again: a value of the plug-in's
-    // own that replaces it in between is told instead, and one that replaces it after the second
-    // look finds this value noted, and expects its echo.
-    for (int look = 1;; ++look)
-    {
-        const auto held = HostParameter::unpack (word);
+    // A value of the plug-in's own that the host or a control has set over since: the host set
+    // it, or the control told it. The host never hears its own set back.
+    if (! held.own)
+        return;
 
-        // A value of the plug-in's own that the host or a control has set over since: the host
-        // set it, or the control told it, and telling it again could only cross a later change
-        // of the value on its way back from the host.
-        ownValue = (flags & untold) != 0 && held.own;
-
-        if (! ownValue && (flags & tellAgain) == 0)
-        {
-            // Not told after all: the host's set that replaced the value is behind what was.
-            if (look > 1)
-                lastTold[(size_t) index] = valueOf (noValueBits);
-
-            return;
-        }
-
-        told = parameter->convertTo0to1 (held.value);
-        setOverReport[(size_t) index] = false;
-        noteTold (index, told);
-
-        const auto again = parameter->loadWord();
-
-        if (again == word || look == maxReportLooks)
-            break;
-
-        word = again;
-    }
-
-    // A report made while a state call of the host's is under way may be dropped by its wrapper.
-    const auto stateCallsBegun = hostStateCallsBegun.load();
-    const auto noStateCall = hostStateCallsUnderWay.load() == 0;
+    const auto told = parameter->convertTo0to1 (held.value);
 
     // A listener that fails (memory running out) costs the others this value, as in a set.
     try
@@ -608,175 +484,6 @@ void KovaValueTreeHandler::reportValue (int index, std::uint8_t flags) noexcept
     catch (...)
     {
     }
-
-    // Once the host has heard a value, whatever it still held of an older report (JUCE's VST3 host
-    // keeps the latest report of each parameter from another thread in a queue of its own) gives
-    // way to it: a set of the host's from now on is its own. A report the host may not have heard
-    // is made again from the timer, outside the host's call, while an older one may come back.
-    if (noStateCall && hostStateCallsBegun.load() == stateCallsBegun)
-        forgetEchoesBefore (index, told);
-    else if (expectedEchoes[(size_t) index].load() != noToldValues)
-        tellOutsideHostCall[(size_t) index] = true;
-
-    // Any report may cross a set the host recorded before it reached it.
-    watchAfterReport (index, told);
-
-    // A set made while the report was under way (host automation on another thread, or the
-    // host's own answer to it) may have reached the host before the older value told here:
-    // the host hears the parameter again.
-    if (parameter->getValue() != told)
-        untoldToHost[(size_t) index].fetch_or (tellAgain);
-}
-
-void KovaValueTreeHandler::noteTold (int index, float normalised) noexcept
-{
-    lastTold[(size_t) index] = normalised;
-}
-
-void KovaValueTreeHandler::expectEchoOfLastTold (int index) noexcept
-{
-    const auto told = lastTold[(size_t) index].load();
-    auto& echoes = expectedEchoes[(size_t) index];
-    auto word = echoes.load();
-
-    // An echo of the value the parameter holds changes nothing: only another one is expected.
-    if (told == parameterByIndex.getUnchecked (index)->getValue())
-        return;
-
-    // The latest in the low half, the one before in the high half.
-    while (! std::isnan (told) && valueOf ((std::uint32_t) word) != told
-           && ! echoes.compare_exchange_weak (word, (word << 32) | bitsOf (told)))
-    {
-    }
-}
-
-void KovaValueTreeHandler::forgetEarlierReports (int index) noexcept
-{
-    if (expectedEchoes[(size_t) index].load() != noToldValues)
-        expectedEchoes[(size_t) index] = noToldValues;
-
-    if (reportingIndex.load() != index && ! std::isnan (lastTold[(size_t) index].load()))
-        lastTold[(size_t) index] = valueOf (noValueBits);
-}
-
-void KovaValueTreeHandler::forgetEchoesBefore (int index, float told) noexcept
-{
-    auto& echoes = expectedEchoes[(size_t) index];
-    auto word = echoes.load();
-
-    // Only told itself may have been expected since (a change of the plug-in's own that overtook
-    // this report): it stays expected.
-    for (;;)
-    {
-        const auto latest = (std::uint32_t) word, before = (std::uint32_t) (word >> 32);
-        const auto keep = [told] (std::uint32_t bits) { return valueOf (bits) == told ? bits : noValueBits; };
-        const auto kept = ((std::uint64_t) keep (before) << 32) | keep (latest);
-
-        if (kept == word || echoes.compare_exchange_weak (word, kept))
-            return;
-    }
-}
-
-bool KovaValueTreeHandler::takeExpectedEcho (int index, float normalised) noexcept
-{
-    auto& echoes = expectedEchoes[(size_t) index];
-    auto word = echoes.load();
-
-    for (;;)
-    {
-        const auto latest = (std::uint32_t) word, before = (std::uint32_t) (word >> 32);
-        std::uint32_t kept = 0;
-
-        if (valueOf (latest) == normalised)
-            kept = before;
-        else if (valueOf (before) == normalised)
-            kept = latest;
-        else
-            return false;
-
-        if (echoes.compare_exchange_weak (word, ((std::uint64_t) noValueBits << 32) | kept))
-            return true;
-    }
-}
-
-void KovaValueTreeHandler::noteSetOverReport (int index, float normalised) noexcept
-{
-    // Even a later set back to the told value leaves the host's record apart: the host recorded
-    // this one (JUCE's VST3 host sets a report it queued back after its own newer set).
-    const auto watch = watched[(size_t) index].load();
-
-    if ((watch & watchedBit) != 0 && ! isSameValue (normalised, valueOf ((std::uint32_t) watch)) && ! setOverReport[(size_t) index].load())
-        setOverReport[(size_t) index] = true;
-}
-
-void KovaValueTreeHandler::watchAfterReport (int index, float told) noexcept
-{
-    watched[(size_t) index] = watchedBit | bitsOf (told);
-}
-
-bool KovaValueTreeHandler::isQuietAndApart (int index, std::uint64_t watch) noexcept
-{
-    const auto& parameter = *parameterByIndex.getUnchecked (index);
-    const auto held = parameter.load();
-    auto& seen = seenAtTick[(size_t) index];
-
-    // A value of the plug-in's own is told, and watched, by its own report.
-    if (held.own)
-    {
-        seen.store (nothingSeen, std::memory_order_relaxed);
-        return false;
-    }
-
-    const auto now = parameter.convertTo0to1 (held.value);
-    const auto last = seen.load (std::memory_order_relaxed);
-
-    if (isSameValue (now, valueOf ((std::uint32_t) watch)) && ! setOverReport[(size_t) index].load())
-    {
-        seen.store (nothingSeen, std::memory_order_relaxed);
-        return false;
-    }
-
-    // Changed since the last tick: the host may be setting it still.
-    const auto ticks = isSameValue (now, valueOf ((std::uint32_t) last)) ? (std::uint32_t) (last >> 32) + 1 : 1u;
-
-    if ((int) ticks < quietTicks)
-    {
-        seen.store (seenWord (now, ticks), std::memory_order_relaxed);
-        return false;
-    }
-
-    seen.store (nothingSeen, std::memory_order_relaxed);
-    setOverReport[(size_t) index] = false;
-    return true;
-}
-
-void KovaValueTreeHandler::tellHostOfValuesChangedSinceTold() noexcept
-{
-    auto anyToTell = false;
-
-    for (int i = 0; i < parameterByIndex.size(); ++i)
-    {
-        // A report of the parameter under way looks at its value itself once the host answered.
-        if (reportingIndex.load() == i)
-            continue;
-
-        const auto watch = watched[(size_t) i].load();
-        auto tell = (watch & watchedBit) != 0 && isQuietAndApart (i, watch);
-
-        // Told within a host's state call while the host could still set an older report back:
-        // told again here, where the host hears it, as long as that echo is expected.
-        if (tellOutsideHostCall[(size_t) i].load() && tellOutsideHostCall[(size_t) i].exchange (false))
-            tell = tell || expectedEchoes[(size_t) i].load() != noToldValues;
-
-        if (tell)
-        {
-            untoldToHost[(size_t) i].fetch_or (tellAgain);
-            anyToTell = true;
-        }
-    }
-
-    if (anyToTell)
-        tellHostOfLaterValues();
 }
 
 float KovaValueTreeHandler::getParameterByIndex (int index) const

@@ -37,38 +37,19 @@ public:
         answer may wait for a lock of its own, held by a thread that waits for ours. */
     void setParameterByIndex (int index, float value, HostNotice notice = HostNotice::now);
 
-    /** Tells the host of every value set for later that it has not heard of yet, and of each
-        value to tell again (see tellHostOfValuesChangedSinceTold): each parameter's value as it is
-        now, whichever thread set it, and again where the value changed while it was told (a set
-        on another thread, or the host's own in its answer). A value set for later that a set of
-        the host's or a control's has replaced since is not told: the host set it, or the control
-        told it. While another thread tells the host, that thread tells these values too, and this
-        call returns at once. A value that keeps changing while it is told (a host automating it
-        faster than it answers) is told a few times at most here, and the rest is left to the next
-        call: the report ends whatever other threads do. Call it holding no lock that a host entry
-        may wait for. A report is no change: the records never hear of it. Nothing leaves it as an
-        exception. */
+    /** Tells the host of every value of the plug-in's own set for later (or pushed) that it has
+        not heard of yet, as the parameter holds it now, whichever thread set it. A value that a
+        set of the host's or a control's has replaced since is not told: the host set it, or the
+        control told it, and the host never hears its own sets back. While another thread tells
+        the host, that thread tells these values too, and this call returns at once. Values of
+        the plug-in's own that keep coming while it reports are told a few passes at most here,
+        and the rest is left to the next call: the report ends whatever other threads do. Call it
+        holding no lock that a host entry may wait for. A report is no change: the records never
+        hear of it. Nothing leaves it as an exception. */
     void tellHostOfLaterValues() noexcept;
 
-    /** True while a value set for later, or a value to tell again, has not been told to the host. */
+    /** True while a value set for later has not been told to the host. */
     bool hasUntoldValues() const noexcept;
-
-    /** Tells the host the value of each parameter that a set of the host's replaced since the
-        plug-in last told it of it (any report, a control's set or a set made with
-        HostNotice::now), once the host's sets of it have stopped (its value has stayed the same
-        for quietTicks calls), even where a later set brought back the value told: the host may
-        have recorded a value of its own before that report reached it and set it only after,
-        however long after, and would keep the older value. So the host's record ends with
-        the parameter's value whatever the delays, and a host that keeps setting a parameter hears
-        one report when its sets end, not one per set. Also tells again, outside the host's state
-        call, each value whose report was made while one was under way (see HostStateCall). Call
-        it from each tick of a timer, holding no lock that a host entry may wait for. */
-    void tellHostOfValuesChangedSinceTold() noexcept;
-
-    /** How many calls of tellHostOfValuesChangedSinceTold a value set over a report keeps still
-        before the host is told it: longer than a host automating a parameter pauses between two
-        sets, as its blocks come. */
-    static constexpr int quietTicks = 10;
 
     /** Delivers again, to parameterChangedAt, the value of each parameter whose delivery was cut
         short while other threads kept changing it (see deliver), so that the records end with the
@@ -189,25 +170,6 @@ protected:
     /** True while any UserEdit scope is open on this thread. */
     bool isWithinUserEditOnThisThread() const noexcept;
 
-    /** While one lives, a host's state call (a restore) is under way. Where the format's wrapper
-        drops what the plug-in reports meanwhile (JUCE's VST3 wrapper drops every report while the
-        host sets its state, from whichever thread), a report made meanwhile is not taken as heard,
-        and the value is told again from the timer (tellHostOfValuesChangedSinceTold) where the
-        host could still set an older report back. Other wrappers hand such a report on: it is
-        heard like any other, so that a host's own set right after it lands. */
-    class HostStateCall
-    {
-    public:
-        explicit HostStateCall (KovaValueTreeHandler& owner) noexcept;
-        ~HostStateCall();
-
-    private:
-        KovaValueTreeHandler& handler;
-        const bool dropsReports;
-
-        JUCE_DECLARE_NON_COPYABLE (HostStateCall)
-    };
-
     /** Hands value to parameterChangedAt as a set of parameter index would, without setting the
         parameter. */
     void dispatchValue (int index, float value);
@@ -250,16 +212,6 @@ private:
 
     juce::Array<HostParameter*> parameterByIndex;
 
-    /** What the host is still to hear of a parameter: a value of the plug-in's own set for later
-        or pushed (untold), told only while the parameter holds such a value, which it then
-        watches (see tellHostOfValuesChangedSinceTold); or the parameter's value as it is now
-        (tellAgain), which the host may no longer hold, told without watching. */
-    enum UntoldFlags : std::uint8_t
-    {
-        untold = 1,
-        tellAgain = 2
-    };
-
     /** Where a set of a parameter comes from: the host or a control (setValue), the plug-in's own
         set that tells the host at once, or one that leaves that to tellHostOfLaterValues. */
     enum class Origin
@@ -270,41 +222,13 @@ private:
     };
 
     void reportUntoldValues() noexcept;
-    /** Tells the host of parameter index's value now, whether another thread reports or not. */
-    void reportValue (int index, std::uint8_t flags) noexcept;
-    /** Notes normalised as told to the host, before it is told. */
-    void noteTold (int index, float normalised) noexcept;
+    /** Tells the host of parameter index's value now, where it is still the plug-in's own. */
+    void reportValue (int index) noexcept;
 
-    /** The plug-in's own value has just replaced another in parameter index (set for later, or
-        pushed): the value last told the host, where it differs, may still come back from the
-        host, out of a queue of its own, until the host has heard the value that replaced it, and
-        is kept as an echo to expect (the two latest). */
-    void expectEchoOfLastTold (int index) noexcept;
-    /** The host has heard told of parameter index: a report it could hold from before is behind
-        it, and only told itself may still come back. */
-    void forgetEchoesBefore (int index, float told) noexcept;
-    /** A set of the host's or a control's has reached parameter index: no earlier report of it
-        is expected back, but for one under way. */
-    void forgetEarlierReports (int index) noexcept;
-    /** True, and the echo no longer expected, when normalised is an echo to expect of index. */
-    bool takeExpectedEcho (int index, float normalised) noexcept;
-
-    /** Watches parameter index for a value other than told, which the host may not hold. */
-    void watchAfterReport (int index, float told) noexcept;
-    /** A set of the host's or a control's has replaced the value last told of parameter index. */
-    void noteSetOverReport (int index, float normalised) noexcept;
-    /** Whether parameter index's watch has a value to tell the host at this tick. */
-    bool isQuietAndApart (int index, std::uint64_t watch) noexcept;
-
-    /** True when a set of parameter index to normalised echoes the report under way on this
+    /** True when a set of parameter index to normalised gives back the report under way on this
         thread: the host (or its side of the wrapper) sets the reported value back within its
-        answer. */
+        answer. The only set of the host's that the plug-in drops. */
     bool isEchoWithinReport (int index, float normalised) const noexcept;
-
-    /** True, and the echo no longer expected, when a set of the host's of parameter index to
-        normalised comes while the parameter holds a value of the plug-in's own (set for later or
-        pushed) and sets back the value the plug-in told the host before its own replaced it. */
-    bool isEchoOfEarlierReport (const HostParameter& parameter, int index, float normalised) noexcept;
 
     /** A set of a host parameter (the host's, a control's, ours), on the thread that made it. */
     void take (HostParameter& parameter, int index, float normalised, Origin origin);
@@ -321,9 +245,9 @@ private:
     /** The parameters whose delivery was cut short: deliverUnsettledValues hands them on again. */
     std::array<std::atomic<bool>, ParameterTable::numParameters> unsettled {};
 
-    /** What the host is still to hear of each parameter (UntoldFlags), and whether a thread is
-        telling it now. */
-    std::array<std::atomic<std::uint8_t>, ParameterTable::numParameters> untoldToHost {};
+    /** Whether the host is still to hear of each parameter's value of the plug-in's own, and
+        whether a thread is telling it now. */
+    std::array<std::atomic<bool>, ParameterTable::numParameters> untoldToHost {};
     std::atomic<bool> reporting { false };
 
     /** The parameter a report is telling the host of now, the value it tells and the thread that
@@ -332,24 +256,6 @@ private:
     std::atomic<float> reportingValue { 0.0f };
     std::atomic<juce::Thread::ThreadID> reportingThread { nullptr };
     class ReportUnderWay;
-
-    /** Per parameter, the value last told the host (normalised); the echoes to expect of earlier
-        reports, two values in 32 bits each of one word; the value watched after a report, with a
-        bit that says it is watched; the value the last tick found, with the number of ticks it
-        has stayed; whether a set of the host's replaced the value told since it was told; and
-        whether its last report was made within a host's state call while echoes were still
-        expected. */
-    std::array<std::atomic<float>, ParameterTable::numParameters> lastTold {};
-    std::array<std::atomic<std::uint64_t>, ParameterTable::numParameters> expectedEchoes {};
-    std::array<std::atomic<std::uint64_t>, ParameterTable::numParameters> watched {};
-    std::array<std::atomic<std::uint64_t>, ParameterTable::numParameters> seenAtTick {};
-    std::array<std::atomic<bool>, ParameterTable::numParameters> setOverReport {};
-    std::array<std::atomic<bool>, ParameterTable::numParameters> tellOutsideHostCall {};
-
-    /** The host's state calls under way, and begun in all: a report is heard when none was under
-        way from its start to its end. */
-    std::atomic<int> hostStateCallsUnderWay { 0 };
-    std::atomic<std::uint32_t> hostStateCallsBegun { 0 };
 
     /** The UserEdit scopes open: their thread, how deep they nest there (written by that thread
         alone), how many name every parameter, and how many each parameter. */

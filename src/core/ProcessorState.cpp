@@ -308,8 +308,6 @@ void Kovastrata2_freeAudioProcessor::setStateInformation (const void* data, int 
 
 bool Kovastrata2_freeAudioProcessor::restoreState (const void* data, int sizeInBytes) noexcept
 {
-    // The host's own state call: what the plug-in reports within it may be dropped by the wrapper.
-    const HostStateCall hostCall (*this);
     auto accepted = false;
 
     // Nothing may leave a host's restore as an exception: a failure keeps the current state.

@@ -162,8 +162,6 @@ void Kovastrata2_freeAudioProcessor::timerCallback (int timerId)
             if (hasUntoldValues())
                 tellHostOfLaterValues();
 
-            tellHostOfValuesChangedSinceTold();
-
             // The undo history: a load begins it anew, and the user's edits join the current step.
             takeLoadedHistory();
             recordEditHistoryIfSet();

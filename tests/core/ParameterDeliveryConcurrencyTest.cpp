@@ -145,49 +145,47 @@ TEST (ParameterDeliveryConcurrency, AReportUnderWayTellsTheValuesAnotherThreadSe
 }
 
 // The host's automation sets a parameter just after a report of it has read its older value: the
-// report then tells the host that older value after the host set its own. The host hears the
-// parameter again, so that its record ends with the value the parameter holds.
-TEST (ParameterDeliveryConcurrency, AValueSetWhileItsParameterIsReportedIsToldAfterTheReport)
+// report then tells the host that older value after the host set its own. The parameter and the
+// records keep the host's value, and the plug-in never tells the host its own set back (the host
+// shows what it heard last until it sets again, as with any plug-in).
+TEST (ParameterDeliveryConcurrency, AValueTheHostSetsWhileItsParameterIsReportedIsKeptAndNotToldBack)
 {
     IdleProcessor processor;
     CountingHandler handler { processor };
     const auto clock = handler.getIndexOfId ("seq_clock");
     auto* parameter = handler.getValueTreeState().getParameter ("seq_clock");
 
-    /** The host: records the values the plug-in tells it, and its own as it sets them. A
-        wrapper keeps the echo of the host's own value from it. */
+    /** The host: the values the plug-in tells it. A wrapper keeps the echo of the host's own
+        value from it. */
     struct Host final : public juce::AudioProcessorListener
     {
         void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
         {
-            if (std::this_thread::get_id() != automationThread.load())
-                record (index, value);
+            if (std::this_thread::get_id() == automationThread.load())
+                return;
+
+            const std::lock_guard<std::mutex> hold (lock);
+            told.emplace_back (index, value);
         }
 
         void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
 
-        void record (int index, float value)
+        std::vector<std::pair<int, float>> getTold()
         {
             const std::lock_guard<std::mutex> hold (lock);
-            records[index] = value;
-        }
-
-        float recordOf (int index)
-        {
-            const std::lock_guard<std::mutex> hold (lock);
-            return records[index];
+            return told;
         }
 
         std::atomic<std::thread::id> automationThread;
         std::mutex lock;
-        std::map<int, float> records;
+        std::vector<std::pair<int, float>> told;
     } host;
 
     /** Runs the host's automation while the report's value is on its way to the host: the first
         listener of the parameter the report reaches waits until the automation has set its value. */
     struct Automation final : public juce::AudioProcessorParameter::Listener
     {
-        Automation (Host& h, juce::RangedAudioParameter& p, int i) : host (h), parameter (p), index (i) {}
+        Automation (Host& h, juce::RangedAudioParameter& p) : host (h), parameter (p) {}
 
         void parameterValueChanged (int, float) override
         {
@@ -197,7 +195,6 @@ TEST (ParameterDeliveryConcurrency, AValueSetWhileItsParameterIsReportedIsToldAf
             thread = std::thread ([this]
             {
                 host.automationThread = std::this_thread::get_id();
-                host.record (index, value);
                 parameter.setValueNotifyingHost (value);
             });
 
@@ -211,11 +208,10 @@ TEST (ParameterDeliveryConcurrency, AValueSetWhileItsParameterIsReportedIsToldAf
 
         Host& host;
         juce::RangedAudioParameter& parameter;
-        const int index;
         const float value = parameter.convertTo0to1 (5.0f);
         std::atomic<bool> armed { false };
         std::thread thread;
-    } automation (host, *parameter, clock);
+    } automation (host, *parameter);
 
     processor.addListener (&host);
     parameter->addListener (&automation);
@@ -225,10 +221,16 @@ TEST (ParameterDeliveryConcurrency, AValueSetWhileItsParameterIsReportedIsToldAf
     handler.tellHostOfLaterValues();
     automation.thread.join();
 
+    // Whatever the plug-in reports later.
+    handler.tellHostOfLaterValues();
+    handler.deliverUnsettledValues();
+
     parameter->removeListener (&automation);
     processor.removeListener (&host);
 
     EXPECT_FLOAT_EQ (handler.getParameterByIndex (clock), 5.0f);
     EXPECT_FLOAT_EQ (handler.lastValue[(size_t) clock].load(), 5.0f) << "the records";
-    EXPECT_FLOAT_EQ (host.recordOf (clock), automation.value) << "the host's record";
+
+    const std::vector<std::pair<int, float>> toldOnce { { clock, parameter->convertTo0to1 (3.0f) } };
+    EXPECT_EQ (host.getTold(), toldOnce) << "the host heard its own set back";
 }

@@ -27,8 +27,8 @@ namespace
         other.join();
     }
 
-    /** What the host was told last of each parameter (normalised), and how often, whichever
-        thread told it. */
+    /** The host's record of each parameter (normalised): what it set last or was told last,
+        whichever came later, and how often it was told, whichever thread told it. */
     class HostRecord final : public juce::AudioProcessorListener
     {
     public:
@@ -52,6 +52,13 @@ namespace
         }
 
         void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        /** The host sets index to normalised, on another thread, and records it. */
+        void set (int index, float normalised)
+        {
+            told[(size_t) index] = normalised;
+            onOtherThread ([&] { processor.getParameters()[index]->setValue (normalised); });
+        }
 
         float getTold (int index) const { return told[(size_t) index].load(); }
         int getReports (int index) const { return reports[(size_t) index].load(); }
@@ -259,8 +266,7 @@ TEST_F (ValueAgreement, AReportEndsWhileTheHostKeepsSettingTheReportedValue)
         if (i != index || setsLeft.fetch_sub (1) <= 0)
             return;
 
-        const auto value = (float) (setsLeft.load() % 100) / 100.0f;
-        onOtherThread ([&] { processor.getParameters()[index]->setValue (value); });
+        hostRecord.set (index, (float) (setsLeft.load() % 100) / 100.0f);
     };
 
     processor.setParameterByIndex (index, 0.5f, Processor::HostNotice::later);
@@ -605,192 +611,168 @@ TEST_F (ValueAgreement, AFractionalSnapshotNumberRestoresTheValuesOfTheSnapshotI
 }
 
 //==============================================================================
-// The host records a value of its own, the plug-in's report of an older value overwrites that
-// record, and only then does the host's set land (its own, whose echo a wrapper drops): at rest
-// the host's record is the parameter's value. The plug-in tells it so once the host's sets have
-// stopped, as late as they land, after a report of its own value or after a value it told back:
-// a host that keeps setting a parameter hears one report when its sets end, not one per set.
-TEST_F (ValueAgreement, AHostsSetThatLandsAfterAReportIsToldOnceItsSetsStop)
+// A set of the host's is never told back to it, whatever came before it and however long the
+// plug-in runs after: not after a report of a value of the plug-in's own, not after a push or a
+// restore, not while the host keeps setting, and not where the parameter takes a value between two
+// of its steps on the nearer step. The parameter and the records hold what the host set.
+TEST_F (ValueAgreement, AHostsSetIsNeverToldBack)
 {
-    const auto quiet = Processor::quietTicks;
-
-    // The ticks are the test's own, counted.
-    processor.juce::MultiTimer::stopTimer (Processor::handOverTimer);
-
-    for (const auto* id : { "seq_gate", "mod1_lfo_rate" })
+    struct Before
     {
-        SCOPED_TRACE (id);
+        const char* name;
+        std::function<void (int index)> run;
+    };
+
+    const auto selectOnHostThread = [this] (int snapshot) { onOtherThread ([&] { set ("snapshot_snap", (float) snapshot); }); };
+    storeInEverySnapshot ("seq_gate", [] (int s) { return 0.1f + 0.05f * (float) s; });
+    storeInEverySnapshot ("seq_pshift", [] (int s) { return (float) s; });
+
+    const Before befores[] {
+        { "nothing", [] (int) {} },
+        { "a report of a value of the plug-in's own", [this] (int index)
+          {
+              const auto& range = processor.getParameterTable().getRange (index);
+              processor.setParameterByIndex (index, range.convertFrom0to1 (0.25f), Processor::HostNotice::later);
+              onOtherThread ([&] { processor.tellHostOfLaterValues(); });
+          } },
+        { "a snapshot pushed", [&] (int) { selectOnHostThread (3); runMessageThreadWork(); } },
+        { "a restore", [this] (int) { const auto chunk = save(); onOtherThread ([&] { restore (chunk); }); } },
+    };
+
+    for (const auto* id : { "seq_gate", "mod1_lfo_rate", "seq_pshift" })
+    {
         const auto index = indexOf (id);
-        auto* parameter = processor.getParameters()[index];
-        HostRecord hostRecord (processor);
-        const auto hostSets = [&] (float normalised) { onOtherThread ([&] { parameter->setValue (normalised); }); };
+        const auto& range = processor.getParameterTable().getRange (index);
 
-        processor.setParameterByIndex (index, processor.getParameterTable().getRange (index).convertFrom0to1 (0.25f), Processor::HostNotice::later);
-        onOtherThread ([&] { processor.tellHostOfLaterValues(); });
-        ASSERT_FLOAT_EQ (hostRecord.getTold (index), 0.25f);
-
-        // Set over the report: told once the value has kept still for the quiet ticks.
-        hostSets (0.75f);
-        runMessageThreadWork (quiet - 1);
-        EXPECT_FLOAT_EQ (hostRecord.getTold (index), 0.25f) << "told before the host's sets stopped";
-        runMessageThreadWork (1);
-        EXPECT_FLOAT_EQ (hostRecord.getTold (index), 0.75f);
-
-        // Set over the value told back, from the host's record of a moment before that report: told
-        // again. A host that keeps setting it meanwhile hears nothing until it stops.
-        const auto reports = hostRecord.getReports (index);
-
-        for (int tick = 0; tick < 5 * quiet; ++tick)
+        for (const auto& before : befores)
         {
-            hostSets (tick % 2 == 0 ? 0.5f : 0.6f);
-            runMessageThreadWork (1);
+            SCOPED_TRACE (juce::String (id) + " after " + before.name);
+            before.run (index);
+            runMessageThreadWork();
+
+            HostRecord hostRecord (processor);
+
+            // Between two steps for a stepped parameter (Pitch Shift 3.4 semitones): it holds 3.
+            const auto set = range.convertTo0to1 (range.snapToLegalValue (range.convertFrom0to1 (0.5f)) + 0.4f * range.interval);
+            hostRecord.set (index, set);
+
+            for (int tick = 0; tick < 30; ++tick)
+            {
+                if (tick < 10)
+                    hostRecord.set (index, tick % 2 == 0 ? 0.6f : set);
+
+                runMessageThreadWork (1);
+            }
+
+            EXPECT_EQ (hostRecord.getReports (index), 0) << "the host heard its own set back";
+            EXPECT_FLOAT_EQ (get (id), processor.valueAsTaken (index, range.convertFrom0to1 (set))) << "the host's last set did not land";
+            EXPECT_FLOAT_EQ (played (id), get (id));
         }
-
-        EXPECT_EQ (hostRecord.getReports (index), reports) << "the host heard its sets back while it kept setting";
-        runMessageThreadWork (quiet);
-        EXPECT_EQ (hostRecord.getReports (index), reports + 1);
-        EXPECT_FLOAT_EQ (hostRecord.getTold (index), parameter->getValue());
-
-        // At rest nothing more is told.
-        runMessageThreadWork (3 * quiet);
-        EXPECT_EQ (hostRecord.getReports (index), reports + 1);
-
-        // A set that brings back the value told, right after one of the host's own (JUCE's VST3
-        // host sets a report it queued back after a newer set of its own control), leaves the
-        // host's record on its own set: the value is told all the same.
-        const auto told = hostRecord.getTold (index);
-        hostSets (told == 0.5f ? 0.6f : 0.5f);
-        hostSets (told);
-        runMessageThreadWork (quiet);
-        EXPECT_EQ (hostRecord.getReports (index), reports + 2);
-        EXPECT_FLOAT_EQ (hostRecord.getTold (index), told);
     }
 }
 
 //==============================================================================
 // The plug-in told the host a value, then a change of its own replaced it (a snapshot pushed by the
-// host's selection, or a restore). Once the host has heard the value that replaced it, the host's
-// set of the older value is the host's own and lands: in the parameter, the selected snapshot and,
-// at rest, the host's record. Before that, a host's queue may still hold the older report and set
-// it back, and that echo changes nothing.
-TEST_F (ValueAgreement, AHostsSetOfTheValueToldBeforeAChangeOfThePlugInsLandsOnceTheChangeIsHeard)
+// host's selection, or a restore). The host's set of the older value is its own, and lands at once,
+// before or after the host heard the newer: in the parameter, the selected snapshot and what the
+// engine plays; and the host does not hear it back.
+TEST_F (ValueAgreement, AHostsSetOfTheValueToldBeforeAChangeOfThePlugInsLands)
 {
     const auto gate = indexOf ("seq_gate");
-    auto* parameter = processor.getParameters()[gate];
     const auto normalisedOf = [&] (float value) { return processor.getParameterTable().getRange (gate).convertTo0to1 (value); };
-    const auto hostSets = [&] (float value) { onOtherThread ([&] { parameter->setValue (normalisedOf (value)); }); };
     const auto hostSelects = [&] (int snapshot) { onOtherThread ([&] { set ("snapshot_snap", (float) snapshot); }); };
     storeInEverySnapshot ("seq_gate", [] (int s) { return 0.1f + 0.05f * (float) s; });
-    const auto a = stored ("seq_gate", 0), b = stored ("seq_gate", 1);
+    const auto a = stored ("seq_gate", 0);
 
     for (const auto* change : { "a snapshot push", "a restore" })
     {
-        SCOPED_TRACE (change);
-        HostRecord hostRecord (processor);
-
-        if (juce::String (change) == "a snapshot push")
+        for (const auto heardFirst : { true, false })
         {
-            hostSelects (0);
+            SCOPED_TRACE (juce::String (change) + (heardFirst ? ", heard" : ", not heard yet"));
+            storeInEverySnapshot ("seq_gate", [] (int s) { return 0.1f + 0.05f * (float) s; });
+            const auto b = stored ("seq_gate", 1);
+            HostRecord hostRecord (processor);
+
+            if (juce::String (change) == "a snapshot push")
+            {
+                hostSelects (0);
+                runMessageThreadWork();
+                ASSERT_FLOAT_EQ (hostRecord.getTold (gate), normalisedOf (a));
+
+                // Selected on the message thread, the snapshot is pushed at once and told from
+                // the next tick.
+                if (heardFirst)
+                {
+                    hostSelects (1);
+                    runMessageThreadWork();
+                }
+                else
+                {
+                    set ("snapshot_snap", 1.0f);
+                }
+            }
+            else
+            {
+                set ("snapshot_snap", 1.0f);
+                processor.seqCtrlParams.setParameter ("seq_gate", a, 1);
+                set ("seq_gate", a);
+                const auto holdingA = save();
+                processor.seqCtrlParams.setParameter ("seq_gate", b, 1);
+                set ("seq_gate", b);
+                const auto holdingB = save();
+
+                onOtherThread ([&] { restore (holdingA); });
+                runMessageThreadWork();
+                ASSERT_FLOAT_EQ (hostRecord.getTold (gate), normalisedOf (a));
+                onOtherThread ([&] { restore (holdingB); });
+
+                if (heardFirst)
+                    runMessageThreadWork();
+            }
+
+            ASSERT_FLOAT_EQ (get ("seq_gate"), b);
+            const auto reports = hostRecord.getReports (gate);
+
+            hostRecord.set (gate, normalisedOf (a));
+            EXPECT_FLOAT_EQ (get ("seq_gate"), a) << "the host's set was dropped";
             runMessageThreadWork();
-            ASSERT_FLOAT_EQ (hostRecord.getTold (gate), normalisedOf (a));
-            hostSelects (1);
-            runMessageThreadWork();
+            EXPECT_FLOAT_EQ (get ("seq_gate"), a);
+            EXPECT_FLOAT_EQ (stored ("seq_gate", 1), a);
+            EXPECT_FLOAT_EQ (played ("seq_gate"), a);
+            EXPECT_FLOAT_EQ (hostRecord.getTold (gate), normalisedOf (a));
+            EXPECT_EQ (hostRecord.getReports (gate), reports) << "the host heard its own set back";
         }
-        else
-        {
-            set ("snapshot_snap", 1.0f);
-            processor.seqCtrlParams.setParameter ("seq_gate", a, 1);
-            set ("seq_gate", a);
-            const auto holdingA = save();
-            processor.seqCtrlParams.setParameter ("seq_gate", b, 1);
-            set ("seq_gate", b);
-            const auto holdingB = save();
-
-            onOtherThread ([&] { restore (holdingA); });
-            runMessageThreadWork();
-            onOtherThread ([&] { restore (holdingB); });
-            runMessageThreadWork();
-        }
-
-        ASSERT_FLOAT_EQ (hostRecord.getTold (gate), normalisedOf (b));
-        ASSERT_FLOAT_EQ (get ("seq_gate"), b);
-
-        hostSets (a);
-        runMessageThreadWork (Processor::quietTicks + 1);
-        EXPECT_FLOAT_EQ (get ("seq_gate"), a) << "the host's set was taken for an echo";
-        EXPECT_FLOAT_EQ (stored ("seq_gate", 1), a);
-        EXPECT_FLOAT_EQ (played ("seq_gate"), a);
-        EXPECT_FLOAT_EQ (hostRecord.getTold (gate), normalisedOf (a));
-
-        // The same set twice changes nothing further.
-        hostSets (a);
-        runMessageThreadWork();
-        EXPECT_FLOAT_EQ (get ("seq_gate"), a);
     }
 }
 
-// A restore reports its values within the host's own state call, where JUCE's VST3 wrapper drops
-// them: that report is no proof that the host heard the restored value. Until the plug-in has told
-// it outside that call, from its timer's next tick, a set of the value told before the restore is
-// taken for the host's queue giving back the older report, and the restore holds. From then on the
-// older value lands.
-TEST_F (ValueAgreementInVst3, ARestoresValueIsToldAgainOutsideTheHostsCallBeforeAnOlderValueCanLand)
+// JUCE's VST3 wrapper drops what a restore reports within the host's state call (the host reads
+// the values back after it): the host's set of the value it had before the restore lands all the
+// same, right after the restore.
+TEST_F (ValueAgreementInVst3, TheHostsSetOfTheValueBeforeARestoreLandsRightAfterIt)
 {
     const auto gate = indexOf ("seq_gate");
     auto* parameter = processor.getParameters()[gate];
     const auto& range = processor.getParameterTable().getRange (gate);
 
-    HostRecord hostRecord (processor);
     const auto holdingThreeQuarters = restoreTheGateAtAQuarter();
-    ASSERT_FLOAT_EQ (hostRecord.getTold (gate), 0.25f);
-
     onOtherThread ([&] { restore (holdingThreeQuarters); });
-    const auto reports = hostRecord.getReports (gate);
-
-    onOtherThread ([&] { parameter->setValue (0.25f); });
-    EXPECT_FLOAT_EQ (parameter->getValue(), 0.75f) << "an older report given back undid the restore";
-
-    runMessageThreadWork (1);
-    EXPECT_GT (hostRecord.getReports (gate), reports) << "the restored value was not told outside the host's call";
-    EXPECT_FLOAT_EQ (hostRecord.getTold (gate), 0.75f);
-
-    onOtherThread ([&] { parameter->setValue (0.25f); });
-    runMessageThreadWork (Processor::quietTicks + 1);
-    EXPECT_FLOAT_EQ (parameter->getValue(), 0.25f) << "the host's own set was taken for an echo";
-    EXPECT_FLOAT_EQ (played ("seq_gate"), range.convertFrom0to1 (0.25f));
-    EXPECT_FLOAT_EQ (hostRecord.getTold (gate), 0.25f);
-}
-
-// Other formats' wrappers hand on what the plug-in reports within the host's state call: the host
-// heard the restored value then, and its set of the value told before the restore, right after the
-// restore returns, is its own and lands.
-TEST_F (ValueAgreement, ARestoresValueReportedWithinTheHostsCallIsHeardWhereTheWrapperHandsItOn)
-{
-    const auto gate = indexOf ("seq_gate");
-    auto* parameter = processor.getParameters()[gate];
-    const auto& range = processor.getParameterTable().getRange (gate);
+    ASSERT_FLOAT_EQ (parameter->getValue(), 0.75f);
 
     HostRecord hostRecord (processor);
-    const auto holdingThreeQuarters = restoreTheGateAtAQuarter();
-    ASSERT_FLOAT_EQ (hostRecord.getTold (gate), 0.25f);
-
-    onOtherThread ([&] { restore (holdingThreeQuarters); });
-    ASSERT_FLOAT_EQ (hostRecord.getTold (gate), 0.75f);
-
-    onOtherThread ([&] { parameter->setValue (0.25f); });
+    hostRecord.set (gate, 0.25f);
     EXPECT_FLOAT_EQ (parameter->getValue(), 0.25f) << "the host's own set was taken for an echo";
-    runMessageThreadWork (Processor::quietTicks + 1);
+    runMessageThreadWork();
     EXPECT_FLOAT_EQ (parameter->getValue(), 0.25f);
     EXPECT_FLOAT_EQ (played ("seq_gate"), range.convertFrom0to1 (0.25f));
-    EXPECT_FLOAT_EQ (hostRecord.getTold (gate), 0.25f);
+    EXPECT_EQ (hostRecord.getReports (gate), 0);
 }
 
 //==============================================================================
 // A restore crosses a report: the plug-in tells the host a value it read before the restore began,
 // and while the host answers, its browser thread restores a state. A format's wrapper (JUCE's VST3)
-// then sets the reported value back into the parameter, as it differs from the one there now, and
-// the host records it. The restore holds all the same: the parameter keeps the restored value,
-// and the host hears it after the older one.
+// then sets the reported value back into the parameter, within its answer, as it differs from the
+// one there now. That echo of the report under way is the one set of the host's the plug-in
+// drops: the restore holds, and the host hears the restored value after the older one.
 TEST_F (ValueAgreement, AReportThatARestoreCrossesPutsNoOlderValueBackAndIsFollowedByTheRestoredOne)
 {
     for (const auto* id : { "seq_gate", "mod1_lfo_rate" })

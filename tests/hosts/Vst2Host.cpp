@@ -53,6 +53,7 @@ Vst2Host::Vst2Host (const std::string& libraryPath)
         return;
     }
 
+    knowThisThread();
     effect = entry (&Vst2Host::hostCallback);
 
     if (effect == nullptr)
@@ -82,6 +83,7 @@ Vst2Host::~Vst2Host()
 
 VstIntPtr Vst2Host::dispatch (int opcode, int index, VstIntPtr value, void* ptr, float opt)
 {
+    knowThisThread();
     return effect != nullptr ? effect->dispatcher (effect, opcode, index, value, ptr, opt) : 0;
 }
 
@@ -162,6 +164,7 @@ void Vst2Host::close()
 
 void Vst2Host::process (int numSamples)
 {
+    knowThisThread();
     received.clear();
 
     for (auto& channel : outputs)
@@ -248,12 +251,36 @@ void Vst2Host::setParameter (int index, float value)
     }
 
     // Unlocked: the plug-in may report from inside the call.
+    knowThisThread();
     effect->setParameter (effect, index, value);
 }
 
 float Vst2Host::getParameter (int index)
 {
+    knowThisThread();
     return effect->getParameter (effect, index);
+}
+
+void Vst2Host::knowThisThread() noexcept
+{
+    if (isKnownThread())
+        return;
+
+    const auto thisThread = std::this_thread::get_id();
+
+    for (auto& known : knownThreads)
+    {
+        auto empty = std::thread::id();
+
+        if (known.compare_exchange_strong (empty, thisThread))
+            return;
+    }
+}
+
+bool Vst2Host::isKnownThread() const noexcept
+{
+    const auto thisThread = std::this_thread::get_id();
+    return std::any_of (knownThreads.begin(), knownThreads.end(), [thisThread] (const auto& known) { return known.load() == thisThread; });
 }
 
 std::vector<float> Vst2Host::getParameterRecord() const
@@ -371,6 +398,9 @@ VstIntPtr Vst2Host::answerRequest (int opcode, int index, VstIntPtr value, void*
 {
     std::function<void()> answer;
     std::function<void (int, float)> answerAutomation;
+
+    if (isReport (opcode) && ! isKnownThread())
+        ++reportsOnUnknownThreads;
 
     {
         const std::lock_guard<std::mutex> lock (callbackLock);

@@ -2,12 +2,15 @@
 
 #include <pluginterfaces/fst/aeffectx.h>
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 /** Effect opcodes by their VST 2.4 numbers, where the fst headers give a placeholder (above
@@ -133,6 +136,12 @@ public:
     /** How often the plug-in has called back with an opcode, from any thread. */
     int getNumCallbacks (int opcode) const;
 
+    /** How many of the plug-in's reports (a parameter's value or edit gesture, a display or bus
+        change) came on a thread the host does not know: one that never called the plug-in
+        through this host. A host answers a report on the thread it comes on, and some hosts
+        (Ardour writing an automation lane) end on a thread of the plug-in's own. */
+    int getReportsOnUnknownThreads() const noexcept { return reportsOnUnknownThreads.load(); }
+
     /** The parameter index of a name as effGetParamName gives it, or -1. */
     int findParameter (const std::string& name);
 
@@ -157,6 +166,11 @@ private:
     void close();
     /** Points the channel pointers handed to the plug-in at the channels' storage. */
     void pointAtChannels();
+
+    /** Notes the calling thread as one of the host's: it calls the plug-in. Lock-free, so that
+        the audio thread may note itself; a test has far fewer threads than places. */
+    void knowThisThread() noexcept;
+    bool isKnownThread() const noexcept;
 
     static constexpr double tempo = 120.0;
 
@@ -184,6 +198,9 @@ private:
     std::function<void()> reportAnswer;
     std::function<void (int, float)> automationAnswer;
     std::vector<float> parameterRecord;
+
+    std::array<std::atomic<std::thread::id>, 64> knownThreads {};
+    std::atomic<int> reportsOnUnknownThreads { 0 };
 
     Vst2Host (const Vst2Host&) = delete;
     Vst2Host& operator= (const Vst2Host&) = delete;
