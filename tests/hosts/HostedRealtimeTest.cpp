@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cmath>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -194,6 +196,47 @@ TEST_F (HostedVst2Realtime, TheFirstParameterValueOnANewAudioThreadAllocatesNoth
 
     EXPECT_EQ (onTheNewThread, 0u);
     EXPECT_NEAR (host->getEffect()->getParameter (host->getEffect(), slur), 0.25f, 1.0e-5f);
+    EXPECT_EQ (allocations, 0u);
+}
+
+// With its window closed, the plug-in's timer runs on a thread of JUCE's own, which no host knows:
+// the values of a snapshot it pushes there reach the host from within its next processReplacing,
+// on the audio thread, which allocates nothing for them.
+TEST_F (HostedVst2Realtime, TheReportsOfAPushedSnapshotReachTheHostInABlockWithoutAllocating)
+{
+    const auto snapshot = host->findParameter ("Snapshot");
+    const auto velocity = host->findParameter ("SEQ Velo");
+    ASSERT_GE (snapshot, 0);
+    ASSERT_GE (velocity, 0);
+
+    // Snapshot 2 holds another velocity than snapshot 1, which is selected again.
+    host->setParameter (snapshot, 1.0f / 11.0f);
+    host->setParameter (velocity, 0.9f);
+    host->setParameter (snapshot, 0.0f);
+
+    const auto waitForThePush = [&] (float value)
+    {
+        for (int waited = 0; waited < 5000 && std::abs (host->getParameter (velocity) - value) > 1.0e-5f; ++waited)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    };
+
+    waitForThePush (0.5f);
+    play (preparedBlockSize);
+
+    host->setParameter (snapshot, 1.0f / 11.0f);
+    waitForThePush (0.9f);
+
+    // The push lets go of its lock before it reports: blocks until the host has heard it.
+    const auto heard = [&] { return std::abs (host->getParameterRecord()[(size_t) velocity] - 0.9f) < 1.0e-5f; };
+
+    for (int block = 0; block < 1000 && ! heard(); ++block)
+    {
+        play (preparedBlockSize);
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+
+    EXPECT_TRUE (heard()) << "no block told the host of the pushed velocity";
+    EXPECT_EQ (host->getReportsOnUnknownThreads(), 0);
     EXPECT_EQ (allocations, 0u);
 }
 
