@@ -93,8 +93,7 @@ TEST_F (SnapPanelFixture, ButtonsFollowClicksAutomationAndMidiKeys)
     EXPECT_EQ (param ("snapshot_snap"), 5.0f);
 
     // Automation lights "3" on the 100 ms timer, without writing anything back: a set of the
-    // buttons' own would be the user's edit, and a step of the undo history. (The host may hear
-    // its value told back once, which is a report, not a set.)
+    // buttons' own would be the user's edit, and a step of the undo history.
     const auto tick = [this] { processor.timerCallback (Kovastrata2_freeAudioProcessor::handOverTimer); };
     tick();
     processor.getUndoManager().clearUndoHistory();
