@@ -2,21 +2,15 @@
 
 #include "HostedStateChunk.h"
 #include "HostedStateDocument.h"
-#include "JuceHostSupport.h"
 #include "Lv2Host.h"
 #include "Lv2UiHost.h"
 #include "Vst2Host.h"
+#include "Vst3Host.h"
 #include "core/ParameterTable.h"
 #include "gui/kit/ScopedWindowManager.h"
 #include "support/MessageLoop.h"
-#include "support/OpenEditor.h"
 
-#include <mutex>
-
-// The component and memory stream of the VST3 SDK that JUCE's hosting compiles.
-#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
-#include <juce_audio_processors/format_types/juce_VST3Headers.h>
-#undef JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY
+#include <chrono>
 
 namespace
 {
@@ -78,6 +72,7 @@ namespace
         void setParameter (int index, float normalised) override { host.setParameter (index, normalised); }
         void answerReportsWith (std::function<void()> answer) override { host.answerReportsWith (std::move (answer)); }
         std::vector<float> getHostRecord() override { return host.getParameterRecord(); }
+        int getReportsOnUnknownThreads() const override { return host.getReportsOnUnknownThreads(); }
 
     private:
         Vst2Host host { KOVA_VST2_PLUGIN_FILE };
@@ -85,175 +80,84 @@ namespace
         std::unique_ptr<HostWindow> window;
     };
 
-    /** The VST3 through JUCE's hosting, but for the state: JUCE's hosting would order the state
-        calls itself on its message thread, so they go to the plug-in's component directly. A
-        parameter set on the GUI thread reaches the plug-in's IEditController::setParamNormalized
-        at once; one set elsewhere reaches it from the GUI thread soon after, and the next
-        block's parameter changes. */
+    /** The VST3 in a host of the tests' own that drives it as Ardour does: its own controls set
+        the edit controller and queue the value for the next block; it hears the plug-in's values
+        through performEdit and its blocks' output parameter changes, and the view runs on its
+        GUI thread's run loop. */
     class Vst3FormatHost final : public FormatHost
     {
     public:
         Vst3FormatHost()
         {
-            PluginLoader loader;
-            instance = loader.createInstance (HostedFormat::vst3, error);
-
-            if (instance == nullptr)
+            if (! host.getError().empty())
                 return;
 
-            snapshot = findParameter (*instance, "Snapshot");
-            component = findComponent (*instance);
-
-            if (snapshot == nullptr || component == nullptr)
-            {
-                error = "no Snapshot parameter or no IComponent";
-                return;
-            }
-
-            streamBytes = saveStream();
-            instance->setPlayHead (&playHead);
-            instance->prepareToPlay (sampleRate, blockSize);
+            snapshotIndex = host.findParameter ("Snapshot");
+            streamBytes = HostedStateDocument::fromBytes (host.getState());
         }
 
-        ~Vst3FormatHost() override
+        ~Vst3FormatHost() override { hideEditor(); }
+
+        juce::String getError() const override
         {
-            hideEditor();
+            if (! host.getError().empty())
+                return host.getError();
 
-            if (instance != nullptr)
-                for (auto* parameter : instance->getParameters())
-                    parameter->removeListener (&reports);
-
-            if (error.isEmpty())
-            {
-                instance->releaseResources();
-                instance->setPlayHead (nullptr);
-            }
+            return snapshotIndex < 0 ? "no Snapshot parameter" : juce::String();
         }
 
-        juce::String getError() const override { return error; }
-
-        juce::MemoryBlock save() override { return findChunkWithin (saveStream()); }
+        juce::MemoryBlock save() override { return findChunkWithin (HostedStateDocument::fromBytes (host.getState())); }
 
         void restore (const juce::MemoryBlock& chunk) override
         {
-            auto bytes = replaceChunkWithin (streamBytes, chunk);
-            Steinberg::MemoryStream stream (bytes.getData(), (Steinberg::TSize) bytes.getSize());
-            component->setState (&stream);
+            host.setComponentStateOnly (HostedStateDocument::toBytes (replaceChunkWithin (streamBytes, chunk)));
         }
 
         void restoreOnGuiThread (const juce::MemoryBlock& chunk) override
         {
-            juce::MemoryBlock hostState;
-            instance->getStateInformation (hostState);
-            const auto changed = replacePluginChunk (HostedFormat::vst3, hostState, chunk);
-            instance->setStateInformation (changed.getData(), (int) changed.getSize());
+            host.setState (HostedStateDocument::toBytes (replaceChunkWithin (streamBytes, chunk)));
         }
 
-        // The view sits in a window of the host's, as in the other formats: a window manager that
-        // sizes a top-level window to the screen would otherwise trade sizes with the view for ever.
+        // The view sits in a window of the host's, as in the other formats.
         void showEditor() override
         {
-            editor = OpenEditor (instance->createEditorIfNeeded());
+            window = std::make_unique<HostWindow>();
 
-            if (editor != nullptr)
-            {
-                window = std::make_unique<HostWindow>();
-                window->addAndMakeVisible (*editor);
-            }
+            if (! host.showEditor ((std::uintptr_t) window->getWindowHandle()))
+                window.reset();
         }
 
         void hideEditor() override
         {
-            editor.reset();
+            host.hideEditor();
             window.reset();
         }
-        void idle() override {}
-        void processBlock() override { processEmptyBlock (*instance, buffer); }
-        void selectSnapshot (int index) override { snapshot->setValue (normalisedSnapshot (index)); }
-        void setParameter (int index, float normalised) override { instance->getParameters()[index]->setValue (normalised); }
 
-        // JUCE's hosted parameters keep the host's side: a value set through them, or the plug-in's
-        // performEdit, or what the edit controller gives after a state is restored.
+        void idle() override { host.idle(); }
+        void processBlock() override { host.process (blockSize); }
+        void selectSnapshot (int snapshot) override { host.setParameter (snapshotIndex, normalisedSnapshot (snapshot)); }
+        void setParameter (int index, float normalised) override { host.setParameter (index, normalised); }
+        void answerReportsWith (std::function<void()> answer) override { host.answerReportsWith (std::move (answer)); }
+
         std::vector<float> getHostRecord() override
         {
-            std::vector<float> record;
-
-            for (const auto* parameter : instance->getParameters())
-                record.push_back (parameter->getValue());
-
-            return record;
+            const auto record = host.getParameterRecord();
+            return { record.begin(), record.end() };
         }
 
-        void answerReportsWith (std::function<void()> answer) override
-        {
-            reports.set (std::move (answer));
+        int getReportsOnUnknownThreads() const override { return host.getReportsOnUnknownThreads(); }
 
-            for (auto* parameter : instance->getParameters())
-                parameter->addListener (&reports);
+        std::optional<ReportPaths> getReportPaths (int index) const override
+        {
+            const auto offGuiThread = host.getNumPerformEditsOffUiThread (index);
+            return ReportPaths { host.getNumPerformEdits (index) - offGuiThread, offGuiThread, host.getNumOutputParameterChanges (index) };
         }
 
     private:
-        /** JUCE's hosting takes the plug-in's performEdit, beginEdit and endEdit on the plug-in's
-            thread and tells the hosted parameter's listeners there. */
-        class ReportListener final : public juce::AudioProcessorParameter::Listener
-        {
-        public:
-            void set (std::function<void()> newAnswer)
-            {
-                const std::lock_guard<std::mutex> hold (lock);
-                answer = std::move (newAnswer);
-            }
-
-            void parameterValueChanged (int, float) override { call(); }
-            void parameterGestureChanged (int, bool) override { call(); }
-
-        private:
-            void call()
-            {
-                std::function<void()> toCall;
-
-                {
-                    const std::lock_guard<std::mutex> hold (lock);
-                    toCall = answer;
-                }
-
-                if (toCall != nullptr)
-                    toCall();
-            }
-
-            std::mutex lock;
-            std::function<void()> answer;
-        };
-
-        static Steinberg::Vst::IComponent* findComponent (juce::AudioPluginInstance& plugin)
-        {
-            struct ComponentFinder : public juce::ExtensionsVisitor
-            {
-                void visitVST3Client (const VST3Client& client) override { found = client.getIComponentPtr(); }
-                void* found = nullptr;
-            } finder;
-
-            plugin.getExtensions (finder);
-            return static_cast<Steinberg::Vst::IComponent*> (finder.found);
-        }
-
-        juce::MemoryBlock saveStream()
-        {
-            Steinberg::MemoryStream stream;
-            component->getState (&stream);
-            return { stream.getData(), (size_t) stream.getSize() };
-        }
-
-        juce::String error;
-        std::unique_ptr<juce::AudioPluginInstance> instance;
-        juce::AudioProcessorParameter* snapshot = nullptr;
-        Steinberg::Vst::IComponent* component = nullptr;
+        Vst3Host host { KOVA_VST3_BUNDLE, sampleRate, blockSize };
+        int snapshotIndex = -1;
         juce::MemoryBlock streamBytes; // what the component writes around the chunk
-        TestPlayHead playHead;
-        juce::AudioBuffer<float> buffer { 2, blockSize };
         std::unique_ptr<HostWindow> window;
-        OpenEditor editor; // closed before its window goes
-        ReportListener reports;
     };
 
     class Lv2FormatHost final : public FormatHost
@@ -330,6 +234,26 @@ void FormatHost::driveGuiThread()
 {
     runMessageLoopUntil ([] { return false; }, 10);
     idle();
+}
+
+HostAudioThread::HostAudioThread (FormatHost& hostToRun)
+    : host (hostToRun),
+      thread ([this]
+      {
+          while (! stopping)
+          {
+              host.processBlock();
+              ++numBlocks;
+              std::this_thread::sleep_for (std::chrono::milliseconds (10));
+          }
+      })
+{
+}
+
+HostAudioThread::~HostAudioThread()
+{
+    stopping = true;
+    thread.join();
 }
 
 HostWindow::HostWindow()

@@ -17,7 +17,12 @@
 // another of its threads restores a state, or selects a snapshot that the plug-in then pushes
 // into its parameters on its message thread. The plug-in reports those values only once it lets
 // go of the lock its save waits for, so both threads go on; a plug-in that reported under it
-// would leave the answer waiting for the save and the save for the answer.
+// would leave the answer waiting for the save and the save for the answer. The host runs blocks
+// all the while, as every host does: a restore's values reach it within its own call, a push's
+// (made on a message thread of the plug-in's own while no editor is open) from within its next
+// block, where the answer that takes the lock holds up the host's audio thread a while, which is
+// the host's own business. Every thread goes on, and no report reaches the host on a thread it
+// does not know.
 namespace
 {
     using Format = FormatHost::Format;
@@ -69,8 +74,10 @@ class HostedHostLockTest : public ::testing::TestWithParam<LockCase> {};
 TEST_P (HostedHostLockTest, AnswerMayTakeTheLockItsAutosaveHolds)
 {
     const auto& lockCase = GetParam();
+    HostAnswerLock hostLock; // outlives the host, whose answers take it
     auto host = FormatHost::create (lockCase.format);
     ASSERT_TRUE (host->getError().isEmpty()) << host->getError();
+    const HostAudioThread audioThread (*host);
 
     const auto start = TwoSnapshots::make (host->save());
     const auto restored = withOtherValues (start);
@@ -83,7 +90,6 @@ TEST_P (HostedHostLockTest, AnswerMayTakeTheLockItsAutosaveHolds)
 
     ASSERT_TRUE (isNear (velocityOf (host->save()), TwoSnapshots::firstVelocity));
 
-    HostAnswerLock hostLock;
     host->answerReportsWith ([&hostLock] { hostLock.answer(); });
     hostLock.arm();
 
@@ -100,8 +106,7 @@ TEST_P (HostedHostLockTest, AnswerMayTakeTheLockItsAutosaveHolds)
                 host->selectSnapshot (TwoSnapshots::chosen);
         });
 
-        // The host's GUI thread runs meanwhile: JUCE's VST3 hosting hands a value set on another
-        // thread to the plug-in from there. Every wait in the threads is bounded.
+        // The host's GUI thread runs meanwhile. Every wait in the threads is bounded.
         while (! (autosave.isDone() && changer.isDone()))
             host->driveGuiThread();
     }
@@ -125,6 +130,16 @@ TEST_P (HostedHostLockTest, AnswerMayTakeTheLockItsAutosaveHolds)
         host->driveGuiThread();
 
     EXPECT_TRUE (isNear (velocity, after)) << "seq_velo " << velocity.value_or (-1.0) << " after the change";
+
+    // The audio thread goes on too (a watchdog, not a timing).
+    const auto blocks = audioThread.getNumBlocks();
+
+    for (const auto blocksEnd = juce::Time::getMillisecondCounter() + 10000;
+         audioThread.getNumBlocks() < blocks + 3 && juce::Time::getMillisecondCounter() < blocksEnd;)
+        host->driveGuiThread();
+
+    EXPECT_GE (audioThread.getNumBlocks(), blocks + 3) << "the host's audio thread processes no more blocks";
+    EXPECT_EQ (host->getReportsOnUnknownThreads(), 0) << "reports reached the host on a thread that never called the plug-in";
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedHostLockTest,

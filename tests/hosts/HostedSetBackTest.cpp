@@ -8,15 +8,15 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <vector>
 
-// The built VST3 in JUCE's own host and the LV2 in an LV2 host: a set the host makes once,
-// deliberately, lands however the plug-in changed the value before it. The host selects snapshot
-// 1 and then 2, whose values differ, or restores a document holding the older value and then one
-// holding the newer, and a while after its record shows the newer value sets the parameter back
-// to the older one through its own control. The older value was once the plug-in's report, which
-// JUCE's VST3 host sets back into the plug-in out of a queue of its own, later; by now the host
-// has heard the newer one, and the set is the host's. At rest the host's record and the plug-in's
-// saved state hold the value set.
+// The built VST3 and LV2, each in a host of its format: a set the host makes once, deliberately,
+// lands however the plug-in changed the value before it. The host selects snapshot 1 and then 2,
+// whose values differ, or restores a document holding the older value and then one holding the
+// newer, and a while after its record shows the newer value sets the parameter back to the older
+// one through its own control. The older value was once the plug-in's report; the set is the
+// host's all the same. At rest the host's record and the plug-in's saved state hold the value
+// set, and the plug-in does not tell the host its set back.
 namespace
 {
     using Format = FormatHost::Format;
@@ -62,8 +62,9 @@ TEST_P (HostedSetBackTest, TheHostsSetOfTheOlderValueLandsAfterItsRecordShowedTh
     const auto base = host->save();
     ASSERT_FALSE (OlderAndNewer::make (base, OlderAndNewer::newerSnapshot).isEmpty());
 
-    // The host's GUI thread, which for LV2 runs the blocks too: the host's sets reach an LV2
-    // plug-in, and its reports the host, only through run().
+    // The host's GUI thread, which runs the blocks too: with the plug-in's window closed its
+    // reports reach the host from a block (an LV2's always, from run()), and the host's sets
+    // reach an LV2 plug-in only through run().
     const auto driveUntil = [&] (auto&& done, int maxMilliseconds)
     {
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) maxMilliseconds;
@@ -71,9 +72,7 @@ TEST_P (HostedSetBackTest, TheHostsSetOfTheOlderValueLandsAfterItsRecordShowedTh
         while (! done() && juce::Time::getMillisecondCounter() < end)
         {
             host->driveGuiThread();
-
-            if (setBackCase.format == Format::lv2)
-                host->processBlock();
+            host->processBlock();
         }
 
         return done();
@@ -87,10 +86,7 @@ TEST_P (HostedSetBackTest, TheHostsSetOfTheOlderValueLandsAfterItsRecordShowedTh
     };
 
     // A change, and the host's record showing its values (a watchdog, not a timing); then the
-    // host's GUI thread runs on a while, as between two clicks of the user's. JUCE's VST3 host
-    // queues a report from the plug-in's thread and sets it back into the plug-in on its next
-    // 60 Hz tick, after any set its own control made meanwhile, which the queued value would
-    // overtake in the plug-in.
+    // host's GUI thread runs on a while, as between two clicks of the user's.
     const auto change = [&] (double Parameter::* which, auto&& call)
     {
         call();
@@ -140,13 +136,28 @@ TEST_P (HostedSetBackTest, TheHostsSetOfTheOlderValueLandsAfterItsRecordShowedTh
 
         driveUntil ([] { return false; }, moments[round]);
 
-        for (const auto& p : OlderAndNewer::parameters)
-            host->setParameter (p.index(), p.normalised (p.older));
+        // The VST3 host counts how it heard each parameter: nothing more may come of it.
+        const auto reportsOf = [&] (const Parameter& p)
+        {
+            const auto paths = host->getReportPaths (p.index()).value_or (FormatHost::ReportPaths {});
+            return paths.performEditsOnGuiThread + paths.performEditsOnOtherThreads + paths.outputParameterChanges;
+        };
 
-        // At rest: the values agree, and still do a while later, once the plug-in has told the
-        // host the value set (as it does once the host's sets have stopped).
+        std::vector<int> reportsBefore;
+
+        for (const auto& p : OlderAndNewer::parameters)
+        {
+            reportsBefore.push_back (reportsOf (p));
+            host->setParameter (p.index(), p.normalised (p.older));
+        }
+
+        // At rest: the values agree at once, and still do a while later.
         const auto agrees = [&] { return recordHolds (&Parameter::older) && savedHoldsSetValue(); };
         const auto agreedAtRest = driveUntil (agrees, 3000) && ! driveUntil ([&] { return ! agrees(); }, 300);
+
+        for (size_t i = 0; i < std::size (OlderAndNewer::parameters); ++i)
+            EXPECT_EQ (reportsOf (OlderAndNewer::parameters[i]), reportsBefore[i])
+                << "round " << round << ": the host heard its set of " << OlderAndNewer::parameters[i].id << " back";
 
         if (agreedAtRest)
             continue;

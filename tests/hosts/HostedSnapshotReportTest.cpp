@@ -8,15 +8,24 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-// A snapshot the host selects changes every value the snapshot stores, and the host hears of each:
-// once the plug-in has had a few timer ticks, the host's record of every parameter is the value the
-// plug-in holds. With the editor open, the host's GUI thread is the plug-in's message thread, so the
+// A snapshot the host selects changes every value the snapshot stores, and the host hears of each
+// on a thread of its own: once the plug-in has had a few timer ticks, the host's record of every
+// parameter is the value the plug-in holds. The host runs blocks on its audio thread all the time,
+// as every host does. With the editor closed the plug-in's messages run on a thread of JUCE's own
+// that no host knows, so what it reports there reaches the host from the next block (VST 2.4
+// audioMasterAutomate at the start of processReplacing, VST3 the block's output parameter
+// changes). With the editor open the host's GUI thread is the plug-in's message thread: the
 // plug-in loads the snapshot inside the host's own parameter call, where the wrappers keep reports
-// from the host (JUCE's VST3 wrapper all of them, the VST 2.4 wrapper the first).
+// from the host (JUCE's VST3 wrapper all of them, the VST 2.4 wrapper the first), and reports them
+// from its timer there (VST3 performEdit).
+//
+// A value the host sets itself is never told back: after such a push, the host's own sets of a
+// continuous and of a stepped parameter (between its steps) reach no report at all.
 namespace
 {
     using Format = FormatHost::Format;
@@ -140,15 +149,131 @@ namespace
         return found;
     }
 
-    std::string describe (const std::vector<std::string>& found)
+    std::string linesOf (const std::vector<std::string>& lines)
     {
         std::ostringstream text;
-        text << found.size() << " of " << ParameterTable::numParameters << " differ:";
 
-        for (const auto& line : found)
+        for (const auto& line : lines)
             text << "\n  " << line;
 
         return text.str();
+    }
+
+    std::string describe (const std::vector<std::string>& found)
+    {
+        return std::to_string (found.size()) + " of " + std::to_string (ParameterTable::numParameters) + " differ:" + linesOf (found);
+    }
+
+    void driveGuiThread (FormatHost& host, int iterations)
+    {
+        for (int i = 0; i < iterations; ++i)
+            host.driveGuiThread();
+    }
+
+    /** Restores the chunk with snapshot 1 apart on the host's GUI thread, as snapshot 0 shows it,
+        and shows the editor where asked. Fails unless the host then knows the restored values. */
+    testing::AssertionResult restoreSnapshotOneApart (FormatHost& host, bool editorOpen)
+    {
+        const auto chunk = withSnapshotOneApart (host.save());
+
+        if (chunk.isEmpty())
+            return testing::AssertionFailure() << "the chunk holds no snapshot trees";
+
+        host.restoreOnGuiThread (chunk);
+        driveGuiThread (host, 20);
+
+        if (const auto found = disagreements (host.save(), host.getHostRecord()); ! found.empty())
+            return testing::AssertionFailure() << "after the restore, " << describe (found);
+
+        if (editorOpen)
+        {
+            host.showEditor();
+            driveGuiThread (host, 20);
+        }
+
+        return testing::AssertionSuccess();
+    }
+
+    /** Selects snapshot 1 on the host's GUI thread, and runs that thread until the host's record
+        holds every value the plug-in then holds: the plug-in may tell the host from its timer once
+        the host's call has returned, so some 50 rounds, then a watchdog for stragglers, not a
+        timing. */
+    testing::AssertionResult selectSnapshotOneAndHearIt (FormatHost& host)
+    {
+        host.selectSnapshot (chosen);
+        driveGuiThread (host, 50);
+        auto saved = host.save();
+        auto found = disagreements (saved, host.getHostRecord());
+        const auto end = juce::Time::getMillisecondCounter() + 5000;
+
+        while ((! found.empty() || ! showsChosenSnapshot (saved)) && juce::Time::getMillisecondCounter() < end)
+        {
+            driveGuiThread (host, 1);
+            saved = host.save();
+            found = disagreements (saved, host.getHostRecord());
+        }
+
+        if (! showsChosenSnapshot (saved))
+            return testing::AssertionFailure() << "the plug-in never loaded snapshot 1";
+
+        if (! found.empty())
+            return testing::AssertionFailure() << "after snapshot 1 was selected, " << describe (found);
+
+        return testing::AssertionSuccess();
+    }
+
+    using ReportPaths = FormatHost::ReportPaths;
+
+    /** How the host has heard each parameter so far; empty for a format with one way only. */
+    std::vector<ReportPaths> reportPathsOf (const FormatHost& host)
+    {
+        std::vector<ReportPaths> paths;
+
+        for (int index = 0; index < ParameterTable::numParameters; ++index)
+            if (const auto heard = host.getReportPaths (index))
+                paths.push_back (*heard);
+
+        return paths;
+    }
+
+    std::string describe (const ReportPaths& paths)
+    {
+        std::ostringstream text;
+        text << paths.performEditsOnGuiThread << " performEdit on the GUI thread, " << paths.performEditsOnOtherThreads
+             << " on other threads, " << paths.outputParameterChanges << " output parameter changes";
+        return text.str();
+    }
+
+    ReportPaths since (const ReportPaths& before, const ReportPaths& after)
+    {
+        return { after.performEditsOnGuiThread - before.performEditsOnGuiThread,
+                 after.performEditsOnOtherThreads - before.performEditsOnOtherThreads,
+                 after.outputParameterChanges - before.outputParameterChanges };
+    }
+
+    /** Each parameter that the host heard otherwise than it should have between the two counts,
+        by name: with the editor closed only through output parameter changes, with it open only
+        through performEdit on its GUI thread; and at least once where its record changed, but
+        for the Snapshot parameter, which the host set itself. */
+    std::vector<std::string> heardOtherwise (const std::vector<ReportPaths>& before, const std::vector<ReportPaths>& after,
+                                             const std::vector<float>& recordBefore, const std::vector<float>& recordAfter,
+                                             bool editorOpen)
+    {
+        std::vector<std::string> found;
+
+        for (size_t index = 0; index < before.size() && index < after.size(); ++index)
+        {
+            const auto heard = since (before[index], after[index]);
+            const auto changed = ParameterTable::shared().getId ((int) index) != "snapshot_snap"
+                              && std::abs (recordAfter[index] - recordBefore[index]) >= tolerance;
+            const auto expected = editorOpen ? heard.performEditsOnGuiThread : heard.outputParameterChanges;
+            const auto others = heard.performEditsOnGuiThread + heard.performEditsOnOtherThreads + heard.outputParameterChanges - expected;
+
+            if (others > 0 || (changed && expected == 0))
+                found.push_back (ParameterTable::shared().getName ((int) index).toStdString() + ": " + describe (heard));
+        }
+
+        return found;
     }
 
     std::vector<ReportCase> reportCases()
@@ -158,6 +283,15 @@ namespace
                  { Format::vst2, false, "Vst2EditorClosed" },
                  { Format::vst3, false, "Vst3EditorClosed" } };
     }
+
+    /** The editor's windows need a window manager on the virtual display, started before JUCE
+        opens it; none when the editor stays closed. */
+    std::unique_ptr<ScopedWindowManager> windowManagerFor (bool editorOpen)
+    {
+        return editorOpen ? startWindowManagerForEditors() : std::unique_ptr<ScopedWindowManager>();
+    }
+
+    constexpr const char* needsOwnDisplay = "needs matchbox-window-manager, a display and a process of its own (as ctest runs it)";
 }
 
 class HostedSnapshotReportTest : public ::testing::TestWithParam<ReportCase> {};
@@ -165,55 +299,93 @@ class HostedSnapshotReportTest : public ::testing::TestWithParam<ReportCase> {};
 TEST_P (HostedSnapshotReportTest, TheHostHearsEveryValueOfASnapshotSelectedOnItsGuiThread)
 {
     const auto& reportCase = GetParam();
-
-    // The editor's windows need a window manager on the virtual display, started before JUCE opens it.
-    const auto windowManager = reportCase.editorOpen ? startWindowManagerForEditors() : std::unique_ptr<ScopedWindowManager>();
+    const auto windowManager = windowManagerFor (reportCase.editorOpen);
 
     if (reportCase.editorOpen && windowManager == nullptr)
-        GTEST_SKIP() << "needs matchbox-window-manager, a display and a process of its own (as ctest runs it)";
+        GTEST_SKIP() << needsOwnDisplay;
 
     auto host = FormatHost::create (reportCase.format);
     ASSERT_TRUE (host->getError().isEmpty()) << host->getError();
+    const HostAudioThread audioThread (*host);
 
-    const auto chunk = withSnapshotOneApart (host->save());
-    ASSERT_FALSE (chunk.isEmpty()) << "the chunk holds no snapshot trees";
-    host->restoreOnGuiThread (chunk);
+    ASSERT_TRUE (restoreSnapshotOneApart (*host, reportCase.editorOpen));
+    const auto pathsBefore = reportPathsOf (*host);
+    const auto recordBefore = host->getHostRecord();
 
-    const auto driveGuiThread = [&] (int iterations)
-    {
-        for (int i = 0; i < iterations; ++i)
-            host->driveGuiThread();
-    };
+    ASSERT_TRUE (selectSnapshotOneAndHearIt (*host));
+    EXPECT_EQ (host->getReportsOnUnknownThreads(), 0) << "reports reached the host on a thread that never called the plug-in";
 
-    // The host knows the restored values before anything is selected.
-    driveGuiThread (20);
-    const auto before = disagreements (host->save(), host->getHostRecord());
-    ASSERT_TRUE (before.empty()) << "after the restore, " << describe (before);
-
-    if (reportCase.editorOpen)
-    {
-        host->showEditor();
-        driveGuiThread (20);
-    }
-
-    host->selectSnapshot (chosen);
-
-    // The plug-in may tell the host from its timer once the host's call has returned: some 50 ticks
-    // of the GUI thread, then a watchdog for stragglers, not a timing.
-    driveGuiThread (50);
-    auto saved = host->save();
-    auto found = disagreements (saved, host->getHostRecord());
-    const auto end = juce::Time::getMillisecondCounter() + 5000;
-
-    while ((! found.empty() || ! showsChosenSnapshot (saved)) && juce::Time::getMillisecondCounter() < end)
-    {
-        driveGuiThread (1);
-        saved = host->save();
-        found = disagreements (saved, host->getHostRecord());
-    }
-
-    ASSERT_TRUE (showsChosenSnapshot (saved)) << "the plug-in never loaded snapshot 1";
-    EXPECT_TRUE (found.empty()) << "after snapshot 1 was selected, " << describe (found);
+    const auto otherwise = heardOtherwise (pathsBefore, reportPathsOf (*host), recordBefore, host->getHostRecord(), reportCase.editorOpen);
+    EXPECT_TRUE (otherwise.empty()) << "heard otherwise than "
+                                    << (reportCase.editorOpen ? "through performEdit on the GUI thread" : "through output parameter changes")
+                                    << ": " << linesOf (otherwise);
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedSnapshotReportTest, ::testing::ValuesIn (reportCases()), caseName);
+
+//==============================================================================
+namespace
+{
+    struct OwnSetCase
+    {
+        bool editorOpen;
+        std::string name;
+    };
+
+    void PrintTo (const OwnSetCase& ownSetCase, std::ostream* stream) { *stream << ownSetCase.name; }
+}
+
+class HostedOwnSetTest : public ::testing::TestWithParam<OwnSetCase> {};
+
+TEST_P (HostedOwnSetTest, TheVst3HostsOwnSetIsNeverToldBack)
+{
+    const auto editorOpen = GetParam().editorOpen;
+    const auto windowManager = windowManagerFor (editorOpen);
+
+    if (editorOpen && windowManager == nullptr)
+        GTEST_SKIP() << needsOwnDisplay;
+
+    auto host = FormatHost::create (Format::vst3);
+    ASSERT_TRUE (host->getError().isEmpty()) << host->getError();
+    const HostAudioThread audioThread (*host);
+
+    ASSERT_TRUE (restoreSnapshotOneApart (*host, editorOpen));
+    ASSERT_TRUE (selectSnapshotOneAndHearIt (*host));
+
+    // A continuous parameter, and a stepped one between its steps (-24..24 semitones: 3.4, which
+    // the plug-in takes as 3).
+    const auto& table = ParameterTable::shared();
+    const auto velocity = table.indexOf ("seq_velo");
+    const auto pitchShift = table.indexOf ("seq_pshift");
+    constexpr float setVelocity = 0.3f;
+    constexpr float setPitchShift = (3.4f + 24.0f) / 48.0f;
+    const auto pathsBefore = reportPathsOf (*host);
+    ASSERT_FALSE (pathsBefore.empty());
+
+    host->setParameter (velocity, setVelocity);
+    host->setParameter (pitchShift, setPitchShift);
+
+    // Longer than the 100 ms after which the plug-in once told a host's set back.
+    for (const auto end = juce::Time::getMillisecondCounter() + 300; juce::Time::getMillisecondCounter() < end;)
+        host->driveGuiThread();
+
+    const auto pathsAfter = reportPathsOf (*host);
+
+    for (const auto index : { velocity, pitchShift })
+    {
+        const auto heard = since (pathsBefore[(size_t) index], pathsAfter[(size_t) index]);
+        EXPECT_EQ (heard.performEditsOnGuiThread + heard.performEditsOnOtherThreads + heard.outputParameterChanges, 0)
+            << table.getName (index) << " was told back to the host: " << describe (heard);
+    }
+
+    const auto saved = host->save();
+    EXPECT_NEAR (HostedStateDocument::readNumber (saved, "seq_velo").value_or (-1.0), setVelocity, tolerance);
+    EXPECT_NEAR (HostedStateDocument::readNumber (saved, "seq_pshift").value_or (-100.0), 3.0, tolerance);
+
+    const auto record = host->getHostRecord();
+    EXPECT_NEAR (record[(size_t) velocity], setVelocity, tolerance);
+    EXPECT_NEAR (record[(size_t) pitchShift], setPitchShift, tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P (Vst3, HostedOwnSetTest,
+                          ::testing::Values (OwnSetCase { false, "EditorClosed" }, OwnSetCase { true, "EditorOpen" }), caseName);
