@@ -6,17 +6,22 @@
 #include "support/HostReportRace.h"
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <thread>
 
-// The built VST 2.4, as a host drives it: after a restore from its preset browser's thread, or a
-// snapshot selected on one of its threads and pushed by the plug-in's message thread, the plug-in
-// tells the host of the values it set (audioMasterAutomate). Meanwhile the host sets the same
-// parameter by setParameter: on its audio thread just as the value is reported, or from inside its
-// answer to the report. Its value is the one that counts, round after round: the parameter holds
-// it, the selected snapshot stores it (the saved chunk shows both), and the host's record of the
-// parameter ends with it.
+// The built VST 2.4, as a host drives it with its audio thread running blocks: after a restore
+// from the host's GUI thread, or a snapshot selected there and pushed by the plug-in's message
+// thread, the plug-in tells the host of the values it set (audioMasterAutomate): the restore within
+// the host's call, what JUCE's own message thread reports from the host's next block. Meanwhile the
+// host sets the same parameter by setParameter: on another thread of its own just as the value is
+// reported, or from inside its answer to the report. Its value is the one that counts, round after
+// round: the parameter holds it and the selected snapshot stores it (the saved chunk shows both).
+// The host's record ends with what it heard or set last: its own value, or the plug-in's where
+// that report crossed the set. The plug-in never tells the host its own value back, nor reports on
+// a thread the host does not know.
 namespace
 {
     using Set = HostReportRace::Set;
@@ -87,6 +92,34 @@ namespace
     {
         return value.has_value() && std::abs (*value - expected) < 1.0e-6;
     }
+
+    /** The host's audio thread: a block every couple of milliseconds, from which the host hears
+        what the plug-in reported on JUCE's own message thread. */
+    class AudioThread
+    {
+    public:
+        explicit AudioThread (Vst2Host& hostToRun) : host (hostToRun), thread ([this] { run(); }) {}
+
+        ~AudioThread()
+        {
+            stopping = true;
+            thread.join();
+        }
+
+    private:
+        void run()
+        {
+            while (! stopping)
+            {
+                host.process (512);
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            }
+        }
+
+        Vst2Host& host;
+        std::atomic<bool> stopping { false };
+        std::thread thread;
+    };
 }
 
 class HostedReportRaceTest : public ::testing::TestWithParam<RaceCase>
@@ -103,24 +136,39 @@ protected:
         ASSERT_GE (snapshotIndex, 0);
     }
 
-    void TearDown() override { host.stop(); }
+    void TearDown() override
+    {
+        audio.reset();
+
+        if (host.getEffect() != nullptr)
+            host.stop();
+    }
 
     /** The host's set and the plug-in's report each wait up to so many spins: the moments at
         which the set meets the report of its parameter, round after round. */
     static constexpr int longestPause = 300;
 
-    // Made by the test, and gone only after the host has closed the plug-in: a report on the
-    // plug-in's message thread may still be under way when the last round ends.
+    /** How long the host watches, once the rounds are over, for a value of its own told back:
+        longer than the plug-in ever waited to tell a host's set back. */
+    static constexpr int watchMs = 300;
+
+    // Made by the test, and gone only after the host has closed the plug-in: a report may still be
+    // under way when the last round ends.
     std::optional<HostReportRace> race;
     Vst2Host host { KOVA_VST2_PLUGIN_FILE };
+    std::optional<AudioThread> audio; // stopped before the host stops processing
     int targetIndex = -1, snapshotIndex = -1;
 };
 
-TEST_P (HostedReportRaceTest, TheHostsSetDuringAReportReachesTheParameterTheSnapshotAndTheHost)
+TEST_P (HostedReportRaceTest, TheHostsSetDuringAReportReachesTheParameterAndTheSnapshotAndIsNeverToldBack)
 {
     const auto& raceCase = GetParam();
     const std::array<float, 2> changeValues { 0.2f, 0.3f };
     const std::array<float, 3> hostValues { 0.6f, 0.7f, 0.8f };
+
+    // What each round's change sets the target to: a restore the state's value; a push the value
+    // the snapshot stores, which is the host's since the round that last selected it.
+    auto changeOf = changeValues;
 
     // Two states for the restores in turn; for the pushes, snapshots 1 and 2 storing the two.
     const auto saved = HostedStateDocument::fromBytes (host.getChunk());
@@ -130,49 +178,67 @@ TEST_P (HostedReportRaceTest, TheHostsSetDuringAReportReachesTheParameterTheSnap
 
     race.emplace (targetIndex, raceCase.set, [this] (float value) { host.setParameter (targetIndex, value); }, longestPause);
     host.answerAutomationWith ([this] (int index, float value) { race->answer (index, value); });
-    int disagreements = 0;
+    audio.emplace (host);
+
+    int disagreements = 0, crossings = 0, firstToldBack = -1;
 
     for (int round = 0; round < raceCase.rounds && disagreements < 3; ++round)
     {
-        // Snapshot 2 first: a selection of the one already selected changes nothing.
+        // Snapshot 2 first: a selection of the one already selected changes nothing. The host's
+        // GUI thread restores and selects.
         const auto i = (size_t) ((round + 1) % 2);
         const auto hostValue = hostValues[(size_t) (round % 3)];
         race->arm (hostValue);
 
         if (raceCase.change == Change::restore)
-        {
-            std::thread browser ([&] { host.setChunk (HostedStateDocument::toBytes (chunks[i])); });
-            browser.join();
-        }
+            host.setChunk (HostedStateDocument::toBytes (chunks[i]));
         else
-        {
-            std::thread hostThread ([&] { host.setParameter (snapshotIndex, normalisedSnapshot ((int) i)); });
-            hostThread.join();
-        }
+            host.setParameter (snapshotIndex, normalisedSnapshot ((int) i));
 
         ASSERT_TRUE (race->waitForTheSet()) << "round " << round << ": the host's set was never made";
 
-        // The report may still be under way on the plug-in's message thread: a watchdog, not a
-        // timing.
+        // The report may still be under way: a watchdog, not a timing.
         Saved now;
-        const auto agrees = [&]
+        const auto landed = [&]
         {
             now = read (HostedStateDocument::fromBytes (host.getChunk()));
-            return isNear (now.parameter, hostValue) && isNear (now.snapshot, hostValue) && race->getRecord() == hostValue;
+            return isNear (now.parameter, hostValue) && isNear (now.snapshot, hostValue);
         };
 
         const auto end = juce::Time::getMillisecondCounter() + 10000;
 
-        while (! agrees() && juce::Time::getMillisecondCounter() < end)
+        while (! landed() && juce::Time::getMillisecondCounter() < end)
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
 
-        if (! agrees())
+        // The host heard the plug-in's value last only where its report crossed the set; a set
+        // made inside the answer comes after the report it answers.
+        const auto record = race->getRecord();
+        const auto crossed = raceCase.set == Set::onAnotherThread && record == changeOf[i];
+        crossings += crossed ? 1 : 0;
+
+        if (firstToldBack < 0 && race->getReportsOfHostsValues() > 0)
+            firstToldBack = round;
+
+        if (! landed() || (record != hostValue && ! crossed))
         {
             ++disagreements;
-            ADD_FAILURE() << "round " << round << ": the host set " << hostValue << "; the chunk holds " << now.parameter.value_or (-1.0)
-                          << ", the snapshot " << now.snapshot.value_or (-1.0) << ", the host's record " << race->getRecord();
+            ADD_FAILURE() << "round " << round << ": the host set " << hostValue << " over the plug-in's " << changeOf[i]
+                          << "; the chunk holds " << now.parameter.value_or (-1.0) << ", the snapshot " << now.snapshot.value_or (-1.0)
+                          << ", the host's record " << record;
         }
+
+        if (raceCase.change == Change::snapshotPush)
+            changeOf[i] = hostValue;
     }
+
+    // Blocks go on: whatever the plug-in still had to tell would reach the host now.
+    const auto recordAtRest = race->getRecord();
+    std::this_thread::sleep_for (std::chrono::milliseconds (watchMs));
+
+    EXPECT_EQ (race->getReportsOfHostsValues(), 0) << "the plug-in told the host its own values back, first in round " << firstToldBack;
+    EXPECT_EQ (race->getRecord(), recordAtRest) << "the host heard of the parameter once its set was behind it";
+    EXPECT_EQ (host.getReportsOnUnknownThreads(), 0) << "reports came on a thread the host does not know";
+    RecordProperty ("crossings", crossings);
 }
 
 INSTANTIATE_TEST_SUITE_P (Vst2, HostedReportRaceTest,

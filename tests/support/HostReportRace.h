@@ -11,7 +11,14 @@
     of the values it set for later (after a restore, a snapshot push or a preset load), the host
     sets the reported parameter itself, either on another thread of its own just as the plug-in
     reports it (automation on its audio thread) or from inside its answer to that report. The host
-    keeps its own record of the parameter: the last value it set or was told.
+    keeps its own record of the parameter: the last value it set or was told, as any host does.
+
+    The plug-in tells the host only its own changes: the host counts each report of the parameter
+    that gives back the value of the round's set once that set has begun (none may come; a later
+    change of the plug-in's own may of course carry a value the host set in an earlier round, as a
+    snapshot that stores it). Where the host's set crosses the report (the plug-in read its own
+    value before the set landed, and the host hears it after its set returned), the host's record
+    ends with the report, as it would with any plug-in: the host heard it last.
 
     The other thread is let go from the answer to the report of the parameter just before. The
     answer returns, and the other thread sets, each after a pause that varies from round to round,
@@ -50,17 +57,23 @@ public:
     void arm (float value)
     {
         valueToSet = value;
+        setBegun = false;
         setMade = false;
         setStarting = false;
         armed = true;
     }
 
     /** [the plug-in's reporting thread, or the host's own while it sets] The host's answer to a
-        report of a parameter's value, in the parameter's own units. */
+        report of a parameter's value, in the parameter's own units. A call on the thread that is
+        setting the parameter, within its set, is that set passing through a wrapper that tells
+        the host nothing of it (a harness without one calls every listener): no report. */
     void answer (int reportedIndex, float value)
     {
+        if (settingThread.load() == std::this_thread::get_id())
+            return;
+
         if (reportedIndex == index)
-            record (value);
+            hear (value);
 
         if (set == Set::onAnotherThread && reportedIndex == index - 1 && armed.exchange (false))
         {
@@ -85,6 +98,14 @@ public:
     {
         const std::lock_guard<std::mutex> hold (recordLock);
         return recorded;
+    }
+
+    /** How many reports of the parameter, up to now, gave back the value of the host's latest
+        set from the moment it began. */
+    int getReportsOfHostsValues() const
+    {
+        const std::lock_guard<std::mutex> hold (recordLock);
+        return reportsOfHostsValues;
     }
 
 private:
@@ -132,19 +153,28 @@ private:
             spun = spun + 1;
     }
 
-    /** The host's own set: recorded once it has returned, as the host then knows what it set. */
+    /** The host's own set: recorded once it has returned, as the host then knows what it set. A
+        report of the value from the moment the set begins would give it back. */
     void setAndRecord()
     {
         const auto value = valueToSet.load();
+        setBegun = true;
+        settingThread = std::this_thread::get_id();
         setParameter (value);
-        record (value);
+        settingThread = std::thread::id();
+
+        const std::lock_guard<std::mutex> hold (recordLock);
+        recorded = value;
         setMade = true;
     }
 
-    void record (float value)
+    void hear (float value)
     {
         const std::lock_guard<std::mutex> hold (recordLock);
         recorded = value;
+
+        if (setBegun && value == valueToSet.load())
+            ++reportsOfHostsValues;
     }
 
     const int index;
@@ -153,12 +183,14 @@ private:
     const std::uint32_t pauseRange;
 
     std::atomic<float> valueToSet { 0.0f };
-    std::atomic<bool> armed { false }, go { false }, setStarting { false }, setMade { false }, stopping { false };
+    std::atomic<bool> armed { false }, go { false }, setStarting { false }, setBegun { false }, setMade { false }, stopping { false };
+    std::atomic<std::thread::id> settingThread {};
     std::atomic<std::uint32_t> nextPause { 7 };
     std::atomic<int> spun { 0 };
 
     mutable std::mutex recordLock;
     float recorded = -1.0f;
+    int reportsOfHostsValues = 0;
 
     std::thread otherThread;
 };

@@ -7,10 +7,12 @@
 #include <thread>
 
 // The plug-in tells the host of the values a restore, a snapshot push or a preset load set, once
-// it has let go of the lock saves wait for. Meanwhile the host may set the same parameter: on its
-// audio thread just as the value is reported, or from inside its answer to the report. Its value
-// is the one that counts, for the parameter, for what the engine plays and the snapshot stores,
-// and for the host's own record, round after round. The editor is open.
+// it has let go of the lock saves wait for. Meanwhile the host may set the same parameter: on
+// another thread of its own just as the value is reported, or from inside its answer to the
+// report. Its value is the one that counts, for the parameter and for what the engine plays and
+// the snapshot stores, round after round. The host's record ends with what it heard or set last:
+// its own value, or the plug-in's where that report crossed the set. The plug-in never tells the
+// host its own value back. The editor is open.
 namespace
 {
     using Set = HostReportRace::Set;
@@ -54,6 +56,10 @@ protected:
     static constexpr const char* target = "seq_velo";
     static constexpr int rounds = 2000;
 
+    /** How long the host watches, once the rounds are over, for a value of its own told back:
+        longer than the plug-in ever waited to tell a host's set back. */
+    static constexpr int watchMs = 300;
+
     const int targetIndex = processor.getParameterTable().indexOf (target);
     const std::array<float, 2> changeValues { 0.2f, 0.3f };
     const std::array<float, 3> hostValues { 0.6f, 0.7f, 0.8f };
@@ -64,6 +70,8 @@ protected:
         return processor.seqCtrlParams.snapshots[(size_t) processor.getCurrentSnapshot()][SeqCtrlGroup::velo].value.load();
     }
 
+    /** The host's set as its wrapper makes it: the parameter's listeners, the host among them, hear
+        of it on the setting thread, which the race takes for the set passing through. */
     void setAsHost (float value) { setParam (target, value); }
 
     /** The two states the rounds change to in turn, as chunks or preset files, each with another
@@ -113,38 +121,67 @@ protected:
     }
 };
 
-TEST_P (HostReportRaceTest, TheHostsSetDuringAReportReachesTheParameterTheRecordsAndTheHost)
+TEST_P (HostReportRaceTest, TheHostsSetDuringAReportReachesTheParameterAndTheRecordsAndIsNeverToldBack)
 {
-    HostReportRace race (targetIndex, GetParam().set, [this] (float value) { setAsHost (value); });
+    const auto set = GetParam().set;
+    HostReportRace race (targetIndex, set, [this] (float value) { setAsHost (value); });
     const HostAnswers answers (processor, race);
-    int firstDisagreement = -1, disagreements = 0;
+    int firstDisagreement = -1, disagreements = 0, crossings = 0, firstToldBack = -1;
+
+    // What each round's change sets the target to: a restore or a preset load the state's value;
+    // a push the value the snapshot stores, which is the host's since the round that last selected
+    // it.
+    auto changeOf = changeValues;
 
     for (int round = 0; round < rounds; ++round)
     {
+        const auto i = (size_t) (round % 2);
         const auto hostValue = hostValues[(size_t) (round % 3)];
         race.arm (hostValue);
         change (round);
         ASSERT_TRUE (race.waitForTheSet()) << "round " << round << ": the host's set was never made";
 
-        // What the change handed to the message thread, so that nothing piles up.
+        // What the change handed to the message thread, so that nothing piles up; a watchdog for
+        // a delivery left to the timer, not a timing.
         dispatchPendingMessages();
+        const auto landed = [&] { return processor.getParameterByIndex (targetIndex) == hostValue && recorded() == hostValue; };
+        runMessageLoopUntil (landed, 10000);
 
-        const auto parameter = processor.getParameterByIndex (targetIndex);
+        // The host heard the plug-in's value last only where its report crossed the set; a set
+        // made inside the answer comes after the report it answers.
+        const auto record = race.getRecord();
+        const auto crossed = set == Set::onAnotherThread && record == changeOf[i];
+        crossings += crossed ? 1 : 0;
 
-        if (parameter != hostValue || recorded() != hostValue || race.getRecord() != hostValue)
+        if (firstToldBack < 0 && race.getReportsOfHostsValues() > 0)
+            firstToldBack = round;
+
+        if (! landed() || (record != hostValue && ! crossed))
         {
             if (disagreements++ == 0)
                 firstDisagreement = round;
 
-            ADD_FAILURE() << "round " << round << ": the host set " << hostValue << "; the parameter holds " << parameter
-                          << ", the records " << recorded() << ", the host's record " << race.getRecord();
+            ADD_FAILURE() << "round " << round << ": the host set " << hostValue << " over the plug-in's " << changeOf[i]
+                          << "; the parameter holds " << processor.getParameterByIndex (targetIndex) << ", the records " << recorded()
+                          << ", the host's record " << record;
 
             if (disagreements == 3)
                 break;
         }
+
+        if (GetParam().change == Change::snapshotPush)
+            changeOf[i] = hostValue;
     }
 
     EXPECT_EQ (disagreements, 0) << "first at round " << firstDisagreement;
+
+    // The plug-in's timers run on: whatever it still had to tell would reach the host now.
+    const auto recordAtRest = race.getRecord();
+    runMessageLoopUntil ([] { return false; }, watchMs);
+
+    EXPECT_EQ (race.getReportsOfHostsValues(), 0) << "the plug-in told the host its own values back, first in round " << firstToldBack;
+    EXPECT_EQ (race.getRecord(), recordAtRest) << "the host heard of the parameter once its set was behind it";
+    RecordProperty ("crossings", crossings);
 }
 
 INSTANTIATE_TEST_SUITE_P (Reports, HostReportRaceTest,

@@ -180,9 +180,10 @@ TEST_F (KitFixture, AChosenSourceIsAnEditOfItsOwn)
 
 /** The user turns a knob. The host holds the report of its value in its answer while another of
     its threads sets the same parameter, recording its value as it sets it, and records the knob's
-    value only then. Once the plug-in's message thread has ticked, the host's record and the
-    parameter agree, on the host's newer value. */
-TEST_F (KitFixture, AKnobsReportThatAHostsSetCrossesIsFollowedByTheValueAsItIsNow)
+    value only then: the host heard the knob last. The host's set is the one the plug-in keeps and
+    plays, and the plug-in never tells it back: the host shows the knob's value, the last it heard,
+    until it sets again, as with any plug-in. */
+TEST_F (KitFixture, AHostsSetThatCrossesAKnobsReportIsKeptAndNeverToldBack)
 {
     class HoldingHost final : public juce::AudioProcessorListener
     {
@@ -201,6 +202,9 @@ TEST_F (KitFixture, AKnobsReportThatAHostsSetCrossesIsFollowedByTheValueAsItIsNo
             if (index != parameter.getParameterIndex() || std::this_thread::get_id() == settingThread)
                 return;
 
+            if (value == hostValue)
+                ++reportsOfHostsValue;
+
             if (std::exchange (setWhileAnswering, false))
             {
                 std::thread ([this]
@@ -217,6 +221,7 @@ TEST_F (KitFixture, AKnobsReportThatAHostsSetCrossesIsFollowedByTheValueAsItIsNo
         void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
 
         float getRecord() const { return record; }
+        int getReportsOfHostsValue() const { return reportsOfHostsValue; }
 
     private:
         juce::AudioProcessor& processor;
@@ -224,19 +229,25 @@ TEST_F (KitFixture, AKnobsReportThatAHostsSetCrossesIsFollowedByTheValueAsItIsNo
         const float hostValue;
         bool setWhileAnswering = true;
         std::atomic<float> record { -1.0f };
+        std::atomic<int> reportsOfHostsValue { 0 };
         std::atomic<std::thread::id> settingThread {};
     };
 
     BoundKnob b (*this);
     auto& velocity = *state.getParameter ("seq_velo");
     const HoldingHost holdingHost (processor, velocity, 0.8f);
+    const auto played = [this] { return processor.seqCtrlParams.snapshots[(size_t) processor.getCurrentSnapshot()][SeqCtrlGroup::velo].value.load(); };
 
     b.knob.getMainKnob().setValue (0.3, juce::sendNotificationSync);
     ASSERT_FLOAT_EQ (holdingHost.getRecord(), 0.3f) << "the host recorded the knob's value last";
 
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return holdingHost.getRecord() == velocity.getValue(); }, 2000))
-        << "the parameter holds " << velocity.getValue() << ", the host's record " << holdingHost.getRecord();
-    EXPECT_FLOAT_EQ (velocity.getValue(), 0.8f);
+    // The plug-in's timers run for longer than it ever waited to tell a host's set back.
+    runMessageLoopUntil ([] { return false; }, 300);
+
+    EXPECT_EQ (holdingHost.getReportsOfHostsValue(), 0) << "the plug-in told the host its own set back";
+    EXPECT_FLOAT_EQ (holdingHost.getRecord(), 0.3f) << "the host shows what it heard last";
+    EXPECT_FLOAT_EQ (velocity.getValue(), 0.8f) << "the host's set is the one the plug-in keeps";
+    EXPECT_FLOAT_EQ (played(), 0.8f) << "the engine plays the host's value";
 }
 
 TEST_F (KitFixture, TheSourceMenuHasThirteenItemsAndOpensInsideTheEditor)
