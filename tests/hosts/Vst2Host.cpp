@@ -53,7 +53,7 @@ Vst2Host::Vst2Host (const std::string& libraryPath)
         return;
     }
 
-    knowThisThread();
+    knownThreads.noteThisThread();
     effect = entry (&Vst2Host::hostCallback);
 
     if (effect == nullptr)
@@ -83,7 +83,7 @@ Vst2Host::~Vst2Host()
 
 VstIntPtr Vst2Host::dispatch (int opcode, int index, VstIntPtr value, void* ptr, float opt)
 {
-    knowThisThread();
+    knownThreads.noteThisThread();
     return effect != nullptr ? effect->dispatcher (effect, opcode, index, value, ptr, opt) : 0;
 }
 
@@ -164,7 +164,7 @@ void Vst2Host::close()
 
 void Vst2Host::process (int numSamples)
 {
-    knowThisThread();
+    knownThreads.noteThisThread();
     received.clear();
 
     for (auto& channel : outputs)
@@ -251,36 +251,14 @@ void Vst2Host::setParameter (int index, float value)
     }
 
     // Unlocked: the plug-in may report from inside the call.
-    knowThisThread();
+    knownThreads.noteThisThread();
     effect->setParameter (effect, index, value);
 }
 
 float Vst2Host::getParameter (int index)
 {
-    knowThisThread();
+    knownThreads.noteThisThread();
     return effect->getParameter (effect, index);
-}
-
-void Vst2Host::knowThisThread() noexcept
-{
-    if (isKnownThread())
-        return;
-
-    const auto thisThread = std::this_thread::get_id();
-
-    for (auto& known : knownThreads)
-    {
-        auto empty = std::thread::id();
-
-        if (known.compare_exchange_strong (empty, thisThread))
-            return;
-    }
-}
-
-bool Vst2Host::isKnownThread() const noexcept
-{
-    const auto thisThread = std::this_thread::get_id();
-    return std::any_of (knownThreads.begin(), knownThreads.end(), [thisThread] (const auto& known) { return known.load() == thisThread; });
 }
 
 std::vector<float> Vst2Host::getParameterRecord() const
@@ -399,7 +377,7 @@ VstIntPtr Vst2Host::answerRequest (int opcode, int index, VstIntPtr value, void*
     std::function<void()> answer;
     std::function<void (int, float)> answerAutomation;
 
-    if (isReport (opcode) && ! isKnownThread())
+    if (isReport (opcode) && ! knownThreads.containsThisThread())
         ++reportsOnUnknownThreads;
 
     {

@@ -2,7 +2,8 @@
 
 #include <pluginterfaces/fst/aeffectx.h>
 
-#include <array>
+#include "KnownThreads.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -10,7 +11,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 /** Effect opcodes by their VST 2.4 numbers, where the fst headers give a placeholder (above
@@ -167,11 +167,6 @@ private:
     /** Points the channel pointers handed to the plug-in at the channels' storage. */
     void pointAtChannels();
 
-    /** Notes the calling thread as one of the host's: it calls the plug-in. Lock-free, so that
-        the audio thread may note itself; a test has far fewer threads than places. */
-    void knowThisThread() noexcept;
-    bool isKnownThread() const noexcept;
-
     static constexpr double tempo = 120.0;
 
     void* library = nullptr;
@@ -199,7 +194,7 @@ private:
     std::function<void (int, float)> automationAnswer;
     std::vector<float> parameterRecord;
 
-    std::array<std::atomic<std::thread::id>, 64> knownThreads {};
+    KnownThreads knownThreads;
     std::atomic<int> reportsOnUnknownThreads { 0 };
 
     Vst2Host (const Vst2Host&) = delete;

@@ -1,5 +1,7 @@
 #include "Vst3Host.h"
 
+#include "KnownThreads.h"
+
 #include <juce_core/juce_core.h>
 
 // The SDK's interfaces as JUCE bundles them; the interface ids, the memory stream and the SDK's
@@ -377,35 +379,6 @@ namespace
         mutable std::mutex lock; // the plug-in registers on whichever thread runs its messages
         std::vector<Registration> handlers;
         std::vector<Timer> timers;
-    };
-
-    /** The threads that have called the plug-in through a host. Lock-free, so that the audio
-        thread may note itself; a test has far fewer threads than places. */
-    class KnownThreads
-    {
-    public:
-        void noteThisThread() noexcept
-        {
-            if (containsThisThread())
-                return;
-
-            for (auto& known : threads)
-            {
-                auto empty = std::thread::id();
-
-                if (known.compare_exchange_strong (empty, std::this_thread::get_id()))
-                    return;
-            }
-        }
-
-        bool containsThisThread() const noexcept
-        {
-            const auto thisThread = std::this_thread::get_id();
-            return std::any_of (threads.begin(), threads.end(), [thisThread] (const auto& known) { return known.load() == thisThread; });
-        }
-
-    private:
-        std::array<std::atomic<std::thread::id>, 64> threads {};
     };
 
     std::filesystem::path findModuleBinary (const std::string& bundlePath)
