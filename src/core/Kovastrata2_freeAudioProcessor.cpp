@@ -309,10 +309,14 @@ const juce::String Kovastrata2_freeAudioProcessor::getProgramName (int)
 //==============================================================================
 Kovastrata2_freeAudioProcessor::StateCallScope::StateCallScope (Kovastrata2_freeAudioProcessor& owner, Call call, Wait wait)
     : processor (owner),
-      locked (wait == Wait::untilLocked ? (owner.stateCallLock.enter(), true) : owner.stateCallLock.tryEnter())
+      locked (wait == Wait::untilLocked ? (owner.stateCallLock.enter(), true) : owner.stateCallLock.tryEnter()),
+      toldByItsThread (locked && call == Call::change)
 {
     if (! locked)
         return;
+
+    if (toldByItsThread)
+        ++processor.changesToldByTheirThread;
 
     ++processor.stateCallDepth;
 
@@ -332,6 +336,9 @@ Kovastrata2_freeAudioProcessor::StateCallScope::~StateCallScope()
 
     if (changed)
         processor.afterStateChange();
+
+    if (toldByItsThread)
+        --processor.changesToldByTheirThread;
 }
 
 void Kovastrata2_freeAudioProcessor::afterStateChange() noexcept

@@ -428,6 +428,7 @@ private:
     private:
         Kovastrata2_freeAudioProcessor& processor;
         const bool locked;
+        const bool toldByItsThread;
 
         JUCE_DECLARE_NON_COPYABLE (StateCallScope)
     };
@@ -439,6 +440,13 @@ private:
 
     /** [outside stateCallLock] What a change leaves to do once the lock is free. */
     void afterStateChange() noexcept;
+
+    /** The changes under way whose thread tells the host of their values once it lets go of
+        stateCallLock: a host's restore reports them within its own call, on its own thread,
+        which the host knows. Meanwhile the hand-over timer leaves values set for later alone,
+        so as not to take them over and report them from the plug-in's own thread, where a
+        VST 2.4 or VST3 host would hear of them only from a later block. */
+    std::atomic<int> changesToldByTheirThread { 0 };
 
     /** Restores numbered as they start, and the number of the last one applied (under
         stateCallLock): an older restore that gets the lock after a newer one changes nothing. */

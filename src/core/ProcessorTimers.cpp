@@ -159,7 +159,8 @@ void Kovastrata2_freeAudioProcessor::timerCallback (int timerId)
                 deliverUnsettledValues();
             }
 
-            if (hasUntoldValues())
+            // A change whose own thread tells its values is left to it.
+            if (hasUntoldValues() && changesToldByTheirThread.load() == 0)
                 tellHostOfLaterValues();
 
             // The undo history: a load begins it anew, and the user's edits join the current step.

@@ -611,6 +611,50 @@ TEST_F (ValueAgreement, AFractionalSnapshotNumberRestoresTheValuesOfTheSnapshotI
 }
 
 //==============================================================================
+// A restore on a host's thread tells the host of its values itself, within the host's call: the
+// timer ticking on the plug-in's message thread meanwhile leaves them alone. Reported from there,
+// a VST 2.4 or VST3 host would hear of them only from a later block, after the restore returned,
+// and after a set the host made right after it.
+TEST_F (ValueAgreement, ARestoreTellsItsValuesOnItsOwnThreadWhileTheTimerTicks)
+{
+    const auto gate = indexOf ("seq_gate");
+    const auto& range = processor.getParameterTable().getRange (gate);
+    processor.setParameterByIndex (gate, range.convertFrom0to1 (0.25f));
+    const auto chunk = save();
+    processor.setParameterByIndex (gate, range.convertFrom0to1 (0.75f));
+    runMessageThreadWork();
+
+    HostRecord hostRecord (processor);
+    std::atomic<std::thread::id> restoringThread {};
+    std::atomic<int> toldElsewhere { 0 };
+    hostRecord.onReport = [&] (int i)
+    {
+        if (i == gate && std::this_thread::get_id() != restoringThread.load())
+            ++toldElsewhere;
+    };
+
+    std::atomic<bool> ticked { false };
+    processor.onValueTaken = [&] (int i, float)
+    {
+        if (i == gate && ! ticked.exchange (true))
+            onOtherThread ([&] { processor.timerCallback (Processor::handOverTimer); });
+    };
+
+    onOtherThread ([&]
+    {
+        restoringThread = std::this_thread::get_id();
+        restore (chunk);
+    });
+
+    processor.onValueTaken = nullptr;
+    hostRecord.onReport = nullptr;
+
+    ASSERT_TRUE (ticked.load());
+    EXPECT_FLOAT_EQ (hostRecord.getTold (gate), 0.25f);
+    EXPECT_EQ (toldElsewhere.load(), 0) << "the restored value was told from another thread";
+}
+
+//==============================================================================
 // A set of the host's is never told back to it, whatever came before it and however long the
 // plug-in runs after: not after a report of a value of the plug-in's own, not after a push or a
 // restore, not while the host keeps setting, and not where the parameter takes a value between two
