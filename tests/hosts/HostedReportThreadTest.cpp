@@ -295,6 +295,40 @@ TEST_F (HostedReportThreadTest, TheHostsOwnSetsAfterAPushAreKeptAndNeverToldBack
     EXPECT_FLOAT_EQ (record[(size_t) pitchShiftIndex], normalisedPitchShift (pitchShiftSemitones)) << "the host keeps what it set";
 }
 
+// A snapshot pushed with the window closed waits for the host's next block to be told; a restore
+// on a thread of the host's tells its values at once, within the host's call. What waited of the
+// same parameters is older than the restore's values, and never follows them into the host's
+// record: at rest the host's record is the plug-in's values.
+TEST_F (HostedReportThreadTest, AValueToldWithinTheHostsCallIsNotFollowedByAnOlderOneThatWaited)
+{
+    const auto chunk = HostedStateDocument::fromBytes (host.getChunk());
+    audio.reset();
+
+    // The push's values in the parameters, and their report waiting for a block: the plug-in
+    // tells them just after it let go of its lock (some milliseconds are left for that, which a
+    // slow machine may not give: then nothing waits, and the test proves less but still holds).
+    host.setParameter (snapshotIndex, normalisedSnapshot (newerSnapshot));
+    ASSERT_TRUE (waitUntil ([this]
+    {
+        return std::all_of (std::begin (OlderAndNewer::parameters), std::end (OlderAndNewer::parameters), [this] (const auto& p)
+                            { return isNear (host.getParameter (p.index()), p.normalised (p.newer)); });
+    })) << "the plug-in never pushed the newer snapshot";
+    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+
+    host.setChunk (HostedStateDocument::toBytes (chunk));
+    EXPECT_TRUE (hostHolds (&OlderAndNewer::Parameter::older)) << "the restore did not tell its values within the host's call";
+
+    audio.emplace (host);
+    ASSERT_TRUE (audio->waitForAWholeBlock());
+
+    EXPECT_TRUE (hostHolds (&OlderAndNewer::Parameter::older)) << "an older value that waited followed the restore's";
+
+    for (const auto& p : OlderAndNewer::parameters)
+        EXPECT_NEAR (host.getParameter (p.index()), p.normalised (p.older), tolerance) << p.id;
+
+    EXPECT_EQ (host.getReportsOnUnknownThreads(), 0);
+}
+
 namespace
 {
     /** Where the Velo dial of the sequencer's control strip is, in the editor's own coordinates at

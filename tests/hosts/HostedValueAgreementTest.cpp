@@ -8,6 +8,7 @@
 #include "support/CaseName.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -23,11 +24,15 @@
 #include <vector>
 
 // The built VST 2.4 while a host's threads meet in it: two of its threads setting one parameter,
-// a set within a restore, a save while a selected snapshot's values are still on their way, a
-// restore while the host's automation keeps changing a value the plug-in is telling it of. Once
-// the calls have returned and the plug-in's message thread has had a few ticks, a per-snapshot
-// parameter's value agrees in its three places: the parameter (the saved chunk's root attribute),
-// the selected snapshot's stored value (the chunk's snapshot trees) and the host's record of it.
+// a set within a restore or after its report, a save while a selected snapshot's values are still
+// on their way, a restore while the host's automation keeps changing a value the plug-in is
+// telling it of, a host whose answer to a report waits for a lock of its own. Once the calls have
+// returned, a per-snapshot parameter's value agrees in two places: the parameter (the saved
+// chunk's root attribute) and the selected snapshot's stored value (the chunk's snapshot trees).
+// Every set of the host's lands there, at once, whatever came before it, and the plug-in never
+// tells the host its own set back: it reports only changes of its own (a restore within the
+// restore's call, a pushed snapshot from the host's next block), so the host's record shows what
+// it heard last, its own set or the plug-in's later report.
 namespace
 {
     using Clock = std::chrono::steady_clock;
@@ -43,6 +48,18 @@ namespace
 
     /** A bound on every wait: a test fails instead of hanging. */
     constexpr auto watchdog = std::chrono::seconds (10);
+    constexpr int watchdogMilliseconds = (int) std::chrono::milliseconds (watchdog).count();
+
+    /** How long a test watches for a report that must never come (a host's own set told back):
+        far longer than any report of the plug-in's own takes to reach a host that runs its
+        blocks (a tick of its 10 ms timer and the next block), and than the ten quiet ticks after
+        which a plug-in might tell a set back. */
+    constexpr auto reportWatch = std::chrono::milliseconds (300);
+
+    /** 512 samples at 48 kHz: the time between two of the host's blocks. */
+    constexpr auto blockTime = std::chrono::microseconds (10667);
+
+    bool isNear (float value, float expected) { return std::abs (value - expected) < tolerance; }
 
     template <typename Condition>
     bool spinUntil (Condition&& done)
@@ -114,20 +131,114 @@ namespace
         float value = -1.0f;
     };
 
-    /** The host's record of the direction, and whether the plug-in has told it the value it
-        awaits; shared with the host's answer, which the plug-in's message thread may still call
-        once a test has ended. */
+    /** The host's record of the direction, whether the plug-in has told it the value it awaits,
+        and how often the plug-in has told it each value; shared with the host's answer, which
+        the plug-in may still call once a test has ended. */
     struct DirectionLane
     {
         HostRecord record;
         std::atomic<float> awaitedReport { -1.0f };
         std::atomic<bool> reported { false };
+        std::array<std::atomic<int>, (size_t) directionSteps + 1> reportsOfValue {};
 
         void await (float normalised)
         {
             reported = false;
             awaitedReport = normalised;
         }
+
+        int reportsOf (std::initializer_list<int> values) const
+        {
+            int reports = 0;
+
+            for (const auto value : values)
+                reports += reportsOfValue[(size_t) value].load();
+
+            return reports;
+        }
+    };
+
+    /** A host's audio thread: a block every 10.7 ms, and the host's automation of the moment set
+        just before a block. What the plug-in reports on a thread of its own (its timer's pushes of
+        a selected snapshot) reaches the host from its next block. */
+    class HostAudioThread
+    {
+    public:
+        explicit HostAudioThread (Vst2Host& hostToRun) : host (hostToRun), thread ([this] { run(); }) {}
+
+        ~HostAudioThread()
+        {
+            stopping = true;
+            thread.join();
+        }
+
+        /** Has the audio thread set each (parameter index, normalised value) just before its next
+            block, and returns once it has: false when it had not within the watchdog. */
+        bool automate (const std::vector<std::pair<int, float>>& values)
+        {
+            int batch = 0;
+
+            {
+                const std::lock_guard<std::mutex> hold (lock);
+                pending.insert (pending.end(), values.begin(), values.end());
+                batch = ++batchesQueued;
+            }
+
+            return sleepUntil ([&] { return batchesSet.load() >= batch; }, watchdogMilliseconds);
+        }
+
+        /** Runs no block from the end of the one under way, and returns then: false when the
+            thread had not stopped within the watchdog. What waits for the host's next block waits
+            until resume. */
+        bool pause()
+        {
+            paused = true;
+            return sleepUntil ([this] { return halted.load(); }, watchdogMilliseconds);
+        }
+
+        void resume()
+        {
+            halted = false;
+            paused = false;
+        }
+
+    private:
+        void run()
+        {
+            while (! stopping)
+            {
+                if (paused)
+                {
+                    halted = true;
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                    continue;
+                }
+
+                std::vector<std::pair<int, float>> values;
+                int batch = 0;
+
+                {
+                    const std::lock_guard<std::mutex> hold (lock);
+                    values.swap (pending);
+                    batch = batchesQueued;
+                }
+
+                for (const auto& [index, value] : values)
+                    host.setParameter (index, value);
+
+                batchesSet = batch;
+                host.process (512);
+                std::this_thread::sleep_for (blockTime);
+            }
+        }
+
+        Vst2Host& host;
+        std::mutex lock;
+        std::vector<std::pair<int, float>> pending;
+        int batchesQueued = 0;
+        std::atomic<int> batchesSet { 0 };
+        std::atomic<bool> paused { false }, halted { false }, stopping { false };
+        std::thread thread;
     };
 
     /** The selected snapshot's child in one of the state's snapshot trees, or nullptr. */
@@ -310,6 +421,8 @@ protected:
 
     void TearDown() override
     {
+        hostsAudioThread.reset();
+
         if (host != nullptr)
             host->stop();
     }
@@ -345,6 +458,9 @@ protected:
 
             lane->record.record (value);
 
+            if (const auto step = (int) std::lround (value * directionSteps); juce::isPositiveAndBelow (step, (int) lane->reportsOfValue.size()))
+                ++lane->reportsOfValue[(size_t) step];
+
             if (std::abs (value - lane->awaitedReport.load()) < tolerance)
                 lane->reported = true;
         });
@@ -352,8 +468,16 @@ protected:
         return lane;
     }
 
+    /** Runs the host's audio thread from now until the test ends: a host hears the plug-in's own
+        changes from its blocks, as every real host runs them. */
+    void runBlocks() { hostsAudioThread.emplace (*host); }
+
+    /** Watches for a report that must never come, for a bounded while. */
+    static void watchForReportsBack() { std::this_thread::sleep_for (reportWatch); }
+
     std::unique_ptr<Vst2Host> host = std::make_unique<Vst2Host> (KOVA_VST2_PLUGIN_FILE);
     int snapshotIndex = -1;
+    std::optional<HostAudioThread> hostsAudioThread;
 };
 
 //==============================================================================
@@ -571,8 +695,8 @@ TEST_F (HostedValueAgreementTest, AStateSavedBeforeAPendingPushLoadsWithItsSnaps
 // A host whose answer to a report of the direction takes 5 ms, while its audio thread sets the
 // direction every millisecond: a restore from another thread tells the host of the direction a
 // bounded number of times and returns, however long the automation goes on. Once the automation
-// stops, the host's record of the direction, after some ticks of the plug-in's message thread,
-// is the parameter's value.
+// stops, the host's record of the direction is the parameter's value: the automation's sets go on
+// past the restore's reports, and the plug-in tells the host none of them back.
 TEST_F (HostedValueAgreementTest, ARestoreEndsWhileTheHostAutomatesAParameterItReports)
 {
     static constexpr int mostReportsInARestore = 20;
@@ -660,16 +784,17 @@ TEST_F (HostedValueAgreementTest, ARestoreEndsWhileTheHostAutomatesAParameterItR
 
 //==============================================================================
 // A host writes a value of its own into its record of a parameter (its automation lane) as it
-// sets it, yet the set may reach the plug-in only after a restore's report of the document's
-// older value has reached the host and overwritten that record: the plug-in then holds the host's
-// value and the host shows the document's. Whichever came last, and however long the host's set
-// was held up after the report reached the host, once the calls have returned and the plug-in's
-// message thread has had its ticks, the host's record is the parameter's value.
+// sets it, yet the set may reach the plug-in only after a restore's report of the document's value
+// has reached the host and overwritten that record: so long after that report (while the restore
+// may still be telling the host of other values), or once the restore has returned. The set lands
+// however late it comes: at rest the plug-in holds the host's value and its selected snapshot
+// stores it. The plug-in never tells the host its own value back, so the host shows what it heard
+// last, the document's value, until it sets again, as with any plug-in.
 namespace
 {
     /** When the host's set reaches the plug-in: so long after the restore's report of the
-        direction has reached the host (while the restore may still be telling the host of other
-        values), or once the restore has returned, as from the host's audio thread's next block. */
+        direction has reached the host, or once the restore has returned, as from the host's
+        audio thread's next block. */
     struct LateSetCase
     {
         int delayMilliseconds; // from the report; -1: once the restore has returned
@@ -685,7 +810,7 @@ class HostedLateSetTest : public HostedValueAgreementTest,
 {
 };
 
-TEST_P (HostedLateSetTest, TheHostsRecordEndsWithTheParameterWhenItsSetLandsAfterARestoresReport)
+TEST_P (HostedLateSetTest, TheHostsSetLandsAfterARestoresReportAndIsNeverToldBack)
 {
     static constexpr int mostRoundsApart = 3;
     const auto [delayMilliseconds, rounds, name] = GetParam();
@@ -695,14 +820,17 @@ TEST_P (HostedLateSetTest, TheHostsRecordEndsWithTheParameterWhenItsSetLandsAfte
     ASSERT_FALSE (chunks[0].isEmpty());
 
     const auto lane = keepDirectionLane();
+    runBlocks();
 
-    int roundsApart = 0, round = 0;
+    int roundsApart = 0, round = 0, documentValue = 0;
 
     for (; round < rounds && roundsApart < mostRoundsApart; ++round)
     {
         // Each restore changes the direction from the host's value of the round before, and the
-        // host's value differs from the document's, so that there is a report and a set to meet.
-        const auto documentValue = 1 + round % 2, hostValue = 4 + round % 2;
+        // host's value (4 or 5) differs from the document's (1 or 2), so that there is a report
+        // and a set to meet, and a report of the host's value is one told back.
+        documentValue = 1 + round % 2;
+        const auto hostValue = 4 + round % 2;
         lane->await (normalisedDirection (documentValue));
         lane->record.record (normalisedDirection (hostValue));
 
@@ -721,52 +849,54 @@ TEST_P (HostedLateSetTest, TheHostsRecordEndsWithTheParameterWhenItsSetLandsAfte
         browser.join();
         ASSERT_TRUE (setLands) << "round " << round << ": the restore never told the host of the direction " << documentValue;
 
-        float plugIn = 0.0f;
-        const auto agrees = [&]
+        Direction saved;
+        const auto holdsHostsValue = [&]
         {
-            plugIn = host->getParameter (directionIndex);
-            return std::abs (plugIn - lane->record.get()) < tolerance;
+            saved = readDirection (*host, save());
+            return saved.agrees() && std::abs (*saved.parameter - hostValue) < tolerance;
         };
 
-        if (sleepUntil (agrees, 2000))
+        if (sleepUntil (holdsHostsValue, 2000) && isNear (lane->record.get(), normalisedDirection (documentValue)))
             continue;
 
         ++roundsApart;
         ADD_FAILURE() << "round " << round << ": the document held " << documentValue << ", the host set " << hostValue
-                      << "; at rest the plug-in holds " << plugIn * directionSteps << ", the host's record " << lane->record.get() * directionSteps;
+                      << "; at rest the chunk holds " << saved.describe() << ", the host's record " << lane->record.get() * directionSteps;
     }
 
     EXPECT_EQ (roundsApart, 0) << "in the first " << round << " of " << rounds << " rounds";
+
+    watchForReportsBack();
+    EXPECT_EQ (lane->reportsOf ({ 4, 5 }), 0) << "reports of the host's own values, in " << round << " rounds";
+    EXPECT_TRUE (isNear (lane->record.get(), normalisedDirection (documentValue)))
+        << "the host's record " << lane->record.get() * directionSteps << " after the last round, whose document held " << documentValue;
+    EXPECT_EQ (host->getReportsOnUnknownThreads(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Vst2, HostedLateSetTest,
-                          ::testing::Values (LateSetCase { 0, 200, "SetOnceReported" },
-                                             LateSetCase { 20, 40, "Set20msAfterTheReport" },
-                                             LateSetCase { 100, 15, "Set100msAfterTheReport" },
-                                             LateSetCase { 1000, 4, "Set1000msAfterTheReport" },
-                                             LateSetCase { -1, 200, "SetOnceRestored" }),
+                          ::testing::Values (LateSetCase { 0, 20, "SetOnceReported" },
+                                             LateSetCase { 20, 10, "Set20msAfterTheReport" },
+                                             LateSetCase { 100, 5, "Set100msAfterTheReport" },
+                                             LateSetCase { 1000, 2, "Set1000msAfterTheReport" },
+                                             LateSetCase { -1, 20, "SetOnceRestored" }),
                           caseName);
 
 //==============================================================================
-// A host sets a value after a restore's report and, before the plug-in has told that value back,
-// records a newer one of its own, which it applies only after the told-back value has reached it
-// and overwritten that record: so long after it (0 to 100 ms), or with its next block after the
-// first set, as in a gesture right after the restore. The plug-in tells the host the parameter's
-// value once the host's sets have stopped, after every report of its own, so at rest the host's
-// record is the parameter's value, the newer one.
+// A host sets a value right after a restore's report and, some moments later (0 to 100 ms, or with
+// its audio thread's next block, as in a gesture right after the restore), a newer one. Each set
+// lands at once, whatever came before it, so the plug-in ends with the newer value, its selected
+// snapshot stores it and the host's record shows it; and the host hears neither value back, the
+// first while it is about to set the newer, nor the newer once its sets have stopped.
 namespace
 {
     struct SecondSetCase
     {
-        int delayMilliseconds; // after the told-back first value reached the host; -1: with the block after the first set's
+        int delayMilliseconds; // after the first set; -1: with the audio thread's next block
         int rounds;
         const char* name;
     };
 
     void PrintTo (const SecondSetCase& secondSetCase, std::ostream* stream) { *stream << secondSetCase.name; }
-
-    /** 512 samples at 48 kHz: the host's next block. */
-    constexpr auto blockTime = std::chrono::microseconds (10667);
 }
 
 class HostedSecondSetTest : public HostedValueAgreementTest,
@@ -774,7 +904,7 @@ class HostedSecondSetTest : public HostedValueAgreementTest,
 {
 };
 
-TEST_P (HostedSecondSetTest, TheHostsRecordEndsWithTheParameterWhenItAppliesANewerValueAfterAToldBackOne)
+TEST_P (HostedSecondSetTest, TheNewerSetLandsAndTheHostHearsNeitherBack)
 {
     static constexpr int mostRoundsApart = 3;
     const auto [delayMilliseconds, rounds, name] = GetParam();
@@ -784,79 +914,77 @@ TEST_P (HostedSecondSetTest, TheHostsRecordEndsWithTheParameterWhenItAppliesANew
     ASSERT_FALSE (chunks[0].isEmpty());
 
     const auto lane = keepDirectionLane();
+    runBlocks();
 
-    const auto setAsHost = [this] (int value) { host->setParameter (directionIndex, normalisedDirection (value)); };
-    int roundsApart = 0, round = 0;
+    // The host's lane holds a value of its own before the plug-in hears of it.
+    const auto setAsHost = [&] (int value)
+    {
+        lane->record.record (normalisedDirection (value));
+        host->setParameter (directionIndex, normalisedDirection (value));
+    };
+
+    int roundsApart = 0, round = 0, secondValue = 0;
 
     for (; round < rounds && roundsApart < mostRoundsApart; ++round)
     {
         // Each restore changes the direction from the round before's last value, and each of the
-        // host's values differs from the one before it.
-        const auto documentValue = 1 + round % 2, firstValue = 4 + round % 2, secondValue = 3 - 3 * (round % 2);
+        // host's values (0, 3, 4 or 5) differs from the one before it and from the documents'.
+        const auto documentValue = 1 + round % 2, firstValue = 4 + round % 2;
+        secondValue = 3 - 3 * (round % 2);
         restore (chunks[round % 2]);
-        ASSERT_TRUE (sleepUntil ([&] { return std::abs (lane->record.get() - normalisedDirection (documentValue)) < tolerance; }, 2000))
+        ASSERT_TRUE (sleepUntil ([&] { return isNear (lane->record.get(), normalisedDirection (documentValue)); }, 2000))
             << "round " << round << ": the restore never told the host of the direction " << documentValue;
 
-        lane->await (normalisedDirection (firstValue));
-        lane->record.record (normalisedDirection (firstValue));
         setAsHost (firstValue);
-        host->process (512);
-        lane->record.record (normalisedDirection (secondValue));
 
         if (delayMilliseconds < 0)
         {
-            std::this_thread::sleep_for (blockTime);
+            lane->record.record (normalisedDirection (secondValue));
+            ASSERT_TRUE (hostsAudioThread->automate ({ { directionIndex, normalisedDirection (secondValue) } })) << "the audio thread ran no block";
         }
         else
         {
-            if (! sleepUntil ([&] { return lane->reported.load(); }, 2000))
-            {
-                ++roundsApart;
-                ADD_FAILURE() << "round " << round << ": the plug-in never told the host back its value " << firstValue;
-                continue;
-            }
-
             std::this_thread::sleep_for (std::chrono::milliseconds (delayMilliseconds));
+            setAsHost (secondValue);
         }
 
-        // At rest once the plug-in has told the host the newer value, as it does once the host's
-        // sets have stopped: a told-back first value would come before it.
-        lane->await (normalisedDirection (secondValue));
-        setAsHost (secondValue);
-        host->process (512);
-        sleepUntil ([&] { return lane->reported.load(); }, 2000);
-
-        float plugIn = 0.0f;
-        const auto agrees = [&]
+        Direction saved;
+        const auto holdsNewer = [&]
         {
-            plugIn = host->getParameter (directionIndex);
-            return std::abs (plugIn - normalisedDirection (secondValue)) < tolerance && std::abs (plugIn - lane->record.get()) < tolerance;
+            saved = readDirection (*host, save());
+            return saved.agrees() && std::abs (*saved.parameter - secondValue) < tolerance;
         };
 
-        if (agrees())
+        if (sleepUntil (holdsNewer, 2000) && isNear (lane->record.get(), normalisedDirection (secondValue)))
             continue;
 
         ++roundsApart;
-        ADD_FAILURE() << "round " << round << ": the host set " << firstValue << ", then " << secondValue << "; at rest the plug-in holds "
-                      << plugIn * directionSteps << ", the host's record " << lane->record.get() * directionSteps;
+        ADD_FAILURE() << "round " << round << ": the host set " << firstValue << ", then " << secondValue << "; at rest the chunk holds "
+                      << saved.describe() << ", the host's record " << lane->record.get() * directionSteps;
     }
 
     EXPECT_EQ (roundsApart, 0) << "in the first " << round << " of " << rounds << " rounds";
+
+    watchForReportsBack();
+    EXPECT_EQ (lane->reportsOf ({ 0, 3, 4, 5 }), 0) << "reports of the host's own values, in " << round << " rounds";
+    EXPECT_TRUE (isNear (lane->record.get(), normalisedDirection (secondValue)))
+        << "the host's record " << lane->record.get() * directionSteps << " after the last round, whose newer value was " << secondValue;
+    EXPECT_EQ (host->getReportsOnUnknownThreads(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Vst2, HostedSecondSetTest,
-                          ::testing::Values (SecondSetCase { 0, 8, "AppliedOnceTheFirstWasToldBack" },
-                                             SecondSetCase { 5, 6, "Applied5msAfterTheFirstWasToldBack" },
-                                             SecondSetCase { 20, 6, "Applied20msAfterTheFirstWasToldBack" },
-                                             SecondSetCase { 100, 4, "Applied100msAfterTheFirstWasToldBack" },
+                          ::testing::Values (SecondSetCase { 0, 8, "NewerAtOnce" },
+                                             SecondSetCase { 5, 6, "Newer5msLater" },
+                                             SecondSetCase { 20, 6, "Newer20msLater" },
+                                             SecondSetCase { 100, 4, "Newer100msLater" },
                                              SecondSetCase { -1, 8, "GestureRightAfterARestore" }),
                           caseName);
 
 //==============================================================================
 // After a restore's report, a host that keeps automating the parameter, faster than the plug-in's
-// message thread ticks or slower, does not hear its sets back: the plug-in tells it again a value
-// set over the one it told once, and again only where a set crosses that report. And at rest the
-// host's record is the parameter's value.
+// message thread ticks or slower, and runs its blocks all along, never hears one of its sets back,
+// while it automates or once it has stopped: at rest the host's record, its own last set, is the
+// parameter's value.
 namespace
 {
     struct AutomationCase
@@ -876,7 +1004,6 @@ class HostedKeepsAutomatingTest : public HostedValueAgreementTest,
 
 TEST_P (HostedKeepsAutomatingTest, TheHostDoesNotHearItsSetsBack)
 {
-    static constexpr int mostReportsBack = 5;
     const auto [sets, millisecondsBetweenSets, name] = GetParam();
 
     const auto chunk = withDirection (saveWithFullSnapshot(), 2);
@@ -902,6 +1029,7 @@ TEST_P (HostedKeepsAutomatingTest, TheHostDoesNotHearItsSetsBack)
             ++lane->reportsBack;
     });
 
+    runBlocks();
     restore (chunk);
     ASSERT_TRUE (sleepUntil ([&] { return std::abs (lane->record.get() - normalisedDirection (2)) < tolerance; }, 2000));
     lane->automating = true;
@@ -914,13 +1042,11 @@ TEST_P (HostedKeepsAutomatingTest, TheHostDoesNotHearItsSetsBack)
         std::this_thread::sleep_for (std::chrono::milliseconds (millisecondsBetweenSets));
     }
 
-    const auto agrees = [&] { return std::abs (host->getParameter (directionIndex) - lane->record.get()) < tolerance; };
-    EXPECT_TRUE (sleepUntil (agrees, 2000)) << "the plug-in holds " << host->getParameter (directionIndex) * directionSteps
-                                            << ", the host's record " << lane->record.get() * directionSteps;
-
-    // A few ticks more, for a report that would come late.
-    std::this_thread::sleep_for (std::chrono::milliseconds (100));
-    EXPECT_LE (lane->reportsBack.load(), mostReportsBack) << "of " << sets << " sets";
+    watchForReportsBack();
+    EXPECT_EQ (lane->reportsBack.load(), 0) << "of " << sets << " sets";
+    EXPECT_TRUE (isNear (host->getParameter (directionIndex), lane->record.get()))
+        << "the plug-in holds " << host->getParameter (directionIndex) * directionSteps << ", the host's record " << lane->record.get() * directionSteps;
+    EXPECT_EQ (host->getReportsOnUnknownThreads(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Vst2, HostedKeepsAutomatingTest,
@@ -931,12 +1057,15 @@ INSTANTIATE_TEST_SUITE_P (Vst2, HostedKeepsAutomatingTest,
 //==============================================================================
 // A set the host makes once, deliberately, lands however the plug-in changed the value before it:
 // the host selects snapshot 1 and then 2, whose values differ, or restores a document holding the
-// older value and then one holding the newer, and some moments after the plug-in has told it the
-// newer value from the plug-in's own thread, sets the parameter back to the older value. That
-// older value was once the plug-in's own report, which a host may still set back out of a queue
-// of its own (JUCE's VST3 host does) until it has heard the newer one: here it has heard it, and
-// the set is the host's. At rest the parameter holds the value set, the selected snapshot stores
-// it, and the host's record shows it.
+// older value and then one holding the newer, and then sets the parameter back to the older value,
+// so long after the plug-in told it the newer one (0 to 100 ms), or at once, without waiting to
+// hear it: right after the restore returns, or while the newer values of a selected snapshot wait
+// for the host's next block. The older value was once the plug-in's own report, yet a set of it is
+// the host's like any other: at rest
+// the parameter holds it, the selected snapshot stores it and the host's record shows it, and the
+// plug-in does not tell it back. The host runs its blocks all along: the plug-in tells it of a
+// restored document's values within the restore, and of a pushed snapshot's from the host's next
+// block, on its audio thread, so that every report comes on a thread the host knows.
 namespace
 {
     enum class Change
@@ -955,31 +1084,95 @@ namespace
 
     void PrintTo (const DeliberateSetCase& setCase, std::ostream* stream) { *stream << setCase.name; }
 
-    /** True on the threads the host's own calls come from: a report that reaches the host on one
-        of them was made within a call of the host's (a restore's), not on the plug-in's thread. */
-    thread_local bool isHostsThread = false;
+    /** A set without waiting to hear the newer value: right after a restore returns, or once a
+        selection's push has brought the newer values into the parameters while the host held its
+        next block back, so that the plug-in's report of them still waits for it. (Right after a
+        selection, before its push, the parameters still hold the older values.) */
+    constexpr int withoutWaitingToHear = -1;
 
-    /** The reports the host hears: whether each value awaited, by parameter index, has come, on
-        the plug-in's own threads or, where asked, within the host's own calls too. */
-    class OwnThreadReports
+    bool isSetBack (int index)
+    {
+        return std::any_of (std::begin (OlderAndNewer::parameters), std::end (OlderAndNewer::parameters),
+                            [index] (const auto& p) { return p.index() == index; });
+    }
+
+    const OlderAndNewer::Parameter& setBackParameter (int index)
+    {
+        return *std::find_if (std::begin (OlderAndNewer::parameters), std::end (OlderAndNewer::parameters),
+                              [index] (const auto& p) { return p.index() == index; });
+    }
+
+    /** Each parameter set back whose older value the parameter, the selected snapshot (in the
+        chunk) or the host's record does not hold, described; the record may hold the newer value
+        where allowed. */
+    std::vector<std::string> apartFromTheOlder (Vst2Host& host, const juce::MemoryBlock& chunk, bool recordMayHoldNewer)
+    {
+        const auto record = host.getParameterRecord();
+        std::vector<std::string> apart;
+
+        for (const auto& p : OlderAndNewer::parameters)
+        {
+            const auto range = ParameterTable::shared().getRange (p.index());
+            const auto parameter = (double) range.convertFrom0to1 (host.getParameter (p.index()));
+            const auto recorded = (double) range.convertFrom0to1 (record[(size_t) p.index()]);
+            const auto stored = OlderAndNewer::read (chunk, p).stored;
+            const auto holds = [&p] (std::optional<double> value, double expected)
+            {
+                return value.has_value() && isNear (p.normalised (*value), p.normalised (expected));
+            };
+
+            if (holds (parameter, p.older) && holds (stored, p.older) && (holds (recorded, p.older) || (recordMayHoldNewer && holds (recorded, p.newer))))
+                continue;
+
+            apart.push_back ((juce::String (p.id) + ": set " + juce::String (p.older) + ", the parameter " + juce::String (parameter)
+                              + ", the selected snapshot " + (stored.has_value() ? juce::String (*stored) : juce::String ("none"))
+                              + ", the host's record " + juce::String (recorded)).toStdString());
+        }
+
+        return apart;
+    }
+
+    /** The reports of the parameters set back, described, but for those of the newer value where
+        allowed. */
+    std::vector<std::string> reportsOtherThanNewer (const std::vector<std::pair<int, float>>& reports, bool newerAllowed)
+    {
+        std::vector<std::string> others;
+
+        for (const auto& [index, value] : reports)
+        {
+            const auto& p = setBackParameter (index);
+
+            if (! (newerAllowed && isNear (value, p.normalised (p.newer))))
+                others.push_back ((juce::String (p.id) + " " + juce::String (ParameterTable::shared().getRange (index).convertFrom0to1 (value))).toStdString());
+        }
+
+        return others;
+    }
+
+    /** The reports the host hears of the parameters it sets back, on whichever of its threads:
+        whether each value awaited, by parameter index, has come, and each report since the
+        host's set. */
+    class HeardReports
     {
     public:
-        void await (std::vector<std::pair<int, float>> values, bool onHostsThreadsToo = false)
+        void await (std::vector<std::pair<int, float>> values)
         {
             const std::lock_guard<std::mutex> hold (lock);
             awaited = std::move (values);
-            hostsThreadsToo = onHostsThreadsToo;
         }
 
         void hear (int index, float value)
         {
-            if (isHostsThread && ! hostsThreadsToo.load())
+            if (! isSetBack (index))
                 return;
 
             const std::lock_guard<std::mutex> hold (lock);
             awaited.erase (std::remove_if (awaited.begin(), awaited.end(), [&] (const auto& v)
-                                           { return v.first == index && std::abs (v.second - value) < tolerance; }),
+                                           { return v.first == index && isNear (v.second, value); }),
                            awaited.end());
+
+            if (watching)
+                sinceSet.emplace_back (index, value);
         }
 
         bool allCame() const
@@ -988,50 +1181,25 @@ namespace
             return awaited.empty();
         }
 
+        /** Keeps every report from now on, until endWatch. */
+        void watchFromNow()
+        {
+            const std::lock_guard<std::mutex> hold (lock);
+            sinceSet.clear();
+            watching = true;
+        }
+
+        std::vector<std::pair<int, float>> endWatch()
+        {
+            const std::lock_guard<std::mutex> hold (lock);
+            watching = false;
+            return sinceSet;
+        }
+
     private:
         mutable std::mutex lock;
-        std::vector<std::pair<int, float>> awaited;
-        std::atomic<bool> hostsThreadsToo { false };
-    };
-
-    /** A host's audio thread: a block every 10.7 ms, and a snapshot selected just before one when
-        asked. */
-    class SelectingAudioThread
-    {
-    public:
-        SelectingAudioThread (Vst2Host& hostToRun, int snapshotParameter)
-            : host (hostToRun), snapshotIndex (snapshotParameter), thread ([this] { run(); })
-        {
-        }
-
-        ~SelectingAudioThread()
-        {
-            stopping = true;
-            thread.join();
-        }
-
-        void select (int snapshot) noexcept { selectionRequested = snapshot; }
-
-    private:
-        void run()
-        {
-            isHostsThread = true;
-
-            while (! stopping)
-            {
-                if (const auto snapshot = selectionRequested.exchange (-1); snapshot >= 0)
-                    host.setParameter (snapshotIndex, normalisedSnapshot (snapshot));
-
-                host.process (512);
-                std::this_thread::sleep_for (blockTime);
-            }
-        }
-
-        Vst2Host& host;
-        const int snapshotIndex;
-        std::atomic<int> selectionRequested { -1 };
-        std::atomic<bool> stopping { false };
-        std::thread thread;
+        std::vector<std::pair<int, float>> awaited, sinceSet;
+        bool watching = false;
     };
 }
 
@@ -1040,121 +1208,137 @@ class HostedDeliberateSetTest : public HostedValueAgreementTest,
 {
 };
 
-TEST_P (HostedDeliberateSetTest, TheHostsSetOfTheOlderValueLandsOnceItHeardTheNewer)
+TEST_P (HostedDeliberateSetTest, TheHostsSetOfTheOlderValueLandsAndIsNotToldBack)
 {
     using OlderAndNewer::Parameter;
 
-    // The host sets the value back so long after it heard the newer one.
-    static constexpr int moments[] { 5, 20, 100 };
+    // When the host sets the value back: at once, or so long after it heard the newer one.
+    static constexpr int moments[] { withoutWaitingToHear, 0, 5, 20, 100 };
     const auto change = GetParam().change;
-    isHostsThread = true;
+    const auto isSwitch = change == Change::switchOnHostsThread || change == Change::switchOnAudioThread;
 
     const auto base = save();
     const auto switchable = OlderAndNewer::make (base, OlderAndNewer::newerSnapshot);
     ASSERT_FALSE (switchable.isEmpty());
 
-    const auto reports = std::make_shared<OwnThreadReports>();
+    const auto reports = std::make_shared<HeardReports>();
     host->answerAutomationWith ([reports] (int index, float value) { reports->hear (index, value); });
-
-    std::optional<SelectingAudioThread> audioThread;
-
-    if (change == Change::switchOnAudioThread)
-        audioThread.emplace (*host, snapshotIndex);
+    runBlocks();
+    auto& audioThread = *hostsAudioThread;
 
     const auto select = [&] (int snapshot)
     {
-        if (audioThread.has_value())
-        {
-            audioThread->select (snapshot);
-            return;
-        }
+        const auto value = normalisedSnapshot (snapshot);
 
-        const HostThread selector ([&] { isHostsThread = true; host->setParameter (snapshotIndex, normalisedSnapshot (snapshot)); });
+        if (change == Change::switchOnAudioThread)
+            return audioThread.automate ({ { snapshotIndex, value } });
+
+        const HostThread selector ([&] { host->setParameter (snapshotIndex, value); });
+        return true;
     };
 
-    // Whether the plug-in told the host the values (the member which) after the host's call made
-    // them the parameters': from its own thread, or within a restore, which VST 2.4 hands on.
-    const auto callAndHear = [&] (double Parameter::* which, const std::function<void()>& call, bool withinTheCallToo = false)
+    const auto restoreHolding = [&] (double Parameter::* which)
+    {
+        restore (OlderAndNewer::make (base, OlderAndNewer::newerSnapshot, which));
+        return true;
+    };
+
+    const auto valuesOf = [] (double Parameter::* which)
     {
         std::vector<std::pair<int, float>> values;
 
         for (const auto& p : OlderAndNewer::parameters)
             values.emplace_back (p.index(), p.normalised (p.*which));
 
-        reports->await (std::move (values), withinTheCallToo);
-        call();
-        return sleepUntil ([&] { return reports->allCame(); }, 2000);
+        return values;
     };
 
-    const auto restoreHolding = [&] (double Parameter::* which) { restore (OlderAndNewer::make (base, OlderAndNewer::newerSnapshot, which)); };
-    int roundsApart = 0;
-
-    for (int round = 0; round < (int) std::size (moments); ++round)
+    // Whether the host heard the values (the member which) once the call made them the parameters'.
+    const auto callAndHear = [&] (double Parameter::* which, const std::function<bool()>& call)
     {
-        auto heardNewer = false;
+        reports->await (valuesOf (which));
+        return call() && sleepUntil ([&] { return reports->allCame(); }, 2000);
+    };
+
+    // The newer values pushed into the parameters while the host runs no block: the selection is
+    // made before the blocks stop where the audio thread makes it, just before its block.
+    const auto selectNewerUnheard = [&]
+    {
+        const auto selected = change == Change::switchOnAudioThread ? select (OlderAndNewer::newerSnapshot) && audioThread.pause()
+                                                                    : audioThread.pause() && select (OlderAndNewer::newerSnapshot);
+        const auto holdsNewer = [&]
+        {
+            return std::all_of (std::begin (OlderAndNewer::parameters), std::end (OlderAndNewer::parameters),
+                                [&] (const auto& p) { return isNear (host->getParameter (p.index()), p.normalised (p.newer)); });
+        };
+
+        return selected && sleepUntil (holdsNewer, 2000);
+    };
+
+    // The older values, then the newer: false where a value awaited did not come.
+    const auto changeToNewer = [&] (int moment)
+    {
+        auto heard = true;
 
         switch (change)
         {
             case Change::switchOnHostsThread:
             case Change::switchOnAudioThread:
                 restore (switchable);
-                heardNewer = callAndHear (&Parameter::older, [&] { select (OlderAndNewer::olderSnapshot); })
-                             && callAndHear (&Parameter::newer, [&] { select (OlderAndNewer::newerSnapshot); });
+                heard = callAndHear (&Parameter::older, [&] { return select (OlderAndNewer::olderSnapshot); });
                 break;
 
             case Change::restore:
                 restoreHolding (&Parameter::older);
-                heardNewer = callAndHear (&Parameter::newer, [&] { restoreHolding (&Parameter::newer); }, true);
                 break;
 
             case Change::restoreTwoBack:
                 restoreHolding (&Parameter::older);
                 restoreHolding (&Parameter::third);
-                heardNewer = callAndHear (&Parameter::newer, [&] { restoreHolding (&Parameter::newer); }, true);
                 break;
         }
 
-        std::this_thread::sleep_for (std::chrono::milliseconds (moments[round]));
+        if (moment == withoutWaitingToHear)
+            return heard && (isSwitch ? selectNewerUnheard() : restoreHolding (&Parameter::newer));
 
-        // At rest once the plug-in has told the host the value set, as it does once the host's
-        // sets have stopped.
-        const auto toldBack = callAndHear (&Parameter::older, [&]
-        {
-            for (const auto& p : OlderAndNewer::parameters)
-                host->setParameter (p.index(), p.normalised (p.older));
-        });
+        const auto bringNewer = [&] { return isSwitch ? select (OlderAndNewer::newerSnapshot) : restoreHolding (&Parameter::newer); };
+        return heard && callAndHear (&Parameter::newer, bringNewer);
+    };
 
-        const auto chunk = save();
-        const auto record = host->getParameterRecord();
-        std::vector<std::string> apart;
+    int roundsApart = 0;
+
+    for (const auto moment : moments)
+    {
+        const auto changed = changeToNewer (moment);
+        std::this_thread::sleep_for (std::chrono::milliseconds (juce::jmax (0, moment)));
+
+        reports->watchFromNow();
 
         for (const auto& p : OlderAndNewer::parameters)
-        {
-            const auto saved = OlderAndNewer::read (chunk, p);
-            const auto range = ParameterTable::shared().getRange (p.index());
-            const auto parameter = range.convertFrom0to1 (host->getParameter (p.index()));
-            const auto recorded = range.convertFrom0to1 (record[(size_t) p.index()]);
-            const auto isSetValue = [&] (std::optional<double> value)
-            {
-                return value.has_value() && std::abs (p.normalised (*value) - p.normalised (p.older)) < tolerance;
-            };
+            host->setParameter (p.index(), p.normalised (p.older));
 
-            if (! isSetValue (parameter) || ! isSetValue (saved.stored) || ! isSetValue (recorded))
-                apart.push_back ((juce::String (p.id) + ": set " + juce::String (p.older) + ", the parameter " + juce::String (parameter)
-                                  + ", the selected snapshot " + (saved.stored.has_value() ? juce::String (*saved.stored) : juce::String ("none"))
-                                  + ", the host's record " + juce::String (recorded)).toStdString());
-        }
+        audioThread.resume();
+        watchForReportsBack();
 
-        if (apart.empty() && heardNewer && toldBack)
+        // Where the host set the value back while the push's report of the newer waited for its
+        // block, that report may have crossed the set: the plug-in keeps the host's value, and the
+        // host shows the newer until it sets again.
+        const auto mayHearNewer = isSwitch && moment == withoutWaitingToHear;
+        const auto apart = apartFromTheOlder (*host, save(), mayHearNewer);
+        const auto toldAfterSet = reportsOtherThanNewer (reports->endWatch(), mayHearNewer);
+
+        if (apart.empty() && changed && toldAfterSet.empty())
             continue;
 
         ++roundsApart;
-        ADD_FAILURE() << "round " << round << ", set " << moments[round] << " ms after the newer value was told"
-                      << (heardNewer ? "" : " (the plug-in never told the newer value)")
-                      << (toldBack ? "" : " (nor told the set value back)") << ": " << joined (apart);
+        ADD_FAILURE() << "set " << (moment == withoutWaitingToHear ? std::string ("without waiting to hear the newer value")
+                                                                   : std::to_string (moment) + " ms after the newer value was heard")
+                      << (changed ? "" : " (the plug-in never brought or told the values awaited)") << ": " << joined (apart)
+                      << (toldAfterSet.empty() ? "" : "; told after the set: " + joined (toldAfterSet));
     }
 
     EXPECT_EQ (roundsApart, 0);
+    EXPECT_EQ (host->getReportsOnUnknownThreads(), 0) << "reports on threads that never called the plug-in";
 }
 
 INSTANTIATE_TEST_SUITE_P (Vst2, HostedDeliberateSetTest,
@@ -1163,3 +1347,196 @@ INSTANTIATE_TEST_SUITE_P (Vst2, HostedDeliberateSetTest,
                                              DeliberateSetCase { Change::restore, "AfterARestore" },
                                              DeliberateSetCase { Change::restoreTwoBack, "OfAValueToldTwoRestoresBack" }),
                           caseName);
+
+//==============================================================================
+// A host whose answer to each report takes a lock of its own. The plug-in has told it the value of
+// a restored document, and the host sets another. Then one of its threads takes the lock, and for
+// a while any report the plug-in makes on another thread waits in the answer; still holding it,
+// that thread restores a second document, whose reports come on that thread and so do not wait,
+// lets go of the lock and at once sets the first document's value again. That set lands like any
+// other, whatever the plug-in told the host before it or had waiting in the answer: at rest the
+// plug-in holds it, the selected snapshot stores it and the host's record shows it, and the host
+// hears neither of its own values back (a report of its first, waiting in the answer while its
+// thread restores, would reach its record after its last set). No thread waits for good: every
+// wait is bounded.
+namespace
+{
+    /** A lock of the host's own, which its answer to each report takes to record the value. The
+        thread that holds it answers the reports made within its own calls at once: it holds the
+        lock already. A wait that runs out (a bound far beyond any hold) is counted, so that a
+        test fails instead of hanging. */
+    class HostLock
+    {
+    public:
+        /** [a thread of the host's] False when the lock did not come within the watchdog. */
+        bool take()
+        {
+            if (! lockInTime())
+                return false;
+
+            holder = std::this_thread::get_id();
+            return true;
+        }
+
+        void release()
+        {
+            holder = std::thread::id();
+            mutex.unlock();
+        }
+
+        /** [the plug-in's reporting thread] The host's answer to one report: work, under the lock. */
+        void answer (const std::function<void()>& work)
+        {
+            if (holder.load() == std::this_thread::get_id())
+            {
+                work();
+                return;
+            }
+
+            ++answersUnderWay;
+
+            if (lockInTime())
+            {
+                work();
+                mutex.unlock();
+            }
+            else
+            {
+                ++timeouts;
+            }
+
+            --answersUnderWay;
+        }
+
+        bool isAnswering() const noexcept { return answersUnderWay.load() > 0; }
+        int getTimeouts() const noexcept { return timeouts.load(); }
+
+    private:
+        /** By polling: ThreadSanitizer does not follow the C library's timed lock. */
+        bool lockInTime()
+        {
+            return sleepUntil ([this] { return mutex.try_lock(); }, watchdogMilliseconds);
+        }
+
+        std::mutex mutex;
+        std::atomic<std::thread::id> holder {};
+        std::atomic<int> answersUnderWay { 0 }, timeouts { 0 };
+    };
+}
+
+TEST_F (HostedValueAgreementTest, AHostsSetRightAfterARestoreUnderItsAnswerLockLands)
+{
+    using OlderAndNewer::Parameter;
+
+    static constexpr int rounds = 20;
+    static constexpr auto holding = std::chrono::milliseconds (200);
+
+    // SEQ Velo: a in document A, b in document B, and v the host's own in between.
+    const auto& velocity = OlderAndNewer::parameters[0];
+    ASSERT_EQ (host->findParameter ("SEQ Velo"), velocity.index());
+
+    const auto base = save();
+    const auto documentA = OlderAndNewer::make (base, OlderAndNewer::newerSnapshot, &Parameter::older);
+    const auto documentB = OlderAndNewer::make (base, OlderAndNewer::newerSnapshot, &Parameter::newer);
+    ASSERT_FALSE (documentA.isEmpty());
+    const auto a = velocity.normalised (velocity.older), b = velocity.normalised (velocity.newer);
+
+    // Shared with the host's answer, which the plug-in may still call once the test has ended:
+    // the host's record, the reports of the value it set last (none before a restore), and the
+    // reports of document B's value on a thread other than the one restoring it.
+    struct Answers
+    {
+        HostLock lock;
+        HostRecord record;
+        std::atomic<float> hostsLastSet { -1.0f };
+        std::atomic<int> toldBack { 0 }, reportsOfBElsewhere { 0 };
+        std::atomic<std::thread::id> restoringB {};
+    };
+
+    const auto answers = std::make_shared<Answers>();
+
+    host->answerAutomationWith ([answers, b, index = velocity.index()] (int reported, float value)
+    {
+        if (reported != index)
+            return;
+
+        if (isNear (value, answers->hostsLastSet.load()))
+            ++answers->toldBack;
+
+        if (isNear (value, b) && std::this_thread::get_id() != answers->restoringB.load())
+            ++answers->reportsOfBElsewhere;
+
+        answers->lock.answer ([&] { answers->record.record (value); });
+    });
+
+    runBlocks();
+
+    const auto setAsHost = [&] (float value)
+    {
+        answers->hostsLastSet = value;
+        answers->record.record (value);
+        host->setParameter (velocity.index(), value);
+    };
+
+    int roundsApart = 0;
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        answers->hostsLastSet = -1.0f;
+        restore (documentA);
+
+        if (! sleepUntil ([&] { return isNear (answers->record.get(), a); }, 2000))
+        {
+            ++roundsApart;
+            ADD_FAILURE() << "round " << round << ": the restore never told the host of SEQ Velo " << velocity.older;
+            continue;
+        }
+
+        setAsHost (velocity.normalised (velocity.third));
+        std::atomic<bool> tookLock { false };
+
+        {
+            const HostThread lockingThread ([&]
+            {
+                if (! answers->lock.take())
+                    return;
+
+                tookLock = true;
+                answers->restoringB = std::this_thread::get_id();
+                std::this_thread::sleep_for (holding);
+                restore (documentB);
+                answers->lock.release();
+                setAsHost (a);
+            });
+        }
+
+        // At rest once no answer waits any more: the plug-in has nothing of its own left to tell.
+        sleepUntil ([&] { return ! answers->lock.isAnswering(); }, watchdogMilliseconds);
+
+        const auto stored = OlderAndNewer::read (save(), velocity).stored;
+        const auto parameter = host->getParameter (velocity.index());
+        const auto recorded = answers->record.get();
+
+        if (tookLock && isNear (parameter, a) && stored.has_value() && isNear (velocity.normalised (*stored), a) && isNear (recorded, a))
+            continue;
+
+        const auto range = ParameterTable::shared().getRange (velocity.index());
+        ++roundsApart;
+        ADD_FAILURE() << "round " << round << (tookLock ? "" : " (the host's thread never took its lock)") << ": the host set "
+                      << velocity.third << " after document A's " << velocity.older << ", restored B's " << velocity.newer
+                      << " holding its lock and set " << velocity.older << " again; the parameter holds " << range.convertFrom0to1 (parameter)
+                      << ", the selected snapshot " << (stored.has_value() ? juce::String (*stored) : juce::String ("none"))
+                      << ", the host's record " << range.convertFrom0to1 (recorded);
+    }
+
+    EXPECT_EQ (roundsApart, 0) << "of " << rounds << " rounds";
+
+    watchForReportsBack();
+    EXPECT_EQ (answers->toldBack.load(), 0) << "reports of the value the host had just set, in " << rounds << " rounds";
+    EXPECT_TRUE (isNear (answers->record.get(), a)) << "the host's record after the last round, normalised: " << answers->record.get();
+    EXPECT_EQ (answers->reportsOfBElsewhere.load(), 0)
+        << "reports of document B's SEQ Velo that did not come within its restore, on the restoring thread, but from a block "
+           "of the host's, whose answer waited for the lock and recorded the value after the host's own set";
+    EXPECT_EQ (answers->lock.getTimeouts(), 0) << "answers whose wait for the host's lock ran out";
+    EXPECT_EQ (host->getReportsOnUnknownThreads(), 0);
+}
