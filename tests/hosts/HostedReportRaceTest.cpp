@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "HostedStateDocument.h"
+#include "Vst2AudioThread.h"
 #include "Vst2Host.h"
 #include "support/CaseName.h"
 #include "support/HostReportRace.h"
@@ -93,33 +94,6 @@ namespace
         return value.has_value() && std::abs (*value - expected) < 1.0e-6;
     }
 
-    /** The host's audio thread: a block every couple of milliseconds, from which the host hears
-        what the plug-in reported on JUCE's own message thread. */
-    class AudioThread
-    {
-    public:
-        explicit AudioThread (Vst2Host& hostToRun) : host (hostToRun), thread ([this] { run(); }) {}
-
-        ~AudioThread()
-        {
-            stopping = true;
-            thread.join();
-        }
-
-    private:
-        void run()
-        {
-            while (! stopping)
-            {
-                host.process (512);
-                std::this_thread::sleep_for (std::chrono::milliseconds (2));
-            }
-        }
-
-        Vst2Host& host;
-        std::atomic<bool> stopping { false };
-        std::thread thread;
-    };
 }
 
 class HostedReportRaceTest : public ::testing::TestWithParam<RaceCase>
@@ -156,7 +130,7 @@ protected:
     // under way when the last round ends.
     std::optional<HostReportRace> race;
     Vst2Host host { KOVA_VST2_PLUGIN_FILE };
-    std::optional<AudioThread> audio; // stopped before the host stops processing
+    std::optional<Vst2AudioThread> audio; // stopped before the host stops processing
     int targetIndex = -1, snapshotIndex = -1;
 };
 
@@ -178,7 +152,7 @@ TEST_P (HostedReportRaceTest, TheHostsSetDuringAReportReachesTheParameterAndTheS
 
     race.emplace (targetIndex, raceCase.set, [this] (float value) { host.setParameter (targetIndex, value); }, longestPause);
     host.answerAutomationWith ([this] (int index, float value) { race->answer (index, value); });
-    audio.emplace (host);
+    audio.emplace (host, std::chrono::milliseconds (2));
 
     int disagreements = 0, crossings = 0, firstToldBack = -1;
 

@@ -5,6 +5,7 @@
 #include "HostedStateDocument.h"
 #include "HostThread.h"
 #include "TestOnOwnDisplay.h"
+#include "Vst2AudioThread.h"
 #include "Vst2Host.h"
 #include "XTestMouse.h"
 #include "gui/kit/ScopedWindowManager.h"
@@ -132,49 +133,6 @@ namespace
         return (int) std::count_if (values.begin(), values.end(), [expected] (const auto& value) { return value.thread != expected; });
     }
 
-    /** The host's audio thread: a block about every 10 ms, counted. */
-    class AudioThread
-    {
-    public:
-        explicit AudioThread (Vst2Host& hostToRun) : host (hostToRun), thread ([this] { run(); }) {}
-
-        ~AudioThread()
-        {
-            stopping = true;
-            thread.join();
-        }
-
-        std::thread::id getId() const { return thread.get_id(); }
-        int getBlocksDone() const noexcept { return blocksDone.load(); }
-
-        /** Waits until a block that began after the call has ended; false after a generous bound. */
-        bool waitForAWholeBlock() const
-        {
-            const auto target = blocksDone.load() + 2;
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-
-            while (blocksDone.load() < target && std::chrono::steady_clock::now() < end)
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
-
-            return blocksDone.load() >= target;
-        }
-
-    private:
-        void run()
-        {
-            while (! stopping)
-            {
-                host.process (512);
-                ++blocksDone;
-                std::this_thread::sleep_for (std::chrono::milliseconds (10));
-            }
-        }
-
-        Vst2Host& host;
-        std::atomic<bool> stopping { false };
-        std::atomic<int> blocksDone { 0 };
-        std::thread thread;
-    };
 
     /** Waits, on a thread that need drive nothing, until done() holds; false after a generous bound. */
     template <typename Condition>
@@ -247,7 +205,7 @@ protected:
 
     ReportLog log; // outlives the host, which may call it until it closes the plug-in
     Vst2Host host { KOVA_VST2_PLUGIN_FILE };
-    std::optional<AudioThread> audio; // stopped before the host stops processing
+    std::optional<Vst2AudioThread> audio; // stopped before the host stops processing
     int snapshotIndex = -1, pitchShiftIndex = -1;
 };
 
@@ -422,7 +380,7 @@ TEST (HostedReportThreadWindowOpen, AKnobTurnedAndASnapshotSelectedReachTheHostO
     const auto before = host.getParameter (velocity.index());
     ASSERT_NEAR (before, velocity.normalised (velocity.older), tolerance);
 
-    std::optional<AudioThread> audio;
+    std::optional<Vst2AudioThread> audio;
     audio.emplace (host);
 
     // The user turns the dial up while the GUI thread goes on.

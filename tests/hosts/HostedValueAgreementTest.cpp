@@ -3,6 +3,7 @@
 #include "HostThread.h"
 #include "HostedOlderAndNewer.h"
 #include "HostedStateDocument.h"
+#include "Vst2AudioThread.h"
 #include "Vst2Host.h"
 #include "core/ParameterTable.h"
 #include "support/CaseName.h"
@@ -156,89 +157,6 @@ namespace
 
             return reports;
         }
-    };
-
-    /** A host's audio thread: a block every 10.7 ms, and the host's automation of the moment set
-        just before a block. What the plug-in reports on a thread of its own (its timer's pushes of
-        a selected snapshot) reaches the host from its next block. */
-    class HostAudioThread
-    {
-    public:
-        explicit HostAudioThread (Vst2Host& hostToRun) : host (hostToRun), thread ([this] { run(); }) {}
-
-        ~HostAudioThread()
-        {
-            stopping = true;
-            thread.join();
-        }
-
-        /** Has the audio thread set each (parameter index, normalised value) just before its next
-            block, and returns once it has: false when it had not within the watchdog. */
-        bool automate (const std::vector<std::pair<int, float>>& values)
-        {
-            int batch = 0;
-
-            {
-                const std::lock_guard<std::mutex> hold (lock);
-                pending.insert (pending.end(), values.begin(), values.end());
-                batch = ++batchesQueued;
-            }
-
-            return sleepUntil ([&] { return batchesSet.load() >= batch; }, watchdogMilliseconds);
-        }
-
-        /** Runs no block from the end of the one under way, and returns then: false when the
-            thread had not stopped within the watchdog. What waits for the host's next block waits
-            until resume. */
-        bool pause()
-        {
-            paused = true;
-            return sleepUntil ([this] { return halted.load(); }, watchdogMilliseconds);
-        }
-
-        void resume()
-        {
-            halted = false;
-            paused = false;
-        }
-
-    private:
-        void run()
-        {
-            while (! stopping)
-            {
-                if (paused)
-                {
-                    halted = true;
-                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
-                    continue;
-                }
-
-                std::vector<std::pair<int, float>> values;
-                int batch = 0;
-
-                {
-                    const std::lock_guard<std::mutex> hold (lock);
-                    values.swap (pending);
-                    batch = batchesQueued;
-                }
-
-                for (const auto& [index, value] : values)
-                    host.setParameter (index, value);
-
-                batchesSet = batch;
-                host.process (512);
-                std::this_thread::sleep_for (blockTime);
-            }
-        }
-
-        Vst2Host& host;
-        std::mutex lock;
-        std::vector<std::pair<int, float>> pending;
-        int batchesQueued = 0;
-        std::atomic<int> batchesSet { 0 };
-        std::atomic<bool> paused { false }, halted { false }, stopping { false };
-        std::thread thread;
     };
 
     /** The selected snapshot's child in one of the state's snapshot trees, or nullptr. */
@@ -470,14 +388,14 @@ protected:
 
     /** Runs the host's audio thread from now until the test ends: a host hears the plug-in's own
         changes from its blocks, as every real host runs them. */
-    void runBlocks() { hostsAudioThread.emplace (*host); }
+    void runBlocks() { hostsAudioThread.emplace (*host, blockTime); }
 
     /** Watches for a report that must never come, for a bounded while. */
     static void watchForReportsBack() { std::this_thread::sleep_for (reportWatch); }
 
     std::unique_ptr<Vst2Host> host = std::make_unique<Vst2Host> (KOVA_VST2_PLUGIN_FILE);
     int snapshotIndex = -1;
-    std::optional<HostAudioThread> hostsAudioThread;
+    std::optional<Vst2AudioThread> hostsAudioThread;
 };
 
 //==============================================================================
