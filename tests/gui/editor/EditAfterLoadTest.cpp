@@ -55,7 +55,10 @@ TEST_P (EditAfterLoad, TheNextKnobTurnIsUndoneAtOnce)
     // shows this, and the turn after the load starts from it.
     dragHexaKnob (gateKnob, { -15.0f, 15.0f });
     settle ("a turn before the load");
-    ASSERT_TRUE (undoManager.canUndo());
+
+    // The history takes the turn in at the hand-over timer's next tick, which a busy machine may
+    // give only after the values have settled: a watchdog, not a timing.
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return undoManager.canUndo(); }, 3000));
 
     load (preset, chunk);
     const auto loaded = processor.getParameterByIndex (gateIndex);
