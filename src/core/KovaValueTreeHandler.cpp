@@ -65,10 +65,9 @@ public:
         bool own;
     };
 
-    Held load() const noexcept { return unpack (held.load()); }
-
-    static Held unpack (std::uint64_t word) noexcept
+    Held load() const noexcept
     {
+        const auto word = held.load();
         return { valueOf ((std::uint32_t) word), (word & pushedBit) != 0,
                  (int) (std::uint32_t) ((word & ~(pushedBit | ownBit)) >> 32) - 1, (word & ownBit) != 0 };
     }

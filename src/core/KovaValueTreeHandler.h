@@ -159,11 +159,6 @@ protected:
     /** The outermost UserEdit scope has opened, on its thread: beginsStep for an action's. */
     virtual void userEditBegan (bool /*beginsStep*/) {}
 
-    /** Whether a set of parameter index arriving now is the user's, through a control of the
-        editor that tells the host of it itself (setValueNotifyingHost): asked on the thread of
-        every set that is not the plug-in's own, the audio thread among them. */
-    virtual bool isUsersSet (int /*index*/) const noexcept { return false; }
-
     /** True while a UserEdit scope open on this thread names parameter index, or every one. */
     bool isUserEditOnThisThread (int index) const noexcept;
 

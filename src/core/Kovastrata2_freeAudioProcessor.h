@@ -289,16 +289,15 @@ protected:
     /** A gesture of the user's begins a step of the undo history of its own. */
     void editGestureBegan() override;
 
-    /** A set that the editor's controls or commands make (UserEdit), and no restore, replay or
-        MIDI key within them. */
-    bool isUsersSet (int index) const noexcept override;
-
     /** An action of the user's begins a step of its own; any edit of the user's comes after the
         loads before it. */
     void userEditBegan (bool beginsStep) override;
 
 private:
     void buildOwnerIds();
+    /** A set that the editor's controls or commands make (UserEdit), and no restore, replay or
+        MIDI key within them. */
+    bool isUsersSet (int index) const noexcept;
     void resolveParameterRoutes();
     ParameterRoute findOwner (const juce::String& id) const noexcept;
     void afterParameterChange();
