@@ -287,6 +287,46 @@ TEST_F (HostedReportThreadTest, AValueToldWithinTheHostsCallIsNotFollowedByAnOld
     EXPECT_EQ (host.getReportsOnUnknownThreads(), 0);
 }
 
+// A snapshot pushed with the window closed is told from the host's next block. While the host
+// answers that report, the plug-in's value changes again (a restore on another thread of the
+// host's), and the host, still within its answer on the audio thread, sets the reported value
+// back: that set-back of the report under way is the one set the plug-in drops, so the restore's
+// value stays, in the parameter and in what the selected snapshot stores.
+TEST_F (HostedReportThreadTest, TheHostsSetBackOfAWaitingReportWithinItsAnswerLeavesANewerValue)
+{
+    const auto chunk = HostedStateDocument::fromBytes (host.getChunk());
+    audio.reset();
+
+    host.setParameter (snapshotIndex, normalisedSnapshot (newerSnapshot));
+    ASSERT_TRUE (waitUntil ([this] { return isNear (host.getParameter (velocity.index()), velocity.normalised (velocity.newer)); }))
+        << "the plug-in never pushed the newer snapshot";
+    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+
+    const auto blockThread = std::this_thread::get_id();
+    std::atomic<bool> answered { false };
+
+    host.answerAutomationWith ([&] (int index, float value)
+    {
+        if (std::this_thread::get_id() != blockThread || index != velocity.index()
+            || ! isNear (value, velocity.normalised (velocity.newer)) || answered.exchange (true))
+            return;
+
+        std::thread ([&] { host.setChunk (HostedStateDocument::toBytes (chunk)); }).join();
+        host.setParameter (velocity.index(), value);
+    });
+
+    host.process (512);
+    host.answerAutomationWith (nullptr);
+
+    ASSERT_TRUE (answered.load()) << "the block told the host nothing of the pushed velocity";
+    EXPECT_NEAR (host.getParameter (velocity.index()), velocity.normalised (velocity.older), tolerance)
+        << "the host's set-back of the report under way replaced the restore's value";
+
+    const auto saved = OlderAndNewer::read (HostedStateDocument::fromBytes (host.getChunk()), velocity);
+    ASSERT_TRUE (saved.stored.has_value());
+    EXPECT_NEAR (velocity.normalised (*saved.stored), velocity.normalised (velocity.older), tolerance) << "the selected snapshot";
+}
+
 namespace
 {
     /** Where the Velo dial of the sequencer's control strip is, in the editor's own coordinates at
