@@ -55,8 +55,9 @@ public:
     ~HostParameter() override { removeListener (this); }
 
     /** The value a parameter holds, in its own units, and how it came by it: set for a snapshot
-        (noSnapshot for a value that lives in none), or pushed back from the records; and whether
-        it is the plug-in's own, set for later or pushed, rather than the host's or a control's. */
+        (noSnapshot for a value that lives in none), or pushed back from a snapshot's records; and
+        whether it is the plug-in's own, set for later or pushed, rather than the host's or a
+        control's. */
     struct Held
     {
         float value;
@@ -65,19 +66,53 @@ public:
         bool own;
     };
 
-    Held load() const noexcept
-    {
-        const auto word = held.load();
-        return { valueOf ((std::uint32_t) word), (word & pushedBit) != 0,
-                 (int) (std::uint32_t) ((word & ~(pushedBit | ownBit)) >> 32) - 1, (word & ownBit) != 0 };
-    }
+    Held load() const noexcept { return unpack (held.load()); }
 
-    /** Takes normalised as set for snapshot, or pushed; returns the value held, in own units. */
-    float hold (float normalised, bool pushed, int snapshot, bool own) noexcept
+    /** Takes normalised as set for snapshot; returns what the parameter held before. A value
+        the plug-in sets for later becomes its own where it changes; one it tells at once, or the
+        host or a control sets, is told by that set. A value the plug-in's set leaves as it was
+        stays whose it was, as nobody hears of that set. */
+    Held holdSet (float normalised, int snapshot, Origin origin) noexcept
     {
         const auto taken = convertFrom0to1 (normalised);
-        held.store (pack ({ taken, pushed, snapshot, own }));
-        return taken;
+        auto word = held.load();
+
+        for (;;)
+        {
+            const auto previous = unpack (word);
+            const auto changed = ! isSameValue (previous.value, taken);
+            const auto own = origin == Origin::ownForLater ? changed || previous.own
+                                                           : origin == Origin::ownTold && ! changed && previous.own;
+
+            if (held.compare_exchange_weak (word, pack ({ taken, false, snapshot, own })))
+                return previous;
+        }
+    }
+
+    /** Takes the value the records of snapshot hold (recorded(), in own units) as pushed back
+        from them; true when that changed the value. A value set for snapshot is kept when sets
+        says so (see SetsOfPushedSnapshot). The records are read anew whenever another thread
+        sets the parameter meanwhile, so that no value read before a set replaces it. */
+    template <typename Recorded>
+    bool holdPushed (Recorded&& recorded, int snapshot, SetsOfPushedSnapshot sets) noexcept
+    {
+        auto word = held.load();
+
+        for (;;)
+        {
+            const auto previous = unpack (word);
+
+            if (sets == SetsOfPushedSnapshot::keep && ! previous.pushed && previous.snapshot == snapshot)
+                return false;
+
+            // The same value stays whose it was, and is not told again; it is marked pushed all
+            // the same, so that no set made before this push passes for one made after the next.
+            const auto taken = convertFrom0to1 (convertTo0to1 (recorded()));
+            const auto changed = ! isSameValue (previous.value, taken);
+
+            if (held.compare_exchange_strong (word, pack ({ taken, true, snapshot, changed || previous.own })))
+                return changed;
+        }
     }
 
     float get() const noexcept              { return load().value; }
@@ -108,6 +143,12 @@ private:
     // there also knows which snapshot it was set for, that it was pushed, and whose it is.
     static constexpr std::uint64_t pushedBit = std::uint64_t { 1 } << 63;
     static constexpr std::uint64_t ownBit = std::uint64_t { 1 } << 62;
+
+    static Held unpack (std::uint64_t word) noexcept
+    {
+        return { valueOf ((std::uint32_t) word), (word & pushedBit) != 0,
+                 (int) (std::uint32_t) ((word & ~(pushedBit | ownBit)) >> 32) - 1, (word & ownBit) != 0 };
+    }
 
     static std::uint64_t pack (Held h) noexcept
     {
@@ -303,25 +344,19 @@ void KovaValueTreeHandler::setParameterByIndex (int index, float value, HostNoti
     auto* parameter = parameterByIndex.getUnchecked (index);
     const auto normalised = parameter->convertTo0to1 (value);
 
-    // Marked before the value changes: a set that fails once it has stored the value (a
-    // listener throwing as memory runs out) has changed it all the same, and the host must hear.
-    // And marked again once it is stored (below): a report on another thread may have taken the
-    // first mark and found the old value before the store.
     if (notice == HostNotice::later)
-    {
-        untoldToHost[(size_t) index] = true;
         valueAboutToBeStored (index);
-    }
 
     // The records hear of the value from the set, before any listener: a listener that fails (a
     // host's or an editor control's) leaves the others unnotified, never the records.
     try
     {
+        // As setValueNotifyingHost, but as the plug-in's own set, which is no echo; a value left
+        // as it was is no change, and nobody hears of it.
         if (notice == HostNotice::now)
         {
-            // As setValueNotifyingHost, but as the plug-in's own set, which is no echo.
-            take (*parameter, index, normalised, Origin::ownTold);
-            parameter->sendValueChangedMessageToListeners (normalised);
+            if (take (*parameter, index, normalised, Origin::ownTold))
+                parameter->sendValueChangedMessageToListeners (normalised);
         }
         else
         {
@@ -331,25 +366,23 @@ void KovaValueTreeHandler::setParameterByIndex (int index, float value, HostNoti
     catch (...)
     {
     }
-
-    if (notice == HostNotice::later)
-        untoldToHost[(size_t) index] = true;
 }
 
-void KovaValueTreeHandler::pushParameterByIndex (int index, float value) noexcept
+void KovaValueTreeHandler::pushParameterByIndex (int index, int snapshot, SetsOfPushedSnapshot sets) noexcept
 {
     jassert (juce::isPositiveAndBelow (index, parameterByIndex.size()));
     auto& parameter = *parameterByIndex.getUnchecked (index);
 
-    // Marked before and after, as a value set for later (above).
-    untoldToHost[(size_t) index] = true;
     valueAboutToBeStored (index);
-    parameter.hold (parameter.convertTo0to1 (value), true, noSnapshot, true);
-    untoldToHost[(size_t) index] = true;
+
+    // Marked once the value is stored: a report on another thread that takes the mark reads it.
+    if (parameter.holdPushed ([&] { return recordedValue (index, snapshot); }, snapshot, sets))
+        untoldToHost[(size_t) index] = true;
+
     valuePushed (index);
 }
 
-void KovaValueTreeHandler::take (HostParameter& parameter, int index, float normalised, Origin origin)
+bool KovaValueTreeHandler::take (HostParameter& parameter, int index, float normalised, Origin origin)
 {
     // The snapshot is chosen before the parameter takes the value, and named with it; a restore
     // that selects another snapshot meanwhile waits for this set to end.
@@ -359,11 +392,27 @@ void KovaValueTreeHandler::take (HostParameter& parameter, int index, float norm
     // within its answer: the parameter keeps what it holds, which may have changed since. Any
     // other set of the host's lands, whatever it sets and whenever.
     if (origin == Origin::hostOrControl && isEchoWithinReport (index, normalised))
-        return;
+        return false;
 
     const auto snapshot = snapshotOfSet (index);
-    const auto taken = parameter.hold (normalised, false, snapshot, origin == Origin::ownForLater);
+    const auto taken = parameter.convertFrom0to1 (normalised);
+    const auto previous = parameter.holdSet (normalised, snapshot, origin);
+    const auto changed = ! isSameValue (previous.value, taken);
+
+    // Marked once the value is stored, and before the records hear of it: a set that fails there
+    // (a listener throwing as memory runs out) has changed the value all the same, and the host
+    // must hear. Only a change is told.
+    if (origin == Origin::ownForLater && changed)
+        untoldToHost[(size_t) index] = true;
+
+    // The host's set of the value the parameter holds for the same snapshot changes nothing but
+    // whose the value is: the records hold it already, and what the plug-in meant to tell of it
+    // is now the host's. A value pushed, or set for another snapshot, goes to the records.
+    if (origin == Origin::hostOrControl && ! changed && ! previous.pushed && previous.snapshot == snapshot)
+        return false;
+
     deliver (index, taken, snapshot);
+    return changed;
 }
 
 bool KovaValueTreeHandler::isEchoWithinReport (int index, float normalised) const noexcept
@@ -392,8 +441,10 @@ void KovaValueTreeHandler::deliver (int index, float value, int snapshot)
         if (isSameValue (now.value, value))
             return;
 
-        // A push read the records before this set stored into them: they hold what was set.
-        if (now.pushed)
+        // A push of another snapshot shows the selected one. A push of this one that wrote over
+        // the set read the records before the set stored into them: it came later, and the
+        // records take its value back, as they would a later set's.
+        if (now.pushed && now.snapshot != snapshot)
         {
             valuePushedOver (index);
             return;

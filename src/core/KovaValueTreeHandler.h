@@ -145,8 +145,8 @@ protected:
         it: the parameter may now show the records as they were before that store. */
     virtual void valuePushedOver (int /*index*/) noexcept {}
 
-    /** Called by setParameterByIndex once a value set for later is marked untold and before the
-        parameter stores it: a report on another thread may run in between. */
+    /** Called by setParameterByIndex for a value set for later, and by pushParameterByIndex,
+        before the parameter stores the value: a report on another thread may run in between. */
     virtual void valueAboutToBeStored (int /*index*/) noexcept {}
 
     /** Called once pushParameterByIndex has stored a value into the parameter. */
@@ -169,10 +169,27 @@ protected:
         parameter. */
     void dispatchValue (int index, float value);
 
-    /** Writes value, which the records hold already, back into parameter index, for the host to
-        hear of from the next tellHostOfLaterValues: no set, so parameterChangedAt never hears of
-        it, and a set on another thread that finds it there stores nothing of it. */
-    void pushParameterByIndex (int index, float value) noexcept;
+    /** Whether a push leaves alone a parameter that holds a value set for the snapshot it
+        pushes. A push that follows a selection keeps it: the set came after the selection (the
+        host's, say, right after it selected), and the records hold its value, or its thread
+        stores it there now. A push after the snapshot's records were replaced whole (a copy into
+        it, a step of the undo history) writes over it. */
+    enum class SetsOfPushedSnapshot
+    {
+        keep,
+        replace
+    };
+
+    /** Writes the value the records of snapshot hold (recordedValue) back into parameter index,
+        for the host to hear of from the next tellHostOfLaterValues: no set, so parameterChangedAt
+        never hears of it, and a set on another thread that finds it there stores nothing of it.
+        A value the parameter holds already is left as it is and not told again, and so is one
+        set for snapshot, as sets says. */
+    void pushParameterByIndex (int index, int snapshot, SetsOfPushedSnapshot sets) noexcept;
+
+    /** The value the records of snapshot hold for parameter index, in its own units, as a push
+        writes it back. [any thread; neither allocates nor locks] */
+    virtual float recordedValue (int /*index*/, int /*snapshot*/) const noexcept { return 0.0f; }
 
     /** Waits until every set that began before this call has ended (see SetsUnderWay). Never
         call it from within a set. */
@@ -225,15 +242,18 @@ private:
         answer. The only set of the host's that the plug-in drops. */
     bool isEchoWithinReport (int index, float normalised) const noexcept;
 
-    /** A set of a host parameter (the host's, a control's, ours), on the thread that made it. */
-    void take (HostParameter& parameter, int index, float normalised, Origin origin);
+    /** A set of a host parameter (the host's, a control's, ours), on the thread that made it;
+        true when it changed the parameter's value. */
+    bool take (HostParameter& parameter, int index, float normalised, Origin origin);
 
     /** Hands value, which parameter index has just taken for snapshot, to parameterChangedAt, and
         then the parameter's own value again for as long as it differs from the one handed on and
         was set for the same snapshot: of two threads that set one parameter at once, the one that
         stores into the parameter last need not be the one that stores into the records last. A
-        value another thread set for another snapshot is that thread's to store; a pushed one is
-        no set at all. A value that other threads keep changing is left, after a few rounds, to
+        value another thread set for another snapshot is that thread's to store; one pushed from
+        another snapshot is no set at all, while one pushed from the same snapshot, which read
+        the records before this set stored into them, is handed on as a later set's would be. A
+        value that other threads keep changing is left, after a few rounds, to
         deliverUnsettledValues. Neither allocates nor locks. */
     void deliver (int index, float value, int snapshot);
 

@@ -175,9 +175,10 @@ void Kovastrata2_freeAudioProcessor::prepareToPlay (double sampleRate, int maxim
 
 bool Kovastrata2_freeAudioProcessor::shouldWriteEmptyBlockMarker() const noexcept
 {
-    // An LV2 host passes the meta event on as raw bytes FF 01 01 64, which a synth downstream
-    // would read as a System Reset; VST3 drops meta events by itself.
-    return wrapperType != wrapperType_LV2;
+    // Only where no host is, for the player that counts empty blocks: a host may pass the meta
+    // event on as the raw bytes FF 01 01 64 (an LV2 host does, and so does a VST 2.4 host such
+    // as Qtractor), which a synth downstream reads as a System Reset.
+    return wrapperType == wrapperType_Undefined;
 }
 
 void Kovastrata2_freeAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

@@ -286,6 +286,10 @@ protected:
     /** The selected snapshot is pushed again from the hand-over timer. */
     void valuePushedOver (int index) noexcept override;
 
+    /** What the route of a value that lives in a snapshot loads from it: a depth as the knob
+        value, never as the shaped value the engines use. */
+    float recordedValue (int index, int snapshot) const noexcept override;
+
     /** A gesture of the user's begins a step of the undo history of its own. */
     void editGestureBegan() override;
 
@@ -312,9 +316,9 @@ private:
 
     /** [message thread] The push itself: the hand-over timer's, a copy's and
         pushSnapshotToParameters'. */
-    void pushSelectedSnapshot (PushReport report);
+    void pushSelectedSnapshot (PushReport report, SetsOfPushedSnapshot sets);
     /** Writes snapshot's values back into the host parameters (pushParameterByIndex). */
-    void writeSnapshotToParameters (int snapshot);
+    void writeSnapshotToParameters (int snapshot, SetsOfPushedSnapshot sets);
     void drainMidiMapQueue();
     void publishEngineDisplay();
 

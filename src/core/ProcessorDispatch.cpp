@@ -242,12 +242,12 @@ void Kovastrata2_freeAudioProcessor::pushSnapshotToParameters()
     // wrapper drops what the plug-in reports meanwhile (JUCE's VST3 wrapper all of it, the VST
     // 2.4 wrapper the first value): the host hears of the values from the hand-over timer.
     if (isMessageThreadNow())
-        pushSelectedSnapshot (PushReport::fromTimer);
+        pushSelectedSnapshot (PushReport::fromTimer, SetsOfPushedSnapshot::keep);
     else
         pushRequested = true;
 }
 
-void Kovastrata2_freeAudioProcessor::pushSelectedSnapshot (PushReport report)
+void Kovastrata2_freeAudioProcessor::pushSelectedSnapshot (PushReport report, SetsOfPushedSnapshot sets)
 {
     // Never into the middle of a restore or a save on another thread, nor waiting for one: the
     // next tick of the hand-over timer tries again. The host hears of the values once the lock
@@ -264,20 +264,23 @@ void Kovastrata2_freeAudioProcessor::pushSelectedSnapshot (PushReport report)
     }
 
     const juce::ScopedLock sl (processorLock);
-    writeSnapshotToParameters (currentSnapshot.load());
+    writeSnapshotToParameters (currentSnapshot.load(), sets);
 }
 
-void Kovastrata2_freeAudioProcessor::writeSnapshotToParameters (int snapshot)
+void Kovastrata2_freeAudioProcessor::writeSnapshotToParameters (int snapshot, SetsOfPushedSnapshot sets)
 {
     // Each value goes back as its binding reads it: a depth as the knob value, never as the shaped
     // value the engines use. It is no set: nothing is stored, so a push that another thread's
     // selection overtakes writes into no snapshot, and the next push brings the parameters to the
     // newly selected one.
     for (const auto index : *pushedIndices)
-    {
-        const auto& route = routes[(size_t) index];
-        pushParameterByIndex (index, (float) route.owner->load (route.position, snapshot));
-    }
+        pushParameterByIndex (index, snapshot, sets);
+}
+
+float Kovastrata2_freeAudioProcessor::recordedValue (int index, int snapshot) const noexcept
+{
+    const auto& route = routes[(size_t) index];
+    return route.owner != nullptr ? (float) route.owner->load (route.position, snapshot) : 0.0f;
 }
 
 void Kovastrata2_freeAudioProcessor::copySnapshotData (int from, int to)
@@ -303,7 +306,7 @@ void Kovastrata2_freeAudioProcessor::copySnapshotData (int from, int to)
 
         // The engine plays the selected snapshot's values: its knobs, and the host, show them too.
         if (to == currentSnapshot.load())
-            pushSelectedSnapshot (PushReport::afterPush);
+            pushSelectedSnapshot (PushReport::afterPush, SetsOfPushedSnapshot::replace);
     }
 
     recordEditHistory();

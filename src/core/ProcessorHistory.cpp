@@ -168,7 +168,7 @@ void Kovastrata2_freeAudioProcessor::replayHistoryStep (bool forward)
 
     {
         const juce::ScopedLock sl (processorLock);
-        writeSnapshotToParameters (currentSnapshot.load());
+        writeSnapshotToParameters (currentSnapshot.load(), SetsOfPushedSnapshot::replace);
     }
 
     valuesSetWhenRecorded = valuesSet.load();

@@ -150,7 +150,7 @@ void Kovastrata2_freeAudioProcessor::timerCallback (int timerId)
                 drainMidiMapQueue();
 
             if (pushRequested.exchange (false))
-                pushSelectedSnapshot (PushReport::afterPush);
+                pushSelectedSnapshot (PushReport::afterPush, SetsOfPushedSnapshot::keep);
 
             // What a delivery or a report left for later: the records take the parameters' values
             // (other threads' sets, no edits here) and the host hears of what it has not.

@@ -80,9 +80,11 @@ TEST_F (ParameterDeliveryFixture, AValueSetForLaterReachesTheListenerAtOnceAndTh
         std::vector<std::pair<int, float>> reports;
     };
 
-    struct Case { const char* id; float value; };
+    // The second set of the same value leaves it as it was: the host has heard it, and hears
+    // nothing more.
+    struct Case { const char* id; float value; bool told; };
 
-    for (const auto c : { Case { "fx_oct", -1.0f }, Case { "seq_clock", 3.0f }, Case { "seq_clock", 3.0f } })
+    for (const auto c : { Case { "fx_oct", -1.0f, true }, Case { "seq_clock", 3.0f, true }, Case { "seq_clock", 3.0f, false } })
     {
         SCOPED_TRACE (juce::String (c.id) + " " + juce::String (c.value));
         const auto index = handler.getIndexOfId (c.id);
@@ -98,6 +100,12 @@ TEST_F (ParameterDeliveryFixture, AValueSetForLaterReachesTheListenerAtOnceAndTh
         handler.tellHostOfLaterValues();
         handler.tellHostOfLaterValues();
         processor.removeListener (&host);
+
+        if (! c.told)
+        {
+            EXPECT_TRUE (host.reports.empty()) << "a value left as it was was told";
+            continue;
+        }
 
         ASSERT_EQ (host.reports.size(), 1u);
         EXPECT_EQ (host.reports[0].first, index);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -269,7 +270,8 @@ TEST_F (ValueAgreement, AReportEndsWhileTheHostKeepsSettingTheReportedValue)
         hostRecord.set (index, (float) (setsLeft.load() % 100) / 100.0f);
     };
 
-    processor.setParameterByIndex (index, 0.5f, Processor::HostNotice::later);
+    // A change of the default 0.5: a value left as it was is not told.
+    processor.setParameterByIndex (index, 0.8f, Processor::HostNotice::later);
     processor.tellHostOfLaterValues();
 
     EXPECT_GT (hostRecord.getReports (index), 0);
@@ -401,14 +403,24 @@ TEST_F (ValueAgreement, AStateWithoutSnapshotsStoresItsValuesIntoTheSnapshotItSe
 // document's values, and the set lands in the selected snapshot and its parameter, or neither.
 namespace
 {
+    /** Waits for done on a thread that need not be the message thread, for at most about
+        maxMilliseconds; returns done(). */
+    template <typename Condition>
+    bool spinUntil (Condition&& done, juce::uint32 maxMilliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + maxMilliseconds;
+
+        while (! done() && juce::Time::getMillisecondCounter() < end)
+            std::this_thread::yield();
+
+        return done();
+    }
+
     /** Waits for done, for at most a moment. */
     template <typename Condition>
     void waitAMomentFor (Condition&& done)
     {
-        const auto end = juce::Time::getMillisecondCounter() + 200;
-
-        while (! done() && juce::Time::getMillisecondCounter() < end)
-            std::this_thread::yield();
+        spinUntil (std::forward<Condition> (done), 200);
     }
 
     float shuffleOf (int snapshot) { return 0.05f + 0.07f * (float) snapshot; }
@@ -853,5 +865,210 @@ TEST_F (ValueAgreement, AReportThatARestoreCrossesPutsNoOlderValueBackAndIsFollo
         EXPECT_FLOAT_EQ (parameter->getValue(), 0.25f);
         EXPECT_FLOAT_EQ (hostRecord.getTold (index), 0.25f);
         EXPECT_FLOAT_EQ (played (id), range.convertFrom0to1 (0.25f));
+    }
+}
+
+//==============================================================================
+// The host selects a snapshot off the message thread, which the hand-over timer's next tick pushes,
+// and before that push sets a value that lives in the snapshot (Qtractor applies a session's lanes
+// so, the Snapshot first). The push leaves the host's value alone: it stays in the parameter and the
+// snapshot, and the host never hears it back; also where the push comes to the parameter as the
+// host sets it, or while the host's set is still on its way into the records. A copy into the
+// selected snapshot that crosses such a set came after it: the parameter, the snapshot and the
+// host's record end with the copied value.
+namespace
+{
+    /** Waits for done; the bound only ends a hang. */
+    template <typename Condition>
+    bool waitOnOtherThreadFor (Condition&& done)
+    {
+        return spinUntil (std::forward<Condition> (done), 20000);
+    }
+
+    enum class HostSets
+    {
+        beforeThePush,
+        asThePushComesToIt,
+        whileThePushPassesItsDelivery,
+        whileACopyPassesItsDelivery
+    };
+}
+
+TEST_F (ValueAgreement, APushLeavesAloneTheHostsSetMadeAfterTheSelectionItFollows)
+{
+    struct Case
+    {
+        HostSets when;
+        const char* name;
+    };
+
+    constexpr int selected = 7;
+    const auto velo = indexOf ("seq_velo");
+
+    for (const auto* id : { "seq_gate", "seq_pshift" })
+    {
+        for (const auto& c : { Case { HostSets::beforeThePush, "before the push" },
+                               Case { HostSets::asThePushComesToIt, "as the push comes to it" },
+                               Case { HostSets::whileThePushPassesItsDelivery, "while the push passes its delivery" },
+                               Case { HostSets::whileACopyPassesItsDelivery, "while a copy passes its delivery" } })
+        {
+            SCOPED_TRACE (juce::String (id) + ", the host sets " + c.name);
+            const auto index = indexOf (id);
+            const auto& range = processor.getParameterTable().getRange (index);
+
+            set ("snapshot_snap", 0.0f);
+            storeInEverySnapshot (id, [&] (int s) { return range.convertFrom0to1 (0.1f + 0.05f * (float) s); });
+            storeInEverySnapshot ("seq_velo", [] (int s) { return 0.2f + 0.05f * (float) s; });
+            runMessageThreadWork();
+
+            // Between two steps for a stepped parameter (Pitch Shift 3.4 semitones): it holds 3.
+            const auto hostValue = range.convertTo0to1 (range.snapToLegalValue (range.convertFrom0to1 (0.9f)) - 0.6f * range.interval);
+            const auto taken = processor.valueAsTaken (index, range.convertFrom0to1 (hostValue));
+            HostRecord hostRecord (processor);
+            std::atomic<bool> inDelivery { false }, passed { false };
+            std::thread hostThread;
+            auto reportsBeforeTheCopy = 0;
+
+            const auto hostSetsBlockedInDelivery = [&]
+            {
+                processor.onValueArriving = [&] (int i, float)
+                {
+                    if (i != index || inDelivery.exchange (true))
+                        return;
+
+                    waitOnOtherThreadFor ([&] { return passed.load(); });
+                };
+
+                processor.onValuePushed = [&] (int i) { passed = passed || i == index; };
+                hostThread = std::thread ([&] { processor.getParameters()[index]->setValue (hostValue); });
+                ASSERT_TRUE (waitOnOtherThreadFor ([&] { return inDelivery.load(); }));
+            };
+
+            onOtherThread ([&] { set ("snapshot_snap", (float) selected); });
+
+            switch (c.when)
+            {
+                case HostSets::beforeThePush:
+                    onOtherThread ([&] { processor.getParameters()[index]->setValue (hostValue); });
+                    break;
+
+                case HostSets::asThePushComesToIt:
+                    processor.onValueAboutToBeStored = [&] (int i)
+                    {
+                        if (i == index && ! inDelivery.exchange (true))
+                            onOtherThread ([&] { processor.getParameters()[index]->setValue (hostValue); });
+                    };
+                    break;
+
+                case HostSets::whileThePushPassesItsDelivery:
+                    hostSetsBlockedInDelivery();
+                    break;
+
+                case HostSets::whileACopyPassesItsDelivery:
+                    runMessageThreadWork();
+                    reportsBeforeTheCopy = hostRecord.getReports (index);
+                    hostSetsBlockedInDelivery();
+                    processor.copySnapshotData (2, selected);
+                    break;
+            }
+
+            runMessageThreadWork (1);
+
+            if (hostThread.joinable())
+                hostThread.join();
+
+            processor.onValueAboutToBeStored = nullptr;
+            processor.onValueArriving = nullptr;
+            processor.onValuePushed = nullptr;
+            runMessageThreadWork();
+
+            ASSERT_EQ (processor.getCurrentSnapshot(), selected);
+
+            if (c.when == HostSets::whileACopyPassesItsDelivery)
+            {
+                const auto copied = processor.valueAsTaken (index, stored (id, 2));
+                EXPECT_EQ (hostRecord.getReports (index), reportsBeforeTheCopy + 1);
+                EXPECT_FLOAT_EQ (hostRecord.getTold (index), range.convertTo0to1 (copied));
+                EXPECT_FLOAT_EQ (get (id), copied);
+                EXPECT_FLOAT_EQ (stored (id, selected), copied);
+            }
+            else
+            {
+                EXPECT_EQ (hostRecord.getReports (index), 0) << "the host heard its own set back";
+                EXPECT_FLOAT_EQ (get (id), taken) << "the host's set did not hold";
+                EXPECT_FLOAT_EQ (stored (id, selected), taken);
+                EXPECT_FLOAT_EQ (played (id), taken);
+            }
+
+            // The push came: it brought the snapshot's other values, and the host heard them.
+            const auto veloOfSelected = stored ("seq_velo", c.when == HostSets::whileACopyPassesItsDelivery ? 2 : selected);
+            EXPECT_FLOAT_EQ (get ("seq_velo"), veloOfSelected);
+            EXPECT_FLOAT_EQ (hostRecord.getTold (velo), processor.getParameters()[velo]->getValue());
+        }
+    }
+}
+
+//==============================================================================
+// A change of the plug-in's own tells the host of the values it changes, once each, and of no
+// other: a host writes each report into its lane, and may take one as an edit of the session. The
+// host's record ends with every value. The snapshots 0 and 1 differ in three values.
+TEST_F (ValueAgreement, AChangeTellsTheHostOfTheValuesItChangesAlone)
+{
+    struct Change
+    {
+        const char* name;
+        std::function<void()> run;
+        bool hostSelects = false;
+    };
+
+    const auto snapshot = indexOf ("snapshot_snap");
+    set ("snapshot_snap", 0.0f);
+    processor.seqCtrlParams.setParameter ("seq_gate", 0.9f, 1);
+    processor.seqCtrlParams.setParameter ("seq_velo", 0.1f, 1);
+    processor.seqCtrlParams.setParameter ("seq_pshift", 5.0f, 1);
+    runMessageThreadWork();
+    const auto holdingSnapshot0 = save();
+    std::unique_ptr<HostRecord> hostRecord;
+
+    const Change changes[] {
+        { "a switch the host selects", [&] { hostRecord->set (snapshot, 1.0f / 11.0f); }, true },
+        { "a switch the editor makes", [&]
+          {
+              const Processor::UserEdit edit (&processor, snapshot, Processor::UserEdit::Step::begins);
+              set ("snapshot_snap", 0.0f);
+          } },
+        { "a copy into the selected snapshot", [&] { processor.copySnapshotData (1, 0); } },
+        { "Undo", [&] { processor.undo(); } },
+        { "Redo", [&] { processor.redo(); } },
+        { "a restore", [&] { onOtherThread ([&] { restore (holdingSnapshot0); }); } },
+    };
+
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (change.name);
+        runMessageThreadWork();
+        std::vector<float> before;
+
+        for (auto* parameter : processor.getParameters())
+            before.push_back (parameter->getValue());
+
+        hostRecord = std::make_unique<HostRecord> (processor);
+        change.run();
+        runMessageThreadWork();
+
+        auto changed = 0;
+
+        for (int i = 0; i < ParameterTable::numParameters; ++i)
+        {
+            const auto value = processor.getParameters()[i]->getValue();
+            const auto isChange = value != before[(size_t) i] && ! (change.hostSelects && i == snapshot);
+            changed += isChange ? 1 : 0;
+
+            EXPECT_EQ (hostRecord->getReports (i), isChange ? 1 : 0) << processor.getParameterTable().getId (i);
+            EXPECT_FLOAT_EQ (hostRecord->getTold (i), value) << processor.getParameterTable().getId (i);
+        }
+
+        EXPECT_GE (changed, 3);
+        EXPECT_LE (changed, 4);
     }
 }

@@ -180,7 +180,7 @@ TEST_P (HostedFormatTest, ProcessesEmptyBlocksWithTheHostTransport)
 
             EXPECT_EQ (buffer.getMagnitude (0, blockSize), 0.0f);
 
-            // The empty-block marker is a meta event: VST3 drops it, the plug-in leaves it out of LV2.
+            // A block the plug-in plays nothing in hands the host no event.
             if (! playing)
             {
                 EXPECT_TRUE (midi.isEmpty());

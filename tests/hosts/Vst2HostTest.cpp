@@ -85,26 +85,18 @@ TEST_F (Vst2HostTest, ParametersShowNamesAndDefaults)
     }
 }
 
-TEST_F (Vst2HostTest, StoppedBlocksEachDeliverOneMarkerEvent)
+TEST_F (Vst2HostTest, StoppedBlocksHandTheHostNothing)
 {
     host->open (sampleRate, maxBlockSize);
     host->start();
     EXPECT_TRUE (host->wasMidiRequested());
-
-    // JUCE's wrapper passes the four-byte text meta event FF 01 01 'd' on as an ordinary
-    // VstMidiEvent, not as a sysex record.
-    const std::vector<unsigned char> marker { 0xff, 0x01, 0x01, 'd' };
 
     for (const int numSamples : { maxBlockSize, maxBlockSize, 100, 1 })
     {
         SCOPED_TRACE (numSamples);
         host->process (numSamples);
 
-        const auto& events = host->getReceivedEvents();
-        ASSERT_EQ (events.size(), 1u);
-        EXPECT_EQ (events.front().type, kVstMidiType);
-        EXPECT_EQ (events.front().deltaFrames, numSamples - 1);
-        EXPECT_EQ (events.front().bytes, marker);
+        EXPECT_TRUE (host->getReceivedEvents().empty());
 
         for (int channel = 0; channel < host->getEffect()->numOutputs; ++channel)
             for (int i = 0; i < numSamples; ++i)
@@ -115,26 +107,36 @@ TEST_F (Vst2HostTest, StoppedBlocksEachDeliverOneMarkerEvent)
     host->stop();
 }
 
-TEST_F (Vst2HostTest, PlayingBlocksNeverGoOutEmptyAndKeepEventsInside)
+// A host such as Qtractor hands every event on to the track's MIDI output as raw bytes: a synth
+// there must get only the plug-in's notes and controllers, never a byte it reads as System Reset.
+TEST_F (Vst2HostTest, PlayingAndStoppedBlocksHandTheHostOnlyChannelMessagesInsideTheBlock)
 {
     host->open (sampleRate, maxBlockSize);
     host->start();
-    host->setPlaying (true);
 
-    for (int block = 0; block < 32; ++block)
+    const auto blocksPerSecond = (int) sampleRate / maxBlockSize;
+    auto noteOns = 0;
+
+    // 4 bars at the host's 120 BPM, then a second stopped.
+    for (int block = 0; block < 9 * blocksPerSecond; ++block)
     {
         SCOPED_TRACE (block);
+        host->setPlaying (block < 8 * blocksPerSecond);
         host->process (maxBlockSize);
-        const auto& events = host->getReceivedEvents();
-        EXPECT_FALSE (events.empty());
 
-        for (const auto& event : events)
+        for (const auto& event : host->getReceivedEvents())
         {
+            ASSERT_FALSE (event.bytes.empty());
+            EXPECT_EQ (event.type, kVstMidiType);
+            EXPECT_GE (event.bytes.front(), 0x80);
+            EXPECT_LT (event.bytes.front(), 0xf0);
             EXPECT_GE (event.deltaFrames, 0);
             EXPECT_LT (event.deltaFrames, maxBlockSize);
+            noteOns += (event.bytes.front() & 0xf0) == 0x90 && event.bytes.size() > 2 && event.bytes[2] > 0 ? 1 : 0;
         }
     }
 
+    EXPECT_GT (noteOns, 0);
     host->stop();
 }
 
