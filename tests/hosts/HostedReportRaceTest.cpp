@@ -40,6 +40,7 @@ namespace
     void PrintTo (const RaceCase& raceCase, std::ostream* stream) { *stream << raceCase.name; }
 
     constexpr const char* target = "seq_velo"; // 0 to 1: its value is its normalised value
+    constexpr const char* releasing = "seq_size";
     constexpr int numSnapshots = 12;
 
     float normalisedSnapshot (int snapshot) { return (float) snapshot / (float) (numSnapshots - 1); }
@@ -70,9 +71,9 @@ namespace
         return saved;
     }
 
-    /** The chunk with the value that snapshot stores for the target set, and shown when it is
-        the selected one. */
-    juce::MemoryBlock withTarget (const juce::MemoryBlock& chunk, int snapshot, float value)
+    /** The chunk with the value that snapshot stores for id set, and shown when it is the
+        selected one. */
+    juce::MemoryBlock withValue (const juce::MemoryBlock& chunk, const char* id, int snapshot, float value)
     {
         auto document = HostedStateDocument::read (chunk);
         auto* snapshots = document != nullptr ? document->getChildByName ("SeqCtrl_Snapshot") : nullptr;
@@ -81,12 +82,21 @@ namespace
             return {};
 
         if (document->getIntAttribute ("snapshot_snap") == snapshot)
-            document->setAttribute (target, value);
+            document->setAttribute (id, value);
 
         const auto name = "snap" + juce::String (snapshot + 1);
         auto* stored = snapshots->getChildByName (name);
-        (stored != nullptr ? stored : snapshots->createNewChildElement (name))->setAttribute (target, value);
+        (stored != nullptr ? stored : snapshots->createNewChildElement (name))->setAttribute (id, value);
         return HostedStateDocument::write (*document);
+    }
+
+    /** The chunk with the target and the parameter told before it, whose report lets the host's
+        other thread go, set for snapshot: each round's change changes both (a value left as it
+        was is not told). */
+    juce::MemoryBlock withValues (const juce::MemoryBlock& chunk, int snapshot, float targetValue, float releasingValue)
+    {
+        const auto withTarget = withValue (chunk, target, snapshot, targetValue);
+        return withTarget.isEmpty() ? withTarget : withValue (withTarget, releasing, snapshot, releasingValue);
     }
 
     bool isNear (std::optional<double> value, double expected)
@@ -146,11 +156,15 @@ TEST_P (HostedReportRaceTest, TheHostsSetDuringAReportReachesTheParameterAndTheS
 
     // Two states for the restores in turn; for the pushes, snapshots 1 and 2 storing the two.
     const auto saved = HostedStateDocument::fromBytes (host.getChunk());
-    const juce::MemoryBlock chunks[] { withTarget (saved, 0, changeValues[0]), withTarget (saved, 0, changeValues[1]) };
+    const std::array<float, 2> releasingValues { 10.0f, 11.0f };
+    const juce::MemoryBlock chunks[] { withValues (saved, 0, changeValues[0], releasingValues[0]),
+                                       withValues (saved, 0, changeValues[1], releasingValues[1]) };
     ASSERT_FALSE (chunks[0].isEmpty());
-    host.setChunk (HostedStateDocument::toBytes (withTarget (chunks[0], 1, changeValues[1])));
+    host.setChunk (HostedStateDocument::toBytes (withValues (chunks[0], 1, changeValues[1], releasingValues[1])));
 
-    race.emplace (targetIndex, raceCase.set, [this] (float value) { host.setParameter (targetIndex, value); }, longestPause);
+    const auto releasingIndex = host.findParameter ("SEQ Size");
+    ASSERT_GE (releasingIndex, 0);
+    race.emplace (targetIndex, releasingIndex, raceCase.set, [this] (float value) { host.setParameter (targetIndex, value); }, longestPause);
     host.answerAutomationWith ([this] (int index, float value) { race->answer (index, value); });
     audio.emplace (host, std::chrono::milliseconds (2));
 

@@ -2,6 +2,7 @@
 
 #include "HostedStateChunk.h"
 #include "HostedStateDocument.h"
+#include "HostedTwoSnapshots.h"
 #include "JuceHostSupport.h"
 #include "support/CaseName.h"
 #include "support/MessageLoop.h"
@@ -10,7 +11,11 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <sstream>
 #include <thread>
+#include <vector>
+
+#include "core/ParameterTable.h"
 
 // The built VST3 in JUCE's own VST3 host, whose parameters queue a value set on one thread for the
 // plug-in's controller (its message thread's 60 Hz timer) and for the next block's parameter
@@ -193,5 +198,131 @@ TEST_F (JuceHostSetsTest, AHostsNewerSetQueuedBehindAHeldUpBlockLands)
         EXPECT_TRUE (holdsAtRest (newer)) << "round " << round << ": the host set " << first << ", then " << newer
                                           << "; the plug-in holds " << plugInsVelocity().value_or (-1.0) << ", the host's record "
                                           << parameter->getValue();
+    }
+}
+
+//==============================================================================
+namespace
+{
+    /** What the host sets a parameter to, normalised: far from its default (and from what a
+        snapshot holds by default), one way for each of two rounds. */
+    float valueOfRound (int index, int round)
+    {
+        const auto& table = ParameterTable::shared();
+        const auto range = table.getRange (index);
+        const auto isLow = range.convertTo0to1 (table.getDefault (index)) < 0.5f;
+        const auto target = round == 0 ? (isLow ? 0.8f : 0.2f) : (isLow ? 0.65f : 0.35f);
+        return range.convertTo0to1 (range.snapToLegalValue (range.convertFrom0to1 (target)));
+    }
+
+    /** Each parameter a snapshot tree of the state document holds for snapshot (0..11) that is
+        not the value the host set in round, by id, with both. */
+    std::vector<std::string> snapshotDisagreements (const juce::XmlElement& document, int snapshot, int round)
+    {
+        const auto& table = ParameterTable::shared();
+        std::vector<std::string> found;
+
+        for (const auto* treeName : { "SeqCtrl_Snapshot", "Hexa_Snapshot" })
+        {
+            const auto* tree = document.getChildByName (treeName);
+            const auto* held = tree != nullptr ? tree->getChildByName ("snap" + juce::String (snapshot + 1)) : nullptr;
+
+            if (held == nullptr)
+            {
+                found.push_back (std::string (treeName) + " holds nothing for snapshot " + std::to_string (snapshot));
+                continue;
+            }
+
+            for (int i = 0; i < held->getNumAttributes(); ++i)
+            {
+                const auto index = table.indexOf (held->getAttributeName (i));
+
+                if (index < 0 || table.getId (index) == "snapshot_snap")
+                    continue;
+
+                const auto range = table.getRange (index);
+                const auto expected = range.convertFrom0to1 (valueOfRound (index, round));
+                const auto holds = (float) held->getAttributeValue (i).getDoubleValue();
+
+                if (std::abs (holds - expected) > 1.0e-4f * (range.end - range.start))
+                    found.push_back (table.getId (index).toStdString() + ": holds " + std::to_string (holds) + ", set "
+                                     + std::to_string (expected));
+            }
+        }
+
+        return found;
+    }
+}
+
+// JUCE's host hands the plug-in's output parameter changes on to the controller, which sets them
+// into the plug-in while the transport is stopped. The host selects a snapshot, sets every
+// parameter, selects the other and sets them all again, running blocks (on its message thread,
+// where the changes reach the controller at once) after each set: each snapshot ends holding the
+// values set while it was selected, whatever the plug-in had pushed into the parameters and not
+// yet told when the host set them.
+TEST_F (JuceHostSetsTest, EachSnapshotEndsHoldingWhatTheHostSetWhileItWasSelected)
+{
+    auto* snapshot = findParameter (*instance, "Snapshot");
+    ASSERT_NE (snapshot, nullptr);
+
+    juce::MemoryBlock hostState;
+    instance->getStateInformation (hostState);
+    restore (replacePluginChunk (HostedFormat::vst3, hostState, TwoSnapshots::make (findPluginChunk (HostedFormat::vst3, hostState))));
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    const auto runBlocksUntil = [&] (auto&& condition)
+    {
+        return runMessageLoopUntil ([&] { processEmptyBlock (*instance, buffer); return condition(); }, 10000);
+    };
+
+    ASSERT_TRUE (runBlocksUntil ([&] { return isNear (plugInsVelocity(), TwoSnapshots::firstVelocity); }));
+
+    const auto& parameters = instance->getParameters();
+    const auto numSet = std::min ((int) parameters.size(), ParameterTable::numParameters);
+    const auto snapshotIndex = ParameterTable::shared().indexOf ("snapshot_snap");
+    const auto velocityIndex = ParameterTable::shared().indexOf (velocity);
+    const int snapshotOfRound[] { TwoSnapshots::chosen, TwoSnapshots::first };
+
+    for (int round = 0; round < 2; ++round)
+    {
+        // Selected; the plug-in pushes the snapshot's values from its own message thread, and they
+        // wait for the next block's output changes.
+        snapshot->setValueNotifyingHost ((float) snapshotOfRound[round] / 11.0f);
+        const auto pushedVelocity = round == 0 ? TwoSnapshots::chosenVelocity : TwoSnapshots::firstVelocity;
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return isNear (plugInsVelocity(), pushedVelocity); }, 10000))
+            << "the plug-in never pushed snapshot " << snapshotOfRound[round];
+
+        for (int index = 0; index < numSet; ++index)
+            if (index != snapshotIndex && parameters[index]->isAutomatable())
+                parameters[index]->setValueNotifyingHost (valueOfRound (index, round));
+
+        // What a block tells the host now would reach the plug-in from its controller at once.
+        const auto setVelocity = valueOfRound (velocityIndex, round);
+        ASSERT_TRUE (runBlocksUntil ([&] { return isNear (plugInsVelocity(), setVelocity); }))
+            << "round " << round << ": the host set SEQ Velo to " << setVelocity << "; the plug-in holds "
+            << plugInsVelocity().value_or (-1.0);
+
+        for (int block = 0; block < 20; ++block)
+        {
+            processEmptyBlock (*instance, buffer);
+            dispatchPendingMessages();
+        }
+    }
+
+    juce::MemoryBlock state;
+    instance->getStateInformation (state);
+    const auto document = HostedStateDocument::read (findPluginChunk (HostedFormat::vst3, state));
+    ASSERT_NE (document, nullptr);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        const auto found = snapshotDisagreements (*document, snapshotOfRound[round], round);
+        std::ostringstream lines;
+
+        for (const auto& line : found)
+            lines << "\n  " << line;
+
+        EXPECT_TRUE (found.empty()) << "snapshot " << snapshotOfRound[round] << " holds " << found.size()
+                                    << " values other than the host set while it was selected:" << lines.str();
     }
 }

@@ -241,6 +241,13 @@ int Vst2Host::getNumCallbacks (int opcode) const
     return found != callbacksByOpcode.end() ? found->second : 0;
 }
 
+int Vst2Host::getNumReportedValues (int index) const
+{
+    const std::lock_guard<std::mutex> lock (callbackLock);
+    const auto found = reportedValuesByIndex.find (index);
+    return found != reportedValuesByIndex.end() ? found->second : 0;
+}
+
 void Vst2Host::setParameter (int index, float value)
 {
     {
@@ -390,6 +397,7 @@ VstIntPtr Vst2Host::answerRequest (int opcode, int index, VstIntPtr value, void*
         if (opcode == audioMasterAutomate)
         {
             answerAutomation = automationAnswer;
+            ++reportedValuesByIndex[index];
 
             if (index >= 0 && (size_t) index < parameterRecord.size())
                 parameterRecord[(size_t) index] = opt;

@@ -136,6 +136,10 @@ public:
     /** How often the plug-in has called back with an opcode, from any thread. */
     int getNumCallbacks (int opcode) const;
 
+    /** How many values of parameter index the plug-in has reported (audioMasterAutomate), from
+        any thread. */
+    int getNumReportedValues (int index) const;
+
     /** How many of the plug-in's reports (a parameter's value or edit gesture, a display or bus
         change) came on a thread the host does not know: one that never called the plug-in
         through this host. A host answers a report on the thread it comes on, and some hosts
@@ -189,7 +193,7 @@ private:
 
     // JUCE's wrapper calls back from its message thread too.
     mutable std::mutex callbackLock;
-    std::map<int, int> callbacksByOpcode;
+    std::map<int, int> callbacksByOpcode, reportedValuesByIndex;
     std::function<void()> reportAnswer;
     std::function<void (int, float)> automationAnswer;
     std::vector<float> parameterRecord;

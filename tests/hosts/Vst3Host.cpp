@@ -686,7 +686,10 @@ struct Vst3Host::Impl final : public HostOwned<Vst::IComponentHandler>
         record = std::move (values);
     }
 
-    void setParameter (int index, double value)
+    /** Where a set of the host's goes: the controller, the next block's input, or both. */
+    enum class SetPath { both, nextBlock, controller };
+
+    void setParameter (int index, double value, SetPath path = SetPath::both)
     {
         if (! isIndex (index))
             return;
@@ -698,6 +701,7 @@ struct Vst3Host::Impl final : public HostOwned<Vst::IComponentHandler>
             record[(size_t) index] = value;
         }
 
+        if (path != SetPath::controller)
         {
             const std::lock_guard<std::mutex> hold (pendingLock);
             const auto queued = std::find_if (pending.begin(), pending.end(), [id] (const auto& change) { return change.first == id; });
@@ -709,8 +713,11 @@ struct Vst3Host::Impl final : public HostOwned<Vst::IComponentHandler>
         }
 
         // Unlocked: the plug-in may report from inside the call.
-        knownThreads.noteThisThread();
-        controller->setParamNormalized (id, value);
+        if (path != SetPath::nextBlock)
+        {
+            knownThreads.noteThisThread();
+            controller->setParamNormalized (id, value);
+        }
     }
 
     //==============================================================================
@@ -1022,6 +1029,8 @@ int Vst3Host::findParameter (const std::string& title) const
 }
 
 void Vst3Host::setParameter (int index, double normalised) { impl->setParameter (index, normalised); }
+void Vst3Host::setParameterInNextBlock (int index, double normalised) { impl->setParameter (index, normalised, Impl::SetPath::nextBlock); }
+void Vst3Host::setParameterOnController (int index, double normalised) { impl->setParameter (index, normalised, Impl::SetPath::controller); }
 
 double Vst3Host::getParameter (int index) const
 {

@@ -39,6 +39,15 @@ public:
         host's record takes it. */
     void setParameter (int index, double normalised);
 
+    /** Sets a parameter in the next block's input parameter changes alone, as a host's
+        automation does; the host's record takes the value. [any thread] */
+    void setParameterInNextBlock (int index, double normalised);
+
+    /** Sets a parameter through the controller alone (IEditController::setParamNormalized), as a
+        host hands on a value it heard or one of its controls set, without queuing it for a block;
+        the host's record takes the value. [UI thread] */
+    void setParameterOnController (int index, double normalised);
+
     /** The controller's value of a parameter (IEditController::getParamNormalized). */
     double getParameter (int index) const;
 

@@ -20,7 +20,8 @@
     value before the set landed, and the host hears it after its set returned), the host's record
     ends with the report, as it would with any plug-in: the host heard it last.
 
-    The other thread is let go from the answer to the report of the parameter just before. The
+    The other thread is let go from the answer to the report of the parameter told just before
+    (one the round's change changes too: a parameter left as it was is not told). The
     answer returns, and the other thread sets, each after a pause that varies from round to round,
     so that over many rounds the set meets the report of its parameter at every point. Every wait
     is bounded, so that a test fails instead of hanging. */
@@ -36,9 +37,11 @@ public:
     static constexpr auto bound = std::chrono::seconds (10);
 
     /** setAsHost sets the parameter, value in its own units, as the host does from the calling
-        thread. The pauses are of up to longestPause spins. */
-    HostReportRace (int parameterIndex, Set how, std::function<void (float)> setAsHost, int longestPause = 1000)
-        : index (parameterIndex), set (how), setParameter (std::move (setAsHost)), pauseRange ((std::uint32_t) longestPause + 1)
+        thread. The report of releasingIndex, a parameter told before it, lets the other thread
+        go. The pauses are of up to longestPause spins. */
+    HostReportRace (int parameterIndex, int releasingIndex, Set how, std::function<void (float)> setAsHost, int longestPause = 1000)
+        : index (parameterIndex), releasing (releasingIndex), set (how), setParameter (std::move (setAsHost)),
+          pauseRange ((std::uint32_t) longestPause + 1)
     {
         if (set == Set::onAnotherThread)
             otherThread = std::thread ([this] { runOtherThread(); });
@@ -75,7 +78,7 @@ public:
         if (reportedIndex == index)
             hear (value);
 
-        if (set == Set::onAnotherThread && reportedIndex == index - 1 && armed.exchange (false))
+        if (set == Set::onAnotherThread && reportedIndex == releasing && armed.exchange (false))
         {
             go = true;
             waitUntil ([this] { return setStarting.load(); });
@@ -177,7 +180,7 @@ private:
             ++reportsOfHostsValues;
     }
 
-    const int index;
+    const int index, releasing;
     const Set set;
     const std::function<void (float)> setParameter;
     const std::uint32_t pauseRange;

@@ -58,7 +58,7 @@ TEST_P (EditAfterLoad, TheNextKnobTurnIsUndoneAtOnce)
 
     // The history takes the turn in at the hand-over timer's next tick, which a busy machine may
     // give only after the values have settled: a watchdog, not a timing.
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return undoManager.canUndo(); }, 3000));
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return undoManager.canUndo(); }));
 
     load (preset, chunk);
     const auto loaded = processor.getParameterByIndex (gateIndex);

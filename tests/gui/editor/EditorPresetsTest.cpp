@@ -6,6 +6,7 @@
 #include "harness/MidiCapture.h"
 #include "support/PresetArchiveFixtures.h"
 #include "support/UnwritableFolder.h"
+#include "support/PluginTimers.h"
 
 namespace
 {
@@ -306,7 +307,7 @@ TEST_F (EditorPresets, RefusedFilesChangeNothingAndSaveLeavesThemAlone)
     ASSERT_TRUE (runMessageLoopUntil ([this] { return processor.getPresetName().endsWith ("*"); }));
 
     // The envelope editor re-stores the loaded points and table a few hundred milliseconds later.
-    runMessageLoopUntil ([] { return false; }, 600);
+    ASSERT_TRUE (runMessageLoopPastPluginTimers());
 
     const auto text = stateText();
     const auto name = processor.getPresetName();

@@ -2,6 +2,7 @@
 
 #include "gui/editor/KovaStrata2_MainPanel.h"
 #include "gui/editor/Kovastrata2_freeAudioProcessorEditor.h"
+#include "support/PluginTimers.h"
 
 namespace
 {
@@ -138,7 +139,7 @@ TEST_F (EditorWindowFixture, RemembersTheScaleAfterAResize)
     // With the corner flag off nothing is stored.
     processor.resizeCorner = false;
     editor.setSize (2280, 1300);
-    runMessageLoopUntil ([] { return false; }, 500);
+    ASSERT_TRUE (runMessageLoopPastPluginTimers()); // past the editor's tick that would store it
     EXPECT_EQ (processor.windowScaleFactor, 1.5f);
 }
 

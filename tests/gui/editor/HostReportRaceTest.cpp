@@ -2,6 +2,7 @@
 
 #include "support/CaseName.h"
 #include "support/HostReportRace.h"
+#include "support/PluginTimers.h"
 
 #include <cmath>
 #include <thread>
@@ -54,14 +55,12 @@ class HostReportRaceTest : public PresetEditorFixture,
 {
 protected:
     static constexpr const char* target = "seq_velo";
+    static constexpr const char* before = "seq_size";
     static constexpr int rounds = 2000;
-
-    /** How long the host watches, once the rounds are over, for a value of its own told back:
-        longer than the plug-in ever waited to tell a host's set back. */
-    static constexpr int watchMs = 300;
 
     const int targetIndex = processor.getParameterTable().indexOf (target);
     const std::array<float, 2> changeValues { 0.2f, 0.3f };
+    const std::array<float, 2> beforeValues { 10.0f, 11.0f };
     const std::array<float, 3> hostValues { 0.6f, 0.7f, 0.8f };
 
     /** The value of the target that the engine plays and the selected snapshot stores. */
@@ -84,13 +83,25 @@ protected:
         // The first restore of a new instance is a full load; these restore presets.
         processor.timerCallback (Kovastrata2_freeAudioProcessor::initialLoadTimer);
 
+        // The plug-in tells only the values a change changes: each round's changes the target and
+        // a parameter told before it, whose report lets the host's other thread go.
         for (size_t i = 0; i < 2; ++i)
         {
             setAsHost (changeValues[i]);
+            setParam (before, beforeValues[i]);
             processor.getStateInformation (chunks[i]);
             presets[i] = writePreset ("Race" + juce::String ((int) i) + ".zip", "Race");
-            processor.seqCtrlParams.setParameter (target, changeValues[i], (int) i);
         }
+
+        for (size_t i = 0; i < 2; ++i)
+        {
+            processor.seqCtrlParams.setParameter (target, changeValues[i], (int) i);
+            processor.seqCtrlParams.setParameter (before, beforeValues[i], (int) i);
+        }
+
+        // Snapshot 1 shows, so that the first round's push of snapshot 0 changes the values.
+        setParam ("snapshot_snap", 1.0f);
+        ASSERT_FLOAT_EQ (processor.getParameterByIndex (targetIndex), changeValues[1]);
     }
 
     /** Makes the change of one round, which reports the values it set. */
@@ -124,7 +135,7 @@ protected:
 TEST_P (HostReportRaceTest, TheHostsSetDuringAReportReachesTheParameterAndTheRecordsAndIsNeverToldBack)
 {
     const auto set = GetParam().set;
-    HostReportRace race (targetIndex, set, [this] (float value) { setAsHost (value); });
+    HostReportRace race (targetIndex, processor.getParameterTable().indexOf (before), set, [this] (float value) { setAsHost (value); });
     const HostAnswers answers (processor, race);
     int firstDisagreement = -1, disagreements = 0, crossings = 0, firstToldBack = -1;
 
@@ -177,7 +188,7 @@ TEST_P (HostReportRaceTest, TheHostsSetDuringAReportReachesTheParameterAndTheRec
 
     // The plug-in's timers run on: whatever it still had to tell would reach the host now.
     const auto recordAtRest = race.getRecord();
-    runMessageLoopUntil ([] { return false; }, watchMs);
+    ASSERT_TRUE (runMessageLoopPastPluginTimers());
 
     EXPECT_EQ (race.getReportsOfHostsValues(), 0) << "the plug-in told the host its own values back, first in round " << firstToldBack;
     EXPECT_EQ (race.getRecord(), recordAtRest) << "the host heard of the parameter once its set was behind it";

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <thread>
 #include <vector>
+#include "support/PluginTimers.h"
 
 // A host restores the state on a thread of its own (as VST 2.4 and LV2 allow) while the editor
 // is open and the audio thread plays: run under ThreadSanitizer, any tree or object that the
@@ -163,7 +164,9 @@ TEST (HostThreadRestoreWithEditor, RestoresOnAHostThreadWhileTheWindowIsOpenAndT
     audioDone = true;
     audio.join();
     hostThread.join();
-    dispatchPendingMessages();
+    // The last restore came from another thread: the hand-over tick and the timers it starts
+    // (the rack order's among them) bring it to the trees and Values.
+    ASSERT_TRUE (runMessageLoopPastPluginTimers());
 
     EXPECT_GT (audioBlocks.load(), 0);
     const auto& last = variants[lastRestored.load()];

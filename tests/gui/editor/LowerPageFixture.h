@@ -58,7 +58,7 @@ struct LowerPageFixture : public KitFixture
 
     /** Waits for a condition on the message loop, long enough for a 100 ms timer. */
     template <typename Condition>
-    bool waitFor (Condition&& done) { return runMessageLoopUntil (std::forward<Condition> (done), 2000); }
+    bool waitFor (Condition&& done) { return runMessageLoopUntil (std::forward<Condition> (done), messageLoopWatchdogMs); }
 };
 
 /** The call-out box the editor shows, if any. */

@@ -53,7 +53,7 @@ TEST_F (InEditorFixture, ACopyDropsThroughTheSequencerModePanel)
 
     processor.seqCtrlParams.snapshots[2][SeqCtrlGroup::velo].value = 0.9f;
     buttons.getButton (6).itemDropped ({ "snap3", &buttons.getButton (2), {} });
-    ASSERT_TRUE (runMessageLoopUntil ([this] { return findCallOut (*editor) != nullptr; }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return findCallOut (*editor) != nullptr; }));
 
     auto* box = findCallOut (*editor);
     EXPECT_EQ (box->findColour (juce::BubbleComponent::backgroundColourId), juce::Colour (0xffd35c37));
@@ -63,7 +63,7 @@ TEST_F (InEditorFixture, ACopyDropsThroughTheSequencerModePanel)
     EXPECT_EQ (question->getQuestion(), "Copy Snapshot from 3 into 7 ?");
 
     question->getOkButton().triggerClick();
-    EXPECT_TRUE (runMessageLoopUntil ([this] { return findCallOut (*editor) == nullptr; }, 2000));
+    EXPECT_TRUE (runMessageLoopUntil ([this] { return findCallOut (*editor) == nullptr; }));
     EXPECT_EQ (processor.seqCtrlParams.snapshots[6][SeqCtrlGroup::velo].value.load(), 0.9f);
 }
 
@@ -74,7 +74,7 @@ TEST_F (InEditorFixture, MapEditorOpensTheWindowOverThePanels)
     auto* window = dynamic_cast<Kovastrata2_freeAudioProcessorEditor&> (*editor).getMapWindow();
     ASSERT_NE (window, nullptr);
     // A button's click arrives through the message queue.
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return window->getParentComponent() == editor.get(); }, 2000));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return window->getParentComponent() == editor.get(); }));
     EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (69, 137, 1003, 376));
 
     // A choice in the window reaches the pages through the shared tree.
@@ -82,5 +82,5 @@ TEST_F (InEditorFixture, MapEditorOpensTheWindowOverThePanels)
     ASSERT_NE (content, nullptr);
     content->getList (2).setSelectedId (KovaTarn2_MidiMapPanel::noKeyItemId, juce::sendNotificationSync);
     EXPECT_EQ (panel.getMidiTriggerPanel().getNoteLabel().getText(), "--");
-    EXPECT_TRUE (runMessageLoopUntil ([this] { return panel.getMidiMapPanel().getSummaryTexts()[2] == "--------"; }, 2000));
+    EXPECT_TRUE (runMessageLoopUntil ([this] { return panel.getMidiMapPanel().getSummaryTexts()[2] == "--------"; }));
 }

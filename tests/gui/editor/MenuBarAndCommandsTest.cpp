@@ -54,7 +54,7 @@ TEST_F (MenuBar, ShowsTheModifiedMarkAfterAChangeAndNeverABlankName)
     ASSERT_TRUE (runMessageLoopUntil ([&] { return preset.getButtonText() == "Preset"; }));
 
     setParam ("seq_gate", 0.9f);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return preset.getButtonText() == "Preset*"; }, 3000));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return preset.getButtonText() == "Preset*"; }));
 
     processor.setPresetName ("");
     dispatchPendingMessages();
@@ -122,7 +122,7 @@ TEST_F (KitFixture, AnOpenSaveQuestionLetsGoOfTheBarsLookWhenTheEditorCloses)
         EXPECT_NE (&box->getLookAndFeel(), &barLook.get());
     }
 
-    runMessageLoopUntil ([&] { return box == nullptr; }, 3000);
+    runMessageLoopUntil ([&] { return box == nullptr; });
 }
 
 TEST_F (Commands, TheMainMenuListsItsGroupsInOrder)

@@ -44,7 +44,7 @@ struct PresetEditorFixture : public KitFixture
         if (auto* box = callOut())
         {
             box->dismiss();
-            runMessageLoopUntil ([this] { return callOut() == nullptr; }, 3000);
+            runMessageLoopUntil ([this] { return callOut() == nullptr; });
         }
 
         window.reset();
@@ -89,7 +89,7 @@ struct PresetEditorFixture : public KitFixture
         if (auto* box = callOut())
             box->dismiss();
 
-        runMessageLoopUntil ([this] { return callOut() == nullptr; }, 3000);
+        runMessageLoopUntil ([this] { return callOut() == nullptr; });
     }
 
     /** Answers the open overwrite question with a click on one of its buttons. */
@@ -100,7 +100,7 @@ struct PresetEditorFixture : public KitFixture
         auto* question = findChild<KovaOverWritePresetWndw> (*box);
         ASSERT_NE (question, nullptr);
         (choice == 0 ? question->getOverwriteButton() : question->getSaveAsNewButton()).triggerClick();
-        ASSERT_TRUE (runMessageLoopUntil ([this] { return callOut() == nullptr; }, 3000));
+        ASSERT_TRUE (runMessageLoopUntil ([this] { return callOut() == nullptr; }));
     }
 
     juce::String stateText()

@@ -68,7 +68,7 @@ protected:
         click (snapshotButton (number));
 
         // The button's hidden slider hands the selection to its attachment through the message queue.
-        EXPECT_TRUE (runMessageLoopUntil ([&] { return processor.getCurrentSnapshot() == number - 1; }, 3000))
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return processor.getCurrentSnapshot() == number - 1; }))
             << "snapshot " << number << " is not selected";
     }
 
@@ -99,7 +99,7 @@ protected:
         snapshot's values. */
     void settle (const std::string& after)
     {
-        runMessageLoopUntil ([this] { return allRecorded() && parametersOffTheSelection().isEmpty(); }, 3000);
+        runMessageLoopUntil ([this] { return allRecorded() && parametersOffTheSelection().isEmpty(); });
         const auto off = parametersOffTheSelection();
         EXPECT_TRUE (off.isEmpty()) << after << ": parameters that do not show snapshot " << processor.getCurrentSnapshot() + 1
                                     << "'s values: " << off.joinIntoString (", ");

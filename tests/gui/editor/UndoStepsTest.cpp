@@ -1,5 +1,6 @@
 #include "../modulation/ModPresetFixture.h"
 #include "ParametersInSnapshots.h"
+#include "support/PluginTimers.h"
 
 #include "gui/kit/controls/FxModKnob.h"
 #include "gui/kit/controls/ResetKnob.h"
@@ -197,7 +198,7 @@ protected:
         if (auto* box = findChild<juce::CallOutBox> (*editor))
         {
             box->dismiss();
-            runMessageLoopUntil ([this] { return findChild<juce::CallOutBox> (*editor) == nullptr; }, 3000);
+            runMessageLoopUntil ([this] { return findChild<juce::CallOutBox> (*editor) == nullptr; });
         }
     }
 
@@ -628,7 +629,7 @@ TEST_F (UndoStepCommands, ALoadAndWhatTheEditorDoesAfterItLeaveNoStep)
         ASSERT_TRUE (undoManager.canUndo());
 
         load();
-        waitFor ([] { return false; }, 300);
+        ASSERT_TRUE (runMessageLoopPastPluginTimers());
         settle();
         EXPECT_FALSE (undoManager.canUndo()) << what << " leaves " << steps() << " steps";
     };

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <thread>
+#include "support/PluginTimers.h"
 
 namespace
 {
@@ -241,8 +242,8 @@ TEST_F (KitFixture, AHostsSetThatCrossesAKnobsReportIsKeptAndNeverToldBack)
     b.knob.getMainKnob().setValue (0.3, juce::sendNotificationSync);
     ASSERT_FLOAT_EQ (holdingHost.getRecord(), 0.3f) << "the host recorded the knob's value last";
 
-    // The plug-in's timers run for longer than it ever waited to tell a host's set back.
-    runMessageLoopUntil ([] { return false; }, 300);
+    // Past every tick that could tell a host's set back.
+    ASSERT_TRUE (runMessageLoopPastPluginTimers());
 
     EXPECT_EQ (holdingHost.getReportsOfHostsValue(), 0) << "the plug-in told the host its own set back";
     EXPECT_FLOAT_EQ (holdingHost.getRecord(), 0.3f) << "the host shows what it heard last";

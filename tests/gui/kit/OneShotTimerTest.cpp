@@ -14,8 +14,7 @@ TEST (OneShotTimer, RunsOnceAndAStartAgainReplacesThePendingCall)
 
     EXPECT_TRUE (runMessageLoopUntil ([&] { return second > 0; }));
     EXPECT_FALSE (timer.isPending());
-    juce::Thread::sleep (20);
-    dispatchPendingMessages();
+    ASSERT_TRUE (runMessageLoopPastTimersDueWithin (20)); // past when either call could come again
     EXPECT_EQ (first, 0);
     EXPECT_EQ (second, 1);
 }

@@ -89,7 +89,7 @@ private:
         started again. */
     bool startAndWaitUntilManaging (const juce::StringArray& command)
     {
-        const auto end = juce::Time::getMillisecondCounter() + 10000;
+        const auto end = juce::Time::getMillisecondCounter() + 30000; // ends a hang only
 
         while (juce::Time::getMillisecondCounter() < end)
         {

@@ -59,13 +59,13 @@ TEST_F (KitFixture, SelectorRowsFollowTheirParameters)
     EXPECT_EQ (litButton (dir), -1); // a parameter at 0 when attached lights nothing
 
     setParam ("seq_dir", 2.0f);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return litButton (dir) == 2; }, 150));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return litButton (dir) == 2; }));
     EXPECT_EQ (dir.getButton (2)->getButtonText(), "><1");
 
     KnobRangeButton range;
     range.attachSelectorRow (state, "darkseq_knobrng");
     setParam ("darkseq_knobrng", 3.0f);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return litButton (range) == 3; }, 150));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return litButton (range) == 3; }));
     EXPECT_EQ (range.getButton (3)->getButtonText(), "4oct");
     EXPECT_EQ (range.getSelectedIndex(), 3);
 }

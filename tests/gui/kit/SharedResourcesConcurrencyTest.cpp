@@ -8,6 +8,8 @@
 #include "gui/kit/resources/ThemePalette.h"
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -18,6 +20,7 @@ TEST (SharedResources, ConcurrentFirstUseBuildsEachResourceOnce)
     constexpr int numThreads = 8;
     std::array<const void*, numThreads> faces {};
     std::vector<std::thread> threads;
+    std::atomic<int> holding { 0 };
 
     for (int t = 0; t < numThreads; ++t)
     {
@@ -32,12 +35,20 @@ TEST (SharedResources, ConcurrentFirstUseBuildsEachResourceOnce)
             EXPECT_EQ ((*accents)[10].getARGB(), 0u);
             EXPECT_TRUE (names->contains ("Oct"));
             EXPECT_EQ (easing->process (0, 1.0), 1.0);
-            juce::Thread::sleep (20); // keep the holders alive together
+
+            // Each holder stays alive until all are, so that they share what they hold at once.
+            ++holding;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (30); // ends a hang only
+
+            while (holding < numThreads && std::chrono::steady_clock::now() < end)
+                std::this_thread::yield();
         });
     }
 
     for (auto& thread : threads)
         thread.join();
+
+    EXPECT_EQ (holding.load(), numThreads);
 
     for (int t = 1; t < numThreads; ++t)
         EXPECT_EQ (faces[(size_t) t], faces[0]);

@@ -101,7 +101,7 @@ TEST (EffectUnitAttach, AttachingAgainReplacesTheBindings)
             p->setValueNotifyingHost (p->convertTo0to1 (value));
         }
 
-        runMessageLoopUntil ([] { return false; }, 50);
+        ASSERT_TRUE (runMessageLoopPastTimersDueWithin (50));
     };
 
     setAll (first, 0.0f, 3.0f, 0.0f);

@@ -603,7 +603,6 @@ TEST (MapEditorLifetime, ADeletedEditorIsNotCalledBack)
     }
 
     EXPECT_EQ (scaleTree.getProperty ("scale_map").toString(), "SCALE:0 1 2 3 4 5 6 7 8 9 10 11");
-    juce::Thread::sleep (1100);
-    dispatchPendingMessages();
+    ASSERT_TRUE (runMessageLoopPastTimersDueWithin (1000)); // past when its delayed publish was due
     SUCCEED();
 }

@@ -29,25 +29,18 @@ struct VeloUnit : public ::testing::Test
 
 TEST_F (VeloUnit, ABurstOfEditsHandsOverOnceAfterTheLastRepaint)
 {
-    // Repaints 100 ms apart are one burst: the curve is sampled 300 ms after the last of them. A
-    // round that a loaded machine stretched past that delay may have sampled it rightly: whatever
-    // it sampled is handed over and taken at once, and the burst goes on.
-    for (int i = 0; i < 3; ++i)
-    {
-        const auto painted = juce::Time::getMillisecondCounterHiRes();
-        paint();
-        runMessageLoopUntil ([] { return false; }, 100);
-
-        if (juce::Time::getMillisecondCounterHiRes() - painted < 300.0)
-            EXPECT_FALSE (data.isCurveWaiting()) << i;
-        else
-        {
-            unit->sendCurveToEngine();
-            data.takeCurve();
-        }
-    }
-
+    // Repaints 100 ms apart are one burst: the curve is sampled 300 ms after the last of them.
+    // Each repaint comes at the tick of a 100 ms timer, before the sampling timer's, however late
+    // a loaded machine runs the loop.
     paint();
+
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE (runMessageLoopUntilTimerTick (100, [this, i]
+        {
+            EXPECT_FALSE (data.isCurveWaiting()) << i;
+            paint();
+        }));
+
     ASSERT_TRUE (runMessageLoopUntil ([this] { return data.isCurveWaiting(); }));
 
     const auto* taken = data.takeCurve();
@@ -57,7 +50,9 @@ TEST_F (VeloUnit, ABurstOfEditsHandsOverOnceAfterTheLastRepaint)
     for (const auto i : { 0, 100, 511, 900, 1023 })
         EXPECT_NEAR ((*taken)[(size_t) i], (i + 2) / 1029.0, 0.02) << i;
 
-    runMessageLoopUntil ([] { return false; }, 400);
+    // Past when the sampling timer would tick again, and then its hand-over.
+    ASSERT_TRUE (runMessageLoopPastTimersDueWithin (300));
+    ASSERT_TRUE (runMessageLoopPastTimersDueWithin (10));
     EXPECT_FALSE (data.isCurveWaiting());
 }
 

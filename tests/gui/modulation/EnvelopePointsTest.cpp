@@ -51,6 +51,13 @@ namespace
             return f;
         }
 
+        /** Runs the message loop past the field's sampling tick and past the store it starts: what
+            the field does later of its own, however loaded the machine. */
+        static bool runMessageLoopPastSamplingAndStoring()
+        {
+            return runMessageLoopPastTimersDueWithin (100) && runMessageLoopPastTimersDueWithin (200);
+        }
+
         /** Runs the sampling and the store at once instead of waiting for their timers. */
         static void sampleNow (KovaMPE_EnvPointsControlField& f) { f.timerCallback (0); }
 
@@ -126,7 +133,7 @@ TEST_F (EnvelopeFixture, AFieldOnATreeWithPointsLeavesItAsItIs)
     const auto before = record.pointsTree.createXml()->toString();
 
     auto field = makeField();
-    runMessageLoopUntil ([] { return false; }, 400);
+    ASSERT_TRUE (runMessageLoopPastSamplingAndStoring());
 
     EXPECT_EQ (field->getNumPoints(), 2);
     EXPECT_EQ (record.pointsTree.createXml()->toString(), before);
@@ -322,12 +329,12 @@ TEST_F (EnvelopeFixture, ARestoredTableStaysUntilThePointsChange)
     // Neither building the editor off screen nor reloading it after the restore samples it again.
     auto field = makeField();
     field->reloadFromRecord();
-    runMessageLoopUntil ([] { return false; }, 400);
+    ASSERT_TRUE (runMessageLoopPastSamplingAndStoring());
     EXPECT_TRUE (isRestored());
 
     // An edit does.
     field->shiftPoints (true);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return ! isRestored(); }, 2000));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return ! isRestored(); }));
 }
 
 TEST_F (EnvelopeFixture, ResetGivesTheInitialPointAndNamesThePresetInit)

@@ -72,7 +72,7 @@ TEST_F (ModPanelFixture, TheTabAndTheTypeFollowEachOther)
     } counter (writes);
     state.addParameterListener ("mod_unit1_type", &counter);
     tabs.getTabbedButtonBar().getTabButton (1)->triggerClick();
-    runMessageLoopUntil ([] { return false; }, 100);
+    ASSERT_TRUE (runMessageLoopPastTimersDueWithin (100));
     EXPECT_EQ (writes, 0);
     state.removeParameterListener ("mod_unit1_type", &counter);
 

@@ -132,7 +132,7 @@ TEST_F (ModPanelFixture, ThePhasePollRunsOnlyWhileTheEditorShows)
 
     // The window is not on a screen here: the poll reads nothing.
     editor->getRecords().lfo->phaseValue = 0.5;
-    runMessageLoopUntil ([] { return false; }, 150);
+    ASSERT_TRUE (runMessageLoopPastTimersDueWithin (150)); // past the poll's ticks
     EXPECT_TRUE (overlay.getMarker().isEmpty());
 }
 

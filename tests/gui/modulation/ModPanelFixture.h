@@ -41,7 +41,7 @@ struct ModPanelFixture : public KitFixture
 
     /** Waits for timers and asynchronous updates. */
     template <typename Condition>
-    bool waitFor (Condition&& done, int ms = 2000) { return runMessageLoopUntil (std::forward<Condition> (done), ms); }
+    bool waitFor (Condition&& done, int ms = messageLoopWatchdogMs) { return runMessageLoopUntil (std::forward<Condition> (done), ms); }
 
     /** Opens the floating window on unit 1 through the strip's window button. */
     void openUnitWindow()

@@ -112,7 +112,7 @@ TEST_F (MpeFixture, RandomiseAndClearFromButtonsAndFromTheTrigger)
     EXPECT_GE (field().getNumPoints(), 3);
 
     record().randomizeTrigger = 2; // no request: left as it is
-    runMessageLoopUntil ([] { return false; }, 100);
+    ASSERT_TRUE (runMessageLoopPastTimersDueWithin (100));
     EXPECT_EQ (record().randomizeTrigger.toString(), "2");
 
     record().randomizeTrigger = 1;

@@ -45,7 +45,7 @@ TEST (MpePositionBar, PlayingUnitOneAsAnEnvelopeFillsTheBarFromTheLeftEachCycle)
     {
         host.run (6000, 512);
         const auto published = processor.mpeEnvParams[0].playPositionDisplay.load();
-        runMessageLoopUntil ([&] { return std::abs (bar.getPosition() - published) < 0.02f; }, 500);
+        runMessageLoopUntil ([&] { return std::abs (bar.getPosition() - published) < 0.02f; });
         return bar.getPosition();
     };
 

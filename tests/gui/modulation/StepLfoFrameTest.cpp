@@ -298,8 +298,12 @@ TEST_F (StepLfoFixture, TheRecordsTriggerRandomizesOrClearsThenReadsMinusOne)
         forEachStep ([this] (int s) { setParam (stepId ("mod1_slfo_w", s), 6.0f); });
         setParam ("mod1_slfo_vl5", 0.3f);
         record().randomizeTrigger = c.text;
-        waitFor ([this] { return record().randomizeTrigger.toString() == "-1"; }, c.acts ? 2000 : 100);
-        dispatchPendingMessages();
+        // A trigger that acts is answered with -1; one that does not is left past the ticks that
+        // would have acted on it.
+        if (c.acts)
+            waitFor ([this] { return record().randomizeTrigger.toString() == "-1"; });
+        else
+            ASSERT_TRUE (runMessageLoopPastTimersDueWithin (100)) << c.text;
 
         EXPECT_EQ (record().randomizeTrigger.toString(), c.acts ? "-1" : c.text) << c.text;
 
@@ -465,8 +469,7 @@ TEST_F (StepLfoFixture, HostilePresetValuesNeverLeaveTheParametersRanges)
     </steplfo3>)");
     ASSERT_NE (hostile, nullptr);
     slfo().applyPresetXml (*hostile, false);
-    dispatchPendingMessages();
-    waitFor ([] { return false; }, 100);
+    ASSERT_TRUE (runMessageLoopPastTimersDueWithin (100));
 
     for (auto* p : processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))

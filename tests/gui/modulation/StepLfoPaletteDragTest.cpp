@@ -47,6 +47,6 @@ TEST (KovaMod_StepLfoPanel, AWaveDraggedFromThePaletteLandsOnTheStepUnderThePoin
     EXPECT_FLOAT_EQ (state.getRawParameterValue ("mod1_slfo_w6")->load(), 12.0f);
     EXPECT_EQ (frame.getWavePalette().getSelectedWave(), 12) << "dragging a wave does not select it";
 
-    runMessageLoopUntil ([&] { return ! frame.isDragAndDropActive(); }, 2000);
+    runMessageLoopUntil ([&] { return ! frame.isDragAndDropActive(); });
     frame.removeFromDesktop();
 }

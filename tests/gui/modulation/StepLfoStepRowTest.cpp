@@ -147,7 +147,7 @@ TEST_F (StepRowTest, TheLedFollowsTheCurrentStepAndCatchesUpAfterBeingDisabled)
 
     auto ledOn = [this] (int step)
     {
-        return runMessageLoopUntil ([&] { return row.getLed().getBounds() == row.getStepCells()[(size_t) step]; }, 2000);
+        return runMessageLoopUntil ([&] { return row.getLed().getBounds() == row.getStepCells()[(size_t) step]; });
     };
 
     const struct

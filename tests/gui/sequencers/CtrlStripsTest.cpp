@@ -29,7 +29,7 @@ struct CtrlStripsTest : public KitFixture
     std::array<SeqCtrlStripBase*, 5> strips() { return { &acid, &dark, &m5816, &step16, &euclid }; }
 
     /** Lets the selector rows light their buttons (they follow on a timer or an update). */
-    static void settle() { runMessageLoopUntil ([] { return false; }, 250); }
+    static void settle() { ASSERT_TRUE (runMessageLoopPastTimersDueWithin (250)); }
 };
 
 TEST_F (CtrlStripsTest, StripsPlaceTheirControlsAtTabSize)

@@ -64,8 +64,7 @@ TEST (HexaSeq_HexaPanel, StepLedLightsThePlayingCell)
     // While hidden (another tab) the LED ignores the engine.
     hexagon.setVisible (false);
     position = 1;
-    dispatchPendingMessages();
-    runMessageLoopUntil ([] { return false; }, 50);
+    ASSERT_TRUE (runMessageLoopPastTimersDueWithin (50));
     hexagon.setVisible (true);
     EXPECT_EQ (led.getBounds(), nearest (hexagon.getBadgeRects()[3]));
     EXPECT_EQ (led.findColour (juce::Label::textColourId), juce::Colour (0x00000000));

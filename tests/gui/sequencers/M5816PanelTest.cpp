@@ -236,7 +236,7 @@ TEST_F (M5816PanelTest, TheUnitRedrawsAfterItsControlsSettle)
     unit.getCountBox().setSelectedId (2);
     unit.getJoinButton (0).setToggleState (true, juce::sendNotificationSync);
     EXPECT_EQ (unit.getCells().size(), 4);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return unit.getCells().size() == 3; }, 1000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return unit.getCells().size() == 3; }));
     EXPECT_EQ (unit.getCaption(), "Count /3");
 }
 
@@ -270,7 +270,7 @@ TEST_F (M5816PanelTest, ThePopupShowsTheTogglesOfTheCount)
     EXPECT_TRUE (w.getPreview().isValid());
 
     w.getCountBox().setSelectedId (1);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return w.getSubStepButton (3).isVisible(); }, 1000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return w.getSubStepButton (3).isVisible(); }));
 
     for (int k = 0; k < substeps::maxSubSteps; ++k)
     {
@@ -291,7 +291,7 @@ TEST_F (M5816PanelTest, ThePopupShowsTheTogglesOfTheCount)
     EXPECT_TRUE (unit.getJoinButton (1).getToggleState());
 
     w.getCountBox().setSelectedId (3);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! w.getSubStepButton (2).isVisible(); }, 1000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! w.getSubStepButton (2).isVisible(); }));
     EXPECT_FALSE (w.getJoinButton (1).isVisible());
     EXPECT_TRUE (w.getJoinButton (0).isVisible());
 }
@@ -324,5 +324,5 @@ TEST_F (KitFixture, APopupOpenWhenTheEditorClosesLeavesItsUnitAlone)
         EXPECT_FALSE (w->hasBindings());
     }
 
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return popup.getComponent() == nullptr; }, 2000));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return popup.getComponent() == nullptr; }));
 }

@@ -49,7 +49,7 @@ namespace
         for (const auto& c : cases)
         {
             position = c.position;
-            ASSERT_TRUE (runMessageLoopUntil ([&] { return litSteps (p) == c.lit && p.getLastLitStep() == juce::jlimit (-1, 15, c.position); }, 2000))
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return litSteps (p) == c.lit && p.getLastLitStep() == juce::jlimit (-1, 15, c.position); }))
                 << c.position;
         }
 
@@ -60,7 +60,7 @@ namespace
         // Hidden, the panel ignores the engine.
         p.setVisible (false);
         position = 2;
-        runMessageLoopUntil ([] { return false; }, 100);
+        ASSERT_TRUE (runMessageLoopPastTimersDueWithin (100));
         EXPECT_EQ (litSteps (p), std::vector<int> { 8 });
     }
 
@@ -74,20 +74,20 @@ namespace
         // The marker follows the position.
         const auto before = display.getShownImage().createCopy();
         position = 21;
-        ASSERT_TRUE (runMessageLoopUntil ([&] { return ! sameImage (display.getShownImage(), before); }, 2000));
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return ! sameImage (display.getShownImage(), before); }));
 
         // A malformed list changes nothing but is taken off the state.
         const auto patternOf = [&] (int t) { return display.getTrackPattern (t); };
         const auto track0 = patternOf (0);
         EuclidParams::PatternList malformed { { 1, 0, 1 }, {} };
         ASSERT_TRUE (params.tryPublishPatterns (malformed));
-        ASSERT_TRUE (runMessageLoopUntil ([&] { return ! params.patternsChanged.load(); }, 2000));
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return ! params.patternsChanged.load(); }));
         EXPECT_EQ (patternOf (0), track0);
 
         // A valid one shows within a tick.
         EuclidParams::PatternList valid { { 1, 0, 0 }, { 1, 1 }, { 1 }, { 0, 1, 0, 1, 0 } };
         ASSERT_TRUE (params.tryPublishPatterns (valid));
-        ASSERT_TRUE (runMessageLoopUntil ([&] { return patternOf (3) == std::vector<int> { 0, 1, 0, 1, 0 }; }, 2000));
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return patternOf (3) == std::vector<int> { 0, 1, 0, 1, 0 }; }));
         EXPECT_EQ (patternOf (0), (std::vector<int> { 1, 0, 0 }));
         EXPECT_FALSE (params.patternsChanged.load());
 
@@ -95,7 +95,7 @@ namespace
         shown.panel.setVisible (false);
         EuclidParams::PatternList later { { 1 }, { 1 }, { 1 }, { 1 } };
         ASSERT_TRUE (params.tryPublishPatterns (later));
-        runMessageLoopUntil ([] { return false; }, 150);
+        ASSERT_TRUE (runMessageLoopPastTimersDueWithin (150)); // past the take-over ticks
         EXPECT_TRUE (params.patternsChanged.load());
         EXPECT_EQ (patternOf (0), (std::vector<int> { 1, 0, 0 }));
     }

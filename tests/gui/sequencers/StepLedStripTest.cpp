@@ -63,7 +63,7 @@ namespace
         // Hidden, the strip ignores the engine.
         panel.setVisible (false);
         position = 2;
-        runMessageLoopUntil ([] { return false; }, 100);
+        ASSERT_TRUE (runMessageLoopPastTimersDueWithin (100));
         EXPECT_TRUE (near (cellColour (led, 5), lit));
         panel.removeFromDesktop();
     }
