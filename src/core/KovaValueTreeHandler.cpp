@@ -56,8 +56,8 @@ public:
 
     /** The value a parameter holds, in its own units, and how it came by it: set for a snapshot
         (noSnapshot for a value that lives in none), or pushed back from a snapshot's records; and
-        whether it is the plug-in's own, set for later or pushed, rather than the host's or a
-        control's. */
+        whether it is the plug-in's own, set by the plug-in or pushed, rather than the host's or
+        a control's. */
     struct Held
     {
         float value;
@@ -69,9 +69,9 @@ public:
     Held load() const noexcept { return unpack (held.load()); }
 
     /** Takes normalised as set for snapshot; returns what the parameter held before. A value
-        the plug-in sets for later becomes its own where it changes; one it tells at once, or the
-        host or a control sets, is told by that set. A value the plug-in's set leaves as it was
-        stays whose it was, as nobody hears of that set. */
+        the plug-in sets, for later or told at once, becomes its own where it changes; one the host
+        or a control sets is theirs. A value the plug-in's set leaves as it was stays whose it
+        was, as nobody hears of that set. */
     Held holdSet (float normalised, int snapshot, Origin origin) noexcept
     {
         const auto taken = convertFrom0to1 (normalised);
@@ -81,8 +81,7 @@ public:
         {
             const auto previous = unpack (word);
             const auto changed = ! isSameValue (previous.value, taken);
-            const auto own = origin == Origin::ownForLater ? changed || previous.own
-                                                           : origin == Origin::ownTold && ! changed && previous.own;
+            const auto own = origin != Origin::hostOrControl && (changed || previous.own);
 
             if (held.compare_exchange_weak (word, pack ({ taken, false, snapshot, own })))
                 return previous;
@@ -401,9 +400,11 @@ bool KovaValueTreeHandler::take (HostParameter& parameter, int index, float norm
 
     // Marked once the value is stored, and before the records hear of it: a set that fails there
     // (a listener throwing as memory runs out) has changed the value all the same, and the host
-    // must hear. Only a change is told.
+    // must hear. Only a change is told; a value told at once leaves nothing for later.
     if (origin == Origin::ownForLater && changed)
         untoldToHost[(size_t) index] = true;
+    else if (origin == Origin::ownTold && changed)
+        untoldToHost[(size_t) index] = false;
 
     // The host's set of the value the parameter holds for the same snapshot changes nothing but
     // whose the value is: the records hold it already, and what the plug-in meant to tell of it
@@ -480,6 +481,11 @@ void KovaValueTreeHandler::deliverUnsettledValues()
         if (! now.pushed && now.snapshot == snapshotOfSet (i))
             deliver (i, now.value, now.snapshot);
     }
+}
+
+bool KovaValueTreeHandler::holdsHostsOwnValue (int index) const noexcept
+{
+    return juce::isPositiveAndBelow (index, parameterByIndex.size()) && ! parameterByIndex.getUnchecked (index)->load().own;
 }
 
 bool KovaValueTreeHandler::hasUntoldValues() const noexcept

@@ -7,17 +7,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/KovaHostValueOwnership.h"
 #include "core/ParameterTable.h"
 #include "core/SetsUnderWay.h"
 
 /** Owns the host parameters' value-tree state, the parameter table and the small state trees
     beside them (uistate, midifx, velocurve, scale) and the rack-order value.
     [message thread: the trees and the Value; parameters from any thread] */
-class KovaValueTreeHandler
+class KovaValueTreeHandler : public KovaHostValueOwnership
 {
 public:
     explicit KovaValueTreeHandler (juce::AudioProcessor& processor);
-    virtual ~KovaValueTreeHandler();
+    ~KovaValueTreeHandler() override;
 
     virtual juce::AudioProcessorValueTreeState& getValueTreeState() = 0;
 
@@ -50,6 +51,10 @@ public:
 
     /** True while a value set for later has not been told to the host. */
     bool hasUntoldValues() const noexcept;
+
+    /** True when the parameter's value is the host's or a control's set, not one the plug-in set
+        or pushed itself. */
+    bool holdsHostsOwnValue (int index) const noexcept override;
 
     /** Delivers again, to parameterChangedAt, the value of each parameter whose delivery was cut
         short while other threads kept changing it (see deliver), so that the records end with the

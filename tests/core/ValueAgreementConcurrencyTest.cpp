@@ -1072,3 +1072,44 @@ TEST_F (ValueAgreement, AChangeTellsTheHostOfTheValuesItChangesAlone)
         EXPECT_LE (changed, 4);
     }
 }
+
+//==============================================================================
+// A format's wrapper keeps a value the plug-in reports on a thread the host does not know until the
+// host's next call. The plug-in reads the value a moment before the wrapper keeps it: a host's set
+// of that parameter in between finds nothing waiting to end. As the wrapper tells the host, the
+// parameter says it holds the host's own set, and the wrapper keeps the older value to itself; a
+// report no set crossed is told.
+TEST_F (ValueAgreement, AReportThatTheHostsSetCrossesIsKnownAsTheHostsValueWhenTheWrapperTellsIt)
+{
+    const auto velo = indexOf ("seq_velo");
+    const auto gate = indexOf ("seq_gate");
+    HostRecord hostRecord (processor);
+    std::vector<int> toldByTheWrapper;
+
+    // The wrapper's side: the report is kept, and the host sets the reported parameter just then.
+    hostRecord.onReport = [&] (int i)
+    {
+        if (i == velo)
+            onOtherThread ([&] { processor.getParameters()[velo]->setValue (0.9f); });
+    };
+
+    set ("snapshot_snap", 0.0f);
+    processor.setParameterByIndex (velo, 0.3f, Processor::HostNotice::later);
+    processor.setParameterByIndex (gate, 0.3f, Processor::HostNotice::later);
+    onOtherThread ([&] { processor.tellHostOfLaterValues(); });
+    hostRecord.onReport = nullptr;
+
+    // The wrapper tells the host from its next call.
+    for (const auto i : { velo, gate })
+        if (! processor.holdsHostsOwnValue (i))
+            toldByTheWrapper.push_back (i);
+
+    EXPECT_EQ (toldByTheWrapper, std::vector<int> { gate });
+    EXPECT_FLOAT_EQ (get ("seq_velo"), 0.9f);
+    EXPECT_FLOAT_EQ (played ("seq_velo"), 0.9f);
+
+    // A value the plug-in tells at once is its own as well: a MIDI key's transpose, made on the
+    // plug-in's own thread, waits in the wrapper like a pushed one.
+    set ("fx_tp", 5.0f);
+    EXPECT_FALSE (processor.holdsHostsOwnValue (indexOf ("fx_tp")));
+}
