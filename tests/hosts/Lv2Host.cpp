@@ -88,6 +88,7 @@ struct Lv2Host::Plugin
     }
 
     void connectPorts();
+    LV2_URID mapParameter (const juce::String& parameterId);
     void writeInput();
     void writePendingParameters();
     void readOutput();
@@ -149,10 +150,17 @@ struct Lv2Host::Plugin
     const LV2_URID atomUrid = urids.map (LV2_ATOM__URID);
     const LV2_URID atomFloat = urids.map (LV2_ATOM__Float);
 
-    // Room for more sets than a test puts in one run, so that adding one allocates nothing.
-    std::vector<std::pair<LV2_URID, float>> pendingParameters = []
+    struct PendingSet
     {
-        std::vector<std::pair<LV2_URID, float>> sets;
+        LV2_URID property;
+        float value;
+        SetAt at;
+    };
+
+    // Room for more sets than a test puts in one run, so that adding one allocates nothing.
+    std::vector<PendingSet> pendingParameters = []
+    {
+        std::vector<PendingSet> sets;
         sets.reserve (32);
         return sets;
     }();
@@ -160,6 +168,9 @@ struct Lv2Host::Plugin
     /** The host's record: the last value of each parameter that the host set or the plug-in
         reported. */
     std::map<LV2_URID, float> hostsRecord;
+
+    /** How many patch:Sets of each parameter the outputs have carried. */
+    std::map<LV2_URID, int> numReports;
 
     bool playing = false;
     std::int64_t transportFrame = 0;
@@ -179,6 +190,12 @@ void Lv2Host::Plugin::connectPorts()
     connect (numAudioOutputs + 2, &latency);
     connect (numAudioOutputs + 3, &freeWheeling);
     connect (numAudioOutputs + 4, &enabled);
+}
+
+LV2_URID Lv2Host::Plugin::mapParameter (const juce::String& parameterId)
+{
+    const auto uri = juce::String (KovaExpected::lv2Uri) + ":" + parameterId;
+    return urids.map (uri.toRawUTF8());
 }
 
 /** The input sequence of the next run: a time:Position at its start, and the output sequence's
@@ -245,7 +262,9 @@ void Lv2Host::Plugin::readOutput()
             && lv2_atom_object_get (object, patchProperty, &property, patchValue, &value, 0) == 2
             && property->type == atomUrid && value->type == atomFloat)
         {
-            hostsRecord[reinterpret_cast<const LV2_Atom_URID*> (property)->body] = reinterpret_cast<const LV2_Atom_Float*> (value)->body;
+            const auto urid = reinterpret_cast<const LV2_Atom_URID*> (property)->body;
+            hostsRecord[urid] = reinterpret_cast<const LV2_Atom_Float*> (value)->body;
+            ++numReports[urid];
         }
     }
 
@@ -406,10 +425,9 @@ int Lv2Host::getNumNoteOns() const
     return plugin->numNoteOns;
 }
 
-void Lv2Host::setParameterInNextRun (const juce::String& parameterId, float value)
+void Lv2Host::setParameterInNextRun (const juce::String& parameterId, float value, SetAt at)
 {
-    const auto uri = juce::String (KovaExpected::lv2Uri) + ":" + parameterId;
-    plugin->pendingParameters.emplace_back (plugin->urids.map (uri.toRawUTF8()), value);
+    plugin->pendingParameters.push_back ({ plugin->mapParameter (parameterId), value, at });
 }
 
 std::map<juce::String, float> Lv2Host::getHostsRecord() const
@@ -423,24 +441,40 @@ std::map<juce::String, float> Lv2Host::getHostsRecord() const
     return record;
 }
 
+int Lv2Host::getNumReports (const juce::String& parameterId) const
+{
+    const auto found = plugin->numReports.find (plugin->mapParameter (parameterId));
+    return found != plugin->numReports.end() ? found->second : 0;
+}
+
 void* Lv2Host::getInstanceHandle() const
 {
     return plugin->handle;
 }
 
+/** The pending sets, those at the run's start and then those at its last frame: a sequence's
+    events go in the order of their frames. */
 void Lv2Host::Plugin::writePendingParameters()
 {
-    for (const auto& [property, value] : pendingParameters)
+    for (const auto at : { SetAt::start, SetAt::lastFrame })
     {
-        lv2_atom_forge_frame_time (&forge, 0);
-        LV2_Atom_Forge_Frame set;
-        lv2_atom_forge_object (&forge, &set, 0, patchSet);
-        lv2_atom_forge_key (&forge, patchProperty);
-        lv2_atom_forge_urid (&forge, property);
-        lv2_atom_forge_key (&forge, patchValue);
-        lv2_atom_forge_float (&forge, value);
-        lv2_atom_forge_pop (&forge, &set);
-        hostsRecord[property] = value;
+        const auto frameTime = at == SetAt::start ? 0 : std::max (blockLength - 1, 0);
+
+        for (const auto& pending : pendingParameters)
+        {
+            if (pending.at != at)
+                continue;
+
+            lv2_atom_forge_frame_time (&forge, frameTime);
+            LV2_Atom_Forge_Frame set;
+            lv2_atom_forge_object (&forge, &set, 0, patchSet);
+            lv2_atom_forge_key (&forge, patchProperty);
+            lv2_atom_forge_urid (&forge, pending.property);
+            lv2_atom_forge_key (&forge, patchValue);
+            lv2_atom_forge_float (&forge, pending.value);
+            lv2_atom_forge_pop (&forge, &set);
+            hostsRecord[pending.property] = pending.value;
+        }
     }
 
     pendingParameters.clear();

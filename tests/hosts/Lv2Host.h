@@ -54,15 +54,27 @@ public:
     /** The MIDI note-ons that the runs have written, all together. */
     int getNumNoteOns() const;
 
-    /** Puts a patch:Set of the parameter with this id, its value in the parameter's own range, at
-        the start of the next run's input, as a host automates a parameter; each call adds one, in
-        order. Call it on the thread that runs the plug-in. */
-    void setParameterInNextRun (const juce::String& parameterId, float value);
+    /** Where in a run's input a host puts a set: at the run's start, or at its last frame, as
+        Ardour puts the sets of its controls. */
+    enum class SetAt
+    {
+        start,
+        lastFrame
+    };
+
+    /** Puts a patch:Set of the parameter with this id, its value in the parameter's own range, in
+        the next run's input where at says, as a host automates a parameter; each call adds one, in
+        order among those at the same frame. Call it on the thread that runs the plug-in. */
+    void setParameterInNextRun (const juce::String& parameterId, float value, SetAt at = SetAt::start);
 
     /** The host's record of each parameter it has heard of, by id, in the parameter's own range:
         the last value it set, or the plug-in reported since (a patch:Set on run()'s output).
         Call it on the thread that runs the plug-in. */
     std::map<juce::String, float> getHostsRecord() const;
+
+    /** How many patch:Sets of the parameter with this id the runs' outputs have carried. Call it
+        on the thread that runs the plug-in. */
+    int getNumReports (const juce::String& parameterId) const;
 
     /** As restore, but safe to call from several threads at once: each call hands the plug-in
         its own copy of the string (restore keeps one for the host). */
