@@ -287,7 +287,8 @@ kova_patch_juce_wrapper (LV2
         lv2-state-byte-count.patch
         lv2-block-length-without-allocating.patch
         lv2-entry-exception-barrier.patch
-        lv2-host-value-echo.patch)
+        lv2-host-value-echo.patch
+        lv2-host-set-told-back.patch)
 
 kova_patch_juce_wrapper (VST
     UNIT juce_audio_plugin_client_VST2.cpp

@@ -1,14 +1,23 @@
 #include <gtest/gtest.h>
 
+#include "HostedFormatHost.h"
 #include "HostedStateDocument.h"
+#include "HostedTwoSnapshots.h"
 #include "Lv2Host.h"
+#include "Lv2UiHost.h"
 #include "PluginExpectations.h"
+#include "TestOnOwnDisplay.h"
+#include "XTestMouse.h"
 #include "core/ParameterTable.h"
+#include "gui/kit/ScopedWindowManager.h"
+#include "support/CaseName.h"
+#include "support/MessageLoop.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <sstream>
 #include <thread>
 
 // The built LV2, as a host drives it: the host selects a snapshot by a patch:Set while it goes on
@@ -174,4 +183,166 @@ TEST (Lv2HostRecordTest, SnapshotPushDuringAutomationReachesTheHostsRecord)
         ASSERT_TRUE (apart.isEmpty()) << "round " << round << ": the host's record of " << apart.size()
                                       << " parameters is not the plug-in's value:\n" << apart.joinIntoString ("\n", 0, 10);
     }
+}
+
+//==============================================================================
+// The host selects a snapshot in one run; between that run and the next the plug-in's timer
+// pushes the snapshot's SEQ Velo and reports it for the next run's output, as it does while a host
+// runs in real time. The next run carries the host's own set of SEQ Velo, at its last frame as
+// Ardour puts its sets: neither that run's output nor a later one tells the host SEQ Velo, the
+// pushed value, nor the host's own read back from the parameter, and the plug-in keeps the set.
+namespace
+{
+    struct SetAfterPushCase
+    {
+        bool setsThePushedValue; // or a value neither snapshot holds
+        const char* name;
+    };
+
+    void PrintTo (const SetAfterPushCase& setCase, std::ostream* stream) { *stream << setCase.name; }
+
+    class Lv2HostSetAfterPushTest : public ::testing::TestWithParam<SetAfterPushCase> {};
+
+    /** Waits, running no blocks, until condition holds; false when the watchdog ends it. */
+    template <typename Condition>
+    bool waitUntil (Condition&& condition)
+    {
+        for (const auto deadline = Clock::now() + std::chrono::seconds (10); ! condition();)
+        {
+            if (Clock::now() > deadline)
+                return false;
+
+            std::this_thread::yield();
+        }
+
+        return true;
+    }
+}
+
+TEST_P (Lv2HostSetAfterPushTest, TheHostsSetIsNeverToldBack)
+{
+    Lv2Host host;
+    ASSERT_TRUE (host.getError().isEmpty()) << host.getError();
+
+    const auto chunk = TwoSnapshots::make (HostedStateDocument::fromLv2String (host.save()));
+    ASSERT_FALSE (chunk.isEmpty());
+    ASSERT_EQ (host.restore (HostedStateDocument::toLv2String (chunk)), LV2_STATE_SUCCESS);
+
+    const auto plugInsVelocity = [&]
+    {
+        return HostedStateDocument::readNumber (HostedStateDocument::fromLv2String (host.save()), shownValue).value_or (-1.0);
+    };
+
+    std::map<int, double> held { { TwoSnapshots::first, TwoSnapshots::firstVelocity },
+                                 { TwoSnapshots::chosen, TwoSnapshots::chosenVelocity } };
+    std::ostringstream failures;
+
+    for (int round = 0; round < numRounds; ++round)
+    {
+        const auto selected = round % 2 == 0 ? TwoSnapshots::chosen : TwoSnapshots::first;
+        const auto pushed = held[selected];
+        const auto set = GetParam().setsThePushedValue ? pushed : 0.1 + 0.01 * round;
+
+        host.setParameterInNextRun (selection, (float) selected);
+        host.run (blockSize);
+        ASSERT_TRUE (waitUntil ([&] { return isNear (plugInsVelocity(), pushed); }))
+            << "round " << round << ": the plug-in never pushed snapshot " << selected + 1 << "'s " << pushed;
+
+        const auto reportsBefore = host.getNumReports (shownValue);
+        host.setParameterInNextRun (shownValue, (float) set, Lv2Host::SetAt::lastFrame);
+
+        for (int run = 0; run < 4; ++run)
+            host.run (blockSize);
+
+        if (const auto reports = host.getNumReports (shownValue) - reportsBefore; reports != 0)
+            failures << "\n  round " << round << ": set " << set << ", then heard it " << reports << " times, last "
+                     << host.getHostsRecord()[shownValue];
+
+        ASSERT_TRUE (isNear (plugInsVelocity(), set)) << "round " << round << ": the plug-in did not keep the host's " << set;
+        held[selected] = set;
+    }
+
+    EXPECT_TRUE (failures.str().empty()) << "the host heard SEQ Velo after its own set:" << failures.str();
+}
+
+INSTANTIATE_TEST_SUITE_P (Lv2, Lv2HostSetAfterPushTest,
+                          ::testing::Values (SetAfterPushCase { false, "ValueOfNeitherSnapshot" },
+                                             SetAfterPushCase { true, "ThePushedValue" }),
+                          caseName);
+
+//==============================================================================
+// The plug-in's UI shown as an LV2 host shows it, the host's GUI thread (the test's) running the
+// host's runs between the UI's idle calls. In LV2 a dial the user turns reaches the host only
+// through run()'s output, like the plug-in's own changes: the host hears the dial's value, also
+// right after a set of its own of that parameter.
+TEST (Lv2HostRecordWindowOpen, ADialTurnedAfterTheHostsSetReachesTheHost)
+{
+    if (! isOnOwnDisplay())
+    {
+        runCurrentTestOnNewDisplay (120);
+        return;
+    }
+
+    const auto windowManager = startWindowManagerForEditors();
+
+    if (windowManager == nullptr)
+        GTEST_SKIP() << "needs matchbox-window-manager";
+
+    Lv2Host host;
+    ASSERT_TRUE (host.getError().isEmpty()) << host.getError();
+
+    constexpr float hostsSet = 0.3f;
+    host.setParameterInNextRun (shownValue, hostsSet, Lv2Host::SetAt::lastFrame);
+    host.run (blockSize);
+
+    HostWindow window;
+    Lv2UiHost ui (host.getInstanceHandle(), window.getWindowHandle());
+    ASSERT_TRUE (ui.getError().isEmpty()) << ui.getError();
+
+    XTestMouse mouse;
+    ASSERT_TRUE (mouse.isAvailable()) << "no XTest on the display";
+    const auto editor = mouse.findFirstChild ((unsigned long) window.getWindowHandle());
+    ASSERT_NE (editor, 0ul) << "the UI has no window in the host's";
+
+    const auto plugInsVelocity = [&]
+    {
+        return HostedStateDocument::readNumber (HostedStateDocument::fromLv2String (host.save()), shownValue).value_or (-1.0);
+    };
+
+    // About 10 ms of the GUI thread: its own message loop, the UI's idle call and a run.
+    const auto driveUntil = [&] (auto&& done)
+    {
+        const auto deadline = Clock::now() + std::chrono::seconds (10);
+
+        while (! done() && Clock::now() < deadline)
+        {
+            runMessageLoopUntil ([] { return false; }, 10);
+            ui.idle();
+            host.run (blockSize);
+        }
+
+        return done();
+    };
+
+    ASSERT_TRUE (driveUntil ([&] { return mouse.isViewable (editor); })) << "the UI's window never showed";
+
+    // The Velo dial of the sequencer's control strip, in the UI's coordinates at scale 1: the
+    // user presses on it and drags upwards, and lets go once the dial has turned.
+    const auto dial = mouse.getScreenPosition (editor) + juce::Point<int> { 53, 182 };
+    const auto reportsBefore = host.getNumReports (shownValue);
+    mouse.moveTo (dial);
+    mouse.press();
+    mouse.moveTo (dial - juce::Point<int> { 0, 30 });
+    const auto turned = driveUntil ([&] { return ! isNear (plugInsVelocity(), hostsSet); });
+    mouse.release();
+    ASSERT_TRUE (turned) << "the drag missed the dial";
+
+    const auto heardTheDial = [&]
+    {
+        return isNear (host.getHostsRecord()[shownValue], plugInsVelocity());
+    };
+
+    EXPECT_TRUE (driveUntil (heardTheDial)) << "the host's record of SEQ Velo is " << host.getHostsRecord()[shownValue]
+                                            << ", the plug-in holds " << plugInsVelocity();
+    EXPECT_GT (host.getNumReports (shownValue), reportsBefore);
 }
