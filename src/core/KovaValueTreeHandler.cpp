@@ -374,6 +374,11 @@ void KovaValueTreeHandler::pushParameterByIndex (int index, int snapshot, SetsOf
 
     valueAboutToBeStored (index);
 
+    // Counted before the value is stored: a set whose delivery finds it there knows that the
+    // snapshot's records were replaced since it began.
+    if (sets == SetsOfPushedSnapshot::replace)
+        ++replacementsOf (snapshot);
+
     // Marked once the value is stored: a report on another thread that takes the mark reads it.
     if (parameter.holdPushed ([&] { return recordedValue (index, snapshot); }, snapshot, sets))
         untoldToHost[(size_t) index] = true;
@@ -397,6 +402,7 @@ bool KovaValueTreeHandler::take (HostParameter& parameter, int index, float norm
     const auto taken = parameter.convertFrom0to1 (normalised);
     const auto previous = parameter.holdSet (normalised, snapshot, origin);
     const auto changed = ! isSameValue (previous.value, taken);
+    const auto replacementsSeen = replacementsOf (snapshot).load();
 
     // Marked once the value is stored, and before the records hear of it: a set that fails there
     // (a listener throwing as memory runs out) has changed the value all the same, and the host
@@ -412,7 +418,7 @@ bool KovaValueTreeHandler::take (HostParameter& parameter, int index, float norm
     if (origin == Origin::hostOrControl && ! changed && ! previous.pushed && previous.snapshot == snapshot)
         return false;
 
-    deliver (index, taken, snapshot);
+    deliver (index, taken, snapshot, replacementsSeen);
     return changed;
 }
 
@@ -428,7 +434,14 @@ void KovaValueTreeHandler::dispatchValue (int index, float value)
     parameterChangedAt (index, value, snapshotOfSet (index));
 }
 
-void KovaValueTreeHandler::deliver (int index, float value, int snapshot)
+std::atomic<std::uint32_t>& KovaValueTreeHandler::replacementsOf (int snapshot) noexcept
+{
+    // A snapshot beyond the counters shares the nearest one: a set of it may take a push for a
+    // replacement, which costs it its value, never the agreement of the records.
+    return replacements[(size_t) juce::jlimit (0, (int) replacements.size() - 1, snapshot)];
+}
+
+void KovaValueTreeHandler::deliver (int index, float value, int snapshot, std::uint32_t replacementsBefore)
 {
     const auto& parameter = *parameterByIndex.getUnchecked (index);
 
@@ -442,10 +455,12 @@ void KovaValueTreeHandler::deliver (int index, float value, int snapshot)
         if (isSameValue (now.value, value))
             return;
 
-        // A push of another snapshot shows the selected one. A push of this one that wrote over
-        // the set read the records before the set stored into them: it came later, and the
+        // A push of another snapshot shows the selected one. A push of this one read the records
+        // before the set stored into them: one that follows a selection is older than the set,
+        // which it should have carried, and shows the records again from the next push; one that
+        // replaced the records whole (a copy, a step of the undo history) came later, and the
         // records take its value back, as they would a later set's.
-        if (now.pushed && now.snapshot != snapshot)
+        if (now.pushed && (now.snapshot != snapshot || replacementsOf (snapshot).load() == replacementsBefore))
         {
             valuePushedOver (index);
             return;
@@ -479,7 +494,7 @@ void KovaValueTreeHandler::deliverUnsettledValues()
         // into: a pushed value is the records' own, and one set for a snapshot that is no longer
         // selected went there with its own set.
         if (! now.pushed && now.snapshot == snapshotOfSet (i))
-            deliver (i, now.value, now.snapshot);
+            deliver (i, now.value, now.snapshot, replacementsOf (now.snapshot).load());
     }
 }
 

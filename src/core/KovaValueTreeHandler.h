@@ -25,6 +25,9 @@ public:
     /** The snapshot a set stores into, for a value that lives in none. */
     static constexpr int noSnapshot = -1;
 
+    /** The most snapshots whose records a set tells apart (see deliver). */
+    static constexpr int maxCountedSnapshots = 16;
+
     /** When the host hears of a value set here. */
     enum class HostNotice
     {
@@ -256,11 +259,20 @@ private:
         was set for the same snapshot: of two threads that set one parameter at once, the one that
         stores into the parameter last need not be the one that stores into the records last. A
         value another thread set for another snapshot is that thread's to store; one pushed from
-        another snapshot is no set at all, while one pushed from the same snapshot, which read
-        the records before this set stored into them, is handed on as a later set's would be. A
-        value that other threads keep changing is left, after a few rounds, to
-        deliverUnsettledValues. Neither allocates nor locks. */
-    void deliver (int index, float value, int snapshot);
+        another snapshot is no set at all, while one pushed from the same snapshot read the records
+        before this set stored into them: where they were replaced whole since this set took its
+        value, it is handed on as a later set's would be; otherwise it only followed a selection,
+        is older than the set, and the next push shows the records again. A value that other
+        threads keep changing is left, after a few rounds, to deliverUnsettledValues. Neither
+        allocates nor locks. */
+    void deliver (int index, float value, int snapshot, std::uint32_t replacementsBefore);
+
+    /** How many pushes have written a snapshot's values back after its records were replaced
+        whole (SetsOfPushedSnapshot::replace), by snapshot: a set counts them as it takes its
+        value, and its delivery tells a push that came later than it from one that only read the
+        records before it stored into them. */
+    std::atomic<std::uint32_t>& replacementsOf (int snapshot) noexcept;
+    std::array<std::atomic<std::uint32_t>, maxCountedSnapshots> replacements {};
 
     /** The parameters whose delivery was cut short: deliverUnsettledValues hands them on again. */
     std::array<std::atomic<bool>, ParameterTable::numParameters> unsettled {};

@@ -12,6 +12,9 @@ int Kovastrata2_freeAudioProcessor::getSnapshotForStores() const noexcept
     return currentSnapshot.load();
 }
 
+static_assert (SeqCtrlParams::numSnapshots <= KovaValueTreeHandler::maxCountedSnapshots,
+               "each snapshot's records count their replacements apart");
+
 int Kovastrata2_freeAudioProcessor::snapshotOfSet (int index) const noexcept
 {
     return juce::isPositiveAndBelow (index, ParameterTable::numParameters) && livesInSnapshot (index) ? getSnapshotForStores()

@@ -1113,3 +1113,91 @@ TEST_F (ValueAgreement, AReportThatTheHostsSetCrossesIsKnownAsTheHostsValueWhenT
     set ("fx_tp", 5.0f);
     EXPECT_FALSE (processor.holdsHostsOwnValue (indexOf ("fx_tp")));
 }
+
+//==============================================================================
+// A host's set goes into the snapshot that was selected when the host made it, and into no other,
+// however late its delivery comes after the selections and pushes that follow it.
+namespace
+{
+    enum class Held
+    {
+        beforeItsStore,
+        afterItsStore
+    };
+
+    struct LateStep
+    {
+        const char* name;
+        std::vector<int> selections; // -1: a push from the hand-over timer
+    };
+}
+
+TEST_F (ValueAgreement, AHostsSetLandsInTheSnapshotSelectedWhenItWasMadeHoweverLateItsDelivery)
+{
+    constexpr int made = 2, other = 0;
+    const auto velo = indexOf ("seq_velo");
+    const LateStep steps[] {
+        { "nothing", {} },
+        { "the selection's push", { -1 } },
+        { "another selection", { other } },
+        { "another selection and its push", { other, -1 } },
+        { "another selection and back", { other, made } },
+        { "another selection, its push and back", { other, -1, made } },
+        { "another selection, its push, back and its push", { other, -1, made, -1 } },
+        { "another selection, back and a push", { other, made, -1 } },
+    };
+
+    for (const auto held : { Held::beforeItsStore, Held::afterItsStore })
+    {
+        for (const auto& step : steps)
+        {
+            SCOPED_TRACE (juce::String (held == Held::beforeItsStore ? "held before its store, " : "held after its store, ") + step.name);
+            set ("snapshot_snap", (float) other);
+            storeInEverySnapshot ("seq_velo", [] (int s) { return 0.2f + 0.05f * (float) s; });
+            runMessageThreadWork();
+
+            HostRecord hostRecord (processor);
+            std::atomic<bool> inDelivery { false }, release { false };
+            const auto pause = [&] (int i)
+            {
+                if (i == velo && ! inDelivery.exchange (true))
+                    waitOnOtherThreadFor ([&] { return release.load(); });
+            };
+
+            if (held == Held::beforeItsStore)
+                processor.onValueArriving = [&] (int i, float) { pause (i); };
+            else
+                processor.onValueTaken = [&] (int i, float) { pause (i); };
+
+            onOtherThread ([&] { set ("snapshot_snap", (float) made); });
+            std::thread hostThread ([&] { hostRecord.set (velo, 0.9f); });
+            ASSERT_TRUE (waitOnOtherThreadFor ([&] { return inDelivery.load(); }));
+
+            for (const auto selection : step.selections)
+            {
+                if (selection < 0)
+                    runMessageThreadWork (1);
+                else
+                    onOtherThread ([&] { set ("snapshot_snap", (float) selection); });
+            }
+
+            release = true;
+            hostThread.join();
+            processor.onValueArriving = nullptr;
+            processor.onValueTaken = nullptr;
+            runMessageThreadWork();
+
+            EXPECT_FLOAT_EQ (stored ("seq_velo", made), 0.9f) << "the host's set left the snapshot it was made for";
+            EXPECT_FLOAT_EQ (stored ("seq_velo", other), 0.2f) << "the host's set reached another snapshot";
+            EXPECT_FLOAT_EQ (get ("seq_velo"), played ("seq_velo"));
+            EXPECT_FLOAT_EQ (hostRecord.getTold (velo), processor.getParameters()[velo]->getValue());
+
+            // Selected again, the snapshot shows the host's set.
+            onOtherThread ([&] { set ("snapshot_snap", (float) other); });
+            runMessageThreadWork();
+            onOtherThread ([&] { set ("snapshot_snap", (float) made); });
+            runMessageThreadWork();
+            EXPECT_FLOAT_EQ (get ("seq_velo"), 0.9f);
+        }
+    }
+}
