@@ -299,4 +299,5 @@ kova_patch_juce_wrapper (VST
         vst2-unnumbered-opcodes.patch
         vst2-entry-exception-barrier.patch
         vst2-chunk-kept-for-the-host.patch
-        vst2-reports-on-host-threads.patch)
+        vst2-reports-on-host-threads.patch
+        vst2-report-crossing-host-set.patch)

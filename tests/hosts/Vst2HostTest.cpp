@@ -5,9 +5,14 @@
 #include "support/HostileText.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace
 {
@@ -410,4 +415,79 @@ TEST_F (Vst2ProbeTest, TheHostsSmpteFrameRateIsReadAsThatRate)
     }
 
     host->stop();
+}
+
+// The host sets the probe's first parameter on a worker and records it once the set returns, as it
+// then knows what it set. Within that set, once the value is in the parameter (and the plug-in
+// reports the second one, which follows it), the host's GUI thread restores a state that sets the
+// parameter again: the plug-in's own value comes later and is the one the parameter ends with. The
+// host hears it after its set has returned, and its record ends with the plug-in's value.
+TEST_F (Vst2ProbeTest, ARestoreWithinTheHostsSetOnAnotherThreadIsToldOnceTheSetHasReturned)
+{
+    constexpr int level = 0, follower = 1;
+    constexpr float hostsValue = 0.6f, restoredValue = 0.2f;
+    ASSERT_EQ (host->getEffect()->numParams, 2);
+
+    std::mutex recordLock;
+    float record = 0.5f;
+    const auto recordValue = [&] (float value)
+    {
+        const std::lock_guard<std::mutex> hold (recordLock);
+        record = value;
+    };
+
+    const auto readRecord = [&]
+    {
+        const std::lock_guard<std::mutex> hold (recordLock);
+        return record;
+    };
+
+    std::atomic<std::thread::id> setting {};
+    std::atomic<bool> inSet { false }, restored { false };
+    host->answerAutomationWith ([&] (int index, float value)
+    {
+        if (index == level)
+            recordValue (value);
+
+        if (index != follower || std::this_thread::get_id() != setting.load() || inSet.exchange (true))
+            return;
+
+        // Bounded: a watchdog, not a timing.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+
+        while (! restored && std::chrono::steady_clock::now() < end)
+            std::this_thread::yield();
+    });
+
+    std::thread worker ([&]
+    {
+        setting = std::this_thread::get_id();
+        host->setParameter (level, hostsValue);
+        recordValue (hostsValue);
+    });
+
+    const auto waitFor = [] (auto&& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+
+        while (! done() && std::chrono::steady_clock::now() < end)
+            std::this_thread::yield();
+
+        return done();
+    };
+
+    EXPECT_TRUE (waitFor ([&] { return inSet.load(); })) << "the set never moved the follower";
+
+    std::vector<char> state (sizeof (restoredValue));
+    std::memcpy (state.data(), &restoredValue, sizeof (restoredValue));
+    host->setChunk (state);
+    restored = true;
+    worker.join();
+
+    // The host's next calls: whatever waits reaches it now.
+    for (int i = 0; i < 3; ++i)
+        host->idle();
+
+    EXPECT_FLOAT_EQ (host->getParameter (level), restoredValue);
+    EXPECT_FLOAT_EQ (readRecord(), restoredValue) << "the host holds its own set where the plug-in holds the restored value";
 }

@@ -1,12 +1,16 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <cstring>
+#include <memory>
 
 /** A plug-in of the tests' own, built on the same patched VST 2.4 wrapper as ours, for what the
     wrapper does that our MIDI effect never reaches: it has audio pins, whose properties the
     wrapper reports; renaming its program updates the host's display and choosing its second
     program changes its latency; and its programs are named after the SMPTE frame rate of the
-    host's last block. */
+    host's last block. Its first parameter moves the second one to its value each time it takes
+    one, which the plug-in reports on the thread that set it, and its state is the first
+    parameter's value, which a restore sets as the plug-in's own change. */
 class Vst2ProbeProcessor final : public juce::AudioProcessor
 {
 public:
@@ -15,6 +19,11 @@ public:
                               .withInput ("In", juce::AudioChannelSet::stereo())
                               .withOutput ("Out", juce::AudioChannelSet::stereo()))
     {
+        auto ownedFollower = std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "follower", 1 }, "Follower", 0.0f, 1.0f, 0.5f);
+        auto ownedLevel = std::make_unique<LevelParameter> (*ownedFollower);
+        level = ownedLevel.get();
+        addParameter (ownedLevel.release());
+        addParameter (ownedFollower.release());
     }
 
     const juce::String getName() const override { return "KOVA VST2 Probe"; }
@@ -61,10 +70,50 @@ public:
         updateHostDisplay (ChangeDetails().withProgramChanged (true));
     }
 
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    void getStateInformation (juce::MemoryBlock& destData) override
+    {
+        const auto value = level->getValue();
+        destData.replaceAll (&value, sizeof (value));
+    }
+
+    void setStateInformation (const void* data, int sizeInBytes) override
+    {
+        auto value = 0.0f;
+
+        if (data == nullptr || sizeInBytes != (int) sizeof (value))
+            return;
+
+        std::memcpy (&value, data, sizeof (value));
+        level->setValueNotifyingHost (value);
+    }
 
 private:
+    /** Moves its follower to each value it takes, on the thread that set it. */
+    class LevelParameter final : public juce::AudioProcessorParameter
+    {
+    public:
+        explicit LevelParameter (juce::AudioProcessorParameter& followerIn) : follower (followerIn) {}
+
+        float getValue() const override { return value.load(); }
+
+        void setValue (float newValue) override
+        {
+            value = newValue;
+            follower.setValueNotifyingHost (newValue);
+        }
+
+        float getDefaultValue() const override { return 0.5f; }
+        juce::String getName (int maximumLength) const override { return juce::String ("Level").substring (0, maximumLength); }
+        juce::String getLabel() const override { return {}; }
+        float getValueForText (const juce::String& text) const override { return text.getFloatValue(); }
+
+    private:
+        juce::AudioProcessorParameter& follower;
+        std::atomic<float> value { 0.5f };
+    };
+
+    LevelParameter* level = nullptr;
+
     static constexpr int latencyPerProgram = 64;
     static constexpr int noFrameRate = -1;
 
