@@ -10,6 +10,7 @@
 #include "XTestMouse.h"
 #include "gui/kit/ScopedWindowManager.h"
 #include "support/MessageLoop.h"
+#include "support/WaitUntil.h"
 
 #include <algorithm>
 #include <atomic>
@@ -131,19 +132,6 @@ namespace
     int countOthers (const std::vector<ReportLog::Value>& values, std::thread::id expected)
     {
         return (int) std::count_if (values.begin(), values.end(), [expected] (const auto& value) { return value.thread != expected; });
-    }
-
-
-    /** Waits, on a thread that need drive nothing, until done() holds; false after a generous bound. */
-    template <typename Condition>
-    bool waitUntil (Condition&& done)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-
-        while (! done() && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-
-        return done();
     }
 }
 

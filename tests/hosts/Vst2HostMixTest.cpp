@@ -3,6 +3,7 @@
 #include "HostedStateDocument.h"
 #include "Vst2AudioThread.h"
 #include "Vst2Host.h"
+#include "support/WaitUntil.h"
 
 #include <array>
 #include <chrono>
@@ -91,18 +92,6 @@ namespace
     };
 
     constexpr MixedValue mixedValues[] { { "SEQ Velo", "seq_velo", false }, { "SEQ Gate", "seq_gate", false }, { "SEQ Dir", "seq_dir", true } };
-
-    /** Waits until done() holds; false once a watchdog of ten seconds has ended a hang. */
-    template <typename Condition>
-    bool waitUntil (Condition&& done)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-
-        while (! done() && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-
-        return done();
-    }
 
     /** The value snapshot stores for id in a saved chunk, or none where it stores the default. */
     std::optional<double> storedIn (const std::vector<char>& chunk, int snapshot, const char* id)

@@ -8,6 +8,7 @@
 #include "Vst2Host.h"
 #include "gui/kit/ScopedWindowManager.h"
 #include "support/MessageLoop.h"
+#include "support/WaitUntil.h"
 
 #include <algorithm>
 #include <chrono>
@@ -99,18 +100,6 @@ namespace
     constexpr float pitchShiftSemitones = 3.4f, pitchShiftStep = 3.0f;
 
     float normalisedPitchShift (float semitones) { return (semitones + 24.0f) / 48.0f; }
-
-    /** Waits until done() holds; false once a watchdog of seconds has ended a hang. */
-    template <typename Condition>
-    bool waitUntil (Condition&& done)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-
-        while (! done() && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-
-        return done();
-    }
 
     /** The values the plug-in reports to the host from now on, per parameter. */
     class ReportedSince
