@@ -21,10 +21,12 @@
     ends with the report, as it would with any plug-in: the host heard it last.
 
     The other thread is let go from the answer to the report of the parameter told just before
-    (one the round's change changes too: a parameter left as it was is not told). The
-    answer returns, and the other thread sets, each after a pause that varies from round to round,
-    so that over many rounds the set meets the report of its parameter at every point. Every wait
-    is bounded, so that a test fails instead of hanging. */
+    (one the round's change changes too: a parameter left as it was is not told). The answer
+    waits until the set it let go has begun, which holds however late the answering thread looks,
+    even once the set is made and the next round armed; then it returns, and the other thread
+    sets, each after a pause that varies from round to round, so that over many rounds the set
+    meets the report of its parameter at every point. Every wait is bounded, so that a test fails
+    instead of hanging. */
 class HostReportRace
 {
 public:
@@ -62,7 +64,6 @@ public:
         valueToSet = value;
         setBegun = false;
         setMade = false;
-        setStarting = false;
         armed = true;
     }
 
@@ -80,8 +81,11 @@ public:
 
         if (set == Set::onAnotherThread && reportedIndex == releasing && armed.exchange (false))
         {
+            // Counted, not a flag the next round clears: on a loaded machine this thread may look
+            // only once the set has been made and the next round armed.
+            const auto release = ++releases;
             go = true;
-            waitUntil ([this] { return setStarting.load(); });
+            waitUntil ([this, release] { return setsStarted.load() >= release; });
             pause();
             return;
         }
@@ -141,7 +145,7 @@ private:
                 continue;
             }
 
-            setStarting = true;
+            ++setsStarted;
             pause();
             setAndRecord();
         }
@@ -186,7 +190,8 @@ private:
     const std::uint32_t pauseRange;
 
     std::atomic<float> valueToSet { 0.0f };
-    std::atomic<bool> armed { false }, go { false }, setStarting { false }, setBegun { false }, setMade { false }, stopping { false };
+    std::atomic<bool> armed { false }, go { false }, setBegun { false }, setMade { false }, stopping { false };
+    std::atomic<int> releases { 0 }, setsStarted { 0 };
     std::atomic<std::thread::id> settingThread {};
     std::atomic<std::uint32_t> nextPause { 7 };
     std::atomic<int> spun { 0 };
