@@ -5,6 +5,7 @@
 #include "modulation/MpeEnvParams.h"
 
 #include <cmath>
+#include <memory>
 #include <set>
 
 namespace
@@ -206,12 +207,15 @@ TEST_F (EnvelopeFixture, AnEmptyOrHugePointListLoadsWithinBounds)
 
     juce::XmlElement many ("mpe1");
 
-    for (int i = 0; i < 100000; ++i)
+    // Made from the last point to the first: an XML element appends a child at the end of a list
+    // it walks, which for so many points takes minutes; it prepends one at once.
+    for (int i = 100000; i > 0; --i)
     {
-        auto* p = many.createNewChildElement ("poinst" + juce::String (i + 1));
+        auto p = std::make_unique<juce::XmlElement> ("poinst" + juce::String (i));
         p->setAttribute ("xfactor", 0.5);
         p->setAttribute ("yfactor", 0.5);
         p->setAttribute ("breakflag", 1);
+        many.prependChildElement (p.release());
     }
 
     field->loadPointsFromXml (&many);
