@@ -3,10 +3,10 @@
 #include "PluginExpectations.h"
 #include "Vst2Host.h"
 #include "support/HostileText.h"
+#include "support/WaitUntil.h"
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -452,11 +452,7 @@ TEST_F (Vst2ProbeTest, ARestoreWithinTheHostsSetOnAnotherThreadIsToldOnceTheSetH
         if (index != follower || std::this_thread::get_id() != setting.load() || inSet.exchange (true))
             return;
 
-        // Bounded: a watchdog, not a timing.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-
-        while (! restored && std::chrono::steady_clock::now() < end)
-            std::this_thread::yield();
+        waitUntil ([&] { return restored.load(); });
     });
 
     std::thread worker ([&]
@@ -466,17 +462,7 @@ TEST_F (Vst2ProbeTest, ARestoreWithinTheHostsSetOnAnotherThreadIsToldOnceTheSetH
         recordValue (hostsValue);
     });
 
-    const auto waitFor = [] (auto&& done)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-
-        while (! done() && std::chrono::steady_clock::now() < end)
-            std::this_thread::yield();
-
-        return done();
-    };
-
-    EXPECT_TRUE (waitFor ([&] { return inSet.load(); })) << "the set never moved the follower";
+    EXPECT_TRUE (waitUntil ([&] { return inSet.load(); })) << "the set never moved the follower";
 
     std::vector<char> state (sizeof (restoredValue));
     std::memcpy (state.data(), &restoredValue, sizeof (restoredValue));
